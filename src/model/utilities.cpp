@@ -1,0 +1,168 @@
+#include "model/utilities.h"
+
+#include <algorithm>
+#include <array>
+#include <ostream>
+#include <string_view>
+
+#include "model/commonconsts.h"
+#include "model/messagebundle.h"
+#include "platform/conversion.h"
+#include "platform/failure.h"
+#include "platform/message_box.h"
+
+namespace {
+
+struct TNamedDuration
+{
+    DURATION ticks;
+    const char* name;
+};
+
+constexpr TNamedDuration NAMED_DURATIONS[] = {
+    {SIXTEENTH, DUR_SIXTEENTH},
+    {EIGHTH, DUR_EIGHTH},
+    {POINTED_EIGHTH, DUR_POINTED_EIGHTH},
+    {QUARTER, DUR_QUARTER},
+    {QUARTER_AND_SIXTEENTH, DUR_QUARTER_AND_SIXTEENTH},
+    {POINTED_QUARTER, DUR_POINTED_QUARTER},
+    {QUARTER_AND_POINTED_EIGHTH, DUR_QUARTER_AND_POINTED_EIGHTH},
+    {HALF, DUR_HALF},
+};
+
+// Letters of the phrase codes 5 to 15, in code order.
+constexpr std::array<const char*, 11> SUFFIXES = {SUFFIX_A,  SUFFIX_B,  SUFFIX_C,  SUFFIX_D,  SUFFIX_E, SUFFIX_A1,
+                                                  SUFFIX_B1, SUFFIX_C1, SUFFIX_D1, SUFFIX_E1, SUFFIX_A2};
+constexpr int FIRST_LETTER_CODE = 5;
+
+constexpr std::string_view FORBIDDEN_FILE_NAME_CHARACTERS = "\\/:*?\"<>|";
+constexpr std::size_t MAX_FILE_NAME_LENGTH = 215;
+
+// Characters of a UTF-8 text (continuation bytes not counted).
+std::size_t CharacterCount(const std::string& text)
+{
+    return std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+}
+
+} // namespace
+
+std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bundle)
+{
+    if (IsBlank(setName) || !IsValidFileName(setName))
+        throw TOperationFailed{};
+    return GetProgramDir() + INSTRUMENTS_FOLDER + "/" + setName + bundle->GetText("instr file extension");
+}
+
+bool IsValidFileName(std::string name)
+{
+    if (CharacterCount(name) > MAX_FILE_NAME_LENGTH)
+        return false;
+    return name.find_first_of(FORBIDDEN_FILE_NAME_CHARACTERS) == std::string::npos;
+}
+
+bool IsBlank(std::string text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+void ShowMessageBox(std::string text, std::string caption)
+{
+    PlatformShowMessage(text, caption);
+}
+
+std::string IntToText(int value)
+{
+    return std::to_string(value);
+}
+
+std::string DurationToText(DURATION duration)
+{
+    for (const TNamedDuration& named : NAMED_DURATIONS)
+        if (named.ticks == duration)
+            return named.name;
+    return IntToText(duration);
+}
+
+DURATION TextToDuration(std::string text)
+{
+    if (text.empty())
+        return 0;
+    for (const TNamedDuration& named : NAMED_DURATIONS)
+        if (text == named.name)
+            return named.ticks;
+    return static_cast<DURATION>(static_cast<std::uint16_t>(ParseInt(text) & 0xFFFF));
+}
+
+std::string SuffixToText(std::int8_t code)
+{
+    const int index = code - FIRST_LETTER_CODE;
+    if (index < 0 || index >= static_cast<int>(SUFFIXES.size()))
+        return std::string();
+    return SUFFIXES[index];
+}
+
+std::int8_t TextToSuffix(std::string text)
+{
+    for (std::size_t i = 0; i < SUFFIXES.size(); ++i)
+        if (text == SUFFIXES[i])
+            return static_cast<std::int8_t>(FIRST_LETTER_CODE + i);
+    return FIRST_LETTER_CODE;
+}
+
+std::string SuffixToLabel(std::int8_t code)
+{
+    if (code >= 1 && code <= 4)
+        return IntToText(code);
+    return SuffixToText(code);
+}
+
+std::string BoolToText(bool value, const TMessageBundle* bundle)
+{
+    return bundle->GetText(value ? "TRUE" : "FALSE");
+}
+
+bool TextToBool(std::string text, const TMessageBundle* bundle)
+{
+    return text == bundle->GetText("TRUE");
+}
+
+void WriteIndent(std::ostream& out, int depth)
+{
+    for (int i = 0; i < depth; ++i)
+        out << "    ";
+}
+
+std::string WideToString(std::string text)
+{
+    return text;
+}
+
+int WideToInt(std::string text)
+{
+    return ParseInt(text);
+}
+
+std::string ToLowerCase(std::string text)
+{
+    // ASCII letters, and the Latin-1 capitals (U+00C0 to U+00DE but for the
+    // multiplication sign), which UTF-8 writes as C3 80 to C3 9E.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 'A' && c <= 'Z') {
+            text[i] = static_cast<char>(c - 'A' + 'a');
+        } else if (c == 0xC3 && i + 1 < text.size()) {
+            unsigned char next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9E && next != 0x97)
+                text[i + 1] = static_cast<char>(next + 0x20);
+            ++i;
+        }
+    }
+    return text;
+}
+
+int MapCursorDelay(int level)
+{
+    if (level < 1 || level > 7)
+        return 11;
+    return 15 - level;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "model/notes.h"
+#include "platform/program_dir.h"
+#include "platform/system_info.h"
+
+class TMessageBundle;
+
+// Path of an instrument set's file: program folder + "instruments/" + name +
+// ".xml". Throws TOperationFailed for a name that is blank or not a valid
+// file name, so no name from a file reaches outside the folder.
+std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bundle);
+
+// False for a name of 216 characters or more, or one holding any of
+// \ / : * ? " < > |.
+bool IsValidFileName(std::string name);
+// True for the empty text and for texts of spaces only.
+bool IsBlank(std::string text);
+
+// A modal box with one OK button.
+void ShowMessageBox(std::string text, std::string caption);
+
+std::string IntToText(int value);
+std::string DurationToText(DURATION duration);
+// The empty text gives 0, a duration name its ticks, other texts are parsed
+// strictly as decimal integers and cut to 16 bits; throws TConversionError.
+DURATION TextToDuration(std::string text);
+std::string SuffixToText(std::int8_t code);
+std::int8_t TextToSuffix(std::string text);
+std::string SuffixToLabel(std::int8_t code);
+std::string BoolToText(bool value, const TMessageBundle* bundle);
+bool TextToBool(std::string text, const TMessageBundle* bundle);
+void WriteIndent(std::ostream& out, int depth);
+
+// Texts from the XML reader are already 8-bit (UTF-8) strings.
+std::string WideToString(std::string text);
+// Strict decimal parse; throws TConversionError.
+int WideToInt(std::string text);
+std::string ToLowerCase(std::string text);
+
+// Cursor delay reported for a level 1 to 7 of the cursor-delay track bar.
+int MapCursorDelay(int level);

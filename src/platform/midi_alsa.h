@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/midi_out.h"
+
+// A writable port of the ALSA sequencer.
+struct TAlsaPort
+{
+    int client = 0;
+    int port = 0;
+    std::string name;
+};
+
+// Every port another client offers for writing; empty when the machine has
+// no sequencer.
+std::vector<TAlsaPort> ListAlsaOutputPorts();
+
+// Null when the port cannot be reached.
+std::unique_ptr<TMidiOutDevice> OpenAlsaOutput(const TAlsaPort& port);

@@ -1,0 +1,94 @@
+#include "platform/midi_fluidsynth.h"
+
+#include <fluidsynth.h>
+
+namespace {
+
+void QuietLog(int, const char*, void*) {}
+
+void SilenceFluidSynthLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        fluid_set_log_function(FLUID_WARN, QuietLog, nullptr);
+        fluid_set_log_function(FLUID_INFO, QuietLog, nullptr);
+        fluid_set_log_function(FLUID_DBG, QuietLog, nullptr);
+        fluid_set_log_function(FLUID_ERR, QuietLog, nullptr);
+    });
+}
+
+} // namespace
+
+TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput)
+{
+    SilenceFluidSynthLog();
+    settings = new_fluid_settings();
+    if (settings == nullptr)
+        return;
+    fluid_settings_setint(settings, "synth.midi-channels", 16);
+    synth = new_fluid_synth(settings);
+    if (synth == nullptr)
+        return;
+    if (fluid_synth_sfload(synth, SOUND_FONT, 1) == FLUID_FAILED)
+        return;
+    if (withAudioOutput) {
+        driver = new_fluid_audio_driver(settings, synth);
+        if (driver == nullptr)
+            return;
+    }
+    open = true;
+}
+
+TFluidSynthDevice::~TFluidSynthDevice()
+{
+    if (driver != nullptr)
+        delete_fluid_audio_driver(driver);
+    if (synth != nullptr)
+        delete_fluid_synth(synth);
+    if (settings != nullptr)
+        delete_fluid_settings(settings);
+}
+
+void TFluidSynthDevice::SendShortMessage(std::uint32_t message)
+{
+    const int status = message & 0xFF;
+    const int channel = status & 0x0F;
+    const int data1 = (message >> 8) & 0x7F;
+    const int data2 = (message >> 16) & 0x7F;
+    std::lock_guard lock(mutex);
+    if (!open)
+        return;
+    switch (status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(synth, channel, data1); break;
+    case 0x90:
+        if (data2 == 0)
+            fluid_synth_noteoff(synth, channel, data1);
+        else
+            fluid_synth_noteon(synth, channel, data1, data2);
+        break;
+    case 0xA0: fluid_synth_key_pressure(synth, channel, data1, data2); break;
+    case 0xB0: fluid_synth_cc(synth, channel, data1, data2); break;
+    case 0xC0: fluid_synth_program_change(synth, channel, data1); break;
+    case 0xD0: fluid_synth_channel_pressure(synth, channel, data1); break;
+    case 0xE0: fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7)); break;
+    default: break;
+    }
+}
+
+void TFluidSynthDevice::SendLongMessage(const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.size() < 2 || bytes.front() != 0xF0 || bytes.back() != 0xF7)
+        return;
+    std::lock_guard lock(mutex);
+    if (!open)
+        return;
+    fluid_synth_sysex(synth, reinterpret_cast<const char*>(bytes.data() + 1),
+                      static_cast<int>(bytes.size() - 2), nullptr, nullptr, nullptr, 0);
+}
+
+void TFluidSynthDevice::Render(float* left, float* right, int frames)
+{
+    std::lock_guard lock(mutex);
+    if (open)
+        fluid_synth_write_float(synth, frames, left, 0, 1, right, 0, 1);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <mutex>
+
+#include "platform/midi_out.h"
+
+struct _fluid_hashtable_t;
+struct _fluid_synth_t;
+struct _fluid_audio_driver_t;
+
+// The built-in General MIDI synthesizer: FluidSynth with the system's
+// General MIDI SoundFont, played through the default audio output. Without an
+// audio output it renders only on request (tests read the samples).
+class TFluidSynthDevice : public TMidiOutDevice
+{
+public:
+    static constexpr const char* DEVICE_NAME = "Built-in synthesizer (FluidSynth)";
+    static constexpr const char* SOUND_FONT = "/usr/share/sounds/sf2/default-GM.sf2";
+
+    explicit TFluidSynthDevice(bool withAudioOutput);
+    ~TFluidSynthDevice() override;
+    TFluidSynthDevice(const TFluidSynthDevice&) = delete;
+    TFluidSynthDevice& operator=(const TFluidSynthDevice&) = delete;
+
+    // False when the SoundFont or the audio output could not be opened.
+    bool IsOpen() const { return open; }
+
+    void SendShortMessage(std::uint32_t message) override;
+    void SendLongMessage(const std::vector<std::uint8_t>& bytes) override;
+
+    // Renders frames of stereo audio (only meaningful without an audio output).
+    void Render(float* left, float* right, int frames);
+
+private:
+    std::mutex mutex;
+    _fluid_hashtable_t* settings = nullptr;
+    _fluid_synth_t* synth = nullptr;
+    _fluid_audio_driver_t* driver = nullptr;
+    bool open = false;
+};

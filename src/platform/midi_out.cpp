@@ -1,0 +1,58 @@
+#include "platform/midi_out.h"
+
+#include <atomic>
+
+#include "platform/midi_alsa.h"
+#include "platform/midi_fluidsynth.h"
+
+namespace {
+
+class TRealMidiSystem : public TMidiSystem
+{
+public:
+    std::vector<std::string> OutputDeviceNames() override
+    {
+        std::vector<std::string> names{TFluidSynthDevice::DEVICE_NAME};
+        for (const TAlsaPort& port : ListAlsaOutputPorts())
+            names.push_back(port.name);
+        return names;
+    }
+
+    std::unique_ptr<TMidiOutDevice> OpenOutput(int number) override
+    {
+        if (number == 0) {
+            auto synth = std::make_unique<TFluidSynthDevice>(true);
+            if (!synth->IsOpen())
+                return nullptr;
+            return synth;
+        }
+        if (number < 0)
+            return nullptr;
+        std::vector<TAlsaPort> ports = ListAlsaOutputPorts();
+        if (static_cast<std::size_t>(number) > ports.size())
+            return nullptr;
+        return OpenAlsaOutput(ports[number - 1]);
+    }
+};
+
+std::atomic<TMidiSystem*> testSystem{nullptr};
+
+} // namespace
+
+TMidiSystem& GetMidiSystem()
+{
+    static TRealMidiSystem realSystem;
+    TMidiSystem* system = testSystem.load();
+    return system != nullptr ? *system : realSystem;
+}
+
+void SetMidiSystemForTests(TMidiSystem* system)
+{
+    testSystem.store(system);
+}
+
+int MidiDataByteCount(std::uint8_t status)
+{
+    std::uint8_t command = status & 0xF0;
+    return (command == 0xC0 || command == 0xD0) ? 1 : 2;
+}

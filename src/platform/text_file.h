@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// Saves bytes to a file without ever leaving a half-written target behind:
+// the bytes go to a temporary file in the target's folder, the stream is
+// checked after writing and after closing, and the temporary file is renamed
+// over the target. Returns false (and leaves any previous file untouched) on
+// any failure.
+bool SaveFileAtomically(const std::string& path, const std::string& bytes);
+
+// The same for text: every line feed of the text is written as CR LF.
+bool SaveTextFileAtomically(const std::string& path, const std::string& text);
+
+// Line feeds turned into CR LF (a CR already before a LF is kept single).
+std::string ToCrLf(const std::string& text);
+
+// An attribute value made safe to place between double quotes.
+std::string EscapeXmlAttribute(const std::string& value);

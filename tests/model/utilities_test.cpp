@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "model/messagebundle.h"
+#include "model/utilities.h"
+#include "platform/conversion.h"
+#include "platform/failure.h"
+#include "platform/message_box.h"
+
+TEST(TextConversions, Durations)
+{
+    const std::pair<DURATION, const char*> written[] = {
+        {30, "SIXTEENTH"}, {60, "EIGHTH"}, {90, "POINTED_EIGHTH"}, {120, "QUARTER"}, {150, "QUARTER_AND_SIXTEENTH"},
+        {180, "POINTED_QUARTER"}, {210, "QUARTER_AND_POINTED_EIGHTH"}, {240, "HALF"}, {45, "45"}, {-30, "-30"},
+        {0, "0"}, {480, "480"},
+    };
+    for (const auto& [ticks, text] : written) {
+        EXPECT_EQ(DurationToText(ticks), text);
+        EXPECT_EQ(TextToDuration(text), ticks);
+    }
+    EXPECT_EQ(TextToDuration(""), 0);
+    EXPECT_EQ(TextToDuration("-120"), -120);
+    EXPECT_EQ(TextToDuration("32768"), -32768);
+    EXPECT_EQ(TextToDuration("65566"), 30);
+    for (const char* bad : {"quarter", "Quarter", "12a", " 45", "+45", "4294967296", "1e3"})
+        EXPECT_THROW(TextToDuration(bad), TConversionError) << bad;
+    for (int value = INT16_MIN; value <= INT16_MAX; value += 7)
+        ASSERT_EQ(TextToDuration(DurationToText(static_cast<DURATION>(value))), value);
+    EXPECT_EQ(TextToDuration(DurationToText(INT16_MAX)), INT16_MAX);
+}
+
+TEST(TextConversions, PhraseLetters)
+{
+    const std::pair<int, const char*> letters[] = {{0, ""},   {4, ""},   {16, ""},   {-3, ""},   {5, "A"},
+                                                   {10, "A1"}, {14, "E1"}, {15, "A2"}, {9, "E"}};
+    for (const auto& [code, text] : letters)
+        EXPECT_EQ(SuffixToText(static_cast<std::int8_t>(code)), text) << code;
+    for (int code = 5; code <= 15; ++code)
+        EXPECT_EQ(TextToSuffix(SuffixToText(static_cast<std::int8_t>(code))), code);
+    for (const char* text : {"", "F", "a", "A3"})
+        EXPECT_EQ(TextToSuffix(text), 5) << text;
+    EXPECT_EQ(SuffixToLabel(0), "");
+    EXPECT_EQ(SuffixToLabel(3), "3");
+    EXPECT_EQ(SuffixToLabel(15), "A2");
+    EXPECT_EQ(SuffixToLabel(16), "");
+}
+
+TEST(TextConversions, BooleansIntegersAndIndents)
+{
+    TEngMessageBundle bundle;
+    EXPECT_EQ(BoolToText(true, &bundle), "TRUE");
+    EXPECT_EQ(BoolToText(false, &bundle), "FALSE");
+    EXPECT_TRUE(TextToBool("TRUE", &bundle));
+    for (const char* text : {"true", "True", "1", "", "FALSE"})
+        EXPECT_FALSE(TextToBool(text, &bundle)) << text;
+
+    EXPECT_EQ(IntToText(-17), "-17");
+    EXPECT_EQ(IntToText(0), "0");
+    EXPECT_EQ(WideToInt("-5"), -5);
+    EXPECT_THROW(WideToInt("5.0"), TConversionError);
+    EXPECT_THROW(WideToInt(""), TConversionError);
+
+    for (const auto& [depth, spaces] : {std::pair{3, 12}, {0, 0}, {-1, 0}, {1, 4}}) {
+        std::ostringstream out;
+        WriteIndent(out, depth);
+        EXPECT_EQ(out.str(), std::string(spaces, ' '));
+    }
+}
+
+TEST(FileNames, ValidityAndBlankness)
+{
+    EXPECT_TRUE(IsValidFileName(std::string(215, 'a')));
+    EXPECT_FALSE(IsValidFileName(std::string(216, 'a')));
+    EXPECT_TRUE(IsValidFileName("my set. 2"));
+    EXPECT_TRUE(IsValidFileName(""));
+    for (char c : std::string("\\/:*?\"<>|"))
+        EXPECT_FALSE(IsValidFileName(std::string("a") + c + "b")) << c;
+    EXPECT_TRUE(IsBlank(""));
+    EXPECT_TRUE(IsBlank("   "));
+    EXPECT_FALSE(IsBlank("\t"));
+    EXPECT_FALSE(IsBlank(" a "));
+}
+
+TEST(FileNames, InstrumentSetPathsStayInsideTheirFolder)
+{
+    TEngMessageBundle bundle;
+    EXPECT_EQ(GetInstrumentFilePath("Piano", &bundle), GetProgramDir() + "instruments/Piano.xml");
+    for (const char* name : {"", "   ", "../config", "a/b", "..\\x"})
+        EXPECT_THROW(GetInstrumentFilePath(name, &bundle), TOperationFailed) << name;
+}
+
+TEST(ProgramFolder, IsTheExecutablesFolderAndNeverChanges)
+{
+    const std::string dir = GetProgramDir();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.back(), '/');
+    EXPECT_TRUE(std::filesystem::exists(dir));
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path("/");
+    EXPECT_EQ(GetProgramDir(), dir);
+    std::filesystem::current_path(previous);
+}
+
+TEST(Shared, LowerCaseCursorDelayAndWindowsFamily)
+{
+    EXPECT_EQ(ToLowerCase("Default SET"), "default set");
+    EXPECT_EQ(ToLowerCase("\xC3\x84rger \xC3\x97"), "\xC3\xA4rger \xC3\x97"); // capital A umlaut; the sign stays
+    const int delays[] = {11, 14, 13, 12, 11, 10, 9, 8, 11};
+    for (int level = 0; level <= 8; ++level)
+        EXPECT_EQ(MapCursorDelay(level), delays[level]) << level;
+    EXPECT_EQ(GetWindowsFamily(), 2);
+    SetWindowsFamilyForTests(1);
+    EXPECT_EQ(GetWindowsFamily(), 1);
+    SetWindowsFamilyForTests(2);
+}
+
+TEST(Shared, MessageBoxesGoThroughTheInstalledHandler)
+{
+    std::string seen;
+    TMessageBoxHandler previous = SetMessageBoxHandler(
+        [&](const std::string& text, const std::string& caption) { seen = caption + "|" + text; });
+    ShowMessageBox("Unable to open file\n/x.ptt", "Error");
+    SetMessageBoxHandler(previous);
+    EXPECT_EQ(seen, "Error|Unable to open file\n/x.ptt");
+}

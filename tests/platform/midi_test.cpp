@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/midi_fluidsynth.h"
+#include "platform/midi_out.h"
+#include "platform/midi_recording.h"
+
+namespace {
+
+// Mean square of a stereo rendering of the given length.
+double RenderEnergy(TFluidSynthDevice& synth, int frames)
+{
+    std::vector<float> left(frames), right(frames);
+    synth.Render(left.data(), right.data(), frames);
+    double sum = 0;
+    for (int i = 0; i < frames; ++i)
+        sum += left[i] * left[i] + right[i] * right[i];
+    return sum / frames;
+}
+
+double PlayMiddleC(int volume)
+{
+    TFluidSynthDevice synth(false);
+    if (!synth.IsOpen())
+        return -1;
+    synth.SendShortMessage(0xB0 | 7 << 8 | volume << 16);
+    synth.SendShortMessage(0x90 | 60 << 8 | 100 << 16);
+    double energy = RenderEnergy(synth, 22050);
+    synth.SendShortMessage(0x80 | 60 << 8 | 100 << 16);
+    return energy;
+}
+
+} // namespace
+
+TEST(BuiltInSynthesizer, RendersSoundForANoteAndNoneWhenMutedByVolume)
+{
+    ASSERT_TRUE(std::filesystem::exists(TFluidSynthDevice::SOUND_FONT)) << "the General MIDI SoundFont is missing";
+    const double loud = PlayMiddleC(100);
+    const double muted = PlayMiddleC(0);
+    ASSERT_GE(loud, 0) << "the synthesizer did not open";
+    EXPECT_GT(loud, 1e-4);
+    EXPECT_LT(muted, 1e-8);
+}
+
+TEST(MidiSystem, TheRealListStartsWithTheBuiltInSynthesizer)
+{
+    std::vector<std::string> names = GetMidiSystem().OutputDeviceNames();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names[0], TFluidSynthDevice::DEVICE_NAME);
+    EXPECT_EQ(GetMidiSystem().OpenOutput(-1), nullptr);
+    EXPECT_EQ(GetMidiSystem().OpenOutput(static_cast<int>(names.size())), nullptr);
+}
+
+TEST(MidiSystem, TheRecordingSystemKeepsEveryMessageInOrder)
+{
+    TRecordingMidiSystem recorder({"one", "two"});
+    SetMidiSystemForTests(&recorder);
+    EXPECT_EQ(GetMidiSystem().OutputDeviceNames(), (std::vector<std::string>{"one", "two"}));
+    auto device = GetMidiSystem().OpenOutput(1);
+    ASSERT_NE(device, nullptr);
+    device->SendShortMessage(0x91 | 0x3C << 8 | 0x5A << 16);
+    device->SendShortMessage(0xC4 | 0x59 << 8);
+    device->SendLongMessage({0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7});
+    EXPECT_EQ(recorder.Bytes(), (std::vector<std::uint8_t>{0x91, 0x3C, 0x5A, 0xC4, 0x59, 0xF0, 0x7E, 0x7F, 0x09,
+                                                           0x01, 0xF7}));
+    EXPECT_EQ(recorder.Messages().size(), 3u);
+    EXPECT_EQ(recorder.Messages()[0].device, 1);
+
+    recorder.SetOpenFails(0, true);
+    EXPECT_EQ(GetMidiSystem().OpenOutput(0), nullptr);
+    recorder.SetListFails(true);
+    EXPECT_THROW(GetMidiSystem().OutputDeviceNames(), TMidiListError);
+    SetMidiSystemForTests(nullptr);
+}

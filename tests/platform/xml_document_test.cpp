@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/text_file.h"
+#include "platform/xml_document.h"
+
+TEST(XmlDocument, WalksElementsAndTellsMissingFromEmptyAttributes)
+{
+    TXmlDocument document;
+    document.LoadFromText("<ROOT>\r\n    text\r\n    <A VALUE=\"1\" EMPTY=\"\"/>\r\n    <!-- note -->\r\n"
+                          "    <B NAME=\"x &amp; &quot;y&quot;\"/>\r\n</ROOT>");
+    TXmlNode root = document.DocumentElement();
+    ASSERT_FALSE(root.IsNull());
+    EXPECT_EQ(root.Name(), "ROOT");
+    std::vector<TXmlNode> children = root.ChildNodes();
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(children[0].Name(), "A");
+    EXPECT_EQ(children[0].Attribute("VALUE"), "1");
+    EXPECT_EQ(children[0].Attribute("EMPTY"), "");
+    EXPECT_FALSE(children[0].Attribute("MISSING").has_value());
+    EXPECT_TRUE(children[0].HasAttribute("EMPTY"));
+    EXPECT_FALSE(children[0].HasAttribute("value")) << "names are case-sensitive";
+    EXPECT_EQ(children[1].Attribute("NAME"), "x & \"y\"");
+}
+
+TEST(XmlDocument, MalformedOrMissingInputRaisesAndLeavesNothingLoaded)
+{
+    TXmlDocument document;
+    document.LoadFromText("<OK/>");
+    EXPECT_THROW(document.LoadFromText("<A><B></A>"), TXmlError);
+    EXPECT_TRUE(document.DocumentElement().IsNull());
+    EXPECT_THROW(document.LoadFromText(""), TXmlError);
+    EXPECT_THROW(document.LoadFromFile("/nonexistent/folder/file.xml"), TXmlError);
+}
+
+TEST(XmlDocument, EscapedAttributesSurviveARoundTrip)
+{
+    const std::string awkward = "a<b>&\"c\" 'd'\ttab\nline";
+    TXmlDocument document;
+    document.LoadFromText("<R V=\"" + EscapeXmlAttribute(awkward) + "\"/>");
+    EXPECT_EQ(document.DocumentElement().Attribute("V"), awkward);
+}
+
+TEST(XmlDocument, LoadsFilesWithCrLfLineEnds)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "morvane_xml_test.xml").string();
+    ASSERT_TRUE(SaveTextFileAtomically(path, "<R>\n    <C X=\"1\"/>\n</R>"));
+    TXmlDocument document;
+    document.LoadFromFile(path);
+    ASSERT_EQ(document.DocumentElement().ChildNodes().size(), 1u);
+    std::filesystem::remove(path);
+}
