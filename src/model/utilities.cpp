@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <ostream>
 #include <string_view>
 
@@ -44,13 +45,33 @@ std::size_t CharacterCount(const std::string& text)
     return std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
 }
 
+// The folder's entry whose name equals the file name without regard to case:
+// the file name itself when it exists or nothing matches, otherwise the first
+// match in byte order.
+std::string ResolveFileNameCase(const std::string& folder, const std::string& fileName)
+{
+    std::error_code error;
+    if (std::filesystem::exists(folder + fileName, error))
+        return fileName;
+    const std::string wanted = ToLowerCase(fileName);
+    std::string found;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        if (ToLowerCase(name) == wanted && (found.empty() || name < found))
+            found = name;
+    }
+    return found.empty() ? fileName : found;
+}
+
 } // namespace
 
 std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bundle)
 {
     if (IsBlank(setName) || !IsValidFileName(setName))
         throw TOperationFailed{};
-    return GetProgramDir() + INSTRUMENTS_FOLDER + "/" + setName + bundle->GetText("instr file extension");
+    const std::string folder = GetProgramDir() + INSTRUMENTS_FOLDER + "/";
+    return folder + ResolveFileNameCase(folder, setName + bundle->GetText("instr file extension"));
 }
 
 bool IsValidFileName(std::string name)

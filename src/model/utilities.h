@@ -11,8 +11,10 @@
 class TMessageBundle;
 
 // Path of an instrument set's file: program folder + "instruments/" + name +
-// ".xml". Throws TOperationFailed for a name that is blank or not a valid
-// file name, so no name from a file reaches outside the folder.
+// ".xml". Set names are told apart without regard to case: when the folder
+// holds no file of exactly that name but one that differs only in case, the
+// path names that file. Throws TOperationFailed for a name that is blank or
+// not a valid file name, so no name from a file reaches outside the folder.
 std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bundle);
 
 // False for a name of 216 characters or more, or one holding any of
