@@ -193,16 +193,13 @@ void TScheme::CollectNoteVariants(const std::list<TNote>& notes, const TChord& c
     // A rest due in an in-order rhythm scheme is the only offer.
     if (rhythmInOrder && !rhythmScheme.empty()) {
         const int i = EntryIndex(rhythmPosition, static_cast<int>(rhythmScheme.size()), true, useNextRhythm);
-        TScVariant rest;
-        rest.pitch = REST_PITCH;
-        rest.rhythmIndex = i;
-        int duration = rhythmScheme[i];
-        if (duration < 0) {
-            if (-duration > room) {
-                duration = -room;
-                rest.rhythmIndex = -1;
-            }
-            rest.durations.push_back(static_cast<DURATION>(duration));
+        const int due = rhythmScheme[i];
+        if (due < 0) {
+            TScVariant rest;
+            rest.pitch = REST_PITCH;
+            // A rest longer than the room is cut to it and uses no entry.
+            rest.durations.push_back(static_cast<DURATION>(std::max(due, -room)));
+            rest.rhythmIndex = -due > room ? -1 : i;
             candidates.insert(rest);
             return;
         }

@@ -108,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CollectorCase{"RepeatChordTone", TURN_CHORD_REPEAT, 20, -1, -1, {{20, true, ENTRY}}},
         CollectorCase{"RepeatNonChordTone", TURN_CHORD_REPEAT, 21, 20, -1, {}},
+        CollectorCase{"RepeatBelowTheMelodyRange", TURN_CHORD_REPEAT, 11, -1, -1, {}},
+        CollectorCase{"RepeatAboveTheMelodyRange", TURN_CHORD_REPEAT, 36, -1, -1, {}},
         CollectorCase{"ChordLeap1", TURN_CHORD_LEAP_1, 20, -1, -1, {{18, true, ENTRY}, {22, true, ENTRY}}},
         CollectorCase{"ChordLeap2", TURN_CHORD_LEAP_2, 20, -1, -1, {{15, true, ENTRY}, {25, true, ENTRY}}},
         CollectorCase{"ChordLeap3", TURN_CHORD_LEAP_3, 20, -1, -1, {{13, true, ENTRY}, {27, true, ENTRY}}},
