@@ -2,7 +2,9 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/gui/ui_thread.h"
 #include "platform/message_box.h"
@@ -72,8 +74,18 @@ void InstallQtMessageBoxes()
             ShowModalBox(text, caption);
             return;
         }
-        if (QCoreApplication* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                application, [text, caption] { ShowModalBox(text, caption); }, Qt::BlockingQueuedConnection);
+        if (QCoreApplication::instance() == nullptr)
+            return;
+        std::mutex mutex;
+        std::condition_variable closed;
+        bool done = false;
+        PostToUiThread([&] {
+            ShowModalBox(text, caption);
+            std::lock_guard lock(mutex);
+            done = true;
+            closed.notify_all();
+        });
+        std::unique_lock lock(mutex);
+        closed.wait(lock, [&] { return done; });
     });
 }

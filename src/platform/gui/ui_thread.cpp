@@ -1,8 +1,111 @@
 #include "platform/gui/ui_thread.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QThread>
 #include <chrono>
+#include <deque>
+
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+
+// ThreadSanitizer does not see into Qt, which is not built with it: tell it
+// that Qt's own threads and locks are sound, and that a posted call is
+// handed over to the user-interface thread.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libQt6Core.so.6\n"
+           "called_from_lib:libQt6Gui.so.6\n"
+           "called_from_lib:libQt6Widgets.so.6\n";
+}
+#endif
+
+namespace {
+
+void HandOver([[maybe_unused]] void* address)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(address);
+#endif
+}
+
+void TakeOver([[maybe_unused]] void* address)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(address);
+#endif
+}
+
+// The queue of calls for the user-interface thread. Posting appends under a
+// lock and wakes the thread with one empty event; the thread then runs every
+// queued call in order.
+class TUiQueue : public QObject
+{
+public:
+    struct TEntry
+    {
+        std::function<void()> function;
+        bool hasContext = false;
+        QPointer<QObject> context;
+    };
+
+    void Push(TEntry entry)
+    {
+        std::lock_guard lock(mutex);
+        entries.push_back(std::move(entry));
+        if (!wakePending) {
+            wakePending = true;
+            auto* wake = new QEvent(QEvent::User);
+            HandOver(this);
+            QCoreApplication::postEvent(this, wake);
+        }
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        TakeOver(this);
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        std::deque<TEntry> due;
+        {
+            std::lock_guard lock(mutex);
+            due.swap(entries);
+            wakePending = false;
+        }
+        for (TEntry& entry : due)
+            if (!entry.hasContext || entry.context)
+                entry.function();
+        return true;
+    }
+
+private:
+    std::mutex mutex;
+    std::deque<TEntry> entries;
+    bool wakePending = false;
+};
+
+// The queue of the running application, made on first use and moved to the
+// application's thread.
+TUiQueue* Queue()
+{
+    static std::mutex creation;
+    static TUiQueue* queue = nullptr;
+    static QCoreApplication* owner = nullptr;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr)
+        return nullptr;
+    std::lock_guard lock(creation);
+    if (queue == nullptr || owner != application) {
+        queue = new TUiQueue;
+        queue->moveToThread(application->thread());
+        owner = application;
+    }
+    return queue;
+}
+
+} // namespace
 
 bool IsUiThread()
 {
@@ -12,14 +115,16 @@ bool IsUiThread()
 
 void PostToUiThread(std::function<void()> function)
 {
-    if (QCoreApplication* application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(application, std::move(function), Qt::QueuedConnection);
+    if (TUiQueue* queue = Queue())
+        queue->Push({std::move(function), false, nullptr});
 }
 
 void PostToUiThread(QObject* context, std::function<void()> function)
 {
-    if (context != nullptr && QCoreApplication::instance() != nullptr)
-        QMetaObject::invokeMethod(context, std::move(function), Qt::QueuedConnection);
+    if (context == nullptr)
+        return;
+    if (TUiQueue* queue = Queue())
+        queue->Push({std::move(function), true, context});
 }
 
 // One Synchronize call on its way through the user-interface thread.
