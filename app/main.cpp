@@ -9,14 +9,9 @@ int main(int argc, char** argv)
     TApplication application(argc, argv);
     InstallQtMessageBoxes();
     try {
-        // Every control draws from the glyph sheet: without it the program
-        // cannot show anything, so it says so once and ends.
-        try {
-            GetGlyphsBitmap();
-        } catch (const TBitmapLoadError& error) {
-            TApplication::ShowException(error);
+        // Every control draws from the glyph sheet.
+        if (!LoadGlyphSheet())
             return 1;
-        }
         QLabel placeholder("The main window of Morvane is not built yet.");
         placeholder.setWindowTitle(APPLICATION_TITLE);
         placeholder.setMargin(20);

@@ -1,5 +1,6 @@
 #include "views/glyphdrawing.h"
 
+#include "platform/gui/application.h"
 #include "platform/program_dir.h"
 #include "views/resources.h"
 
@@ -28,6 +29,17 @@ TRect SourceOf(const TGlyphRect& glyph)
 TBitmap* GetGlyphsBitmap()
 {
     return TResourceFactory::GetBitmap(GetProgramDir() + "glyphs.bmp");
+}
+
+bool LoadGlyphSheet(const std::string& path)
+{
+    try {
+        TResourceFactory::GetBitmap(path);
+        return true;
+    } catch (const TBitmapLoadError& error) {
+        TApplication::ShowException(error);
+        return false;
+    }
 }
 
 void PaintGlyph(TCanvas& destination, const TBitmap& bitmap, const TGlyphRect& glyph, int x, int y)

@@ -6,6 +6,7 @@
 #include "model/key.h"
 #include "model/notes.h"
 #include "platform/gui/bitmap.h"
+#include "platform/program_dir.h"
 
 // Drawing with the glyph sheet, boxes, colours and the small geometry rules
 // of the notation. Glyph rectangles are inclusive; a glyph copy moves one
@@ -14,6 +15,10 @@
 // The glyph sheet "glyphs.bmp" of the program folder, loaded once through the
 // bitmap cache, which owns it.
 TBitmap* GetGlyphsBitmap();
+// Loads the glyph sheet (by default the program folder's) at start-up; when
+// it cannot be loaded, shows why once and answers false, and the program ends
+// instead of failing on every paint.
+bool LoadGlyphSheet(const std::string& path = GetProgramDir() + "glyphs.bmp");
 
 inline int GetRectWidth(const TGlyphRect& rect) { return rect.right - rect.left + 1; }
 inline int GetRectHeight(const TGlyphRect& rect) { return rect.bottom - rect.top + 1; }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
+#include "platform/message_box.h"
 #include "platform/program_dir.h"
 #include "views/bufferedpanel.h"
 #include "views/glyphdrawing.h"
@@ -226,8 +228,12 @@ class WithGlyphSheet : public testing::Test
 protected:
     void SetUp() override
     {
-        std::filesystem::copy_file(std::string(MORVANE_PROGRAM_DIR) + "/glyphs.bmp", GetProgramDir() + "glyphs.bmp",
+        // Test processes run side by side: each puts a whole copy in place.
+        const std::string target = GetProgramDir() + "glyphs.bmp";
+        const std::string part = target + "." + std::to_string(getpid());
+        std::filesystem::copy_file(std::string(MORVANE_PROGRAM_DIR) + "/glyphs.bmp", part,
                                    std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::rename(part, target);
     }
     void TearDown() override { TResourceFactory::ClearCache(); }
 };
@@ -273,6 +279,20 @@ TEST_F(WithGlyphSheet, AFileThatDoesNotLoadRaisesAndIsNotCached)
     EXPECT_THROW(TResourceFactory::GetBitmap(missing), TBitmapLoadError);
     EXPECT_EQ(TResourceFactory::CachedCount(), 0u);
     EXPECT_THROW(TResourceFactory::GetBitmap(missing), TBitmapLoadError);
+}
+
+TEST_F(WithGlyphSheet, AMissingSheetIsReportedOnceAtStartUp)
+{
+    std::vector<std::string> shown;
+    const TMessageBoxHandler previous = SetMessageBoxHandler(
+        [&](const std::string& text, const std::string&) { shown.push_back(text); });
+    EXPECT_FALSE(LoadGlyphSheet(GetProgramDir() + "missing/glyphs.bmp"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("missing/glyphs.bmp"), std::string::npos);
+    EXPECT_EQ(TResourceFactory::CachedCount(), 0u);
+    EXPECT_TRUE(LoadGlyphSheet());
+    EXPECT_EQ(shown.size(), 1u);
+    SetMessageBoxHandler(previous);
 }
 
 TEST_F(WithGlyphSheet, ABufferedPanelPaintsThroughTheScratchBitmapAtOnce)
