@@ -4,6 +4,9 @@
 #include <ostream>
 
 #include "model/key.h"
+#include "model/utilities.h"
+#include "model/xml_lines.h"
+#include "platform/xml_document.h"
 #include "playback/player.h"
 
 namespace {
@@ -61,6 +64,37 @@ int TChord::GetArrangementCount() const
 void TChord::PrintDebug(std::ostream& out) const
 {
     out << "Chord: Base:" << int{degree} << " Tone Count:" << int{toneCount} << " Bass:" << int{bassTone} << "\n";
+}
+
+void TChord::WriteXml(std::ostream& out, int depth) const
+{
+    WriteEmptyElement(out, depth, TAG_CHORD,
+                      {{ATTR_CHORD_TYPE, typeName},
+                       {ATTR_TIME, IntToText(time)},
+                       {ATTR_BASS, IntToText(voices[3])},
+                       {ATTR_TENOR, IntToText(voices[2])},
+                       {ATTR_ALT, IntToText(voices[1])},
+                       {ATTR_SOPRANO, IntToText(voices[0])}});
+}
+
+void TChord::ReadXml(const TXmlNode& node)
+{
+    const auto attributes = node.Attributes();
+    for (const auto& [name, value] : attributes)
+        if (name == ATTR_CHORD_TYPE)
+            *this = CreateChordByType(value);
+    for (const auto& [name, value] : attributes) {
+        if (name == ATTR_TIME)
+            time = WideToInt(value);
+        else if (name == ATTR_BASS)
+            voices[3] = WideToInt(value);
+        else if (name == ATTR_TENOR)
+            voices[2] = WideToInt(value);
+        else if (name == ATTR_ALT)
+            voices[1] = WideToInt(value);
+        else if (name == ATTR_SOPRANO)
+            voices[0] = WideToInt(value);
+    }
 }
 
 bool TChord::HasChordShape() const

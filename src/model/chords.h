@@ -12,6 +12,7 @@
 
 class TKey;
 class TPlayer;
+class TXmlNode;
 
 // Soprano, alto, tenor and bass as staff steps; -1 for a voice not chosen.
 using TVoices = std::array<std::int32_t, 4>;
@@ -90,6 +91,12 @@ public:
     // Sum of the per-doubling counts: the columns the variant chooser needs.
     int GetArrangementCount() const;
     void PrintDebug(std::ostream& out) const;
+
+    // The CHORD element of a document. Reading takes the type first, wherever
+    // it stands among the attributes, so a time or voice written before it is
+    // kept; an unknown type gives the empty chord.
+    void WriteXml(std::ostream& out, int depth) const;
+    void ReadXml(const TXmlNode& node);
 
     // Chord tones on the 42 staff steps in a key. A chord whose tone count is
     // not 3 or 4 or whose degree lies outside 1 to 7 has none.

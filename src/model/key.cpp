@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "model/commonconsts.h"
+#include "model/utilities.h"
+#include "model/xml_lines.h"
+#include "platform/xml_document.h"
+
 namespace {
 
 constexpr int MAJOR_STEPS[7] = {2, 2, 1, 2, 2, 2, 1};
@@ -12,10 +17,16 @@ constexpr int SHARP_POSITIONS[7] = {30, 27, 31, 28, 25, 29, 26};
 constexpr int FLAT_POSITIONS[7] = {26, 29, 25, 28, 31, 27, 30};
 constexpr int LETTER_D = 1;
 
+// Accidentals of a signature; a damaged document may hold any sign at all.
+long long SignCount(int sign)
+{
+    return std::llabs(static_cast<long long>(sign));
+}
+
 // Signs beyond seven accidentals have no further signature entries.
 int SignatureLength(int sign)
 {
-    return std::min(std::abs(sign), 7);
+    return static_cast<int>(std::min(SignCount(sign), 7LL));
 }
 
 } // namespace
@@ -92,8 +103,8 @@ void TKey::PrintDebug(std::ostream& out) const
 
 std::int8_t TKey::GetTonicLetter() const
 {
-    const int count = std::abs(sign);
-    int letter = sign > 0 ? (4 * count) % 7 : (3 * count) % 7;
+    const long long count = SignCount(sign);
+    long long letter = sign > 0 ? (4 * count) % 7 : (3 * count) % 7;
     if (isMinor)
         letter -= 2;
     return static_cast<std::int8_t>(letter);
@@ -125,4 +136,24 @@ void TKey::BuildPitchTable()
     SetBasePitch();
     for (int i = 1; i < PITCH_COUNT; ++i)
         pitches[i] = pitches[i - 1] + steps[(start + i - 1) % 7];
+}
+
+void TKey::WriteXml(std::ostream& out, int depth) const
+{
+    WriteEmptyElement(out, depth, TAG_KEY, {{ATTR_LAD, isMinor ? VAL_MINOR : VAL_MAJOR}, {ATTR_SIGN, IntToText(sign)}});
+}
+
+void TKey::ReadXml(const TXmlNode& node)
+{
+    for (const auto& [name, value] : node.Attributes()) {
+        if (name == ATTR_SIGN) {
+            sign = WideToInt(value);
+        } else if (name == ATTR_LAD) {
+            if (value == VAL_MAJOR)
+                isMinor = false;
+            else if (value == VAL_MINOR)
+                isMinor = true;
+        }
+    }
+    BuildPitchTable();
 }

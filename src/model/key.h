@@ -6,6 +6,8 @@
 
 #include "model/notes.h"
 
+class TXmlNode;
+
 // Accidentals that GetAccidental answers.
 enum TAccidental : int {
     ACCIDENTAL_NONE = 0,
@@ -39,6 +41,11 @@ public:
 
     bool operator==(const TKey& other) const;
     void PrintDebug(std::ostream& out) const;
+
+    // The KEY element of a document; reading changes only what the element
+    // names, then rebuilds the table.
+    void WriteXml(std::ostream& out, int depth) const;
+    void ReadXml(const TXmlNode& node);
 
     // Letter of the tonic counted from C (0 C ... 6 B); -2 and -1 for the
     // minor keys on A and B.

@@ -2,6 +2,11 @@
 
 #include <ostream>
 
+#include "model/commonconsts.h"
+#include "model/utilities.h"
+#include "model/xml_lines.h"
+#include "platform/xml_document.h"
+
 TMeasure::TMeasure(int beats_, int beatValue_) : beatValue(static_cast<std::int16_t>(beatValue_)), beats(beats_) {}
 
 int TMeasure::GetPixelWidth() const
@@ -26,4 +31,20 @@ bool TMeasure::IsWholeMeasures(int ticks) const
 void TMeasure::PrintDebug(std::ostream& out) const
 {
     out << "Measure:" << beats << "/" << beatValue << "\n";
+}
+
+void TMeasure::WriteXml(std::ostream& out, int depth) const
+{
+    WriteEmptyElement(out, depth, TAG_MEASURE,
+                      {{ATTR_BEATS_PER_MEASURE, IntToText(beats)}, {ATTR_BEAT_VALUE, DurationToText(beatValue)}});
+}
+
+void TMeasure::ReadXml(const TXmlNode& node)
+{
+    for (const auto& [name, value] : node.Attributes()) {
+        if (name == ATTR_BEATS_PER_MEASURE)
+            beats = WideToInt(value);
+        else if (name == ATTR_BEAT_VALUE)
+            beatValue = TextToDuration(value);
+    }
 }

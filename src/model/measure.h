@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+class TXmlNode;
+
 // A meter: the length of a beat in ticks (a multiple of 30) and the number of
 // beats in a measure.
 class TMeasure
@@ -18,6 +20,10 @@ public:
     bool IsWholeMeasures(int ticks) const;
 
     void PrintDebug(std::ostream& out) const;
+
+    // The MEASURE element of a document; a missing attribute keeps its value.
+    void WriteXml(std::ostream& out, int depth) const;
+    void ReadXml(const TXmlNode& node);
 
     std::int16_t beatValue;
     std::int32_t beats;

@@ -2,7 +2,11 @@
 
 #include <ostream>
 
+#include "model/commonconsts.h"
 #include "model/key.h"
+#include "model/utilities.h"
+#include "model/xml_lines.h"
+#include "platform/xml_document.h"
 #include "playback/player.h"
 
 TNote::TNote(int time_, int pitch_, short duration_) : time(time_), pitch(pitch_), duration(duration_) {}
@@ -46,6 +50,33 @@ void TNote::SendNoteOff(TPlayer* player, const TKey& key) const
 void TNote::PrintDebug(std::ostream& out) const
 {
     out << "Note: time:" << time << " pitch:" << pitch << " duration:" << duration << "\n";
+}
+
+void TNote::WriteXml(std::ostream& out, int depth) const
+{
+    WriteEmptyElement(out, depth, TAG_NOTE,
+                      {{ATTR_TIME, IntToText(time)},
+                       {ATTR_PITCH, IntToText(pitch)},
+                       {ATTR_DURATION, DurationToText(duration)},
+                       {ATTR_SIGN, isSharp ? VAL_SHARP : VAL_NONE},
+                       {ATTR_CHORDING_NOTE, isChordNote ? VAL_YES : VAL_NO}});
+}
+
+void TNote::ReadXml(const TXmlNode& node)
+{
+    for (const auto& [name, value] : node.Attributes()) {
+        if (name == ATTR_TIME)
+            time = WideToInt(value);
+        else if (name == ATTR_PITCH)
+            pitch = WideToInt(value);
+        else if (name == ATTR_DURATION)
+            duration = TextToDuration(value);
+        else if (name == ATTR_SIGN)
+            isSharp = value == VAL_SHARP;
+        else if (name == ATTR_CHORDING_NOTE)
+            isChordNote = value == VAL_YES;
+    }
+    isHighlighted = false;
 }
 
 bool CompareNotesByTime(const TNote& first, const TNote& second)

@@ -6,6 +6,7 @@
 
 class TKey;
 class TPlayer;
+class TXmlNode;
 
 // A length in ticks (480 to a whole note); a negative value is a rest.
 using DURATION = std::int16_t;
@@ -47,6 +48,10 @@ public:
     void SendNoteOff(TPlayer* player, const TKey& key) const;
 
     void PrintDebug(std::ostream& out) const;
+
+    // The NOTE element of a document.
+    void WriteXml(std::ostream& out, int depth) const;
+    void ReadXml(const TXmlNode& node);
 
     std::int32_t time = 0;
     std::int32_t pitch = NO_PITCH;

@@ -1,0 +1,267 @@
+#include "model/composition.h"
+
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+
+#include "model/commonconsts.h"
+#include "model/utilities.h"
+#include "model/xml_lines.h"
+#include "platform/failure.h"
+#include "platform/text_file.h"
+#include "platform/xml_document.h"
+
+namespace {
+
+constexpr std::int8_t SUFFIX_CODE_A = 5;
+
+// Assigns the elements the target already holds, appends copies of further
+// ones and drops surplus ones from the end: no element that stays moves.
+template <typename T>
+void AssignInPlace(std::deque<T>& target, const std::deque<T>& source)
+{
+    const std::size_t common = std::min(target.size(), source.size());
+    for (std::size_t i = 0; i < common; ++i)
+        target[i] = source[i];
+    for (std::size_t i = common; i < source.size(); ++i)
+        target.push_back(source[i]);
+    while (target.size() > source.size())
+        target.pop_back();
+}
+
+void CheckKeyAndMeter(const TKey& key, const TMeasure& measure, int upbeat)
+{
+    if (key.GetSign() < -7 || key.GetSign() > 7)
+        throw TDocumentError("key signature out of range");
+    if (measure.beats < 1)
+        throw TDocumentError("measure without beats");
+    if (measure.beatValue <= 0 || measure.beatValue % SIXTEENTH != 0)
+        throw TDocumentError("beat value off the time grid");
+    const long long length = static_cast<long long>(measure.beats) * measure.beatValue;
+    if (length > MAX_MEASURE_LENGTH)
+        throw TDocumentError("measure too long");
+    if (upbeat < 0 || upbeat % SIXTEENTH != 0 || upbeat >= length)
+        throw TDocumentError("upbeat off the time grid or not shorter than the measure");
+}
+
+bool IsStepOrNone(int step)
+{
+    return step == NO_PITCH || IsOnStaff(step);
+}
+
+void CheckMotive(const TMotive& motive)
+{
+    CheckKeyAndMeter(motive.key, motive.measure, motive.upbeat);
+    for (const TNote& note : motive.notes) {
+        if (!IsStepOrNone(note.pitch))
+            throw TDocumentError("note pitch off the staff");
+        if (note.duration <= 0)
+            throw TDocumentError("note without length");
+    }
+    for (const TChord& chord : motive.chords)
+        for (int voice : chord.voices)
+            if (!IsStepOrNone(voice))
+                throw TDocumentError("chord voice off the staff");
+}
+
+// The limits every period of the program keeps.
+void CheckPeriod(const TPeriodData& period)
+{
+    CheckKeyAndMeter(period.key, period.measure, period.upbeat);
+    int motiveCount = 0;
+    for (const TSentenceData& sentence : period.sentences) {
+        for (const TPhraseData& phrase : sentence.phrases) {
+            for (const TMotive& motive : phrase.motives) {
+                if (++motiveCount > MAX_PERIOD_MOTIVES)
+                    throw TDocumentError("too many motives");
+                CheckMotive(motive);
+            }
+        }
+    }
+}
+
+} // namespace
+
+TPhraseData::TPhraseData(int motiveCount_, std::int8_t suffix_, const TKey& key, const TMeasure& measure,
+                         short upbeat)
+    : motiveCount(motiveCount_), suffix(suffix_)
+{
+    for (int i = 0; i < motiveCount_; ++i)
+        motives.emplace_back(key, measure, upbeat);
+}
+
+TPhraseData& TPhraseData::operator=(const TPhraseData& other)
+{
+    AssignInPlace(motives, other.motives);
+    motiveCount = other.motiveCount;
+    suffix = other.suffix;
+    return *this;
+}
+
+void TPhraseData::WriteXml(std::ostream& out, int depth) const
+{
+    WriteOpeningTag(out, depth, TAG_PHRASE, {{ATTR_SUFFIX, SuffixToText(suffix)}});
+    for (const TMotive& motive : motives)
+        motive.WriteXml(out, depth + 1);
+    WriteClosingTag(out, depth, TAG_PHRASE);
+}
+
+void TPhraseData::ReadXml(const TXmlNode& node, TKey key, TMeasure measure, short upbeat)
+{
+    motives.clear();
+    motiveCount = 0;
+    suffix = SUFFIX_CODE_A;
+    for (const auto& [name, value] : node.Attributes())
+        if (name == ATTR_SUFFIX)
+            suffix = TextToSuffix(value);
+    for (const TXmlNode& child : node.ChildNodes()) {
+        if (child.Name() == TAG_MOTIVE) {
+            ++motiveCount;
+            motives.emplace_back(key, measure, upbeat);
+            motives.back().ReadXml(child);
+        }
+    }
+}
+
+TSentenceData& TSentenceData::operator=(const TSentenceData& other)
+{
+    AssignInPlace(phrases, other.phrases);
+    return *this;
+}
+
+void TSentenceData::WriteXml(std::ostream& out, int depth) const
+{
+    WriteOpeningTag(out, depth, TAG_SENTENCE);
+    for (const TPhraseData& phrase : phrases)
+        phrase.WriteXml(out, depth + 1);
+    WriteClosingTag(out, depth, TAG_SENTENCE);
+}
+
+void TSentenceData::ReadXml(const TXmlNode& node, TKey key, TMeasure measure, short upbeat)
+{
+    phrases.clear();
+    for (const TXmlNode& child : node.ChildNodes()) {
+        if (child.Name() == TAG_PHRASE) {
+            phrases.emplace_back();
+            phrases.back().ReadXml(child, key, measure, upbeat);
+        }
+    }
+}
+
+TPeriodData::TPeriodData() : key(0, false), measure(2, QUARTER), title(DEFAULT_TITLE) {}
+
+TPeriodData::TPeriodData(const TPeriodData& other)
+    : sentences(other.sentences), key(other.key), measure(other.measure), upbeat(other.upbeat), tempo(other.tempo),
+      title(other.title)
+{
+}
+
+TPeriodData& TPeriodData::operator=(const TPeriodData& other)
+{
+    if (this != &other) {
+        AssignInPlace(sentences, other.sentences);
+        key = other.key;
+        measure = other.measure;
+        upbeat = other.upbeat;
+        tempo = other.tempo;
+        title = other.title;
+    }
+    return *this;
+}
+
+void TPeriodData::SetTempo(int value)
+{
+    tempo = value;
+    NotifyTempoChanged();
+}
+
+void TPeriodData::SetTitle(std::string value)
+{
+    title = std::move(value);
+    NotifyTitleChanged();
+}
+
+void TPeriodData::NotifyChanged()
+{
+    if (listener)
+        listener->PeriodChanged();
+}
+
+void TPeriodData::NotifyTempoChanged()
+{
+    if (listener)
+        listener->TempoChanged(tempo);
+}
+
+void TPeriodData::NotifyTitleChanged()
+{
+    if (listener)
+        listener->TitleChanged(title);
+}
+
+void TPeriodData::WriteXml(std::ostream& out, int depth) const
+{
+    WriteOpeningTag(out, depth, TAG_PERIOD);
+    measure.WriteXml(out, depth + 1);
+    key.WriteXml(out, depth + 1);
+    WriteTempo(out, depth + 1);
+    WriteMotiveType(out, depth + 1);
+    for (const TSentenceData& sentence : sentences)
+        sentence.WriteXml(out, depth + 1);
+    WriteClosingTag(out, depth, TAG_PERIOD, false);
+    if (!out)
+        throw TOperationFailed{};
+}
+
+void TPeriodData::WriteTempo(std::ostream& out, int depth) const
+{
+    WriteEmptyElement(out, depth, TAG_TEMP, {{ATTR_VALUE, IntToText(tempo)}});
+}
+
+void TPeriodData::WriteMotiveType(std::ostream& out, int depth) const
+{
+    WriteEmptyElement(out, depth, TAG_MOTIVE_TYPE, {{ATTR_VALUE, DurationToText(upbeat)}});
+}
+
+void TPeriodData::ReadXml(const TXmlNode& node)
+{
+    ClearSentences();
+    for (const TXmlNode& child : node.ChildNodes()) {
+        const std::string name = child.Name();
+        if (name == TAG_MEASURE) {
+            measure.ReadXml(child);
+        } else if (name == TAG_KEY) {
+            key.ReadXml(child);
+        } else if (name == TAG_MOTIVE_TYPE) {
+            ReadMotiveType(child);
+        } else if (name == TAG_TEMP) {
+            ReadTempo(child);
+        } else if (name == TAG_SENTENCE) {
+            sentences.emplace_back();
+            sentences.back().ReadXml(child, key, measure, upbeat);
+        }
+    }
+    CheckPeriod(*this);
+}
+
+void TPeriodData::ReadMotiveType(const TXmlNode& node)
+{
+    const std::optional<std::string> value = node.Attribute(ATTR_VALUE);
+    upbeat = value ? TextToDuration(*value) : 0;
+}
+
+void TPeriodData::ReadTempo(const TXmlNode& node)
+{
+    if (const std::optional<std::string> value = node.Attribute(ATTR_VALUE))
+        tempo = std::clamp(WideToInt(*value), MIN_TEMPO, MAX_TEMPO);
+}
+
+bool TPeriodData::SaveToFile(std::string path)
+{
+    std::ostringstream text;
+    WriteXml(text, 0);
+    if (!SaveTextFileAtomically(path, text.str()))
+        return false;
+    SetTitle(path);
+    return true;
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+
+#include "model/key.h"
+#include "model/measure.h"
+#include "model/motives.h"
+
+class TXmlNode;
+
+// Raised by the document reader for a document that breaks the limits of the
+// model (a key, meter, upbeat, pitch or duration the program cannot handle).
+class TDocumentError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A period holds at most this many motives: its cells are numbered 48 + index
+// in the one byte of a play-state message.
+inline constexpr int MAX_PERIOD_MOTIVES = 200;
+// Tempo values the period keeps.
+inline constexpr int MIN_TEMPO = 50;
+inline constexpr int MAX_TEMPO = 150;
+// The longest measure in ticks (3/4); the views are sized for it.
+inline constexpr int MAX_MEASURE_LENGTH = 360;
+
+// The container kinds below keep their elements in place while they grow,
+// and assignment goes element by element: views keep pointers to the motives
+// of a shown period, and such a pointer never goes stale.
+
+// A phrase: its letter code and its motives.
+class TPhraseData
+{
+public:
+    TPhraseData() = default;
+    TPhraseData(int motiveCount, std::int8_t suffix, const TKey& key, const TMeasure& measure, short upbeat);
+    TPhraseData(const TPhraseData& other) = default;
+    // The motives already held are assigned (they keep their listeners and
+    // ids), further ones are copied in, surplus ones removed.
+    TPhraseData& operator=(const TPhraseData& other);
+
+    void WriteXml(std::ostream& out, int depth) const;
+    void ReadXml(const TXmlNode& node, TKey key, TMeasure measure, short upbeat);
+
+    std::int32_t motiveCount = 0;
+    // 5 to 15 stand for "A" to "A2", 1 to 4 for the digits, 0 for no letter.
+    std::int8_t suffix = 5;
+    std::deque<TMotive> motives;
+};
+
+// A sentence: its phrases in order.
+class TSentenceData
+{
+public:
+    TSentenceData() = default;
+    TSentenceData(const TSentenceData& other) = default;
+    TSentenceData& operator=(const TSentenceData& other);
+
+    void WriteXml(std::ostream& out, int depth) const;
+    void ReadXml(const TXmlNode& node, TKey key, TMeasure measure, short upbeat);
+
+    std::deque<TPhraseData> phrases;
+};
+
+// What the open document tells the main window.
+class TPeriodDataListener
+{
+public:
+    virtual void PeriodChanged() = 0;
+    virtual void TempoChanged(int tempo) = 0;
+    virtual void TitleChanged(std::string title) = 0;
+
+protected:
+    ~TPeriodDataListener() = default;
+};
+
+// The open document: sentences of phrases of motives, with the key, meter,
+// upbeat and tempo they share and the title it is shown under.
+class TPeriodData
+{
+public:
+    TPeriodData();
+    // A copy has no listener; its motives have none either.
+    TPeriodData(const TPeriodData& other);
+    // Keeps the target's listener; no notification.
+    TPeriodData& operator=(const TPeriodData& other);
+
+    void ClearSentences() { sentences.clear(); }
+    int GetTempo() const { return tempo; }
+    void SetTempo(int value);
+    void SetTitle(std::string value);
+    void NotifyChanged();
+    void NotifyTempoChanged();
+    void NotifyTitleChanged();
+
+    // The whole ".ptt" document with line feeds for line ends and no line end
+    // after the closing tag. Throws TOperationFailed when the stream fails.
+    void WriteXml(std::ostream& out, int depth) const;
+    void WriteTempo(std::ostream& out, int depth) const;
+    void WriteMotiveType(std::ostream& out, int depth) const;
+    // Replaces the sentences by those of the document element and takes the
+    // key, meter, upbeat and tempo the document names. Never notifies and
+    // never touches the title. Throws TConversionError for a value that is
+    // no number and TDocumentError for a document beyond the model's limits;
+    // the period is then left partly read.
+    void ReadXml(const TXmlNode& node);
+    void ReadMotiveType(const TXmlNode& node);
+    void ReadTempo(const TXmlNode& node);
+
+    // Writes the document to the file with CR LF line ends without ever
+    // damaging a previous file; on success the title becomes the path.
+    // False, with the title unchanged, when the file cannot be written.
+    bool SaveToFile(std::string path);
+
+    std::deque<TSentenceData> sentences;
+    TKey key;
+    TMeasure measure;
+    std::int16_t upbeat = 0;
+    std::int32_t tempo = 100;
+    TPeriodDataListener* listener = nullptr;
+    std::string title;
+};

@@ -1,0 +1,185 @@
+#include "model/motives.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "model/commonconsts.h"
+#include "model/xml_lines.h"
+#include "platform/xml_document.h"
+
+TMotive::TMotive() : TMotive(TKey(0, false), TMeasure(2, QUARTER)) {}
+
+TMotive::TMotive(TKey key_, TMeasure measure_) : TMotive(key_, measure_, 0) {}
+
+TMotive::TMotive(TKey key_, TMeasure measure_, short upbeat_) : key(key_), measure(measure_), upbeat(upbeat_) {}
+
+// TNote's own copy drops the playback highlight.
+TMotive::TMotive(const TMotive& other)
+    : key(other.key), measure(other.measure), upbeat(other.upbeat), notes(other.notes), chords(other.chords)
+{
+}
+
+TMotive& TMotive::operator=(const TMotive& other)
+{
+    if (this != &other) {
+        key = other.key;
+        measure = other.measure;
+        notes = other.notes;
+        chords = other.chords;
+        upbeat = other.upbeat;
+    }
+    return *this;
+}
+
+void TMotive::CopyContent(const TMotive& other)
+{
+    if (this != &other) {
+        notes = other.notes;
+        chords = other.chords;
+    }
+}
+
+int TMotive::GetStartTime() const
+{
+    return upbeat != 0 ? measure.GetLength() - upbeat : 0;
+}
+
+int TMotive::GetEndTime() const
+{
+    return GetStartTime() + measure.GetLength();
+}
+
+int TMotive::GetMeasureCount() const
+{
+    return upbeat != 0 ? 2 : 1;
+}
+
+bool TMotive::HasAllChords() const
+{
+    return static_cast<int>(chords.size()) == GetMeasureCount();
+}
+
+bool TMotive::IsEmpty() const
+{
+    return notes.empty() && chords.empty();
+}
+
+bool TMotive::operator==(const TMotive& other) const
+{
+    return chords == other.chords && notes == other.notes;
+}
+
+void TMotive::PrintDebug(std::ostream& out) const
+{
+    out << "MOTIVE:\n";
+    measure.PrintDebug(out);
+    key.PrintDebug(out);
+    out << "Zatakt:" << upbeat << "\n";
+    for (const TChord& chord : chords)
+        chord.PrintDebug(out);
+    for (const TNote& note : notes)
+        note.PrintDebug(out);
+}
+
+void TMotive::SetNotes(const std::list<TNote>& newNotes)
+{
+    notes = newNotes;
+    NotifyChanged();
+}
+
+void TMotive::ClearNotes()
+{
+    notes.clear();
+    NotifyChanged();
+}
+
+void TMotive::SetChords(const std::list<TChord>& newChords)
+{
+    chords = newChords;
+    NotifyChanged();
+}
+
+void TMotive::ClearChords()
+{
+    chords.clear();
+    NotifyChanged();
+}
+
+void TMotive::Clear()
+{
+    notes.clear();
+    chords.clear();
+    NotifyChanged();
+}
+
+void TMotive::SetUpbeat(short ticks)
+{
+    upbeat = ticks;
+    NotifyChanged();
+}
+
+void TMotive::NotifyChanged()
+{
+    if (listener)
+        listener->MotiveChanged();
+}
+
+void TMotive::NotifyInsertPosition(int ticks)
+{
+    if (listener)
+        listener->InsertPositionChanged(ticks);
+}
+
+void TMotive::NotifyAboutToChange()
+{
+    if (listener)
+        listener->MotiveAboutToChange();
+}
+
+void TMotive::WriteXml(std::ostream& out, int depth) const
+{
+    WriteOpeningTag(out, depth, TAG_MOTIVE);
+    WriteOpeningTag(out, depth + 1, TAG_CHORDS);
+    for (const TChord& chord : chords)
+        chord.WriteXml(out, depth + 2);
+    WriteClosingTag(out, depth + 1, TAG_CHORDS);
+    WriteOpeningTag(out, depth + 1, TAG_NOTES);
+    for (const TNote& note : notes)
+        note.WriteXml(out, depth + 2);
+    WriteClosingTag(out, depth + 1, TAG_NOTES);
+    WriteClosingTag(out, depth, TAG_MOTIVE);
+}
+
+void TMotive::ReadXml(const TXmlNode& node)
+{
+    for (const TXmlNode& child : node.ChildNodes()) {
+        if (child.Name() == TAG_CHORDS)
+            ReadChords(child);
+        else if (child.Name() == TAG_NOTES)
+            ReadNotes(child);
+    }
+}
+
+void TMotive::ReadChords(const TXmlNode& node)
+{
+    chords.clear();
+    for (const TXmlNode& child : node.ChildNodes()) {
+        if (child.Name() == TAG_CHORD) {
+            chords.emplace_back();
+            chords.back().ReadXml(child);
+        }
+    }
+    chords.sort(CompareChordsByTime);
+}
+
+void TMotive::ReadNotes(const TXmlNode& node)
+{
+    notes.clear();
+    for (const TXmlNode& child : node.ChildNodes()) {
+        if (child.Name() == TAG_NOTE) {
+            notes.emplace_back();
+            notes.back().ReadXml(child);
+        }
+    }
+    notes.sort(CompareNotesByTime);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <list>
+
+#include "model/chords.h"
+#include "model/key.h"
+#include "model/measure.h"
+#include "model/notes.h"
+
+class TXmlNode;
+
+// What a motive tells the view that shows it.
+class TMotiveListener
+{
+public:
+    virtual void MotiveChanged() = 0;
+    virtual void InsertPositionChanged(int ticks) = 0;
+    // The motive is about to be edited: time for an undo snapshot.
+    virtual void MotiveAboutToChange() = 0;
+
+protected:
+    ~TMotiveListener() = default;
+};
+
+// One measure of melody, with an optional upbeat before the bar line, and one
+// chord for each measure it touches. Without an upbeat it spans [0, L); with
+// an upbeat U it spans [L - U, 2L - U). Copies start detached (no listener,
+// id -1); assignment keeps the target's listener and id, so a view showing
+// the target stays attached.
+class TMotive
+{
+public:
+    TMotive();
+    TMotive(TKey key, TMeasure measure);
+    TMotive(TKey key, TMeasure measure, short upbeat);
+    TMotive(const TMotive& other);
+    TMotive& operator=(const TMotive& other);
+
+    // Notes and chords only; no notification.
+    void CopyContent(const TMotive& other);
+
+    int GetStartTime() const;
+    int GetEndTime() const;
+    int GetMeasureCount() const;
+    // One chord for every measure the motive touches.
+    bool HasAllChords() const;
+    bool IsEmpty() const;
+    // Chords and notes only: key, meter, upbeat, listener and id are not
+    // compared.
+    bool operator==(const TMotive& other) const;
+    bool operator!=(const TMotive& other) const { return !(*this == other); }
+    void PrintDebug(std::ostream& out) const;
+
+    // Changes that notify the listener once.
+    void SetNotes(const std::list<TNote>& newNotes);
+    void ClearNotes();
+    void SetChords(const std::list<TChord>& newChords);
+    void ClearChords();
+    void Clear();
+    void SetUpbeat(short ticks);
+
+    void NotifyChanged();
+    void NotifyInsertPosition(int ticks);
+    void NotifyAboutToChange();
+
+    // The MOTIVE element of a document. Reading never notifies; the notes
+    // and chords read are put in time order (stably).
+    void WriteXml(std::ostream& out, int depth) const;
+    void ReadXml(const TXmlNode& node);
+    void ReadChords(const TXmlNode& node);
+    void ReadNotes(const TXmlNode& node);
+
+    TKey key;
+    TMeasure measure;
+    std::int16_t upbeat = 0;
+    std::list<TNote> notes;
+    std::list<TChord> chords;
+    TMotiveListener* listener = nullptr;
+    std::int32_t id = -1;
+};
