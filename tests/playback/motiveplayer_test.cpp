@@ -26,18 +26,16 @@ public:
     std::vector<bool> values;
 };
 
-class MotivePlayerTest : public ::testing::Test
+class MotivePlayerTest : public RecordingPortTest
 {
 protected:
     void SetUp() override
     {
-        SetMidiSystemForTests(&recorder);
-        port.Open(0);
+        RecordingPortTest::SetUp();
         player.SetPlayEnabler(&enabler);
         player.stopListener = &stopCounter;
         player.GetTimer()->period = HOUR;
     }
-    void TearDown() override { SetMidiSystemForTests(nullptr); }
 
     // One timer period: the messages it sent.
     std::vector<std::string> Tick()
@@ -63,8 +61,6 @@ protected:
         return SentSince(before);
     }
 
-    TRecordingMidiSystem recorder;
-    TPlayer port;
     TInstrumentConf set;
     TStopCounter stopCounter;
     TEnablerLog enabler;

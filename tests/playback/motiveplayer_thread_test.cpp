@@ -63,19 +63,15 @@ std::string MessageOfUnit(const TPlayUnit& unit)
            std::to_string(unit.note) + " " + std::to_string(unit.velocity);
 }
 
-class MotivePlayerThreadTest : public ::testing::Test
+class MotivePlayerThreadTest : public RecordingPortTest
 {
 protected:
     void SetUp() override
     {
-        SetMidiSystemForTests(&recorder);
-        port.Open(0);
+        RecordingPortTest::SetUp();
         set.SetMuteDrum(false);
     }
-    void TearDown() override { SetMidiSystemForTests(nullptr); }
 
-    TRecordingMidiSystem recorder;
-    TPlayer port;
     TInstrumentConf set;
 };
 
