@@ -16,6 +16,14 @@ int Distance(const TNote& a, const TNote& b)
     return a.pitch - b.pitch;
 }
 
+// The n-th chord tone (or non-chord step) above or below a step.
+int StepBeyond(const TChord& chord, const TKey& key, int from, int n, bool chordTone, bool upward)
+{
+    if (chordTone)
+        return upward ? chord.GetChordToneAbove(from, key, n) : chord.GetChordToneBelow(from, key, n);
+    return upward ? chord.GetNonChordToneAbove(from, key, n) : chord.GetNonChordToneBelow(from, key, n);
+}
+
 } // namespace
 
 const TNote& TScheme::NoteBefore(const TTurnVector& before, std::size_t i)
@@ -58,13 +66,10 @@ void TScheme::AddChordTonesAround(const TChord& chord, const TNote& note, varian
 {
     if (!IsReal(note))
         return;
-    if (above) {
-        const int tone = chord.GetChordToneAbove(note.pitch, *key, n);
-        if (IsPitchInRange(tone))
-            Add(candidates, tone, true, index);
-    }
-    if (below) {
-        const int tone = chord.GetChordToneBelow(note.pitch, *key, n);
+    for (bool upward : {true, false}) {
+        if (!(upward ? above : below))
+            continue;
+        const int tone = StepBeyond(chord, *key, note.pitch, n, true, upward);
         if (IsPitchInRange(tone))
             Add(candidates, tone, true, index);
     }
@@ -75,14 +80,11 @@ void TScheme::AddStepChordTones(const TChord& chord, const TNote& note, variant_
 {
     if (!IsReal(note))
         return;
-    if (above) {
-        const int tone = chord.GetChordToneAbove(note.pitch, *key, n);
-        if (IsPitchInRange(tone) && tone - note.pitch == 1)
-            Add(candidates, tone, true, index);
-    }
-    if (below) {
-        const int tone = chord.GetChordToneBelow(note.pitch, *key, n);
-        if (IsPitchInRange(tone) && note.pitch - tone == 1)
+    for (bool upward : {true, false}) {
+        if (!(upward ? above : below))
+            continue;
+        const int tone = StepBeyond(chord, *key, note.pitch, n, true, upward);
+        if (IsPitchInRange(tone) && std::abs(tone - note.pitch) == 1)
             Add(candidates, tone, true, index);
     }
 }
@@ -92,14 +94,11 @@ void TScheme::AddStepNonChordTones(const TChord& chord, const TNote& note, varia
 {
     if (!IsReal(note))
         return;
-    if (above) {
-        const int step = chord.GetNonChordToneAbove(note.pitch, *key, 1);
-        if (IsPitchInRange(step) && step - note.pitch == 1)
-            Add(candidates, step, false, -1);
-    }
-    if (below) {
-        const int step = chord.GetNonChordToneBelow(note.pitch, *key, 1);
-        if (IsPitchInRange(step) && note.pitch - step == 1)
+    for (bool upward : {true, false}) {
+        if (!(upward ? above : below))
+            continue;
+        const int step = StepBeyond(chord, *key, note.pitch, 1, false, upward);
+        if (IsPitchInRange(step) && std::abs(step - note.pitch) == 1)
             Add(candidates, step, false, -1);
     }
 }
@@ -111,28 +110,16 @@ void TScheme::AddLeapNonChordTones(const TChord& chord, const TNote& note, varia
 {
     if (!IsReal(note))
         return;
-    if (above) {
+    for (bool upward : {true, false}) {
+        if (!(upward ? above : below))
+            continue;
         int from = note.pitch;
         int step = NO_STEP;
         for (int i = 0; i < n; ++i) {
-            step = chord.GetNonChordToneAbove(from, *key, 1);
+            step = StepBeyond(chord, *key, from, 1, false, upward);
             if (!IsPitchInRange(step))
                 break;
-            from = chord.GetChordToneAbove(step, *key, 1);
-            if (!IsPitchInRange(from) && i < n - 1)
-                break;
-        }
-        if (IsPitchInRange(step))
-            Add(candidates, step, false, -1);
-    }
-    if (below) {
-        int from = note.pitch;
-        int step = NO_STEP;
-        for (int i = 0; i < n; ++i) {
-            step = chord.GetNonChordToneBelow(from, *key, 1);
-            if (!IsPitchInRange(step))
-                break;
-            from = chord.GetChordToneBelow(step, *key, 1);
+            from = StepBeyond(chord, *key, step, 1, true, upward);
             if (!IsPitchInRange(from) && i < n - 1)
                 break;
         }

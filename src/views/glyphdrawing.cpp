@@ -1,5 +1,7 @@
 #include "views/glyphdrawing.h"
 
+#include "model/chords.h"
+
 #include "platform/gui/application.h"
 #include "platform/program_dir.h"
 #include "views/resources.h"
@@ -161,6 +163,11 @@ TColor MakeGrey(int level)
 {
     const TColor value = static_cast<TColor>(level);
     return value | value << 8 | value << 16;
+}
+
+int GetChordLabelWidth(const TChord& chord)
+{
+    return GetRectWidth(chord.degreeGlyph) + 3 + GetRectWidth(chord.figureGlyph);
 }
 
 int TicksToWidth(int ticks)

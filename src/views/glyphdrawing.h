@@ -8,6 +8,8 @@
 #include "platform/gui/bitmap.h"
 #include "platform/program_dir.h"
 
+class TChord;
+
 // Drawing with the glyph sheet, boxes, colours and the small geometry rules
 // of the notation. Glyph rectangles are inclusive; a glyph copy moves one
 // pixel less each way, so a glyph's last row and column stay behind.
@@ -33,6 +35,9 @@ void PaintGlyphMaskedAt(TCanvas& destination, int x, int y, const TGlyphRect& gl
 // bottom rows level.
 void DrawGlyphPairCentered(TCanvas& canvas, const TBitmap& bitmap, const TGlyphRect& first,
                            const TGlyphRect& second, int centreX, int y);
+
+// Width of a chord's label: its degree glyph, 3 pixels, its figure glyph.
+int GetChordLabelWidth(const TChord& chord);
 
 // The symbol of a note (positive) or rest (negative) duration; the empty
 // rectangle for any other value.

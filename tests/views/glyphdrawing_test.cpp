@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "model/chords.h"
 #include "platform/message_box.h"
 #include "platform/program_dir.h"
 #include "views/bufferedpanel.h"
@@ -136,6 +137,16 @@ TEST(DegreeGlyphs, DegreesTwoToSevenHaveTheirLabelsAndOthersTheFirst)
         EXPECT_EQ(GetDegreeGlyphRect(static_cast<std::int8_t>(other)), labels[0]) << other;
     EXPECT_EQ(GetRectWidth(labels[3]), 17);
     EXPECT_EQ(GetRectHeight(labels[3]), 15);
+}
+
+TEST(ChordLabels, WidthIsDegreeGlyphThreePixelsAndFigureGlyph)
+{
+    // Dominant seventh: degree-5 label (49..56, 8 wide) and the seventh figure (48..53, 6 wide).
+    EXPECT_EQ(GetChordLabelWidth(MakeDominantFourChord()), 8 + 3 + 6);
+    // Supertonic sixth chord: its sixth form (102..114, 13 wide) and the small figure (48..49, 2 wide).
+    EXPECT_EQ(GetChordLabelWidth(MakeLowintroSixthChord()), 13 + 3 + 2);
+    // Tonic sixth chord: degree-1 label (49..56, 8 wide) and the sixth figure (65..70, 6 wide).
+    EXPECT_EQ(GetChordLabelWidth(MakeTonicSixthChord()), 8 + 3 + 6);
 }
 
 TEST(Colours, DarkenAndsEachChannelAndGreyRepeatsTheLevel)
