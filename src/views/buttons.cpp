@@ -1,0 +1,169 @@
+#include "views/buttons.h"
+
+#include <QMouseEvent>
+
+#include "shell/services.h"
+#include "views/glyphdrawing.h"
+
+namespace {
+
+bool RightOrMiddleHeld(Qt::MouseButtons buttons)
+{
+    return (buttons & (Qt::RightButton | Qt::MiddleButton)) != 0;
+}
+
+} // namespace
+
+TRealButton::TRealButton(QWidget* owner, const TGlyphRect& glyph, std::uint8_t drawMode, bool sticky)
+    : TCommonBufferedPanel(owner),
+      glyph(glyph),
+      disabledGlyph(glyph),
+      sticky(sticky),
+      drawMode(drawMode)
+{
+}
+
+void TRealButton::Paint()
+{
+    DrawTo(SharedScratch(), 0, 0);
+    FlushBuffer();
+}
+
+void TRealButton::DrawTo(TBitmap& bitmap, int x, int y)
+{
+    int glyphX = x + (width() - (GetRectWidth(glyph) - 1)) / 2;
+    int glyphY = y + (height() - (GetRectHeight(glyph) - 1)) / 2;
+    if (down) {
+        DrawBevelBoxOnBitmap(bitmap, FACE_COLOR, darkColour, lightColour, x, y, width(), height());
+        ++glyphX;
+        ++glyphY;
+    } else {
+        DrawBevelBoxOnBitmap(bitmap, FACE_COLOR, lightColour, darkColour, x, y, width(), height());
+    }
+    const TGlyphRect& shown = isEnabled() ? glyph : disabledGlyph;
+    if (drawMode == 0)
+        PaintGlyph(bitmap.Canvas(), *glyphs, shown, glyphX, glyphY);
+    else if (drawMode == 1)
+        PaintGlyphMasked(bitmap.Canvas(), *glyphs, shown, glyphX, glyphY);
+}
+
+void TRealButton::mousePressEvent(QMouseEvent*)
+{
+    HandleMouseDown();
+}
+
+void TRealButton::mouseReleaseEvent(QMouseEvent*)
+{
+    HandleMouseUp();
+}
+
+void TRealButton::HandleMouseDown()
+{
+    down = true;
+    Paint();
+}
+
+void TRealButton::HandleMouseUp()
+{
+    if (!sticky)
+        down = false;
+    Paint();
+    if (listener != nullptr)
+        listener->HandleButtonPress(this);
+}
+
+TFlatButton::TFlatButton(QWidget* owner, const TGlyphRect& glyph)
+    : TCommonBufferedPanel(owner),
+      normalGlyph(glyph),
+      disabledGlyph(glyph),
+      downGlyph(glyph)
+{
+    setMouseTracking(true);
+}
+
+void TFlatButton::Paint()
+{
+    int glyphX = (width() - GetRectWidth(normalGlyph)) / 2 + 1;
+    int glyphY = (height() - GetRectHeight(normalGlyph)) / 2 + 1;
+    const bool enabled = isEnabled();
+    if (pressed && enabled) {
+        DrawSunkenBox(SharedScratch(), FACE_COLOR, width(), height());
+        ++glyphX;
+        ++glyphY;
+    } else if (hovered && enabled) {
+        DrawRaisedBox(SharedScratch(), FACE_COLOR, width(), height());
+    } else {
+        TCanvas& canvas = ScratchCanvas();
+        canvas.brush.color = FACE_COLOR;
+        canvas.brush.style = bsSolid;
+        canvas.FillRect({0, 0, width(), height()});
+    }
+    const TGlyphRect& shown = !enabled ? disabledGlyph : pressed ? downGlyph : normalGlyph;
+    DrawGlyph(glyphX, glyphY, shown);
+    FlushBuffer();
+}
+
+void TFlatButton::SetGroup(TFlatGroup* newGroup)
+{
+    group = newGroup;
+    group->Add(this);
+}
+
+void TFlatButton::ClearHover()
+{
+    hovered = false;
+    Paint();
+}
+
+void TFlatButton::HandleMouseMove()
+{
+    if (hovered)
+        return;
+    hovered = true;
+    Paint();
+    if (group != nullptr)
+        group->ClearOtherHovers(this);
+}
+
+void TFlatButton::HandleMouseDown(Qt::MouseButtons buttons)
+{
+    if (RightOrMiddleHeld(buttons))
+        return;
+    pressed = true;
+    Paint();
+    if (downListener != nullptr)
+        downListener->HandleButtonPress(this);
+}
+
+void TFlatButton::HandleMouseUp(Qt::MouseButtons buttons)
+{
+    if (RightOrMiddleHeld(buttons))
+        return;
+    pressed = false;
+    Paint();
+    if (upListener != nullptr)
+        upListener->HandleButtonPress(this);
+}
+
+void TFlatButton::mouseMoveEvent(QMouseEvent*)
+{
+    HandleMouseMove();
+}
+
+void TFlatButton::mousePressEvent(QMouseEvent* event)
+{
+    HandleMouseDown(event->buttons());
+}
+
+void TFlatButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    HandleMouseUp(event->buttons());
+}
+
+void TFlatGroup::ClearOtherHovers(TFlatButton* button)
+{
+    for (TFlatButton* other : buttons) {
+        if (other != button)
+            other->ClearHover();
+    }
+}
