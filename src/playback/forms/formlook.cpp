@@ -1,0 +1,56 @@
+#include "playback/forms/formlook.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "platform/gui/canvas.h"
+#include "views/buttons.h"
+
+void SetUpFixedDialog(QDialog* dialog, QWidget* owner, int clientWidth, int clientHeight, const std::string& caption)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setWindowTitle(QString::fromStdString(caption));
+    dialog->setFont(MakeFixedFont(8, false));
+    dialog->setFixedSize(clientWidth, clientHeight);
+    SetFaceColor(dialog);
+    QPoint centre;
+    if (owner != nullptr)
+        centre = owner->window()->frameGeometry().center();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        centre = screen->availableGeometry().center();
+    dialog->move(centre - dialog->rect().center());
+}
+
+void PlaceLabel(QLabel* label, int left, int top, int room)
+{
+    // The program's face is wider than the one the forms were laid out for.
+    constexpr int SMALLEST_PIXEL_SIZE = 8;
+    QFont font = label->font();
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pixelSize() > SMALLEST_PIXEL_SIZE)
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+    label->move(left, top);
+    label->adjustSize();
+}
+
+void SetFaceColor(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(ToRgb(FACE_COLOR)));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+bool AskOkCancel(const std::string& text, const std::string& caption, QWidget* owner)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Ok | QMessageBox::Cancel, owner);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+class QDialog;
+class QLabel;
+class QWidget;
+
+// The look every form of the instrument sets shares: the program's fixed
+// font, a fixed client area, a single border and a place centred on the owner
+// (on the screen without one).
+void SetUpFixedDialog(QDialog* dialog, QWidget* owner, int clientWidth, int clientHeight, const std::string& caption);
+// Places the label at (left, top) in its own size; a text wider than the
+// room it has gets a smaller face.
+void PlaceLabel(QLabel* label, int left, int top, int room);
+// Paints the widget's background in the face colour of the program's
+// controls.
+void SetFaceColor(QWidget* widget);
+// The application's own question box with OK and Cancel; true for OK.
+bool AskOkCancel(const std::string& text, const std::string& caption, QWidget* owner);

@@ -1,0 +1,511 @@
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <fstream>
+#include <sstream>
+
+#include "forms_fixture.h"
+#include "playback/forms/instrumentform.h"
+#include "playback/forms/listbox.h"
+#include "playback/forms/newinstrumentform.h"
+#include "playback/forms/openinstrform.h"
+#include "playback/forms/pitchform.h"
+#include "playback/forms/volumeform.h"
+#include "platform/xml_document.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Texts = std::vector<std::string>;
+
+constexpr std::uint8_t GM_ON[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+
+class InstrumentEditorTest : public InstrumentFormsTest
+{
+protected:
+    // Runs the editor modally; the user's actions run once it shows.
+    int Run(TInstrForm& editor, std::function<void(TInstrForm*)> user)
+    {
+        WhenModal<TInstrForm>(std::move(user));
+        return editor.exec();
+    }
+
+    static Texts ProgramTexts(const TInstrForm* editor)
+    {
+        Texts texts;
+        for (const TNameControl* cell : editor->pitchNameCells)
+            texts.push_back(cell->GetText());
+        return texts;
+    }
+
+    static Texts VolumeTexts(const TInstrForm* editor)
+    {
+        Texts texts;
+        for (const TNameControl* cell : editor->volumeCells)
+            texts.push_back(cell->GetText());
+        return texts;
+    }
+
+    static std::vector<bool> MuteStates(const TInstrForm* editor)
+    {
+        std::vector<bool> states;
+        for (const TMuteCheckBox* box : editor->muteBoxes)
+            states.push_back(box->IsChecked());
+        return states;
+    }
+
+    static void PressEntry(TPitchList* chooser, int row)
+    {
+        SendMouse(chooser->instrumentList->viewport(), QEvent::MouseButtonPress, EntryPoint(chooser, row),
+                  Qt::LeftButton, Qt::LeftButton);
+    }
+
+    static void DragToEntry(TPitchList* chooser, int row)
+    {
+        SendMouse(chooser->instrumentList->viewport(), QEvent::MouseMove, EntryPoint(chooser, row), Qt::NoButton,
+                  Qt::LeftButton);
+    }
+
+    static void ReleaseEntry(TPitchList* chooser, int row)
+    {
+        SendMouse(chooser->instrumentList->viewport(), QEvent::MouseButtonRelease, EntryPoint(chooser, row),
+                  Qt::LeftButton, Qt::NoButton);
+    }
+
+    static QPoint EntryPoint(TPitchList* chooser, int row)
+    {
+        return chooser->instrumentList->visualItemRect(chooser->instrumentList->item(row)).center();
+    }
+
+    // Answers the next name dialog with the name and OK.
+    static void AnswerName(const std::string& name)
+    {
+        WhenModal<TNewInstrForm>([name](TNewInstrForm* dialog) {
+            dialog->newName->setText(QString::fromStdString(name));
+            dialog->okButton->click();
+        });
+    }
+
+    static void AnswerVolume(const std::string& text)
+    {
+        WhenModal<TVolumeForm>([text](TVolumeForm* dialog) {
+            dialog->volumeEdit->setText(QString::fromStdString(text));
+            dialog->okButton->click();
+        });
+    }
+
+    // The stored set of that name holds exactly the expected values.
+    bool StoredEquals(const std::string& name, const TInstrumentConf& expected)
+    {
+        TInstrumentConf stored;
+        TXmlDocument document;
+        return stored.LoadFromFile(&document, name, &bundle) && stored.Equals(expected);
+    }
+
+    static Bytes Concat(std::initializer_list<Bytes> parts)
+    {
+        Bytes all;
+        for (const Bytes& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }
+
+    std::string SavePath(const std::string& name) const { return GetProgramDir() + "instruments/" + name + ".xml"; }
+};
+
+} // namespace
+
+TEST_F(InstrumentEditorTest, ShowsTheSetByNameWithItsLayout)
+{
+    set.SetMuteBass(true);
+    set.SetBassProgram(200);
+    TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    EXPECT_EQ(editor.windowTitle(), "Set of Instruments - Default");
+    EXPECT_EQ(editor.client->size(), QSize(578, 674));
+    EXPECT_EQ(editor.size(), QSize(578, 674 + editor.MainMenu1->height()));
+    EXPECT_EQ(editor.minimumSize(), editor.maximumSize());
+    EXPECT_EQ(editor.playModePanel->geometry(), QRect(5, 39, 568, 140));
+    EXPECT_EQ(editor.playModePanel->title(), "Play Mode:");
+    EXPECT_EQ(editor.rezModePanel->geometry(), QRect(5, 185, 568, 111));
+    EXPECT_EQ(editor.rezModePanel->title(), "Edit Mode:");
+    EXPECT_EQ(editor.metronomePanel->geometry(), QRect(5, 302, 568, 111));
+    EXPECT_EQ(editor.metronomePanel->title(), "Metronome:");
+    EXPECT_EQ(editor.testPanel->geometry(), QRect(5, 419, 568, 210));
+    EXPECT_EQ(editor.okButton->geometry(), QRect(210, 640, 75, 25));
+    EXPECT_EQ(editor.cancelButton->geometry(), QRect(292, 640, 75, 25));
+    EXPECT_EQ(editor.helpBtn->geometry(), QRect(498, 640, 75, 25));
+    EXPECT_EQ(editor.pitchNameCells[TInstrForm::PLAY_BASS]->geometry(), QRect(175, 107, 189, 24));
+    EXPECT_EQ(editor.pitchButtons[TInstrForm::BEAT]->geometry(), QRect(367, 78, 27, 24));
+    EXPECT_EQ(editor.volumeCells[TInstrForm::METRONOME_VOLUME]->geometry(), QRect(399, 63, 73, 24));
+    EXPECT_EQ(editor.volumeButtons[TInstrForm::CHORD_VOLUME]->geometry(), QRect(475, 78, 27, 24));
+    EXPECT_EQ(editor.muteBoxes[TInstrForm::MUTE_METRONOME]->geometry(), QRect(520, 63, 26, 24));
+    EXPECT_EQ(editor.newButton->geometry(), QRect(5, 5, 28, 28));
+    EXPECT_EQ(editor.openButton->geometry(), QRect(33, 5, 28, 28));
+    EXPECT_EQ(editor.saveButton->geometry(), QRect(61, 5, 28, 28));
+    EXPECT_EQ(editor.saveButton->toolTip(), "Save");
+    EXPECT_EQ(editor.playButton->geometry(), QRect(251, 152, 27, 26));
+    EXPECT_EQ(editor.playButton->parentWidget(), editor.testPanel);
+
+    const QList<QAction*> items = editor.MainMenu1->actions().front()->menu()->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0]->text() + items[1]->text() + items[2]->text() + items[3]->text(), "NewOpen...SaveSave As...");
+
+    // Programs 1, 89, 200 (no such program), 93, 89; keys 62 and 60.
+    EXPECT_EQ(ProgramTexts(&editor), (Texts{"Bright Acoustic Piano", "Pad 2 (warm)", "", "Pad 6 (metallic)",
+                                            "Pad 2 (warm)", "Mute Hi Conga", "Hi Bongo"}));
+    EXPECT_EQ(VolumeTexts(&editor), (Texts{"110", "100", "105", "100", "90", "80"}));
+    EXPECT_EQ(MuteStates(&editor), (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(set.listener, &editor);
+    EXPECT_EQ(service.editorForm, &editor);
+}
+
+TEST_F(InstrumentEditorTest, DetachesFromTheSetAndTheMainWindowWhenDeleted)
+{
+    {
+        TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    }
+    EXPECT_EQ(set.listener, nullptr);
+    EXPECT_EQ(service.editorForm, nullptr);
+    set.SetMelodyVolume(1);
+    EXPECT_TRUE(recorder.Bytes().empty());
+}
+
+TEST_F(InstrumentEditorTest, AuditionsAChordRowAndSendsTheSetAgainWhenTheChooserCloses)
+{
+    TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    std::string caption;
+    Bytes pressed;
+    Bytes moved;
+    Bytes released;
+    Run(editor, [&](TInstrForm* shown) {
+        WhenModal<TPitchList>([&](TPitchList* chooser) {
+            caption = chooser->windowTitle().toStdString();
+            // Program 89 is the second entry of the pads, 88 to 95.
+            EXPECT_EQ(chooser->categoryList->SelectedRow(), 11);
+            EXPECT_EQ(chooser->instrumentList->SelectedRow(), 1);
+            recorder.Clear();
+            PressEntry(chooser, 0);
+            pressed = recorder.Bytes();
+            recorder.Clear();
+            DragToEntry(chooser, 2);
+            moved = recorder.Bytes();
+            recorder.Clear();
+            ReleaseEntry(chooser, 2);
+            released = recorder.Bytes();
+            recorder.Clear();
+            chooser->cancelButton->click();
+        });
+        ClickLeft(shown->pitchButtons[TInstrForm::PLAY_CHORD]);
+        shown->cancelButton->click();
+    });
+    EXPECT_EQ(caption, "Instruments - Chord - Play mode");
+    EXPECT_EQ(pressed, (Bytes{0xC1, 88, 0xB1, 7, 100, 0x91, 72, 100, 0x91, 64, 100, 0x91, 55, 100, 0x91, 36, 100}));
+    EXPECT_EQ(moved, (Bytes{0x81, 72, 100, 0x81, 64, 100, 0x81, 55, 100, 0x81, 36, 100, 0xC1, 90, 0xB1, 7, 100,
+                            0x91, 72, 100, 0x91, 64, 100, 0x91, 55, 100, 0x91, 36, 100}));
+    EXPECT_EQ(released, (Bytes{0x81, 72, 100, 0x81, 64, 100, 0x81, 55, 100, 0x81, 36, 100}));
+    // Cancel keeps the program and gives every channel the set back.
+    EXPECT_EQ(set.chordProgram, 89);
+    EXPECT_EQ(recorder.Bytes(), SetBytes(set));
+}
+
+TEST_F(InstrumentEditorTest, AuditionsADrumKeyAndStoresTheChosenKey)
+{
+    TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    std::string caption;
+    Bytes pressed;
+    Bytes released;
+    Run(editor, [&](TInstrForm* shown) {
+        WhenModal<TPitchList>([&](TPitchList* chooser) {
+            caption = chooser->windowTitle().toStdString();
+            EXPECT_EQ(chooser->GetSelectedNumber(), 62);
+            recorder.Clear();
+            PressEntry(chooser, 0);
+            pressed = recorder.Bytes();
+            recorder.Clear();
+            ReleaseEntry(chooser, 0);
+            released = recorder.Bytes();
+            recorder.Clear();
+            chooser->okButton->click();
+        });
+        ClickLeft(shown->pitchButtons[TInstrForm::UP_BEAT]);
+        EXPECT_EQ(shown->pitchNameCells[TInstrForm::UP_BEAT]->GetText(), "Hi Bongo");
+        shown->cancelButton->click();
+    });
+    EXPECT_EQ(caption, "Instruments - Up Beat - Metronome");
+    // The key itself on channel 10, without a program change.
+    EXPECT_EQ(pressed, (Bytes{0xB9, 7, 100, 0x99, 60, 100}));
+    EXPECT_EQ(released, (Bytes{0x89, 60, 100}));
+    EXPECT_EQ(set.upBeatDrumKey, 60);
+    // Once as the set's listener, once more as the chooser closes.
+    EXPECT_EQ(recorder.Bytes(), Concat({SetBytes(set), SetBytes(set)}));
+}
+
+TEST_F(InstrumentEditorTest, EnterWithTheButtonHeldStopsTheAuditionAndTakesTheEntry)
+{
+    TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    Run(editor, [&](TInstrForm* shown) {
+        WhenModal<TPitchList>([&](TPitchList* chooser) {
+            PressEntry(chooser, 3);
+            recorder.Clear();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(chooser->instrumentList, &enter);
+        });
+        ClickLeft(shown->pitchButtons[TInstrForm::PLAY_MELODY]);
+        shown->cancelButton->click();
+    });
+    EXPECT_EQ(set.melodyProgram, 3);
+    EXPECT_EQ(recorder.Bytes(), Concat({{0x80, 72, 100}, SetBytes(set), SetBytes(set)}));
+}
+
+TEST_F(InstrumentEditorTest, ThePitchChooserBringsBackTheManualItClosed)
+{
+    service.manualVisible = true;
+    TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    Run(editor, [&](TInstrForm* shown) {
+        WhenModal<TPitchList>([&](TPitchList* chooser) { chooser->cancelButton->click(); });
+        ClickLeft(shown->pitchButtons[TInstrForm::EDIT_CHORD]);
+        shown->helpBtn->click();
+        shown->cancelButton->click();
+    });
+    EXPECT_EQ(service.manualClosings, 1);
+    EXPECT_EQ(actions.commands, (Texts{"ReshowManual", "ShowManualTopic set_instruments"}));
+}
+
+TEST_F(InstrumentEditorTest, NewEditSaveAsOpenAndOk)
+{
+    TInstrumentConf organ;
+    organ.melodyProgram = 19;
+    organ.drumVolume = 33;
+    organ.muteDrum = false;
+    StoreSet("Organ", organ);
+    set.SetMelodyProgram(5);
+    TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    const int result = Run(editor, [&](TInstrForm* shown) {
+        recorder.Clear();
+        AnswerName("Bright");
+        ClickLeft(shown->newButton);
+        EXPECT_EQ(shown->windowTitle(), "Set of Instruments - Bright");
+        EXPECT_EQ(shown->setName, "Bright");
+        EXPECT_TRUE(set.Equals(TInstrumentConf()));
+        EXPECT_EQ(set.listener, shown);
+        EXPECT_EQ(ProgramTexts(shown)[TInstrForm::PLAY_MELODY], "Bright Acoustic Piano");
+        EXPECT_EQ(MuteStates(shown), (std::vector<bool>{false, false, false, true}));
+        EXPECT_EQ(recorder.Bytes(), SetBytes(set));
+        EXPECT_FALSE(std::filesystem::exists(SetPath("Bright")));
+
+        recorder.Clear();
+        AnswerVolume("64");
+        ClickLeft(shown->volumeButtons[TInstrForm::MELODY_VOLUME]);
+        EXPECT_EQ(set.melodyVolume, 64);
+        EXPECT_EQ(VolumeTexts(shown)[TInstrForm::MELODY_VOLUME], "64");
+        EXPECT_EQ(recorder.Bytes(), SetBytes(set));
+
+        AnswerName("Bright Copy");
+        shown->SaveAsAction->trigger();
+        EXPECT_EQ(shown->windowTitle(), "Set of Instruments - Bright Copy");
+        EXPECT_TRUE(StoredEquals("Bright Copy", set));
+        EXPECT_FALSE(std::filesystem::exists(SetPath("Bright")));
+
+        recorder.Clear();
+        WhenModal<TOpenInstrumentForm>([](TOpenInstrumentForm* dialog) {
+            EXPECT_EQ(dialog->existsList->count(), 2);
+            dialog->existsList->setCurrentIndex(dialog->existsList->findText("Organ"));
+            dialog->okButton->click();
+        });
+        ClickLeft(shown->openButton);
+        EXPECT_EQ(shown->windowTitle(), "Set of Instruments - Organ");
+        EXPECT_TRUE(set.Equals(organ));
+        EXPECT_EQ(ProgramTexts(shown)[TInstrForm::PLAY_MELODY], "Church Organ");
+        EXPECT_EQ(VolumeTexts(shown)[TInstrForm::METRONOME_VOLUME], "33");
+        EXPECT_FALSE(shown->muteBoxes[TInstrForm::MUTE_METRONOME]->IsChecked());
+        EXPECT_EQ(recorder.Bytes(), SetBytes(set));
+
+        ClickLeft(shown->muteBoxes[TInstrForm::MUTE_CHORD]);
+        shown->okButton->click();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(editor.setName, "Organ");
+    organ.muteChord = true;
+    EXPECT_TRUE(StoredEquals("Organ", organ));
+    TInstrumentConf bright;
+    bright.melodyVolume = 64;
+    EXPECT_TRUE(StoredEquals("Bright Copy", bright));
+    EXPECT_TRUE(shown.empty());
+    // The file is the set's file format, line by line.
+    std::ifstream in(SetPath("Organ"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("<MELODY_VOICE PITCH=\"19\"/>\r\n"), std::string::npos);
+}
+
+TEST_F(InstrumentEditorTest, AFailedSaveOnOkIsReportedAndTheEditorStaysOpen)
+{
+    std::filesystem::create_directory(SetPath("Broken"));
+    set.SetChordVolume(12);
+    TInstrForm editor(nullptr, &service, "Broken", &actions, false);
+    bool stayedOpen = false;
+    const int result = Run(editor, [&](TInstrForm* shown) {
+        shown->okButton->click();
+        stayedOpen = shown->isVisible();
+        EXPECT_EQ(VolumeTexts(shown)[TInstrForm::CHORD_VOLUME], "12");
+        shown->cancelButton->click();
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(shown, (std::vector<TShown>{{"The error occurs while saving of the file\n" + SavePath("Broken"), "Error"}}));
+    EXPECT_TRUE(std::filesystem::is_directory(SetPath("Broken")));
+}
+
+TEST_F(InstrumentEditorTest, AFailedSaveAsKeepsTheOldName)
+{
+    std::filesystem::create_directory(SetPath("Broken"));
+    TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    Run(editor, [&](TInstrForm* shown) {
+        WhenModal<QMessageBox>([](QMessageBox* question) { question->button(QMessageBox::Ok)->click(); });
+        AnswerName("Broken");
+        shown->SaveAsAction->trigger();
+        EXPECT_EQ(shown->setName, "Default");
+        EXPECT_EQ(shown->windowTitle(), "Set of Instruments - Default");
+        shown->cancelButton->click();
+    });
+    EXPECT_EQ(shown, (std::vector<TShown>{{"The error occurs while saving of the file\n" + SavePath("Broken"), "Error"}}));
+}
+
+TEST_F(InstrumentEditorTest, AFailedOpenKeepsTheNameAndSendsNothing)
+{
+    std::ofstream(SetPath("Bad"), std::ios::binary) << "<INSTRUMENT_CONF><MELODY_VOICE PITCH=\"x\"/>";
+    TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    Run(editor, [&](TInstrForm* shown) {
+        recorder.Clear();
+        WhenModal<TOpenInstrumentForm>([](TOpenInstrumentForm* dialog) {
+            dialog->existsList->setCurrentIndex(0);
+            dialog->okButton->click();
+        });
+        shown->OpenAction->trigger();
+        EXPECT_EQ(shown->setName, "Default");
+        shown->cancelButton->click();
+    });
+    EXPECT_TRUE(recorder.Bytes().empty());
+    EXPECT_EQ(shown, (std::vector<TShown>{{"Unable to open file\n" + SavePath("Bad"), "Error"}}));
+}
+
+TEST_F(InstrumentEditorTest, MuteBoxesAndVolumesChangeTheSetOnlyThroughItsSetters)
+{
+    TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    Run(editor, [&](TInstrForm* shown) {
+        recorder.Clear();
+        TMuteCheckBox* metronome = shown->muteBoxes[TInstrForm::MUTE_METRONOME];
+        ClickLeft(metronome);
+        EXPECT_FALSE(set.muteDrum);
+        ClickLeft(metronome);
+        EXPECT_TRUE(set.muteDrum);
+        EXPECT_TRUE(metronome->IsChecked());
+        EXPECT_EQ(recorder.Bytes(), Concat({SetBytes(set), SetBytes(set)}));
+
+        // The value the set already has sends nothing; Cancel changes nothing.
+        recorder.Clear();
+        AnswerVolume("80");
+        ClickLeft(shown->volumeButtons[TInstrForm::METRONOME_VOLUME]);
+        WhenModal<TVolumeForm>([](TVolumeForm* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Melody - Edit mode");
+            EXPECT_EQ(dialog->volumeEdit->text(), "100");
+            dialog->volumeEdit->setText("5");
+            dialog->cancelButton->click();
+        });
+        ClickLeft(shown->volumeButtons[TInstrForm::EDIT_MELODY_VOLUME]);
+        EXPECT_TRUE(recorder.Bytes().empty());
+        EXPECT_EQ(set.editMelodyVolume, 100);
+        shown->cancelButton->click();
+    });
+}
+
+TEST_F(InstrumentEditorTest, ThePlayButtonQueuesTheTestMotiveAndFileCommandsStopIt)
+{
+    TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    Run(editor, [&](TInstrForm* shown) {
+        ClickLeft(shown->playButton);
+        const std::size_t once = motivePlayer.CopySchedule().size();
+        ClickLeft(shown->playButton);
+        EXPECT_GT(motivePlayer.CopySchedule().size(), once);
+        ClickLeft(shown->saveButton);
+        EXPECT_TRUE(motivePlayer.CopySchedule().empty());
+        EXPECT_TRUE(StoredEquals("Default", set));
+        shown->cancelButton->click();
+    });
+}
+
+TEST_F(InstrumentEditorTest, NameCellsCutTextsThatDoNotFit)
+{
+    TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    TNameControl* cell = editor.pitchNameCells[TInstrForm::PLAY_MELODY];
+    const TCanvas& measure = TCommonBufferedPanel::SharedScratch().Canvas();
+    const int available = 189 - 8;
+    std::string fitting;
+    while (measure.TextWidth(fitting + "W") <= available)
+        fitting += "W";
+    const std::string longer = fitting + "W";
+
+    cell->SetText(fitting);
+    EXPECT_EQ(cell->FitText(), fitting);
+    cell->SetText(longer);
+    const std::string cut = cell->FitText();
+    ASSERT_GE(cut.size(), 3u);
+    EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+    const std::string prefix = cut.substr(0, cut.size() - 3);
+    EXPECT_EQ(longer.compare(0, prefix.size(), prefix), 0);
+    EXPECT_LE(measure.TextWidth(cut), available);
+    EXPECT_GT(measure.TextWidth(longer.substr(0, prefix.size() + 1) + "..."), available);
+    cell->SetText("");
+    EXPECT_EQ(cell->FitText(), "");
+
+    // A cell too narrow for any letter shows the ellipsis alone.
+    TNameControl narrow(nullptr);
+    narrow.resize(12, TNameControl::HEIGHT);
+    narrow.SetText("Violin");
+    EXPECT_EQ(narrow.FitText(), "...");
+    narrow.resize(0, TNameControl::HEIGHT);
+    narrow.SetText("");
+    EXPECT_EQ(narrow.FitText(), "");
+}
+
+TEST_F(InstrumentEditorTest, SettingAnEqualTextOrStatePaintsNothing)
+{
+    TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    Run(editor, [&](TInstrForm* shown) {
+        TNameControl* cell = shown->volumeCells[TInstrForm::BASS_VOLUME];
+        TMuteCheckBox* box = shown->muteBoxes[TInstrForm::MUTE_BASS];
+        for (TPaintBox* control : std::initializer_list<TPaintBox*>{cell, box})
+            control->Canvas().SetPixel(2, 2, 0x0000FF);
+        cell->SetText("105");
+        box->SetChecked(false);
+        EXPECT_EQ(cell->Canvas().GetPixel(2, 2), 0x0000FFu);
+        EXPECT_EQ(box->Canvas().GetPixel(2, 2), 0x0000FFu);
+        cell->SetText("106");
+        box->SetChecked(true);
+        EXPECT_NE(cell->Canvas().GetPixel(2, 2), 0x0000FFu);
+        EXPECT_NE(box->Canvas().GetPixel(2, 2), 0x0000FFu);
+        shown->cancelButton->click();
+    });
+}
+
+TEST_F(InstrumentEditorTest, ScreenshotsOfTheEditorAndThePitchChooser)
+{
+    set.SetEditChordProgram(48);
+    TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    Run(editor, [&](TInstrForm* shown) {
+        shown->muteBoxes[TInstrForm::MUTE_MELODY]->SetChecked(true);
+        EXPECT_TRUE(shown->grab().save(MORVANE_BUILD_DIR "/instrument_editor.png"));
+        WhenModal<TPitchList>([](TPitchList* chooser) {
+            EXPECT_TRUE(chooser->grab().save(MORVANE_BUILD_DIR "/pitch_chooser.png"));
+            chooser->cancelButton->click();
+        });
+        ClickLeft(shown->pitchButtons[TInstrForm::EDIT_CHORD]);
+        shown->cancelButton->click();
+    });
+    EXPECT_TRUE(std::filesystem::exists(MORVANE_BUILD_DIR "/instrument_editor.png"));
+    EXPECT_TRUE(std::filesystem::exists(MORVANE_BUILD_DIR "/pitch_chooser.png"));
+}
