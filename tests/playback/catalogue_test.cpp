@@ -3,12 +3,20 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <unistd.h>
 
 #include "platform/program_dir.h"
 #include "platform/xml_document.h"
 #include "playback/catalogue.h"
 
 namespace {
+
+// A file name of this test process's own: the test cases run side by side in
+// one program folder.
+std::string OwnFileName(const std::string& name)
+{
+    return std::to_string(getpid()) + "_" + name;
+}
 
 // Writes catalogue files into the test program's folder and reads them back.
 class CatalogueTest : public ::testing::Test
@@ -33,18 +41,19 @@ protected:
         return names;
     }
 
-    const std::string fileName = "catalogue_test.xml";
+    const std::string fileName = OwnFileName("catalogue_test.xml");
 };
 
 // The catalogue the program ships, copied into the test program's folder.
 TInstrumentSet LoadShipped(const std::string& fileName)
 {
-    std::filesystem::copy_file(std::filesystem::path(MORVANE_PROGRAM_DIR) / fileName, GetProgramDir() + fileName,
+    const std::string copy = OwnFileName(fileName);
+    std::filesystem::copy_file(std::filesystem::path(MORVANE_PROGRAM_DIR) / fileName, GetProgramDir() + copy,
                                std::filesystem::copy_options::overwrite_existing);
     TInstrumentSet catalogue;
     TXmlDocument document;
-    LoadCatalogue(catalogue, document, fileName);
-    std::filesystem::remove(GetProgramDir() + fileName);
+    LoadCatalogue(catalogue, document, copy);
+    std::filesystem::remove(GetProgramDir() + copy);
     return catalogue;
 }
 
