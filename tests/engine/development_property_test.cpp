@@ -21,11 +21,7 @@ using engine_test::Pitches;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int MOTIVE_COUNT = 2000;
-#else
 constexpr int MOTIVE_COUNT = 10000;
-#endif
 
 const TMeasure METERS[] = {TMeasure(2, 120), TMeasure(3, 120), TMeasure(2, 60), TMeasure(3, 60)};
 

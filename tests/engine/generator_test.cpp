@@ -410,3 +410,13 @@ TEST_F(GeneratorTest, RoundTripWithOtherLightsAndTheInvertedTurnScheme)
         EXPECT_EQ(DrawsMadeSince(7), 0) << c.what;
     }
 }
+
+TEST_F(GeneratorTest, MeterWithoutLengthChangesNothing)
+{
+    TMotive motive(A_MINOR, TMeasure(2, 0));
+    motive.notes = NoteList({{0, 20, 60}});
+    motive.chords = {ChordAt(tonic, 0)};
+    TMGenerator flat(A_MINOR, TMeasure(2, 0));
+    flat.Generate({60}, {{TTurnRoundWithDir(TURN_SINGLE)}}, {TLight(25)}, motive);
+    EXPECT_EQ(Shapes(motive.notes), (std::vector<Shape>{{0, 20, 60, T}}));
+}
