@@ -1,8 +1,24 @@
-#include <iostream>
+#include <QLabel>
 
-int main()
+#include "platform/gui/application.h"
+#include "views/glyphdrawing.h"
+
+int main(int argc, char** argv)
 {
-    std::cout << "Morvane: the music model and the MIDI port are built; "
-                 "the program has no window to start yet.\n";
+    ChooseX11UnderWayland();
+    TApplication application(argc, argv);
+    InstallQtMessageBoxes();
+    try {
+        // Every control draws from the glyph sheet.
+        if (!LoadGlyphSheet())
+            return 1;
+        QLabel placeholder("The main window of Morvane is not built yet.");
+        placeholder.setWindowTitle(APPLICATION_TITLE);
+        placeholder.setMargin(20);
+        placeholder.show();
+        return application.exec();
+    } catch (...) {
+        TApplication::ShowCurrentException();
+    }
     return 0;
 }

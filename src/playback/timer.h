@@ -35,6 +35,11 @@ public:
     // nothing.
     bool IsStaleTick() { return tickId != thread.CurrentRun(); }
 
+    // Calls the handler at once, on the caller's thread, as the current run's
+    // next call. For tests that step a timer by hand: give the timer a period
+    // so long that its own calls never come.
+    void TickNow() { TimerProc(timerId, this); }
+
     // The id of the current run; 0 while stopped.
     std::atomic<std::uint32_t> timerId{0};
     int period = 80;

@@ -7,6 +7,7 @@
 #include "model/key.h"
 #include "platform/midi_recording.h"
 #include "playback/player.h"
+#include "support/recording_port.h"
 
 namespace {
 
@@ -135,23 +136,7 @@ void ExpectEmptyChord(const TChord& chord)
     EXPECT_FALSE(chord.preferLowerBass);
 }
 
-class ChordAudition : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        SetMidiSystemForTests(&recorder);
-        player.Open(0);
-    }
-    void TearDown() override
-    {
-        player.Close();
-        SetMidiSystemForTests(nullptr);
-    }
-
-    TRecordingMidiSystem recorder;
-    TPlayer player;
-};
+using ChordAudition = RecordingPortTest;
 
 } // namespace
 
@@ -388,8 +373,8 @@ TEST_F(ChordAudition, VoicesSoundOnTheEditChordChannelInVoiceOrder)
     // C major: staff steps 0 to 7 sound 26 28 29 31 33 35 36 38.
     TChord chord = MakeTonicThreeChord();
     chord.SetVoices({14, 11, 9, 7});
-    chord.SendNoteOn(&player, C_MAJOR);
-    chord.SendNoteOff(&player, C_MAJOR);
+    chord.SendNoteOn(&port, C_MAJOR);
+    chord.SendNoteOff(&port, C_MAJOR);
     EXPECT_EQ(recorder.Bytes(), (std::vector<std::uint8_t>{0x94, 50, 100, 0x94, 45, 80, 0x94, 41, 80, 0x94, 38, 120,
                                                            0x84, 50, 100, 0x84, 45, 80, 0x84, 41, 80, 0x84, 38, 120}));
 }
@@ -398,14 +383,14 @@ TEST_F(ChordAudition, AnUnvoicedChordIsSilentAndVoicesOffTheStaffAreLeftOut)
 {
     TChord unvoiced = MakeTonicThreeChord();
     unvoiced.SetVoices({-1, 11, 9, 7});
-    unvoiced.SendNoteOn(&player, C_MAJOR);
-    unvoiced.SendNoteOff(&player, C_MAJOR);
+    unvoiced.SendNoteOn(&port, C_MAJOR);
+    unvoiced.SendNoteOff(&port, C_MAJOR);
     EXPECT_TRUE(recorder.Bytes().empty());
 
     TChord damaged = MakeTonicThreeChord();
     damaged.SetVoices({14, 42, -1, 7});
-    damaged.SendNoteOn(&player, C_MAJOR);
-    damaged.SendNoteOff(&player, C_MAJOR);
+    damaged.SendNoteOn(&port, C_MAJOR);
+    damaged.SendNoteOff(&port, C_MAJOR);
     EXPECT_EQ(recorder.Bytes(),
               (std::vector<std::uint8_t>{0x94, 50, 100, 0x94, 38, 120, 0x84, 50, 100, 0x84, 38, 120}));
 }

@@ -6,6 +6,7 @@
 #include "model/notes.h"
 #include "platform/midi_recording.h"
 #include "playback/player.h"
+#include "support/recording_port.h"
 
 namespace {
 
@@ -33,23 +34,7 @@ const KeyRow KEY_ROWS[] = {
     {7, false, 2, {27, 29, 30, 32, 34, 36, 37, 39}, 97},
 };
 
-class RecordingPort : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        SetMidiSystemForTests(&recorder);
-        player.Open(0);
-    }
-    void TearDown() override
-    {
-        player.Close();
-        SetMidiSystemForTests(nullptr);
-    }
-
-    TRecordingMidiSystem recorder;
-    TPlayer player;
-};
+using RecordingPort = RecordingPortTest;
 
 } // namespace
 
@@ -159,13 +144,13 @@ TEST(Note, CopiesDropTheHighlightAndEqualityIgnoresChordAndHighlightFlags)
 TEST_F(RecordingPort, NoteAuditionSendsOnTheEditChannelThroughTheKey)
 {
     TKey fourSharps(4, false);
-    TNote(0, 0, 30).SendNoteOn(&player, fourSharps);
-    TNote(0, 0, 30).SendNoteOff(&player, fourSharps);
+    TNote(0, 0, 30).SendNoteOn(&port, fourSharps);
+    TNote(0, 0, 30).SendNoteOff(&port, fourSharps);
     EXPECT_EQ(recorder.Bytes(), (std::vector<std::uint8_t>{0x93, 0x1B, 0x50, 0x83, 0x1B, 0x50}));
 
     recorder.Clear();
-    TNote().SendNoteOn(&player, fourSharps);
-    TNote(0, 42, 30).SendNoteOn(&player, fourSharps);
-    TNote(0, -5, 30).SendNoteOff(&player, fourSharps);
+    TNote().SendNoteOn(&port, fourSharps);
+    TNote(0, 42, 30).SendNoteOn(&port, fourSharps);
+    TNote(0, -5, 30).SendNoteOff(&port, fourSharps);
     EXPECT_TRUE(recorder.Bytes().empty());
 }

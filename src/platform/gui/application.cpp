@@ -1,0 +1,91 @@
+#include "platform/gui/application.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/gui/ui_thread.h"
+#include "platform/message_box.h"
+
+namespace {
+
+void ShowModalBox(const std::string& text, const std::string& caption)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(QString::fromStdString(text));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.exec();
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(APPLICATION_TITLE);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowCurrentException();
+    }
+    return false;
+}
+
+void TApplication::ShowException(const std::exception& error)
+{
+    PlatformShowMessage(error.what(), APPLICATION_TITLE);
+}
+
+void TApplication::ShowCurrentException()
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        ShowException(error);
+    } catch (...) {
+        PlatformShowMessage("", APPLICATION_TITLE);
+    }
+}
+
+void ChooseX11UnderWayland()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform != nullptr && *platform != '\0')
+        return;
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((session != nullptr && std::string(session) == "wayland") || (wayland != nullptr && *wayland != '\0'))
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+void InstallQtMessageBoxes()
+{
+    SetMessageBoxHandler([](const std::string& text, const std::string& caption) {
+        if (IsUiThread()) {
+            ShowModalBox(text, caption);
+            return;
+        }
+        if (QCoreApplication::instance() == nullptr)
+            return;
+        std::mutex mutex;
+        std::condition_variable closed;
+        bool done = false;
+        PostToUiThread([&] {
+            ShowModalBox(text, caption);
+            std::lock_guard lock(mutex);
+            done = true;
+            closed.notify_all();
+        });
+        std::unique_lock lock(mutex);
+        closed.wait(lock, [&] { return done; });
+    });
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QApplication>
+#include <exception>
+#include <string>
+
+// The application object. An exception that reaches the event loop from a
+// handler is shown in a message box and the loop goes on; any other thrown
+// object is shown as an exception with an empty message.
+class TApplication : public QApplication
+{
+public:
+    TApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Shows the exception's message under the program's title.
+    static void ShowException(const std::exception& error);
+    // Shows the exception currently being handled (inside a catch block).
+    static void ShowCurrentException();
+};
+
+// Under a Wayland session asks Qt for X11 (xcb), which pointer moves and
+// confinement need; call before the application object is built. An explicit
+// QT_QPA_PLATFORM is kept.
+void ChooseX11UnderWayland();
+
+// Makes the platform's message boxes modal Qt boxes that stay above every
+// stay-on-top window; from another thread the box opens on the user-interface
+// thread and the caller waits for it.
+void InstallQtMessageBoxes();
+
+// The program's title, the caption of exception boxes.
+inline constexpr char APPLICATION_TITLE[] = "Morvane";

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <stdexcept>
+#include <string>
+
+#include "platform/gui/canvas.h"
+
+// Raised when a picture file is missing or cannot be read.
+class TBitmapLoadError : public std::runtime_error
+{
+public:
+    explicit TBitmapLoadError(const std::string& path);
+};
+
+// An RGB32 picture with its canvas. A new or resized bitmap is white.
+class TBitmap
+{
+public:
+    TBitmap();
+    TBitmap(int width, int height);
+    virtual ~TBitmap() = default;
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    // Replaces the picture with the file's; throws TBitmapLoadError and keeps
+    // the old picture when the file cannot be read.
+    void LoadFromFile(const std::string& path);
+    void SetSize(int width, int height);
+    int Width() const { return image.width(); }
+    int Height() const { return image.height(); }
+    TCanvas& Canvas() { return canvas; }
+    const TCanvas& Canvas() const { return canvas; }
+
+private:
+    QImage image;
+    TCanvas canvas;
+};

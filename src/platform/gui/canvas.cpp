@@ -1,0 +1,274 @@
+#include "platform/gui/canvas.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+const char* const FIXED_FONT_FILES[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+};
+
+// Points to pixels at 96 pixels per inch, rounded to the nearest pixel.
+int PointsToPixels(int points)
+{
+    return (points * 96 + 36) / 72;
+}
+
+QString FixedFontFamily()
+{
+    static const QString family = [] {
+        QString name = "DejaVu Sans";
+        for (const char* file : FIXED_FONT_FILES) {
+            const int id = QFontDatabase::addApplicationFont(file);
+            if (id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty())
+                name = QFontDatabase::applicationFontFamilies(id).front();
+        }
+        return name;
+    }();
+    return family;
+}
+
+// The angle of a point around a centre, counter-clockwise as the screen shows
+// it, in [0, 2 pi).
+double ScreenAngle(double x, double y, double cx, double cy)
+{
+    double angle = std::atan2(cy - y, x - cx);
+    if (angle < 0)
+        angle += 2 * std::numbers::pi;
+    return angle;
+}
+
+} // namespace
+
+QFont MakeFixedFont(int pointSize, bool bold)
+{
+    QFont font(FixedFontFamily());
+    font.setPixelSize(std::max(1, PointsToPixels(pointSize)));
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+QRgb ToRgb(TColor color)
+{
+    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+TColor FromRgb(QRgb rgb)
+{
+    return static_cast<TColor>(qRed(rgb)) | static_cast<TColor>(qGreen(rgb)) << 8 |
+           static_cast<TColor>(qBlue(rgb)) << 16;
+}
+
+TCanvas::TCanvas(QImage* image)
+    : image(image)
+{
+}
+
+bool TCanvas::Inside(int x, int y) const
+{
+    return x >= 0 && y >= 0 && x < image->width() && y < image->height();
+}
+
+TColor TCanvas::GetPixel(int x, int y) const
+{
+    return Inside(x, y) ? FromRgb(image->pixel(x, y)) : clWhite;
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color)
+{
+    if (Inside(x, y))
+        image->setPixel(x, y, ToRgb(color));
+}
+
+bool TCanvas::BrushCovers(int x, int y) const
+{
+    return brush.style == bsSolid || ((x + y) & 7) == 7;
+}
+
+void TCanvas::PaintBrushPixel(int x, int y)
+{
+    if (BrushCovers(x, y))
+        SetPixel(x, y, brush.color);
+}
+
+void TCanvas::FillRect(const TRect& rect)
+{
+    const int left = std::max(rect.left, 0);
+    const int top = std::max(rect.top, 0);
+    const int right = std::min(rect.right, image->width());
+    const int bottom = std::min(rect.bottom, image->height());
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            PaintBrushPixel(x, y);
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    if (x1 == x2 || y1 == y2)
+        return;
+    FillRect({x1 + 1, y1 + 1, x2 - 1, y2 - 1});
+    for (int x = x1; x < x2; ++x) {
+        SetPixel(x, y1, pen.color);
+        SetPixel(x, y2 - 1, pen.color);
+    }
+    for (int y = y1; y < y2; ++y) {
+        SetPixel(x1, y, pen.color);
+        SetPixel(x2 - 1, y, pen.color);
+    }
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    penPos = {x, y};
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    int cx = penPos.x;
+    int cy = penPos.y;
+    const int dx = std::abs(x - cx);
+    const int dy = -std::abs(y - cy);
+    const int sx = cx < x ? 1 : -1;
+    const int sy = cy < y ? 1 : -1;
+    int error = dx + dy;
+    while (cx != x || cy != y) {
+        SetPixel(cx, cy, pen.color);
+        const int doubled = 2 * error;
+        if (doubled >= dy) {
+            error += dy;
+            cx += sx;
+        }
+        if (doubled <= dx) {
+            error += dx;
+            cy += sy;
+        }
+    }
+    penPos = {x, y};
+}
+
+void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1)
+        return;
+    const double cx = (x1 + x2 - 1) / 2.0;
+    const double cy = (y1 + y2 - 1) / 2.0;
+    const double rx = (x2 - x1 - 1) / 2.0;
+    const double ry = (y2 - y1 - 1) / 2.0;
+    const double start = ScreenAngle(x3, y3, cx, cy);
+    double end = ScreenAngle(x4, y4, cx, cy);
+    if (end <= start)
+        end += 2 * std::numbers::pi;
+    // Enough samples that neighbouring ones never skip a pixel.
+    const int samples = std::max(8, static_cast<int>(std::ceil((end - start) * (rx + ry + 1) * 2)));
+    TPoint last{-1 << 30, 0};
+    for (int i = 0; i <= samples; ++i) {
+        const double angle = start + (end - start) * i / samples;
+        const TPoint point{static_cast<int>(std::lround(cx + rx * std::cos(angle))),
+                           static_cast<int>(std::lround(cy - ry * std::sin(angle)))};
+        if (point != last)
+            SetPixel(point.x, point.y, pen.color);
+        last = point;
+    }
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect)
+{
+    const int width = dest.Width();
+    const int height = dest.Height();
+    const int sourceWidth = sourceRect.Width();
+    const int sourceHeight = sourceRect.Height();
+    if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
+        return;
+    // A copy within one image reads from a snapshot, so overlapping areas
+    // copy as they were.
+    const QImage snapshot = &source == this ? image->copy() : QImage();
+    const QImage& from = &source == this ? snapshot : source.Image();
+    for (int dy = 0; dy < height; ++dy) {
+        const int ty = dest.top + dy;
+        const int sy = sourceRect.top + static_cast<int>(static_cast<long long>(dy) * sourceHeight / height);
+        if (ty < 0 || ty >= image->height() || sy < 0 || sy >= from.height())
+            continue;
+        for (int dx = 0; dx < width; ++dx) {
+            const int tx = dest.left + dx;
+            const int sx = sourceRect.left + static_cast<int>(static_cast<long long>(dx) * sourceWidth / width);
+            if (tx < 0 || tx >= image->width() || sx < 0 || sx >= from.width())
+                continue;
+            QRgb pixel = from.pixel(sx, sy);
+            if (copyMode == SRCAND)
+                pixel &= image->pixel(tx, ty);
+            image->setPixel(tx, ty, pixel | 0xFF000000u);
+        }
+    }
+}
+
+void TCanvas::FloodFill(int x, int y, TColor surfaceColor)
+{
+    if (!Inside(x, y) || GetPixel(x, y) != surfaceColor)
+        return;
+    const int width = image->width();
+    std::vector<bool> seen(static_cast<std::size_t>(width) * image->height());
+    std::vector<TPoint> surface;
+    std::vector<TPoint> pending{{x, y}};
+    seen[static_cast<std::size_t>(y) * width + x] = true;
+    while (!pending.empty()) {
+        const TPoint point = pending.back();
+        pending.pop_back();
+        surface.push_back(point);
+        const TPoint neighbours[] = {
+            {point.x + 1, point.y}, {point.x - 1, point.y}, {point.x, point.y + 1}, {point.x, point.y - 1}};
+        for (const TPoint& next : neighbours) {
+            if (!Inside(next.x, next.y))
+                continue;
+            const std::size_t index = static_cast<std::size_t>(next.y) * width + next.x;
+            if (!seen[index] && GetPixel(next.x, next.y) == surfaceColor) {
+                seen[index] = true;
+                pending.push_back(next);
+            }
+        }
+    }
+    for (const TPoint& point : surface)
+        PaintBrushPixel(point.x, point.y);
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text)
+{
+    const QString string = QString::fromStdString(text);
+    const QFont face = MakeFixedFont(font.size, font.bold);
+    const QFontMetrics metrics(face);
+    if (brush.style == bsSolid)
+        FillRect({x, y, x + metrics.horizontalAdvance(string), y + metrics.height()});
+    {
+        QPainter painter(image);
+        painter.setFont(face);
+        painter.setPen(QColor::fromRgb(ToRgb(font.color)));
+        painter.drawText(QPoint(x, y + metrics.ascent()), string);
+    }
+    MoveTo(x + metrics.horizontalAdvance(string), y);
+}
+
+int TCanvas::TextWidth(const std::string& text) const
+{
+    return QFontMetrics(MakeFixedFont(font.size, font.bold)).horizontalAdvance(QString::fromStdString(text));
+}
+
+int TCanvas::TextHeight(const std::string&) const
+{
+    return QFontMetrics(MakeFixedFont(font.size, font.bold)).height();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "platform/gui/canvas.h"
+
+// A control that draws itself: Paint draws the whole control at once into its
+// front image (usually by way of a shared scratch image) and shows it; Qt's
+// paint event only shows the front image. Paint runs when the control is
+// shown or resized, and whenever the control's state changes.
+class TPaintBox : public QWidget
+{
+public:
+    explicit TPaintBox(QWidget* parent = nullptr);
+
+    // The control's own picture, as large as the control.
+    TCanvas& Canvas() { return frontCanvas; }
+    const QImage& FrontImage() const { return front; }
+
+    virtual void Paint() = 0;
+
+protected:
+    // Shows the front image at once.
+    void ShowFront();
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QImage front;
+    TCanvas frontCanvas;
+};

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The main window's interfaces as the rest of the program sees it: views,
+// forms, models and dialogs get plain pointers to these and never hold the
+// main window itself. Every operation runs on the user-interface thread
+// unless its comment says otherwise.
+
+class QWidget;
+class TColorPanelListener;
+class TInstrumentConf;
+class TMessageBundle;
+class TMotive;
+class TMotivePlayer;
+class TMotivePlayerListener;
+class TPeriodData;
+class TPlayer;
+class TScheme;
+class TUMotiveCanvas;
+class TVariantModel;
+class TVariantModelAsistent;
+
+// How a motive relates to the motive before it in the period. Owns nothing;
+// passed by value.
+struct TMotiveAndListenerPair
+{
+    // The neighbouring motive that playback and chord choice connect to.
+    TMotive* motive = nullptr;
+    // The canvas that shows that motive.
+    TMotivePlayerListener* listener = nullptr;
+    // The motive before the given one, when there is one.
+    TMotive* previousMotive = nullptr;
+    // 0 first motive of the period with an upbeat, 1 first without one,
+    // 2 previous motive of another sentence usable for the upbeat, 3 no
+    // usable previous motive, 4 previous motive of the same sentence with
+    // complete chords.
+    std::uint8_t kind = 0;
+};
+
+// The main window's shared objects and the look-ups the views need.
+class TBaseService
+{
+public:
+    virtual ~TBaseService() = default;
+
+    // The MIDI output port; lives as long as the main window.
+    virtual TPlayer* GetPlayer() = 0;
+    virtual TMotivePlayer* GetMotivePlayer() = 0;
+    virtual TMotiveAndListenerPair GetMotiveContext(TMotive* motive) = 0;
+    // Null when the floating window has no variant view.
+    virtual TColorPanelListener* GetVariantPopup() = 0;
+    // Plays the motive after the one it follows, so the junction sounds as
+    // in the period.
+    virtual void PlayMotiveInContext(TMotive* motive, TMotivePlayerListener* listener) = 0;
+    virtual TScheme* GetScheme() = 0;
+    virtual TMessageBundle* GetMessageBundle() = 0;
+    virtual TPeriodData* GetPeriodData() = 0;
+    virtual void SelectEffectTab(int index) = 0;
+    // The hidden panel that receives messages posted from other threads;
+    // may be called on the timer threads.
+    virtual QWidget* GetPostMessagePanel() = 0;
+    virtual bool IsFloatingFormVisible() = 0;
+    // Null forgets the designated editor canvas and gives null; a motive
+    // canvas becomes it and is returned; any other control gives null and
+    // keeps the designated canvas.
+    virtual TUMotiveCanvas* SetEditorCanvas(QWidget* control) = 0;
+    virtual int GetPeriodMotiveCount() = 0;
+    virtual int GetFloatingFormWidth() = 0;
+    virtual int GetCursorDelay() = 0;
+    // The current set itself, not a copy.
+    virtual TInstrumentConf* GetInstrumentConf() = 0;
+    virtual void SetFloatingFormCaption(std::string key) = 0;
+    virtual void EnableMainWindow(bool enabled) = 0;
+    virtual void ScrollMotiveBesideFloatingForm(TMotive* motive, TMotive* other) = 0;
+    // The canvas that shows the motive; null when none does.
+    virtual TMotivePlayerListener* FindMotivePlayerListener(TMotive* motive) = 0;
+    virtual TMotive* GetNextMotive(TMotive* motive) = 0;
+    virtual TMotive* GetPreviousMotive(TMotive* motive) = 0;
+    virtual void MoveInsertPositionToMotiveStart(TMotive* motive) = 0;
+    virtual void SetInsertPosition(TMotive* motive, int ticks) = 0;
+    virtual TVariantModelAsistent* GetVariantModelAsistent() = 0;
+    // The caller owns the model; null when no canvas edits the motive.
+    virtual TVariantModel* CreateNoteVariantModel(TMotive* motive) = 0;
+    virtual TVariantModel* CreateChordVariantModel(TMotive* motive) = 0;
+    // Remembers the open modal editor form; null forgets it.
+    virtual void SetEditorForm(QWidget* form) = 0;
+    // False when no editor form is registered.
+    virtual bool EnableEditorForm(bool enabled) = 0;
+    virtual bool IsManualVisible() = 0;
+    // Closes the manual window when it exists and is visible.
+    virtual void CloseManual() = 0;
+    virtual bool IsAdvancedMode() = 0;
+};
+
+// The main window's commands.
+class TBaseActionInterface
+{
+public:
+    virtual ~TBaseActionInterface() = default;
+
+    virtual void NewPiece() = 0;
+    virtual void Save() = 0;
+    virtual void SaveAs() = 0;
+    virtual void Open() = 0;
+    virtual void ExportMidiFile() = 0;
+    virtual void PlayAll() = 0;
+    virtual void StopPlaying() = 0;
+    virtual void SelectMidiDevice() = 0;
+    virtual void StartSelectNotesDemo() = 0;
+    virtual void StartSelectChordDemo() = 0;
+    virtual void StartSimpleEffectDemo() = 0;
+    virtual void StartRelEffectDemo() = 0;
+    virtual void RunUniversalTest() = 0;
+    virtual void RunScrollTest() = 0;
+    virtual void RunNewDialogTest() = 0;
+    virtual void RunSaveOpenTest() = 0;
+    virtual void RunEffectTest() = 0;
+    virtual void ShowAbout() = 0;
+    virtual void ShowMainWindow() = 0;
+    virtual void OpenWebSite() = 0;
+    // Shows the manual page that the bundle names under the key.
+    virtual void ShowManualTopic(std::string key) = 0;
+    // Makes an existing manual window visible again.
+    virtual void ReshowManual() = 0;
+};
+
+// The main window as the variant models see it.
+class TVariantModelAsistent
+{
+public:
+    virtual ~TVariantModelAsistent() = default;
+
+    virtual TMotiveAndListenerPair GetMotiveContext(TMotive* motive) = 0;
+    virtual TMotive* GetNextMotive(TMotive* motive) = 0;
+    virtual TMotive* GetPreviousMotive(TMotive* motive) = 0;
+    virtual void MoveInsertPositionToMotiveStart(TMotive* motive) = 0;
+    virtual void SetInsertPosition(TMotive* motive, int ticks) = 0;
+    virtual void ScrollMotiveBesideFloatingForm(TMotive* motive, TMotive* other) = 0;
+    // These three hand their arguments on to the scheme.
+    virtual void StoreEditedMotive(TMotive* motive) = 0;
+    virtual void TakeRhythmSchemeFromMotive(TMotive* motive, int time, int start) = 0;
+    virtual void SeekRhythmPosition(int time, int start) = 0;
+};
+
+// Told by an owner-drawn button when it is pressed.
+class TButtonListener
+{
+public:
+    virtual ~TButtonListener() = default;
+    virtual void HandleButtonPress(QWidget* sender) = 0;
+};

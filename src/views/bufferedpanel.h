@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/commonconsts.h"
+#include "platform/gui/paint_box.h"
+#include "views/resources.h"
+
+// The base of the program's own small controls. Every one of them draws its
+// whole picture into one shared 400 x 200 scratch bitmap, from the top-left
+// corner, and copies its own rectangle of it to its front image at once.
+class TCommonBufferedPanel : public TPaintBox
+{
+public:
+    static constexpr int SCRATCH_WIDTH = 400;
+    static constexpr int SCRATCH_HEIGHT = 200;
+
+    explicit TCommonBufferedPanel(QWidget* owner);
+
+    // Draws the whole control into the scratch bitmap and ends with
+    // FlushBuffer.
+    void Paint() override = 0;
+
+    // The shared scratch bitmap, made on first use.
+    static TCustomBitmap& SharedScratch();
+    static void FreeSharedBuffer();
+
+protected:
+    // Copies the glyph opaquely onto the scratch canvas at (x, y).
+    void DrawGlyph(int x, int y, const TGlyphRect& glyph);
+    // Copies (0, 0, Width, Height) of the scratch canvas to the front image
+    // and shows it.
+    void FlushBuffer();
+
+    // The canvas of the shared scratch bitmap.
+    static TCanvas& ScratchCanvas() { return SharedScratch().Canvas(); }
+
+    // The glyph sheet, taken at construction.
+    TBitmap* glyphs;
+};

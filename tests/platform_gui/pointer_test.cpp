@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "platform/gui/pointer.h"
+
+TEST(Pointer, MovesLandInsideTheConfinementRightAndBottomExclusive)
+{
+    TFakePointerService pointer({800, 600});
+    pointer.SetCursorPos(900, -5);
+    EXPECT_EQ(pointer.GetCursorPos(), (TPoint{799, 0}));
+    EXPECT_EQ(pointer.GetClipCursor(), (TRect{0, 0, 800, 600}));
+
+    pointer.ClipCursor({100, 200, 140, 230});
+    EXPECT_EQ(pointer.GetClipCursor(), (TRect{100, 200, 140, 230}));
+    // Confining brings the pointer inside at once.
+    EXPECT_EQ(pointer.GetCursorPos(), (TPoint{139, 200}));
+    pointer.SetCursorPos(140, 230);
+    EXPECT_EQ(pointer.GetCursorPos(), (TPoint{139, 229}));
+    pointer.SetCursorPos(120, 210);
+    EXPECT_EQ(pointer.GetCursorPos(), (TPoint{120, 210}));
+    pointer.SetCursorPos(50, 50);
+    EXPECT_EQ(pointer.GetCursorPos(), (TPoint{100, 200}));
+
+    pointer.ReleaseCursor();
+    EXPECT_EQ(pointer.GetClipCursor(), (TRect{0, 0, 800, 600}));
+    pointer.SetCursorPos(50, 50);
+    EXPECT_EQ(pointer.GetCursorPos(), (TPoint{50, 50}));
+    EXPECT_EQ(pointer.GetScreenSize(), (TPoint{800, 600}));
+}
+
+TEST(Pointer, ConfinementIsCutToTheScreenAndAnEmptyOneReleases)
+{
+    TFakePointerService pointer({800, 600});
+    pointer.ClipCursor({700, 500, 900, 700});
+    EXPECT_EQ(pointer.GetClipCursor(), (TRect{700, 500, 800, 600}));
+    pointer.ClipCursor({900, 700, 950, 750});
+    EXPECT_EQ(pointer.GetClipCursor(), (TRect{0, 0, 800, 600}));
+    pointer.ClipCursor({10, 10, 10, 40});
+    EXPECT_EQ(pointer.GetClipCursor(), (TRect{0, 0, 800, 600}));
+}
+
+TEST(Pointer, TestsCanInstallAServiceOfTheirOwn)
+{
+    TFakePointerService pointer({640, 480});
+    SetPointerServiceForTests(&pointer);
+    GetPointerService().SetCursorPos(10, 20);
+    SetPointerServiceForTests(nullptr);
+    ASSERT_EQ(pointer.Moves().size(), 1u);
+    EXPECT_EQ(pointer.Moves()[0], (TPoint{10, 20}));
+}
+
+TEST(Pointer, TheRealPointerClampsThroughQt)
+{
+    TPointerService& pointer = GetPointerService();
+    const TPoint screen = pointer.GetScreenSize();
+    ASSERT_GT(screen.x, 40);
+    pointer.ClipCursor({10, 10, 30, 30});
+    pointer.SetCursorPos(100, 5);
+    EXPECT_EQ(pointer.GetCursorPos(), (TPoint{29, 10}));
+    pointer.ReleaseCursor();
+    EXPECT_EQ(pointer.GetClipCursor(), (TRect{0, 0, screen.x, screen.y}));
+}

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "model/messagebundle.h"
+#include "platform/message_box.h"
+#include "platform/midi_recording.h"
+#include "playback/forms/midideviceform.h"
+
+namespace {
+
+struct TShown
+{
+    std::string text;
+    std::string caption;
+};
+
+// Two output devices, a recorder of message boxes, and a way to run the form
+// modally the way the main window does.
+class MidiForm : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetMidiSystemForTests(&system);
+        previous = SetMessageBoxHandler([this](const std::string& text, const std::string& caption) {
+            shown.push_back({text, caption});
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(previous);
+        SetMidiSystemForTests(nullptr);
+    }
+
+    // The chosen number: -1 for Cancel, else the selected device.
+    static int Choose(TMidiForm& form, const std::function<void()>& userAction)
+    {
+        QTimer::singleShot(0, userAction);
+        return form.exec() == QDialog::Rejected ? -1 : form.GetSelectedDevice();
+    }
+
+    TRecordingMidiSystem system{{"Built-in Synthesizer", "Port 128:0"}};
+    TEngMessageBundle bundle;
+    std::vector<TShown> shown;
+    TMessageBoxHandler previous;
+};
+
+} // namespace
+
+TEST_F(MidiForm, IsASmallFixedDialogWithItsTexts)
+{
+    TMidiForm form(nullptr, &bundle, 0);
+    EXPECT_EQ(form.windowTitle(), "MIDI Devices");
+    EXPECT_EQ(form.size(), QSize(167, 81));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_EQ(form.Label1->text(), "Select output port:");
+    EXPECT_EQ(form.okButton->text(), "OK");
+    EXPECT_TRUE(form.okButton->isDefault());
+    EXPECT_EQ(form.cancelButton->text(), "Cancel");
+    EXPECT_FALSE(form.deviceList->isEditable());
+    EXPECT_EQ(form.deviceList->geometry(), QRect(5, 24, 157, 21));
+}
+
+TEST_F(MidiForm, ListsTheDevicesInNumberOrderAndSelectsTheCurrentOne)
+{
+    TMidiForm form(nullptr, &bundle, 1);
+    ASSERT_EQ(form.deviceList->count(), 2);
+    EXPECT_EQ(form.deviceList->itemText(0), "Built-in Synthesizer");
+    EXPECT_EQ(form.deviceList->itemText(1), "Port 128:0");
+    EXPECT_EQ(form.GetSelectedDevice(), 1);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(Choose(form, [&] { form.okButton->click(); }), 1);
+}
+
+TEST_F(MidiForm, ANumberThatIsNoDevicesSelectsTheFirst)
+{
+    for (int current : {-1, 2, 5, -7}) {
+        TMidiForm form(nullptr, &bundle, current);
+        EXPECT_EQ(form.GetSelectedDevice(), 0) << current;
+    }
+}
+
+TEST_F(MidiForm, CancelOrClosingGivesMinusOneWhateverIsSelected)
+{
+    TMidiForm cancelled(nullptr, &bundle, 1);
+    EXPECT_EQ(Choose(cancelled, [&] { cancelled.cancelButton->click(); }), -1);
+    TMidiForm closed(nullptr, &bundle, 1);
+    EXPECT_EQ(Choose(closed, [&] { closed.close(); }), -1);
+}
+
+TEST_F(MidiForm, OkTakesTheDeviceTheUserPicked)
+{
+    TMidiForm form(nullptr, &bundle, 0);
+    EXPECT_EQ(Choose(form,
+                     [&] {
+                         form.deviceList->setCurrentIndex(1);
+                         form.okButton->click();
+                     }),
+              1);
+}
+
+TEST_F(MidiForm, WithoutDevicesItWarnsAndOkGivesMinusOne)
+{
+    TRecordingMidiSystem none{{}};
+    SetMidiSystemForTests(&none);
+    TMidiForm form(nullptr, &bundle, 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "There are no MIDI devices.");
+    EXPECT_EQ(shown[0].caption, "Warning");
+    EXPECT_EQ(form.deviceList->count(), 0);
+    EXPECT_EQ(Choose(form, [&] { form.okButton->click(); }), -1);
+}
+
+TEST_F(MidiForm, AListThatCannotBeReadIsReportedAndNothingIsSelected)
+{
+    system.SetListFails(true);
+    TMidiForm form(nullptr, &bundle, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "The error occurs while loading of the Midi Devices list");
+    EXPECT_EQ(shown[0].caption, "Error");
+    EXPECT_EQ(form.GetSelectedDevice(), -1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Choose(form, [&] { form.okButton->click(); }), -1);
+}
