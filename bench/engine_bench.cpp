@@ -226,9 +226,10 @@ std::size_t DevelopmentRound(const TFixture& fixture)
     // The six relative tabs, each analysing the source first.
     for (int shift : {1, -1}) {
         const TSchemes schemes(source);
-        for (int i = 1; i <= 3; ++i)
-            results.push_back(
-                Regenerated(source, schemes, schemes.turns, LightsMovedByChordTones(source, schemes.lights, shift * i)));
+        for (int i = 1; i <= 3; ++i) {
+            const std::vector<TLight> lights = LightsMovedByChordTones(source, schemes.lights, shift * i);
+            results.push_back(Regenerated(source, schemes, schemes.turns, lights));
+        }
     }
     {
         const TSchemes schemes(source);

@@ -119,7 +119,8 @@ template <typename Notes>
         if (note.time < previousEnd)
             return ::testing::AssertionFailure() << "a note at " << note.time << " before " << previousEnd;
         if (note.time + note.duration > end)
-            return ::testing::AssertionFailure() << "a note ending at " << note.time + note.duration << " after " << end;
+            return ::testing::AssertionFailure()
+                   << "a note ending at " << note.time + note.duration << " after " << end;
         if (!IsPitchInRange(note.pitch))
             return ::testing::AssertionFailure() << "pitch " << note.pitch;
         previousEnd = note.time + note.duration;
