@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "engine/measure_notes.h"
 #include "engine/variation.h"
 #include "model/notelist.h"
 #include "platform/random.h"
@@ -11,27 +12,6 @@
 namespace {
 
 constexpr int STEP_TICKS = 30;
-
-// Runs the change on the notes of each measure of the motive that has notes,
-// and gives the motive the changed notes.
-template <typename Change>
-void ChangeEachMeasure(TMotive& motive, Change change)
-{
-    const int length = motive.measure.GetLength();
-    const int end = motive.GetStartTime() + length;
-    int position = motive.GetStartTime();
-    std::list<TNote> result;
-    for (int i = 0; i < motive.GetMeasureCount(); ++i) {
-        const int bar = motive.measure.RoundDownToMeasure(position);
-        TTurnVector notes;
-        CollectMeasureNotes(motive, notes, position);
-        if (!notes.empty())
-            change(notes, position, std::min(end, bar + length));
-        result.insert(result.end(), notes.begin(), notes.end());
-        position = bar + length;
-    }
-    motive.SetNotes(result);
-}
 
 } // namespace
 
@@ -48,7 +28,7 @@ void RemoveRandomNotes(std::list<TNote>& notes)
 void MakeNewRhythm(std::uint8_t mode, TMotive& motive)
 {
     const int length = motive.measure.GetLength();
-    ChangeEachMeasure(motive, [&](TTurnVector& notes, int from, int to) {
+    motive.SetNotes(ChangeMeasureNotes(motive, [&](TTurnVector& notes, int from, int to) {
         dur_vector durations;
         BuildRhythmFromNotes(notes, durations, from, length, to);
         if (mode == 0)
@@ -65,7 +45,7 @@ void MakeNewRhythm(std::uint8_t mode, TMotive& motive)
             }
             cursor += std::abs(entry);
         }
-    });
+    }));
 }
 
 // A pass whose two entries hold less than two steps together (off the grid)
@@ -96,7 +76,7 @@ void RedistributeDurations(dur_vector& durations)
 
 void ApplyOtherEffect(std::uint8_t type, TMotive& motive)
 {
-    ChangeEachMeasure(motive, [type](TTurnVector& notes, int, int) {
+    motive.SetNotes(ChangeMeasureNotes(motive, [type](TTurnVector& notes, int, int) {
         switch (type) {
         case 0:
             InvertPitches(notes);
@@ -121,7 +101,7 @@ void ApplyOtherEffect(std::uint8_t type, TMotive& motive)
         default:
             break;
         }
-    });
+    }));
 }
 
 void InvertPitches(TTurnVector& notes)

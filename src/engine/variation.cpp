@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/analysis.h"
+#include "engine/measure_notes.h"
 #include "model/notelist.h"
 
 namespace {
@@ -137,19 +138,7 @@ void ApplyRewrite(TEffect::VARY_TYPE type, TTurnVector& group, TURN_ROUND kind)
 
 std::list<TNote> VaryMotive(const TMotive& motive, const std::vector<TChord>& vocabulary)
 {
-    const int length = motive.measure.GetLength();
-    int position = motive.GetStartTime();
-    std::list<TNote> result;
-    for (int i = 0; i < motive.GetMeasureCount(); ++i) {
-        const int bar = motive.measure.RoundDownToMeasure(position);
-        TTurnVector notes;
-        CollectMeasureNotes(motive, notes, position);
-        if (!notes.empty())
-            VaryMeasure(notes, motive.key, vocabulary);
-        result.insert(result.end(), notes.begin(), notes.end());
-        position = bar + length;
-    }
-    return result;
+    return ChangeMeasureNotes(motive, [&](TTurnVector& notes, int, int) { VaryMeasure(notes, motive.key, vocabulary); });
 }
 
 void VaryMeasure(TTurnVector& notes, const TKey& key, const std::vector<TChord>& vocabulary)
