@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/program_dir.h"
 #include "shell/services.h"
 #include "views/buttons.h"
 #include "views/resources.h"
+#include "support/glyph_sheet.h"
 
 namespace {
 
@@ -41,11 +41,7 @@ class Buttons : public testing::Test
 protected:
     void SetUp() override
     {
-        const std::string target = GetProgramDir() + "glyphs.bmp";
-        const std::string part = target + "." + std::to_string(getpid());
-        std::filesystem::copy_file(std::string(MORVANE_PROGRAM_DIR) + "/glyphs.bmp", part,
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::rename(part, target);
+        InstallGlyphSheet();
         owner.resize(200, 100);
         owner.show();
     }

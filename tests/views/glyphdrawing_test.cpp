@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "model/chords.h"
 #include "platform/message_box.h"
@@ -9,6 +8,7 @@
 #include "views/bufferedpanel.h"
 #include "views/glyphdrawing.h"
 #include "views/resources.h"
+#include "support/glyph_sheet.h"
 
 namespace {
 
@@ -232,19 +232,12 @@ TEST(Boxes, RaisedSunkenFramedAndWhite)
 
 namespace {
 
-// Puts the generated sheet into the tests' own program folder, where
-// GetGlyphsBitmap looks for it.
 class WithGlyphSheet : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        // Test processes run side by side: each puts a whole copy in place.
-        const std::string target = GetProgramDir() + "glyphs.bmp";
-        const std::string part = target + "." + std::to_string(getpid());
-        std::filesystem::copy_file(std::string(MORVANE_PROGRAM_DIR) + "/glyphs.bmp", part,
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::rename(part, target);
+        InstallGlyphSheet();
     }
     void TearDown() override { TResourceFactory::ClearCache(); }
 };
