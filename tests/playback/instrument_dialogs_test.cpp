@@ -79,7 +79,8 @@ TEST_F(InstrumentDialogsTest, VolumeDialogAcceptsOnly0To127)
         bool stayedOpen = false;
         WhenModal<TVolumeForm>([&](TVolumeForm* dialog) {
             EXPECT_EQ(dialog->volumeEdit->text(), "37");
-            EXPECT_TRUE(dialog->volumeEdit->hasFocus());
+            // The edit holds the form's focus (whether the window itself is active yet is up to the platform).
+            EXPECT_EQ(dialog->focusWidget(), dialog->volumeEdit);
             Type(dialog->volumeEdit, c.text);
             dialog->okButton->click();
             stayedOpen = dialog->isVisible();
