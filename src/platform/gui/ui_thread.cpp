@@ -235,6 +235,8 @@ void TThread::Synchronize(const std::function<void()>& function)
                 return;
             call->state = TSyncCall::RUNNING;
         }
+        // The exception travels to the worker, which holds the last reference
+        // to it: the object is then released on the thread that used it last.
         std::exception_ptr error;
         try {
             call->function();
@@ -242,15 +244,20 @@ void TThread::Synchronize(const std::function<void()>& function)
             error = std::current_exception();
         }
         std::lock_guard lock(state->mutex);
-        call->error = error;
+        call->error = std::move(error);
         call->state = TSyncCall::DONE;
         state->wake.notify_all();
     });
-    std::unique_lock lock(shared->mutex);
-    shared->wake.wait(lock, [&] { return call->state == TSyncCall::DONE || call->state == TSyncCall::DROPPED; });
-    shared->pendingCall.reset();
-    if (call->error)
-        std::rethrow_exception(call->error);
+    std::exception_ptr error;
+    {
+        std::unique_lock lock(shared->mutex);
+        shared->wake.wait(lock,
+                          [&] { return call->state == TSyncCall::DONE || call->state == TSyncCall::DROPPED; });
+        shared->pendingCall.reset();
+        error = std::move(call->error);
+    }
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TThread::Sleep(int milliseconds)
