@@ -3,6 +3,13 @@
 #include <sys/prctl.h>
 #include <system_error>
 
+namespace {
+
+// How long before a deadline the timer stops sleeping and waits awake.
+constexpr std::chrono::microseconds SPIN_MARGIN{300};
+
+} // namespace
+
 TTimerThread::TTimerThread(THandler handler) : handler(std::move(handler)) {}
 
 TTimerThread::~TTimerThread()
@@ -71,9 +78,21 @@ void TTimerThread::Run()
             continue;
         }
         const auto deadline = runStart + period * nextCall;
-        if (std::chrono::steady_clock::now() < deadline) {
-            // Woken early by a Start, a Stop or the destructor: look again.
-            wake.wait_until(lock, deadline);
+        const auto now = std::chrono::steady_clock::now();
+        if (now < deadline - SPIN_MARGIN) {
+            // Sleeps until shortly before the deadline; woken early by a
+            // Start, a Stop or the destructor, it looks again.
+            wake.wait_until(lock, deadline - SPIN_MARGIN);
+            continue;
+        }
+        if (now < deadline) {
+            // A sleeping thread wakes some ten microseconds late or more:
+            // the last stretch is waited out awake, without the lock, so
+            // Start and Stop are never held up.
+            lock.unlock();
+            while (std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            lock.lock();
             continue;
         }
         ++nextCall;

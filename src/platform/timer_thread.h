@@ -10,7 +10,9 @@
 // A periodic timer with a thread of its own. Each run calls the handler on
 // that thread at absolute deadlines (start + k x period, k = 1, 2, ...), so a
 // late call never shifts the calls after it; calls that fell behind follow
-// one another at once until the run is back on time.
+// one another at once until the run is back on time. The thread sleeps until
+// shortly before each deadline and waits out the last fraction of a
+// millisecond awake, so calls come within microseconds of their time.
 //
 // Start and Stop only change the state and wake the thread: they never wait
 // for a handler call in progress, so they may be called from inside the
