@@ -157,26 +157,34 @@ TEST(EditMotiveVariantModel, WalksFromNoteToNote)
     struct Case
     {
         const char* name;
+        short upbeat;
         std::list<TNote> notes;
         int from;
         bool forward;
         int to; // -1: no move
     };
+    const std::list<TNote> upbeatNotes = Notes({{180, 60}, {240, 120}, {360, 60}});
     const Case cases[] = {
-        {"next after the last note", Notes({{0, 60}, {60, 60}}), 60, true, -1},
-        {"next", Notes({{0, 60}, {60, 60}, {120, 60}}), 60, true, 120},
-        {"next from a gap", Notes({{0, 60}, {120, 60}}), 90, true, 120},
-        {"next without notes", {}, 0, true, -1},
-        {"previous from past the notes", Notes({{0, 60}, {60, 60}}), 200, false, 60},
-        {"previous from a note's start", Notes({{0, 60}, {60, 60}}), 60, false, 0},
-        {"previous at the start", Notes({{0, 60}, {60, 60}}), 0, false, -1},
-        {"previous without notes", {}, 120, false, -1},
+        {"next after the last note", 0, Notes({{0, 60}, {60, 60}}), 60, true, -1},
+        {"next", 0, Notes({{0, 60}, {60, 60}, {120, 60}}), 60, true, 120},
+        {"next from a gap", 0, Notes({{0, 60}, {120, 60}}), 90, true, 120},
+        {"next without notes", 0, {}, 0, true, -1},
+        {"previous from past the notes", 0, Notes({{0, 60}, {60, 60}}), 200, false, 60},
+        {"previous from a note's start", 0, Notes({{0, 60}, {60, 60}}), 60, false, 0},
+        {"previous at the start", 0, Notes({{0, 60}, {60, 60}}), 0, false, -1},
+        {"previous without notes", 0, {}, 120, false, -1},
+        {"next over the bar line", 60, upbeatNotes, 180, true, 240},
+        {"next from the bar line", 60, upbeatNotes, 240, true, 360},
+        {"previous from the end", 60, upbeatNotes, 420, false, 360},
+        {"previous to the upbeat", 60, upbeatNotes, 240, false, 180},
+        {"previous at the upbeat", 60, upbeatNotes, 180, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TPeriodDouble period(1);
+        TPeriodDouble period(1, c.upbeat);
         period[0].notes = c.notes;
         const auto model = EditAt(period, 0, c.from);
+        const std::string start = std::to_string(period[0].GetStartTime());
 
         const bool moved = c.forward ? model->MoveToNextNote() : model->MoveToPreviousNote();
 
@@ -184,7 +192,7 @@ TEST(EditMotiveVariantModel, WalksFromNoteToNote)
         EXPECT_EQ(model->GetPosition(), c.to != -1 ? c.to : c.from);
         if (c.to != -1)
             EXPECT_EQ(period.log, (Log{"M0 position " + std::to_string(c.to), "store M0",
-                                       "seek " + std::to_string(c.to) + " 0", "M0 changed"}));
+                                       "seek " + std::to_string(c.to) + " " + start, "M0 changed"}));
         else
             EXPECT_TRUE(period.log.empty());
     }
