@@ -6,7 +6,7 @@
 #include "model/key.h"
 #include "model/motives.h"
 #include "playback/instruments.h"
-#include "playback/player.h"
+#include "playback/port/player.h"
 
 namespace {
 
