@@ -37,7 +37,7 @@ THelpForm::~THelpForm()
 
 void THelpForm::ShowPage(std::string page)
 {
-    browser->Navigate(MakePageUrl(GetProgramDir() + HELP_FOLDER, page));
+    browser->Navigate(GetProgramDir() + HELP_FOLDER + page);
 }
 
 void THelpForm::HandleShortCut()

@@ -79,5 +79,5 @@ void TTheoryForm::forwardBtnClick()
 
 void TTheoryForm::Navigate(const std::string& page)
 {
-    webBrowser->Navigate(MakePageUrl(GetProgramDir() + MANUAL_FOLDER, page));
+    webBrowser->Navigate(GetProgramDir() + MANUAL_FOLDER + page);
 }

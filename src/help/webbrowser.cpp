@@ -5,8 +5,6 @@
 
 namespace
 {
-const char HELP_URL_PREFIX[] = "file:///";
-
 QString MissingPage(const QUrl& url)
 {
     return QStringLiteral("<html><head><title>Page not found</title></head><body>"
@@ -16,15 +14,6 @@ QString MissingPage(const QUrl& url)
 }
 } // namespace
 
-std::string MakePageUrl(const std::string& folder, const std::string& page)
-{
-    // The program folder is an absolute path and so begins with "/".
-    std::string path = folder + page;
-    while (!path.empty() && path.front() == '/')
-        path.erase(path.begin());
-    return HELP_URL_PREFIX + path;
-}
-
 TWebBrowser::TWebBrowser(QWidget* parent)
     : QTextBrowser(parent)
 {
@@ -32,9 +21,9 @@ TWebBrowser::TWebBrowser(QWidget* parent)
     setOpenExternalLinks(true);
 }
 
-void TWebBrowser::Navigate(const std::string& url)
+void TWebBrowser::Navigate(const std::string& path)
 {
-    setSource(QUrl(QString::fromStdString(url)));
+    setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 void TWebBrowser::GoBack()

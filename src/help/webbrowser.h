@@ -11,9 +11,10 @@ class TWebBrowser : public QTextBrowser
 public:
     explicit TWebBrowser(QWidget* parent);
 
-    // Shows the page at the address; a local file that cannot be read shows
-    // a short page that names it.
-    void Navigate(const std::string& url);
+    // Shows the local file at the path (addressed as "file:///" + path, so
+    // that any character of a folder name is taken as it is); a file that
+    // cannot be read shows a short page that names it.
+    void Navigate(const std::string& path);
     void GoBack();
     void GoForward();
 
@@ -23,7 +24,3 @@ public:
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
 };
-
-// "file:///" + the folder + the page, the address of a page of the program
-// folder. The folder ends with "/".
-std::string MakePageUrl(const std::string& folder, const std::string& page);
