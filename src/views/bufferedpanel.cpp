@@ -82,21 +82,3 @@ void TDblBufferedPanel::DrawGlyphTransparent(int x, int y, const TGlyphRect& gly
     if (backCanvas != nullptr)
         PaintGlyphMaskedAt(*backCanvas, x, y, glyph, *glyphs);
 }
-
-THintPanel::THintPanel(QWidget* owner, int left, int top, int right, int bottom)
-    : TCommonBufferedPanel(owner),
-      glyph{left, top, right, bottom}
-{
-}
-
-void THintPanel::SetGlyph(int left, int top, int right, int bottom)
-{
-    glyph = {left, top, right, bottom};
-    Paint();
-}
-
-void THintPanel::Paint()
-{
-    DrawGlyph(0, 0, glyph);
-    FlushBuffer();
-}

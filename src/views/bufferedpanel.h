@@ -66,21 +66,3 @@ protected:
     TCanvas* backCanvas = nullptr;
     TBitmap* glyphs;
 };
-
-// The smallest buffered panel: one glyph at its top-left corner.
-class THintPanel : public TCommonBufferedPanel
-{
-public:
-    THintPanel(QWidget* owner, int left, int top, int right, int bottom);
-
-    // Stores the glyph and paints at once.
-    void SetGlyph(int left, int top, int right, int bottom);
-    // The size of the block a glyph copy draws: one less than the glyph's
-    // inclusive size each way.
-    int GetGlyphWidth() const { return glyph.Width() - 1; }
-    int GetGlyphHeight() const { return glyph.Height() - 1; }
-    void Paint() override;
-
-private:
-    TGlyphRect glyph;
-};

@@ -341,22 +341,6 @@ public:
 
 } // namespace
 
-TEST_F(WithGlyphSheet, AHintPanelShowsItsGlyphAndReportsTheCopiedSize)
-{
-    THintPanel hint(nullptr, 10, 20, 29, 34);
-    EXPECT_EQ(hint.GetGlyphWidth(), 19);
-    EXPECT_EQ(hint.GetGlyphHeight(), 14);
-
-    const TGlyphRect glyph = GLYPH_UPBEAT_TYPES[1];
-    hint.SetGlyph(glyph.left, glyph.top, glyph.right, glyph.bottom);
-    hint.resize(hint.GetGlyphWidth(), hint.GetGlyphHeight());
-    hint.show();
-    const TCanvas& sheet = GetGlyphsBitmap()->Canvas();
-    for (int y = 0; y < hint.GetGlyphHeight(); y += 3)
-        for (int x = 0; x < hint.GetGlyphWidth(); x += 3)
-            ASSERT_EQ(hint.Canvas().GetPixel(x, y), sheet.GetPixel(glyph.left + x, glyph.top + y)) << x << "," << y;
-}
-
 TEST_F(WithGlyphSheet, ADoubleBufferedPanelOwnsItsBackBufferAndDrawsMasked)
 {
     TTestDblPanel panel(nullptr);
