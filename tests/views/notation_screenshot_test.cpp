@@ -43,6 +43,8 @@ TEST(NotationScreenshots, ATableOfMotivesWithTheirStaffHeads)
                                                          {210, 18, 30}})},
         {"dotted-and-colours", MakeMotive(3, false, 2, 120, 60, {{180, 31, 60}, {240, 33, 120, false, true},
                                                                    {360, 32, 60}})},
+        {"seven-sharps", MakeMotive(7, false, 2, 120, 0, {{0, 27, 240}})},
+        {"seven-flats-minor", MakeMotive(-7, true, 3, 120, 0, {{0, 26, 120, true}, {120, 25, 240}})},
     };
     shots[0].motive.chords = {MakeTonicThreeChord()};
     shots[2].motive.chords = {MakeDominantThreeChord(), ChordAt(MakeTonicThreeChord(), 180)};
@@ -58,7 +60,7 @@ TEST(NotationScreenshots, ATableOfMotivesWithTheirStaffHeads)
         canvas.show();
         canvas.Paint();
 
-        TBitmap head(120, TMotiveCanvas::NOTATION_HEIGHT);
+        TBitmap head(200, TMotiveCanvas::NOTATION_HEIGHT);
         TBasePainter painter(&head.Canvas(), head.Width(), head.Height());
         const int headWidth = painter.GetStaffHeadWidth(shot.motive.key.GetSign(), shot.motive.measure);
         painter.DrawStaffHead(shot.motive.key.GetSign(), shot.motive.measure);
