@@ -246,9 +246,10 @@ void TDragged::DragDrop(QWidget*, QPoint)
 {
 }
 
-void TDragged::mousePressEvent(QMouseEvent*)
+void TDragged::mousePressEvent(QMouseEvent* event)
 {
-    TDragManager::BeginDrag(this);
+    if (event->button() == Qt::LeftButton)
+        TDragManager::BeginDrag(this);
 }
 
 void TDragged::mouseMoveEvent(QMouseEvent* event)

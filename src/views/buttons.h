@@ -130,8 +130,8 @@ private:
     std::vector<TFlatButton*> buttons;
 };
 
-// The grip beside a motive canvas by which its motive is dragged. A press
-// starts the drag at once with the handle as its source; a drop target takes
+// The grip beside a motive canvas by which its motive is dragged. A press of
+// the left button starts the drag at once with the handle as its source; a drop target takes
 // the motive with GetDraggedMotive.
 class TDragged : public TCommonBufferedPanel, public TDropTarget
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <filesystem>
 
@@ -314,16 +315,25 @@ protected:
 
 TEST_F(DragHandle, APressStartsADragThatATargetReceives)
 {
+    SendAt(handle, QEvent::MouseButtonPress, GlobalIn(handle), Qt::RightButton, Qt::RightButton);
+    EXPECT_FALSE(TDragManager::IsDragging()) << "only the left button drags";
+    SendAt(handle, QEvent::MouseButtonRelease, GlobalIn(target), Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(target->dropped, nullptr);
+
     SendAt(handle, QEvent::MouseButtonPress, GlobalIn(handle), Qt::LeftButton, Qt::LeftButton);
     EXPECT_TRUE(TDragManager::IsDragging());
     EXPECT_EQ(TDragManager::Source(), handle);
     EXPECT_TRUE(TDragManager::DragMove(GlobalIn(handle))) << "the handle accepts itself";
     EXPECT_FALSE(TDragManager::DragMove(GlobalIn(plain))) << "refused over a control that takes no motives";
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ForbiddenCursor);
     EXPECT_FALSE(TDragManager::DragMove(GlobalIn(canvas)));
     EXPECT_TRUE(TDragManager::DragMove(GlobalIn(target)));
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::DragMoveCursor);
 
     SendAt(handle, QEvent::MouseButtonRelease, GlobalIn(target), Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(TDragManager::IsDragging());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the pointer is back to normal";
     EXPECT_EQ(target->dropped, &motive);
     EXPECT_EQ(target->dropPoint, QPoint(10, 10));
 }
