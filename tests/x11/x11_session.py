@@ -32,6 +32,7 @@ from xwd_image import read_xwd
 # The program's windows carry its name in their captions.
 TITLE_PATTERN = "Morvane"
 SCREEN = "1280x1024x24"
+LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan_suppressions.txt")
 
 # What a crash, a sanitizer report or an unhandled exception leaves on the
 # error output.
@@ -133,6 +134,7 @@ class ProgramSession:
         self.exit_code = None
         self._stdout = None
         self._stderr = None
+        self._xvfb_log = None
 
     # Life cycle -----------------------------------------------------------
 
@@ -161,6 +163,9 @@ class ProgramSession:
         env = dict(os.environ)
         env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
                    HOME=self.folder)
+        # A build with LeakSanitizer reports leaks at exit; those of the
+        # system libraries under Qt are not the program's.
+        env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={LSAN_SUPPRESSIONS}"]))
         self._stdout = open(self._output_path("stdout.txt"), "w")
         self._stderr = open(self._output_path("stderr.txt"), "w")
         self.program = subprocess.Popen([os.path.join(program_copy, "morvane")] + self.arguments,
@@ -170,11 +175,12 @@ class ProgramSession:
     def _start_xvfb(self):
         # Xvfb picks a free display itself and writes its number to the pipe.
         read_end, write_end = os.pipe()
+        self._xvfb_log = open(self._output_path("xvfb.txt"), "w")
         try:
             self.xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                stderr=open(self._output_path("xvfb.txt"), "w"))
+                stderr=self._xvfb_log)
             os.close(write_end)
             write_end = None
             number = b""
@@ -208,6 +214,8 @@ class ProgramSession:
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
                 self.xvfb.wait()
+        if self._xvfb_log is not None and not self._xvfb_log.closed:
+            self._xvfb_log.close()
         if self.folder is not None:
             shutil.rmtree(self.folder, ignore_errors=True)
             self.folder = None
@@ -249,8 +257,8 @@ class ProgramSession:
         return [int(line) for line in result.stdout.split()]
 
     def wait_for_window(self, title=None, timeout=60):
-        """Waits until a visible window with a matching caption exists; it
-        becomes the session's window."""
+        """Waits until a visible window with a matching caption exists; the
+        largest of them becomes the session's window."""
         deadline = time.monotonic() + timeout
         while True:
             if self.program.poll() is not None:
@@ -258,22 +266,25 @@ class ProgramSession:
                                    f"its window:\n{self.stderr_text()}")
             windows = self.find_windows(title)
             if windows:
-                self.window = windows[0]
+                self.window = max(windows, key=self._area)
                 return self.window
             if time.monotonic() > deadline:
                 raise SessionError(f"no window titled like {title or self.title!r} within {timeout} s")
             time.sleep(0.1)
+
+    def _area(self, window):
+        result = self._xdotool("getwindowgeometry", "--shell", str(window), check=False)
+        values = dict(line.split("=", 1) for line in result.stdout.splitlines() if "=" in line)
+        return int(values.get("WIDTH", 0)) * int(values.get("HEIGHT", 0))
 
     def window_title(self):
         return self._xdotool("getwindowname", str(self.window)).stdout.rstrip("\n")
 
     def geometry(self):
         """(x, y, width, height) of the session's window on the screen."""
-        values = {}
-        for line in self._xdotool("getwindowgeometry", "--shell", str(self.window)).stdout.splitlines():
-            key, _, value = line.partition("=")
-            values[key] = int(value)
-        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+        output = self._xdotool("getwindowgeometry", "--shell", str(self.window)).stdout
+        values = dict(line.split("=", 1) for line in output.splitlines() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
     def pointer(self):
         """(x, y) of the pointer on the screen."""
