@@ -528,3 +528,17 @@ TEST_F(DocumentFile, AFailedSaveSaysSoAndKeepsTitleAndFolder)
     EXPECT_TRUE(window.titles.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
+
+TEST_F(DocumentFile, AReadOnlyDocumentIsNotReplaced)
+{
+    const auto path = folder / "locked.ptt";
+    { std::ofstream(path, std::ios::binary) << "<PERIOD/>"; }
+    const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+    std::filesystem::permissions(path, readOnly);
+    TPeriodData period = ExamplePeriod();
+    period.title = "before.ptt";
+    EXPECT_FALSE(period.SaveToFile(path.string()));
+    EXPECT_EQ(ReadAll(path), "<PERIOD/>");
+    EXPECT_EQ(std::filesystem::status(path).permissions(), readOnly);
+    EXPECT_EQ(period.title, "before.ptt");
+}
