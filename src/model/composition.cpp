@@ -49,17 +49,26 @@ bool IsStepOrNone(int step)
     return step == NO_PITCH || IsOnStaff(step);
 }
 
-// Notes and chords lie within the measures the motive touches.
-bool IsInMotive(const TMotive& motive, int time)
+// Whether a time lies within the measures a motive of the meter and upbeat
+// touches.
+bool IsInMeasures(int time, const TMeasure& measure, int upbeat)
 {
-    return time >= 0 && time < motive.GetMeasureCount() * motive.measure.GetLength();
+    const int measures = upbeat != 0 ? 2 : 1;
+    return time >= 0 && time < measures * measure.GetLength();
 }
 
-void CheckMotive(const TMotive& motive)
+// Notes and chords lie within the measures their motive touches, both as the
+// motive was read and as it will be read back once saved: with the meter and
+// upbeat the period ends up with, which a document may name after the
+// motives.
+void CheckMotive(const TMotive& motive, const TPeriodData& period)
 {
+    auto inMotive = [&](int time) {
+        return IsInMeasures(time, motive.measure, motive.upbeat) && IsInMeasures(time, period.measure, period.upbeat);
+    };
     CheckKeyAndMeter(motive.key, motive.measure, motive.upbeat);
     for (const TNote& note : motive.notes) {
-        if (!IsInMotive(motive, note.time))
+        if (!inMotive(note.time))
             throw TDocumentError("note outside the motive's measures");
         if (!IsStepOrNone(note.pitch))
             throw TDocumentError("note pitch off the staff");
@@ -67,7 +76,7 @@ void CheckMotive(const TMotive& motive)
             throw TDocumentError("note without length");
     }
     for (const TChord& chord : motive.chords) {
-        if (!IsInMotive(motive, chord.time))
+        if (!inMotive(chord.time))
             throw TDocumentError("chord outside the motive's measures");
         for (int voice : chord.voices)
             if (!IsStepOrNone(voice))
@@ -83,7 +92,7 @@ void CheckPeriod(const TPeriodData& period)
     for (const TSentenceData& sentence : period.sentences)
         for (const TPhraseData& phrase : sentence.phrases)
             for (const TMotive& motive : phrase.motives)
-                CheckMotive(motive);
+                CheckMotive(motive, period);
 }
 
 // The motives a SENTENCE element will give, counted without reading them.

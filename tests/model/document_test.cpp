@@ -461,6 +461,11 @@ TEST(Document, TheReaderRejectsWhatTheProgramCannotHold)
                    {1, "<SENTENCE><PHRASE><MOTIVE><NOTES><NOTE TIME=\"480\" PITCH=\"20\"/></NOTES></MOTIVE></PHRASE>"
                        "</SENTENCE>"}}),
          false},
+        {"a note within its motive's meter but past the meter the period names after it",
+         Document({{1, "<SENTENCE><PHRASE><MOTIVE><NOTES><NOTE TIME=\"60\" PITCH=\"20\"/></NOTES></MOTIVE></PHRASE>"
+                       "</SENTENCE>"},
+                   {1, "<MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"SIXTEENTH\"/>"}}),
+         false},
         {"a chord at a negative time", chord("TIME=\"-1\""), false},
         {"a chord past the only measure", chord("TIME=\"240\""), false},
         {"a key of the largest sign after the motives",
