@@ -137,8 +137,10 @@ public:
         done.wait(lock, [&] { return static_cast<int>(times.size()) == calls; });
         const auto period = std::chrono::milliseconds(timer.period);
         std::vector<double> lateness;
-        for (int k = 0; k < calls; ++k)
-            lateness.push_back(std::chrono::duration<double, std::micro>(times[k] - (start + period * (k + 1))).count());
+        for (int k = 0; k < calls; ++k) {
+            const auto late = times[k] - (start + period * (k + 1));
+            lateness.push_back(std::chrono::duration<double, std::micro>(late).count());
+        }
         // A call is a wake-up when the thread slept for it: the call before
         // it came before its time. After a stall the calls that fell behind
         // follow at once; cyclictest skips those, so only the wake-ups

@@ -34,7 +34,8 @@ timespec ToTimespec(std::chrono::steady_clock::time_point time)
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
     timespec result{};
     result.tv_sec = static_cast<time_t>(seconds.count());
-    result.tv_nsec = static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds).count());
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds);
+    result.tv_nsec = static_cast<long>(nanoseconds.count());
     return result;
 }
 
