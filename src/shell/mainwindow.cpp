@@ -317,7 +317,8 @@ void TMainWindow::RemovePeriodPanel()
 void TMainWindow::RebuildPeriodPanel()
 {
     // The player's listeners may be the cells about to go.
-    motivePlayer.DetachListenersAndStop();
+    if (periodPanel)
+        motivePlayer.DetachListenersAndStop();
     RemovePeriodPanel();
     if (parts == nullptr)
         return;
