@@ -12,6 +12,8 @@
 #include "model/commonconsts.h"
 #include "model/utilities.h"
 #include "platform/gui/application.h"
+#include "platform/gui/canvas.h"
+#include "playback/forms/formlook.h"
 #include "playback/forms/midideviceform.h"
 #include "playback/instrconflist.h"
 #include "views/bufferedpanel.h"
@@ -98,6 +100,7 @@ TMainWindow::~TMainWindow()
 void TMainWindow::BuildForm()
 {
     setObjectName("MainWindow");
+    setFont(MakeFixedFont(8, false));
     client = new QWidget(this);
     client->setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
     setCentralWidget(client);
@@ -106,7 +109,7 @@ void TMainWindow::BuildForm()
     const QString hint = "The level of the Cursor Delay for Motive/Chord Editor";
     Label1 = new QLabel("Cursor delay:", client);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(441, 9, 61, 13);
+    PlaceLabel(Label1, 441, 9, 501 - 441);
     Label1->setToolTip(hint);
     cursorDelayTrackBar = new QSlider(Qt::Horizontal, client);
     cursorDelayTrackBar->setObjectName("cursorDelayTrackBar");
@@ -118,7 +121,7 @@ void TMainWindow::BuildForm()
     cursorDelayTrackBar->setToolTip(hint);
     Label2 = new QLabel("Instruments:", client);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(646, 9, 57, 13);
+    PlaceLabel(Label2, 646, 9, 708 - 646);
     instrList = new QComboBox(client);
     instrList->setObjectName("instrList");
     instrList->setGeometry(708, 5, 126, 21);

@@ -12,7 +12,7 @@
 #include "platform/xml_document.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "playback/player.h"
+#include "playback/port/player.h"
 #include "shell/config.h"
 #include "shell/mainwindow_parts.h"
 #include "shell/messagepanel.h"

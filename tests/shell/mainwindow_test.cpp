@@ -82,6 +82,10 @@ TEST_F(MainWindowTest, StartUpState)
     EXPECT_EQ(window.SaveAction->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(212, 208, 200));
     EXPECT_EQ(window.cursorDelayTrackBar->toolTipDuration(), 10000);
+
+    window.show();
+    DeliverPostedMessages();
+    window.grab().save(QString::fromStdString(GetProgramDir() + "main_window_start.png"));
 }
 
 TEST_F(MainWindowTest, PartsAreMadeAndRemovedInTheirOrder)
