@@ -4,6 +4,7 @@
 // an audio output, so the figure holds on machines without a sound card.
 
 #include <QApplication>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,11 +33,12 @@ public:
         auto synth = std::make_unique<TFluidSynthDevice>(false);
         if (!synth->IsOpen())
             return nullptr;
-        ready = TClock::now();
+        ready = TClock::now().time_since_epoch().count();
         return synth;
     }
 
-    TClock::time_point ready{};
+    // Written on the thread that opens the device.
+    std::atomic<TClock::rep> ready{0};
 };
 
 double Milliseconds(TClock::time_point from, TClock::time_point to)
@@ -78,15 +80,18 @@ int main(int argc, char** argv)
         shown = TClock::now();
         if (!window.isVisible())
             return 1;
+        while (window.IsOpeningMidiDevice())
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    if (synthSystem.ready == TClock::time_point{}) {
+    const TClock::time_point ready{TClock::duration(synthSystem.ready.load())};
+    if (synthSystem.ready == 0) {
         std::fprintf(stderr, "the synthesizer did not open\n");
         return 1;
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("main to main window shown:    %8.1f ms (goal 300)\n", Milliseconds(start, shown));
-    std::printf("main to synthesizer ready:    %8.1f ms (goal 500)\n", Milliseconds(start, synthSystem.ready));
+    std::printf("main to synthesizer ready:    %8.1f ms (goal 500)\n", Milliseconds(start, ready));
     std::printf("peak resident set:            %8.1f MB (goal 80)\n", usage.ru_maxrss / 1024.0);
     SetMidiSystemForTests(nullptr);
     return 0;

@@ -13,6 +13,7 @@
 #include "model/utilities.h"
 #include "platform/gui/application.h"
 #include "platform/gui/canvas.h"
+#include "platform/gui/ui_thread.h"
 #include "playback/forms/formlook.h"
 #include "playback/forms/midideviceform.h"
 #include "playback/instrconflist.h"
@@ -70,6 +71,8 @@ TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
 
 TMainWindow::~TMainWindow()
 {
+    if (deviceOpening.joinable())
+        deviceOpening.join();
     // Nothing plays and nothing posts any more before a control goes.
     motivePlayer.DetachListenersAndStop();
     player.SendGMSystemOn();
@@ -178,13 +181,37 @@ void TMainWindow::BuildMenu()
 void TMainWindow::OpenConfiguredMidiDevice()
 {
     const int configured = config.midiDevice;
-    if (OpenMidiDevice(configured))
+    openingMidiDevice = true;
+    deviceOpening = std::thread([this, configured] {
+        auto device = std::make_shared<std::unique_ptr<TMidiOutDevice>>();
+        try {
+            *device = TPlayer::OpenDevice(configured);
+        } catch (...) {
+            device->reset();
+        }
+        // Dropped unheard when the window has gone in between.
+        PostToUiThread(this, [this, configured, device] {
+            RunCommand([&] { FinishOpeningMidiDevice(configured, std::move(*device)); });
+        });
+    });
+}
+
+void TMainWindow::FinishOpeningMidiDevice(int configured, std::unique_ptr<TMidiOutDevice> device)
+{
+    openingMidiDevice = false;
+    if (device) {
+        player.Take(std::move(device), configured);
+        ApplyInstruments();
         return;
+    }
+    ShowMessageBox(messageBundle.GetText("open midi error"), messageBundle.GetText("error"));
     const int chosen = ChooseMidiDevice(configured);
     if (chosen == -1)
         return;
-    if (OpenMidiDevice(chosen))
+    if (OpenMidiDevice(chosen)) {
         config.SetMidiDevice(chosen);
+        ApplyInstruments();
+    }
 }
 
 int TMainWindow::ChooseMidiDevice(int currentDevice)

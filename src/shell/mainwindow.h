@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/scheme.h"
@@ -190,6 +191,9 @@ public:
     void RefreshInstrumentSets();
     void ApplyInstruments();
     bool IsPlayEnabled() const { return playEnabled; }
+    // True from construction until the configured device has opened or its
+    // failure has been dealt with.
+    bool IsOpeningMidiDevice() const { return openingMidiDevice; }
 
     // Owned members, constructed in this order and destroyed in reverse.
     TPeriodData periodData;
@@ -244,7 +248,13 @@ public:
 private:
     void BuildForm();
     void BuildMenu();
+    // The configured device opens on a thread of its own, so that a slow
+    // synthesizer does not hold up the window; the rest of start-up runs
+    // meanwhile with the port closed.
     void OpenConfiguredMidiDevice();
+    // Back on the user-interface thread: takes the device and sends it the
+    // instrument set, or reports the failure and offers the chooser.
+    void FinishOpeningMidiDevice(int configured, std::unique_ptr<TMidiOutDevice> device);
     void ShowCursorDelay();
     void CreatePostMessagePanel();
     void CreateEffectPanels();
@@ -268,4 +278,6 @@ private:
     TMainWindowParts* parts;
     std::atomic<bool> playEnabled{true};
     std::atomic<bool> waitingForPlaybackEnd{false};
+    bool openingMidiDevice = false;
+    std::thread deviceOpening;
 };

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,6 +58,16 @@ protected:
     {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+    }
+
+    // Runs the event loop until the configured device has opened or its
+    // failure has been dealt with.
+    static void WaitForMidiDevice(const TMainWindow& window)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (window.IsOpeningMidiDevice() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_FALSE(window.IsOpeningMidiDevice());
     }
 
     // Answers the next MIDI device chooser as a user would: picks the device

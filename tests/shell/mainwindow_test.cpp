@@ -114,18 +114,31 @@ TEST_F(MainWindowTest, WithoutAnyPartsTheWindowStillRuns)
     DeliverPostedMessages();
 }
 
-TEST_F(MainWindowTest, MidiAtStartUpAndShutdown)
+TEST_F(MainWindowTest, TheDeviceOpensBesideTheWindowThenGetsTheInstrumentSet)
 {
     WriteConfig(0, "");
     {
         TMainWindow window(&parts);
-        std::vector<TBytes> expected = DefaultSetMessages();
-        const std::vector<TBytes> again = DefaultSetMessages();
-        expected.insert(expected.end(), again.begin(), again.end());
-        EXPECT_EQ(MessagesOf(recorder), expected);
+        // Built with the port still closed: nothing was sent yet.
+        EXPECT_TRUE(window.IsOpeningMidiDevice());
+        EXPECT_TRUE(recorder.Messages().empty());
+        WaitForMidiDevice(window);
+        EXPECT_EQ(window.GetPlayer()->GetDeviceNumber(), 0);
+        EXPECT_EQ(MessagesOf(recorder), DefaultSetMessages());
         recorder.Clear();
     }
     EXPECT_EQ(MessagesOf(recorder), (std::vector<TBytes>{GM_SYSTEM_ON}));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowTest, ClosingBeforeTheDeviceOpenedSendsNothing)
+{
+    WriteConfig(0, "");
+    {
+        TMainWindow window(&parts);
+    }
+    DeliverPostedMessages();
+    EXPECT_TRUE(recorder.Messages().empty());
     EXPECT_TRUE(messages.empty());
 }
 
@@ -134,6 +147,7 @@ TEST_F(MainWindowTest, ClosingWhilePlayingEndsTheNotesThenResetsTheDevice)
     WriteConfig(0, "");
     {
         TMainWindow window(&parts);
+        WaitForMidiDevice(window);
         TMotive motive(TKey(0, false), TMeasure(2, 120));
         motive.notes.emplace_back(0, 20, 240);
         window.GetMotivePlayer()->PlayMotive(&motive, nullptr);
@@ -170,18 +184,17 @@ TEST_F(MainWindowTest, AMissingInstrumentSetIsReportedOnceAndForgotten)
     WriteConfig(0, "Gone");
     {
         TMainWindow window(&parts);
+        WaitForMidiDevice(window);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].rfind("Error|Unable to open file\n", 0), 0u) << messages[0];
         EXPECT_EQ(window.config.instrumentSchemeName, "");
         EXPECT_EQ(window.instrList->currentIndex(), -1);
         EXPECT_NE(ReadConfig().find("<INSTRUMENT_SCHEME_NAME NAME=\"\"/>"), std::string::npos);
-        std::vector<TBytes> expected = DefaultSetMessages();
-        const std::vector<TBytes> again = DefaultSetMessages();
-        expected.insert(expected.end(), again.begin(), again.end());
-        EXPECT_EQ(MessagesOf(recorder), expected);
+        EXPECT_EQ(MessagesOf(recorder), DefaultSetMessages());
     }
     messages.clear();
     TMainWindow next(&parts);
+    WaitForMidiDevice(next);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -197,6 +210,7 @@ TEST_F(MainWindowTest, AStoredInstrumentSetIsLoadedAndSelected)
     WriteConfig(0, "strings");
     recorder.Clear();
     TMainWindow window(&parts);
+    WaitForMidiDevice(window);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window.instrList->currentText().toStdString(), "Strings");
     EXPECT_EQ(window.GetInstrumentConf()->melodyProgram, 40);
@@ -209,6 +223,7 @@ TEST_F(MainWindowTest, AFailedDeviceOffersTheChooserAndCancelLeavesThePortClosed
     recorder.SetOpenFails(1, true);
     AnswerDeviceChooser(-1);
     TMainWindow window(&parts);
+    WaitForMidiDevice(window);
     EXPECT_EQ(messages, (std::vector<std::string>{"Error|Cannot open MIDI output device."}));
     EXPECT_EQ(preselected, (std::vector<int>{1}));
     EXPECT_EQ(window.GetPlayer()->GetDeviceNumber(), -1);
@@ -223,6 +238,7 @@ TEST_F(MainWindowTest, ADeviceChosenAfterAFailureIsOpenedAndStored)
     recorder.SetOpenFails(1, true);
     AnswerDeviceChooser(0);
     TMainWindow window(&parts);
+    WaitForMidiDevice(window);
     EXPECT_EQ(messages, (std::vector<std::string>{"Error|Cannot open MIDI output device."}));
     EXPECT_EQ(window.GetPlayer()->GetDeviceNumber(), 0);
     EXPECT_EQ(window.config.midiDevice, 0);
@@ -237,6 +253,7 @@ TEST_F(MainWindowTest, AChosenDeviceThatFailsTooLeavesTheProgramSilent)
     recorder.SetOpenFails(1, true);
     AnswerDeviceChooser(0);
     TMainWindow window(&parts);
+    WaitForMidiDevice(window);
     EXPECT_EQ(messages, (std::vector<std::string>(2, "Error|Cannot open MIDI output device.")));
     EXPECT_EQ(window.GetPlayer()->GetDeviceNumber(), -1);
     EXPECT_EQ(window.config.midiDevice, 1);
