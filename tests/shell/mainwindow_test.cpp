@@ -315,3 +315,31 @@ TEST_F(MainWindowTest, ListenersOfTheDocumentAndThePlayer)
     window.SetFloatingFormCaption("chord editor");
     EXPECT_EQ(parts.log.back(), "caption " + window.GetMessageBundle()->GetText("chord editor"));
 }
+
+TEST_F(MainWindowTest, DocumentsSavedAndOpenedForTheDemonstrations)
+{
+    WriteConfig(0, "");
+    TMainWindow window(&parts);
+    const std::string path = GetProgramDir() + "piece.ptt";
+    window.GetPeriodData()->SetTempo(120);
+    ASSERT_TRUE(window.SaveDocumentTo(path));
+    EXPECT_EQ(window.windowTitle().toStdString(), "The Morvane 3.2 - " + path);
+
+    window.BuildDefaultPeriod();
+    EXPECT_EQ(window.GetPeriodData()->GetTempo(), 100);
+    ASSERT_TRUE(window.OpenDocumentFrom(path));
+    EXPECT_EQ(window.GetPeriodData()->GetTempo(), 120);
+    EXPECT_EQ(window.windowTitle().toStdString(), "The Morvane 3.2 - " + path);
+    EXPECT_TRUE(messages.empty());
+
+    std::ofstream(path, std::ios::binary) << "<PERIOD><SENTENCE>";
+    EXPECT_FALSE(window.OpenDocumentFrom(path));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Error|Unable to open file\n" + path}));
+    EXPECT_EQ(window.windowTitle().toStdString(), "The Morvane 3.2 - Untitled");
+    EXPECT_EQ(window.GetPeriodData()->sentences.size(), 2u);
+
+    const std::string unwritable = GetProgramDir() + "no such folder/piece.ptt";
+    EXPECT_FALSE(window.SaveDocumentTo(unwritable));
+    EXPECT_EQ(messages.back(), "Error|The error occurs while saving of the file\n" + unwritable);
+    std::filesystem::remove(path);
+}
