@@ -114,9 +114,10 @@ public:
             return nullptr;
         return std::make_unique<TFloating>(this);
     }
-    std::unique_ptr<TPeriodStripPart> CreatePeriodStrip(QWidget*, TBaseService*, TPeriodData*) override
+    std::unique_ptr<TPeriodStripPart> CreatePeriodStrip(QWidget*, TBaseService* service, TPeriodData*) override
     {
         log.push_back("create strip");
+        cellsSeenAtRebuild.push_back(service->GetPeriodMotiveCount());
         auto made = std::make_unique<TStrip>(this, cellCount);
         strip = made.get();
         return made;
@@ -139,6 +140,7 @@ public:
     TVariantModel* CreateChordVariantModel(TUMotiveCanvas*) override { return nullptr; }
 
     std::vector<std::string> log;
+    std::vector<int> cellsSeenAtRebuild;
     int cellCount = 8;
     bool withFloatingForm = true;
     int ticks = 0;

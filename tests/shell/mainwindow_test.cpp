@@ -343,3 +343,40 @@ TEST_F(MainWindowTest, DocumentsSavedAndOpenedForTheDemonstrations)
     EXPECT_EQ(messages.back(), "Error|The error occurs while saving of the file\n" + unwritable);
     std::filesystem::remove(path);
 }
+
+namespace {
+
+// Counts what the motive player tells it, from the timer's thread.
+class TCountingListener : public TMotivePlayerListener
+{
+public:
+    void NoteStarted(int, int) override { ++calls; }
+    void NoteStopped(int, int) override { ++calls; }
+    void MotiveStarted() override { ++calls; }
+    void MotiveFinished() override { ++calls; }
+
+    std::atomic<int> calls{0};
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, RebuildingTheStripFirstStopsPlaybackAndForgetsTheOldCells)
+{
+    WriteConfig(0, "");
+    TMainWindow window(&parts);
+    WaitForMidiDevice(window);
+    TMotive motive(TKey(0, false), TMeasure(2, 120));
+    motive.notes.emplace_back(0, 20, 120);
+    motive.notes.emplace_back(120, 21, 120);
+    TCountingListener listener;
+    window.GetMotivePlayer()->PlayMotive(&motive, &listener);
+    window.GetMotivePlayer()->PlayMotive(&motive, &listener);
+
+    window.GetPeriodData()->NotifyChanged();
+    EXPECT_FALSE(window.IsPlayEnabled());
+    const int callsAtRebuild = listener.calls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(listener.calls, callsAtRebuild);
+    // While the strip was being rebuilt there was none: no cells to see.
+    EXPECT_EQ(parts.cellsSeenAtRebuild, (std::vector<int>{0, 0}));
+}
