@@ -45,7 +45,6 @@ class TMainWindow : public QMainWindow,
                     public TBaseService,
                     public TPeriodPanelScrollerListener,
                     public TPeriodDataListener,
-                    public TTempPanelListener,
                     public TBaseActionInterface,
                     public TForHelpService,
                     public TMotivePlayerStopListener,
@@ -106,8 +105,10 @@ public:
     void TempoChanged(int tempo) override;
     void TitleChanged(std::string title) override;
 
-    // TTempPanelListener
-    void TempoSelected(int tempo) override;
+    // The user chose a tempo in the tempo panel: playback stops and the
+    // period takes the tempo. The tempo panel's listener once the panel is
+    // part of the window.
+    void TempoSelected(int tempo);
 
     // TBaseActionInterface
     void NewPiece() override;

@@ -213,14 +213,6 @@ public:
     virtual void NotifyScrolled() = 0;
 };
 
-// Told when the user chose a tempo in the tempo panel.
-class TTempPanelListener
-{
-public:
-    virtual ~TTempPanelListener() = default;
-    virtual void TempoSelected(int tempo) = 0;
-};
-
 // The play light of a result holder or a period cell, switched by the play
 // state messages of the message panel.
 class TPlaybackLight

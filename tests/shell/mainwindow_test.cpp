@@ -312,6 +312,11 @@ TEST_F(MainWindowTest, ListenersOfTheDocumentAndThePlayer)
     EXPECT_FALSE(window.IsPlaybackFinished());
     window.StopPlaying();
     EXPECT_TRUE(window.IsPlaybackFinished());
+    TMotive motive(TKey(0, false), TMeasure(2, 120));
+    window.GetMotivePlayer()->PlayMotive(&motive, nullptr);
+    window.TempoSelected(120);
+    EXPECT_FALSE(window.IsPlayEnabled());
+    EXPECT_EQ(window.GetPeriodData()->GetTempo(), 120);
     window.SetFloatingFormCaption("chord editor");
     EXPECT_EQ(parts.log.back(), "caption " + window.GetMessageBundle()->GetText("chord editor"));
 }
