@@ -16,7 +16,7 @@
 #include "platform/midi_recording.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "playback/player.h"
+#include "playback/port/player.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "playback/player.h"
+#include "playback/port/player.h"
 #include "playback/timer.h"
 
 namespace {

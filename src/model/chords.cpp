@@ -7,7 +7,7 @@
 #include "model/utilities.h"
 #include "model/xml_lines.h"
 #include "platform/xml_document.h"
-#include "playback/player.h"
+#include "playback/port/player.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "model/utilities.h"
 #include "model/xml_lines.h"
 #include "platform/xml_document.h"
-#include "playback/player.h"
+#include "playback/port/player.h"
 
 TNote::TNote(int time_, int pitch_, short duration_) : time(time_), pitch(pitch_), duration(duration_) {}
 

@@ -8,7 +8,7 @@
 #include "platform/random.h"
 #include "platform/text_file.h"
 #include "platform/xml_document.h"
-#include "playback/player.h"
+#include "playback/port/player.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/text_file.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "playback/player.h"
+#include "playback/port/player.h"
 
 namespace {
 

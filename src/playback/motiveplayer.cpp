@@ -6,7 +6,8 @@
 #include "model/key.h"
 #include "model/motives.h"
 #include "playback/instruments.h"
-#include "playback/player.h"
+#include "playback/junction.h"
+#include "playback/port/player.h"
 
 namespace {
 
@@ -14,23 +15,6 @@ namespace {
 constexpr int TICKS_PER_PERIOD = 15;
 // A metronome click every sixteenth, each as long as a sixteenth.
 constexpr int CLICK_STEP = SIXTEENTH;
-
-// The index-th chord of a motive when it sounds: a motive sounds its first
-// chords only, one for each measure it touches.
-const TChord* SoundingChord(const TMotive& motive, int index)
-{
-    if (index >= motive.GetMeasureCount() || index >= static_cast<int>(motive.chords.size()))
-        return nullptr;
-    return &*std::next(motive.chords.begin(), index);
-}
-
-// The chord that still sounds when the motive ends: the chord of its last
-// measure. A motive with an upbeat and one chord has none; its chord ends at
-// the bar line.
-const TChord* ChordAtEnd(const TMotive& motive)
-{
-    return SoundingChord(motive, motive.GetMeasureCount() - 1);
-}
 
 // The chord's soprano, alto and tenor, then its bass, as note-ons or
 // note-offs at a time. A voice off the staff (none chosen) adds nothing.
@@ -89,48 +73,23 @@ void TMotivePlayer::PlayMotive(const TMotive* motive, TMotivePlayerListener* lis
     const int upbeat = motive->upbeat;
     const int measures = motive->GetMeasureCount();
     const int end = endTime;
-    const int lastBarLine = length * (end / length);
     const TKey& key = motive->key;
     const TChord* firstChord = SoundingChord(*motive, 0);
     const TChord* secondChord = SoundingChord(*motive, 1);
-    const TChord* previousChord = lastMotive ? ChordAtEnd(*lastMotive) : nullptr;
+    const TJunction junction = JoinMotive(lastMotive.get(), *motive, end);
+    const int frameStart = junction.frameStart;
 
     std::vector<TPlayUnit> units;
-    // The first chord's note-offs wait outside the schedule when its notes
-    // run to the motive's end.
-    std::vector<TPlayUnit>& firstChordOffs = measures == 2 ? units : pendingChordOffs;
     if (lastMotive)
         pendingChordOffs.clear();
-
-    int frameStart = lastBarLine;
-    bool firstChordAtFrame = true;
-    if (lastMotive && lastMotive->upbeat == upbeat) {
-        // The new upbeat follows the previous motive at once, in the measure
-        // where the previous motive ended.
-        firstChordAtFrame = false;
-        if (firstChord == nullptr) {
-            if (previousChord != nullptr)
-                AddChordUnits(units, *previousChord, key, end, false);
-        } else {
-            const bool tied = previousChord != nullptr && previousChord->HasVoices(firstChord->voices) && upbeat != 0;
-            if (!tied) {
-                if (previousChord != nullptr)
-                    AddChordUnits(units, *previousChord, key, end, false);
-                AddChordUnits(units, *firstChord, key, end, true);
-            }
-            AddChordUnits(firstChordOffs, *firstChord, key, frameStart + length, false);
-        }
-    } else if (lastMotive) {
-        // A new upbeat: the frame starts on the next bar line, where the old
-        // chord ends.
-        frameStart = end % length == 0 ? end : lastBarLine + length;
-        if (previousChord != nullptr)
-            AddChordUnits(units, *previousChord, key, frameStart, false);
-    }
-    if (firstChordAtFrame && firstChord != nullptr) {
-        AddChordUnits(units, *firstChord, key, frameStart, true);
-        AddChordUnits(firstChordOffs, *firstChord, key, frameStart + length, false);
-    }
+    if (junction.previousChordOff)
+        AddChordUnits(units, *ChordAtEnd(*lastMotive), key, *junction.previousChordOff, false);
+    if (junction.firstChordOn)
+        AddChordUnits(units, *firstChord, key, *junction.firstChordOn, true);
+    // The first chord's note-offs wait outside the schedule when its notes
+    // run to the motive's end.
+    if (firstChord != nullptr)
+        AddChordUnits(measures == 2 ? units : pendingChordOffs, *firstChord, key, frameStart + length, false);
 
     const int newEnd = measures == 1 ? frameStart + length : frameStart + 2 * length - upbeat;
     if (secondChord != nullptr) {

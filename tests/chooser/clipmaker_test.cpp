@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "chooser/clipmaker.h"
-#include "platform/gui/pointer.h"
+#include "support/fake_pointer.h"
 
 namespace {
 
@@ -48,10 +48,11 @@ protected:
         clips.AddListener(&listener);
     }
 
-    // The user's hand puts the pointer at (x, y), then the clip maker steps.
+    // The user's hand moves the pointer to (x, y), then the clip maker steps.
     bool StepAt(int x, int y, bool narrowEdge = false)
     {
-        pointer.PlaceByHand({x, y});
+        pointer.SetCursorPos(x, y);
+        EXPECT_EQ(pointer.GetCursorPos(), (TPoint{x, y})) << "outside the clip";
         return clips.StepMouse(changed, narrowEdge);
     }
 
@@ -251,8 +252,9 @@ TEST_F(ClipMaker, AfterResetNoStepPushesAndNoListenerIsTold)
 {
     DefineRightClip(false, 200);
     clips.Reset();
+    pointer.SetCursorPos(R - 1, 200);
     const std::size_t moves = pointer.Moves().size();
-    EXPECT_FALSE(StepAt(R - 1, 200));
+    EXPECT_FALSE(clips.StepMouse(changed, false));
     EXPECT_FALSE(changed);
     EXPECT_FALSE(clips.PushThroughAt(R - 1));
     EXPECT_EQ(pointer.Moves().size(), moves);

@@ -16,7 +16,7 @@
 #include "chooser/variantviewinterface.h"
 #include "engine/scheme.h"
 #include "model/messagebundle.h"
-#include "platform/gui/pointer.h"
+#include "support/fake_pointer.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "shell/service_doubles.h"

@@ -6,7 +6,7 @@
 #include "model/chords.h"
 #include "model/key.h"
 #include "platform/midi_recording.h"
-#include "playback/player.h"
+#include "playback/port/player.h"
 #include "support/recording_port.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "model/key.h"
 #include "model/notes.h"
 #include "platform/midi_recording.h"
-#include "playback/player.h"
+#include "playback/port/player.h"
 #include "support/recording_port.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/gui/pointer.h"
+#include "support/fake_pointer.h"
 
 TEST(Pointer, MovesLandInsideTheConfinementRightAndBottomExclusive)
 {

@@ -5,7 +5,7 @@
 #include "platform/midi_recording.h"
 #include "platform/random.h"
 #include "playback/instruments.h"
-#include "playback/player.h"
+#include "playback/port/player.h"
 
 namespace {
 

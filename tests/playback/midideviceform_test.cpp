@@ -9,7 +9,9 @@
 #include "model/messagebundle.h"
 #include "platform/message_box.h"
 #include "platform/midi_recording.h"
+#include "platform/gui/canvas.h"
 #include "playback/forms/midideviceform.h"
+#include "views/buttons.h"
 
 namespace {
 
@@ -64,6 +66,20 @@ TEST_F(MidiForm, IsASmallFixedDialogWithItsTexts)
     EXPECT_EQ(form.cancelButton->text(), "Cancel");
     EXPECT_FALSE(form.deviceList->isEditable());
     EXPECT_EQ(form.deviceList->geometry(), QRect(5, 24, 157, 21));
+}
+
+// Like every other form: the program's font, and the face colour between
+// the controls.
+TEST_F(MidiForm, WearsTheProgramsFontAndFaceColour)
+{
+    TMidiForm form(nullptr, &bundle, 0);
+    const QFont font = MakeFixedFont(8, false);
+    EXPECT_EQ(form.font().family(), font.family());
+    EXPECT_EQ(form.Label1->font().family(), font.family());
+    EXPECT_EQ(form.okButton->font(), font);
+    const QImage image = form.grab().toImage();
+    for (const QPoint between : {QPoint(2, 2), QPoint(83, 60), QPoint(164, 78)})
+        EXPECT_EQ(image.pixel(between) & 0xFFFFFF, ToRgb(FACE_COLOR) & 0xFFFFFF) << between.x() << "," << between.y();
 }
 
 TEST_F(MidiForm, ListsTheDevicesInNumberOrderAndSelectsTheCurrentOne)

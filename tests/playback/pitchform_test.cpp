@@ -1,10 +1,12 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "forms_fixture.h"
 #include "playback/catalogue.h"
 #include "playback/forms/listbox.h"
 #include "playback/forms/pitchform.h"
+#include "platform/xml_document.h"
 
 namespace {
 
@@ -256,4 +258,28 @@ TEST_F(PitchListTest, AnEmptyCatalogueShowsEmptyListsAndNoOk)
     EXPECT_FALSE(chooser.okButton->isEnabled());
     chooser.SelectNumber(0);
     EXPECT_EQ(chooser.GetSelectedNumber(), -1);
+}
+
+// The program's own catalogues: every category name fits the category list
+// in the form's font, so the list needs no horizontal scroll bar.
+TEST_F(PitchListTest, EveryCategoryOfTheProgramsCataloguesFitsTheList)
+{
+    for (const char* file : {"instruments.xml", "drums.xml"}) {
+        SCOPED_TRACE(file);
+        TInstrumentSet program;
+        TXmlDocument document;
+        LoadCatalogue(program, document, file);
+        ASSERT_FALSE(program.categories.empty());
+        TPitchList chooser(nullptr, &program, &actions, false);
+        chooser.show();
+        QApplication::processEvents();
+        const QListWidget* list = chooser.categoryList;
+        const int room = list->viewport()->width();
+        for (const TPitchCategory& category : program.categories) {
+            const QString name = QString::fromStdString(category.name);
+            EXPECT_LT(list->fontMetrics().horizontalAdvance(name), room) << category.name;
+        }
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    }
 }

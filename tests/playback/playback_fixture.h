@@ -13,7 +13,7 @@
 #include "platform/midi_recording.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "playback/player.h"
+#include "playback/port/player.h"
 #include "support/recording_port.h"
 
 // C major: staff step 21 sounds MIDI 62, step 22 MIDI 64.

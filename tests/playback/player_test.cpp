@@ -2,7 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/midi_recording.h"
-#include "playback/player.h"
+#include "playback/port/player.h"
 
 namespace {
 

@@ -65,17 +65,6 @@ TPoint TPointerService::Clamp(TPoint position)
             std::clamp(position.y, area.top, std::max(area.top, area.bottom - 1))};
 }
 
-TFakePointerService::TFakePointerService(TPoint screenSize)
-    : screen(screenSize)
-{
-}
-
-void TFakePointerService::WritePosition(TPoint where)
-{
-    position = where;
-    moves.push_back(where);
-}
-
 namespace {
 
 // The real pointer. X11 has no confinement of its own that Qt offers, so while

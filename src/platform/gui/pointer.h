@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/gui/canvas.h"
 
 // The mouse pointer of the screen: its position, moves, and confinement to a
@@ -41,25 +39,3 @@ private:
 TPointerService& GetPointerService();
 // Installs a service for tests (not owned); null restores the real one.
 void SetPointerServiceForTests(TPointerService* service);
-
-// A pointer of its own on a screen of a given size, for tests.
-class TFakePointerService : public TPointerService
-{
-public:
-    explicit TFakePointerService(TPoint screenSize = {1280, 1024});
-    // Where the pointer was set, clamped, in order.
-    const std::vector<TPoint>& Moves() const { return moves; }
-    // Puts the pointer somewhere as the user's hand would, ignoring the
-    // confinement.
-    void PlaceByHand(TPoint where) { position = where; }
-
-protected:
-    TPoint ReadPosition() override { return position; }
-    void WritePosition(TPoint position) override;
-    TPoint ScreenSize() override { return screen; }
-
-private:
-    TPoint screen;
-    TPoint position;
-    std::vector<TPoint> moves;
-};

@@ -8,7 +8,7 @@
 #include "playback/forms/pitchform.h"
 #include "playback/forms/volumeform.h"
 #include "playback/motiveplayer.h"
-#include "playback/player.h"
+#include "playback/port/player.h"
 #include "views/glyphdrawing.h"
 
 namespace {

@@ -1,27 +1,25 @@
 #include "playback/forms/midideviceform.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "platform/midi_out.h"
+#include "playback/forms/formlook.h"
 
 TMidiForm::TMidiForm(QWidget* owner, const TMessageBundle* bundle, int currentDevice)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(owner),
       Label1(new QLabel("Select output port:", this)),
       deviceList(new QComboBox(this)),
       okButton(new QPushButton("OK", this)),
       cancelButton(new QPushButton("Cancel", this)),
       messageBundle(bundle)
 {
-    setWindowTitle("MIDI Devices");
-    setFixedSize(167, 81);
-    Label1->move(5, 5);
-    Label1->adjustSize();
+    // Centred on the desktop, whoever owns it.
+    SetUpFixedDialog(this, nullptr, 167, 81, "MIDI Devices");
+    PlaceLabel(Label1, 5, 5, 157);
     deviceList->setGeometry(5, 24, 157, 21);
     deviceList->setEditable(false);
     okButton->setGeometry(5, 51, 75, 25);
@@ -29,8 +27,6 @@ TMidiForm::TMidiForm(QWidget* owner, const TMessageBundle* bundle, int currentDe
     cancelButton->setGeometry(87, 51, 75, 25);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     FillDeviceList(currentDevice);
 }
 

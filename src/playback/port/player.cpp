@@ -1,4 +1,4 @@
-#include "playback/player.h"
+#include "playback/port/player.h"
 
 #include <algorithm>
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/gui/pointer.h"
+
+// A pointer of its own on a screen of a given size.
+class TFakePointerService : public TPointerService
+{
+public:
+    explicit TFakePointerService(TPoint screenSize = {1280, 1024}) : screen(screenSize) {}
+    // Where the pointer was set, clamped, in order.
+    const std::vector<TPoint>& Moves() const { return moves; }
+
+protected:
+    TPoint ReadPosition() override { return position; }
+    void WritePosition(TPoint where) override
+    {
+        position = where;
+        moves.push_back(where);
+    }
+    TPoint ScreenSize() override { return screen; }
+
+private:
+    TPoint screen;
+    TPoint position;
+    std::vector<TPoint> moves;
+};
