@@ -1,0 +1,56 @@
+#include "help/helpform.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include "help/webbrowser.h"
+#include "model/messagebundle.h"
+#include "platform/program_dir.h"
+
+namespace
+{
+// The application's one key hook: the overlay that hears every key press.
+THelpForm* shortCutHandler = nullptr;
+} // namespace
+
+THelpForm::THelpForm(QWidget* owner, TMessageBundle* bundle)
+    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
+    , bundle(bundle)
+{
+    setObjectName("HelpForm");
+    setWindowTitle("PRESS ANY KEY TO CANCEL");
+    move(0, 0);
+    browser = new TWebBrowser(this);
+    browser->setGeometry(0, 0, HELP_OVERLAY_WIDTH, HELP_OVERLAY_HEIGHT);
+    setFixedSize(HELP_OVERLAY_WIDTH, HELP_OVERLAY_HEIGHT);
+    shortCutHandler = this;
+    qApp->installEventFilter(this);
+}
+
+THelpForm::~THelpForm()
+{
+    qApp->removeEventFilter(this);
+    if (shortCutHandler == this)
+        shortCutHandler = nullptr;
+    delete browser;
+}
+
+void THelpForm::ShowPage(std::string page)
+{
+    browser->Navigate(GetProgramDir() + HELP_FOLDER + page);
+}
+
+void THelpForm::HandleShortCut()
+{
+    setWindowTitle(QString::fromStdString(bundle->GetText("dynamic help canceled")));
+    canceled = true;
+}
+
+bool THelpForm::eventFilter(QObject*, QEvent* event)
+{
+    // Seen before the control gets it, and let through. A key the control
+    // ignores climbs to its parents and is seen again, which changes nothing.
+    if (event->type() == QEvent::KeyPress && shortCutHandler == this)
+        HandleShortCut();
+    return false;
+}

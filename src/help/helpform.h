@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+class TMessageBundle;
+class TWebBrowser;
+
+// The small stay-on-top window a running demonstration shows beside the main
+// window: it shows the demonstration's explanation pages and turns the first
+// key pressed anywhere in the program into a request to cancel. The key still
+// reaches its own control.
+class THelpForm : public QWidget
+{
+public:
+    // The owner is the main window; the bundle is not owned. Becomes the
+    // program's one key hook, in place of any hook installed before.
+    THelpForm(QWidget* owner, TMessageBundle* bundle);
+    // Leaves the program without a key hook.
+    ~THelpForm() override;
+
+    // Shows the page of the demonstration folder in the browser; does not
+    // show the window.
+    void ShowPage(std::string page);
+
+    // Called for every key pressed in the program while this is the hook:
+    // shows the cancelling caption and sets the cancel flag.
+    void HandleShortCut();
+
+    TWebBrowser* browser;
+    TMessageBundle* bundle;
+    bool canceled = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Size of the browser, which fills the window.
+inline constexpr int HELP_OVERLAY_WIDTH = 300;
+inline constexpr int HELP_OVERLAY_HEIGHT = 150;
+// The folder of the demonstration files inside the program folder.
+inline constexpr char HELP_FOLDER[] = "dynamichelp/";

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextDocument>
+#include <memory>
+
+#include "help/helpform.h"
+#include "help/webbrowser.h"
+#include "help_pages.h"
+#include "model/messagebundle.h"
+#include "platform/program_dir.h"
+
+namespace
+{
+class OverlayTest : public testing::Test
+{
+protected:
+    OverlayTest()
+    {
+        mainWindow.resize(400, 300);
+        edit = new QLineEdit(&mainWindow);
+        mainWindow.show();
+    }
+
+    void PressKey(QWidget* target, char key = 'a') { QTest::keyClick(target, key); }
+    void PressKey(QWidget* target, Qt::Key key) { QTest::keyClick(target, key); }
+
+    TEngMessageBundle bundle;
+    QWidget mainWindow;
+    QLineEdit* edit;
+};
+
+TEST_F(OverlayTest, StartsUncanceledAsASmallStayOnTopWindow)
+{
+    THelpForm overlay(&mainWindow, &bundle);
+    EXPECT_FALSE(overlay.canceled);
+    EXPECT_FALSE(overlay.isVisible());
+    EXPECT_EQ(overlay.windowTitle().toStdString(), "PRESS ANY KEY TO CANCEL");
+    EXPECT_TRUE(overlay.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(overlay.size(), QSize(300, 150));
+    EXPECT_EQ(overlay.browser->geometry(), QRect(0, 0, 300, 150));
+}
+
+TEST_F(OverlayTest, AKeyAnywhereCancelsAndStillReachesItsControl)
+{
+    THelpForm overlay(&mainWindow, &bundle);
+    overlay.show();
+    PressKey(edit, 'x');
+    EXPECT_TRUE(overlay.canceled);
+    EXPECT_EQ(overlay.windowTitle().toStdString(), "CANCELLING...");
+    EXPECT_EQ(edit->text().toStdString(), "x");
+
+    // Further keys change nothing visible.
+    PressKey(&overlay);
+    EXPECT_TRUE(overlay.canceled);
+    EXPECT_EQ(overlay.windowTitle().toStdString(), "CANCELLING...");
+}
+
+// While a demonstration runs the main window is disabled; a key still cancels.
+TEST_F(OverlayTest, AKeyCancelsWhileTheMainWindowIsDisabled)
+{
+    THelpForm overlay(&mainWindow, &bundle);
+    overlay.show();
+    mainWindow.setEnabled(false);
+    PressKey(&overlay, Qt::Key_Escape);
+    EXPECT_TRUE(overlay.canceled);
+    mainWindow.setEnabled(true);
+}
+
+TEST_F(OverlayTest, ClosingOnlyHidesAndDoesNotCancel)
+{
+    THelpForm overlay(&mainWindow, &bundle);
+    overlay.show();
+    EXPECT_TRUE(overlay.close());
+    EXPECT_FALSE(overlay.isVisible());
+    EXPECT_FALSE(overlay.canceled);
+    EXPECT_EQ(overlay.windowTitle().toStdString(), "PRESS ANY KEY TO CANCEL");
+}
+
+// The program has one key hook: a new overlay takes it over, and deleting
+// that overlay leaves none.
+TEST_F(OverlayTest, TheNewestOverlayHoldsTheOnlyKeyHook)
+{
+    THelpForm first(&mainWindow, &bundle);
+    auto second = std::make_unique<THelpForm>(&mainWindow, &bundle);
+    PressKey(edit);
+    EXPECT_FALSE(first.canceled);
+    EXPECT_TRUE(second->canceled);
+
+    second.reset();
+    PressKey(edit);
+    EXPECT_FALSE(first.canceled);
+    EXPECT_EQ(edit->text().toStdString(), "aa");
+}
+
+TEST_F(OverlayTest, ShowPageLoadsADemonstrationPageWithoutShowingTheWindow)
+{
+    THelpForm overlay(&mainWindow, &bundle);
+    overlay.ShowPage("helpSelectNotes1.html");
+    EXPECT_EQ(overlay.browser->LocationUrl(), "file://" + GetProgramDir() + "dynamichelp/helpSelectNotes1.html");
+    EXPECT_FALSE(overlay.isVisible());
+}
+
+// Each demonstration page fits the small window without a scroll bar.
+TEST_F(OverlayTest, EveryDemonstrationPageLoadsAndFits)
+{
+    THelpForm overlay(&mainWindow, &bundle);
+    overlay.show();
+    for (const std::string& page : OverlayPages())
+    {
+        SCOPED_TRACE(page);
+        overlay.ShowPage(page);
+        QApplication::processEvents();
+        const QString title = overlay.browser->document()->metaInformation(QTextDocument::DocumentTitle);
+        EXPECT_FALSE(title.isEmpty());
+        EXPECT_NE(title.toStdString(), "Page not found");
+        EXPECT_EQ(overlay.browser->verticalScrollBar()->maximum(), 0);
+        if (page == "helpSelectNotes1.html" || page == "helpRelEffect75.html")
+            overlay.grab().save(QString(MORVANE_BUILD_DIR) + "/overlay-" + QString::fromStdString(page).replace(".html", ".png"));
+    }
+}
+} // namespace

@@ -1,0 +1,89 @@
+// Checks of the page files themselves, as the program folder holds them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "help_pages.h"
+#include "platform/program_dir.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Targets of href and src attributes, without their #fragment.
+std::vector<std::string> LinkTargets(const std::string& html)
+{
+    static const std::regex attribute(R"re((href|src)\s*=\s*"([^"]*)")re", std::regex::icase);
+    std::vector<std::string> targets;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), attribute); it != std::sregex_iterator(); ++it)
+    {
+        std::string target = (*it)[2];
+        target = target.substr(0, target.find('#'));
+        targets.push_back(target);
+    }
+    return targets;
+}
+
+std::vector<fs::path> PagesIn(const std::string& folder)
+{
+    std::vector<fs::path> pages;
+    for (const auto& entry : fs::directory_iterator(GetProgramDir() + folder))
+        if (entry.path().extension() == ".html")
+            pages.push_back(entry.path());
+    return pages;
+}
+
+// Links between pages and to the stylesheet lead to files that are there;
+// no page points outside the program folder.
+TEST(HelpPages, EveryLinkLeadsToAFileOfTheFolder)
+{
+    for (const char* folder : {"manual/", "dynamichelp/"})
+        for (const fs::path& page : PagesIn(folder))
+        {
+            SCOPED_TRACE(page.string());
+            const std::string html = ReadFile(page);
+            EXPECT_NE(html.find("<title>"), std::string::npos);
+            for (const std::string& target : LinkTargets(html))
+            {
+                if (target.empty())
+                    continue;
+                EXPECT_EQ(target.find(':'), std::string::npos) << target;
+                EXPECT_TRUE(fs::is_regular_file(page.parent_path() / target)) << target;
+            }
+        }
+}
+
+// The table of contents reaches every page of the manual, and every page
+// offers the way back to it.
+TEST(HelpPages, TheTableOfContentsLinksEveryManualPage)
+{
+    const std::string manual = GetProgramDir() + "manual/";
+    std::set<std::string> linked;
+    for (const std::string& target : LinkTargets(ReadFile(manual + "table_of_contents.html")))
+        linked.insert(target);
+    for (const TTopicPage& topic : MANUAL_TOPICS)
+    {
+        SCOPED_TRACE(topic.page);
+        if (std::string(topic.page) != "table_of_contents.html")
+        {
+            EXPECT_TRUE(linked.count(topic.page));
+        }
+        const std::vector<std::string> targets = LinkTargets(ReadFile(manual + topic.page));
+        EXPECT_NE(std::find(targets.begin(), targets.end(), "manual.css"), targets.end());
+        EXPECT_NE(std::find(targets.begin(), targets.end(), "table_of_contents.html"), targets.end());
+    }
+}
+} // namespace

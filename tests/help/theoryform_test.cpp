@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "help/theoryform.h"
+#include "help/webbrowser.h"
+#include "help_pages.h"
+#include "model/messagebundle.h"
+#include "platform/program_dir.h"
+#include "shell/service_doubles.h"
+
+namespace
+{
+std::string ManualUrl(const std::string& page)
+{
+    return "file://" + GetProgramDir() + "manual/" + page;
+}
+
+class ManualWindowTest : public testing::Test
+{
+protected:
+    ManualWindowTest() { service.bundle = &bundle; }
+
+    std::string Location() const { return form.webBrowser->LocationUrl(); }
+    std::string Title() const
+    {
+        return form.webBrowser->document()->metaInformation(QTextDocument::DocumentTitle).toStdString();
+    }
+    void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    TEngMessageBundle bundle;
+    TFakeBaseService service;
+    TTheoryForm form{nullptr, &service};
+};
+
+TEST_F(ManualWindowTest, LaysOutTheButtonBarAboveTheBrowser)
+{
+    form.ShowPage("introduction.html");
+    EXPECT_EQ(form.windowTitle().toStdString(), "Manual");
+    EXPECT_EQ(form.size(), QSize(898, 698));
+    EXPECT_EQ(form.contentsBtn->text().toStdString(), "Table of Contents");
+    EXPECT_EQ(form.backBtn->text().toStdString(), "<< Back");
+    EXPECT_EQ(form.forwardBtn->text().toStdString(), "Forward >>");
+    EXPECT_EQ(form.contentsBtn->geometry(), QRect(5, 5, 105, 25));
+    EXPECT_EQ(form.backBtn->geometry(), QRect(110, 5, 75, 25));
+    EXPECT_EQ(form.forwardBtn->geometry(), QRect(185, 5, 75, 25));
+    EXPECT_EQ(form.webBrowser->geometry(), QRect(0, 35, 898, 698 - 35));
+}
+
+// Every help entry of the program names a topic key; the bundle names its
+// page, and the window shows that page, found in the program folder.
+TEST_F(ManualWindowTest, EveryTopicKeyOpensItsPage)
+{
+    for (const TTopicPage& topic : MANUAL_TOPICS)
+    {
+        SCOPED_TRACE(topic.key);
+        form.close();
+        form.ShowPage(bundle.GetText(topic.key));
+        EXPECT_EQ(Location(), ManualUrl(topic.page));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(Title().empty());
+        EXPECT_NE(Title(), "Page not found");
+        EXPECT_GT(form.webBrowser->toPlainText().size(), 200);
+    }
+}
+
+TEST_F(ManualWindowTest, BackForwardAndContentsWalkThroughEveryPageShown)
+{
+    form.ShowPage("introduction.html");
+    form.ShowPage("motive.html");
+    Click(form.contentsBtn);
+    EXPECT_EQ(Location(), ManualUrl("table_of_contents.html"));
+
+    Click(form.backBtn);
+    EXPECT_EQ(Location(), ManualUrl("motive.html"));
+    Click(form.backBtn);
+    EXPECT_EQ(Location(), ManualUrl("introduction.html"));
+    Click(form.backBtn);
+    EXPECT_EQ(Location(), ManualUrl("introduction.html"));
+
+    Click(form.forwardBtn);
+    EXPECT_EQ(Location(), ManualUrl("motive.html"));
+    Click(form.forwardBtn);
+    EXPECT_EQ(Location(), ManualUrl("table_of_contents.html"));
+    Click(form.forwardBtn);
+    EXPECT_EQ(Location(), ManualUrl("table_of_contents.html"));
+}
+
+TEST_F(ManualWindowTest, ClickingALinkOpensItsTargetAndBackReturns)
+{
+    form.ShowPage("table_of_contents.html");
+    const QTextCursor link = form.webBrowser->document()->find("The chord editor");
+    ASSERT_FALSE(link.isNull());
+    QTextCursor middle(link);
+    middle.setPosition(link.selectionStart() + 3);
+    const QPoint point = form.webBrowser->cursorRect(middle).center();
+    QTest::mouseClick(form.webBrowser->viewport(), Qt::LeftButton, {}, point);
+    EXPECT_EQ(Location(), ManualUrl("chord_editor.html"));
+    EXPECT_NE(Title(), "Page not found");
+    Click(form.backBtn);
+    EXPECT_EQ(Location(), ManualUrl("table_of_contents.html"));
+}
+
+TEST_F(ManualWindowTest, ContentsButtonLeavesSizePlaceAndVisibilityAlone)
+{
+    form.ShowPage("piano_roll.html");
+    form.setGeometry(40, 50, 700, 500);
+    const QRect geometry = form.geometry();
+    Click(form.contentsBtn);
+    EXPECT_EQ(Location(), ManualUrl("table_of_contents.html"));
+    EXPECT_EQ(form.geometry(), geometry);
+    EXPECT_TRUE(form.isVisible());
+
+    form.close();
+    form.contentsBtnClick();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(ManualWindowTest, ATopicRestoresAMinimisedOrMaximisedWindow)
+{
+    for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized})
+    {
+        form.ShowPage("introduction.html");
+        form.setWindowState(state);
+        form.ShowPage("modal_me.html");
+        EXPECT_EQ(form.windowState(), Qt::WindowNoState);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(Location(), ManualUrl("modal_me.html"));
+    }
+}
+
+TEST_F(ManualWindowTest, ClosingHidesAndTheNextTopicShowsTheSameWindowAgain)
+{
+    form.ShowPage("introduction.html");
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    form.ShowPage("sample_1.html");
+    EXPECT_TRUE(form.isVisible());
+    // The history survives the closing.
+    Click(form.backBtn);
+    EXPECT_EQ(Location(), ManualUrl("introduction.html"));
+}
+
+TEST_F(ManualWindowTest, AnUnknownKeyOrAMissingPageShowsANotFoundPage)
+{
+    form.ShowPage(bundle.GetText("no such topic"));
+    EXPECT_EQ(Location(), ManualUrl(""));
+    EXPECT_EQ(Title(), "Page not found");
+
+    form.ShowPage("no_such_page.html");
+    EXPECT_EQ(Title(), "Page not found");
+    EXPECT_NE(form.webBrowser->toPlainText().toStdString().find("no_such_page.html"), std::string::npos);
+
+    Click(form.backBtn);
+    EXPECT_EQ(Location(), ManualUrl(""));
+}
+
+// Pictures of the manual for looking at.
+TEST_F(ManualWindowTest, WritesScreenshotsOfPages)
+{
+    for (const char* page : {"table_of_contents.html", "motive.html", "chord_editor.html", "rel_effects_how_to.html"})
+    {
+        form.ShowPage(page);
+        const QString path = QString(MORVANE_BUILD_DIR) + "/manual-" + QString(page).replace(".html", ".png");
+        EXPECT_TRUE(form.grab().save(path));
+    }
+}
+} // namespace
