@@ -366,3 +366,22 @@ TEST_F(ClipMaker, FlaggedLevelsResetAloneOrWithTheOthers)
     EXPECT_EQ(clips.GetEdgeColor(TClipMaker::LEFT_EDGE), Grey(80));
     EXPECT_FALSE(clips.ResetLevels());
 }
+
+TEST(ClipMakerOnTheRealPointer, ConfinesItAndFreesItEntirely)
+{
+    TPointerService& real = GetPointerService();
+    const TPoint screen = real.GetScreenSize();
+    ASSERT_GT(screen.x, 60);
+    ASSERT_GT(screen.y, 60);
+    TClipMaker clips;
+    clips.AddClip(0, 10, 20, 50, 60);
+    ASSERT_TRUE(clips.ActivateClip(0));
+    EXPECT_EQ(real.GetClipCursor(), (TRect{10, 20, 50, 60}));
+    real.SetCursorPos(200, 5);
+    EXPECT_EQ(real.GetCursorPos(), (TPoint{49, 20}));
+    // A reset keeps the pointer confined; only the release frees it.
+    clips.Reset();
+    EXPECT_EQ(real.GetClipCursor(), (TRect{10, 20, 50, 60}));
+    TClipMaker::ReleaseCursor();
+    EXPECT_EQ(real.GetClipCursor(), (TRect{0, 0, screen.x, screen.y}));
+}
