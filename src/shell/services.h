@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The main window's interfaces as the rest of the program sees it: views,
 // forms, models and dialogs get plain pointers to these and never hold the
@@ -21,6 +25,10 @@ class TScheme;
 class TUMotiveCanvas;
 class TVariantModel;
 class TVariantModelAsistent;
+class TVariantView;
+class TUMotiveSet;
+class TDragged;
+class TXmlDocument;
 
 // How a motive relates to the motive before it in the period. Owns nothing;
 // passed by value.
@@ -179,3 +187,116 @@ public:
     virtual ~TButtonListener() = default;
     virtual void HandleButtonPress(QWidget* sender) = 0;
 };
+
+// The operations that the demonstrations and the variant-view self-test
+// drive. Run on the user-interface thread (StartPlaybackWait excepted).
+class TForHelpService
+{
+public:
+    virtual ~TForHelpService() = default;
+
+    // A copy of the strip's cells in period order.
+    virtual std::vector<TUMotiveSet*> GetPeriodCells() = 0;
+    // True when the document was written.
+    virtual bool SaveDocumentTo(std::string path) = 0;
+    // True when the document was read; false after the failure message and
+    // the default period.
+    virtual bool OpenDocumentFrom(std::string path) = 0;
+    virtual QWidget* GetMainForm() = 0;
+    virtual TXmlDocument* GetXmlDocument() = 0;
+    virtual TVariantView* GetVariantView() = 0;
+    // The main window, then the floating window; enabling gives the main
+    // window the focus.
+    virtual void EnableWindows(bool enabled) = 0;
+    virtual void EnableMainWindow(bool enabled) = 0;
+    // Called on the demonstration thread.
+    virtual void StartPlaybackWait() = 0;
+    virtual bool IsPlaybackFinished() = 0;
+    virtual void SetVariantViewDemoFlag(bool demo) = 0;
+    // Null for an index outside the tabs.
+    virtual QWidget* GetEffectTab(int index) = 0;
+    virtual QWidget* GetSequenceUpPlayButton() = 0;
+    virtual TUMotiveCanvas* GetSequenceUpResultCanvas() = 0;
+    virtual TUMotiveCanvas* GetRelSequenceUpResultCanvas() = 0;
+    virtual TDragged* GetSequenceUpResultHandle() = 0;
+    virtual TDragged* GetRelSequenceUpResultHandle() = 0;
+    // Phrases counted across all sentences.
+    virtual QWidget* GetPhrasePlayPanel(int index) = 0;
+    virtual void PlaceAtMainWindowTopLeft(QWidget* control) = 0;
+    virtual void PlaceAtMainWindowTopRight(QWidget* control) = 0;
+    virtual void ScrollToMotive(int index) = 0;
+    virtual void SelectEffectTabWithMotive(int index, TMotive* motive) = 0;
+    virtual void PlayPeriod() = 0;
+    virtual void PlayCell(int index) = 0;
+    virtual void PlaySentence(int index) = 0;
+    virtual void PlayPhrase(int index) = 0;
+    virtual void ResetVariantView() = 0;
+};
+
+// Told when the period strip scrolled.
+class TPeriodPanelScrollerListener
+{
+public:
+    virtual ~TPeriodPanelScrollerListener() = default;
+    virtual void NotifyScrolled() = 0;
+};
+
+// The play light of a result holder or a period cell, switched by the play
+// state messages of the message panel.
+class TPlaybackLight
+{
+public:
+    virtual ~TPlaybackLight() = default;
+    virtual void ShowPlaybackStarted() = 0;
+    virtual void ShowPlaybackStopped() = 0;
+};
+
+// The three messages that threads other than the user-interface thread post
+// to the main window's message panel (GetPostMessagePanel).
+inline constexpr int PANEL_MESSAGE_TICK = 0x0200;        // one tick of the chooser
+inline constexpr int PANEL_MESSAGE_NOTE = 0x0207;        // note highlight on or off
+inline constexpr int PANEL_MESSAGE_PLAY_STATE = 0x0208;  // play light on or off
+// wParam of the messages: started (the left-button bit) or stopped (the
+// right-button bit).
+inline constexpr int PANEL_STARTED = 1;
+inline constexpr int PANEL_STOPPED = 2;
+
+// lParam of a note message: the three values as signed 16-bit quantities,
+// widened with their sign and or-ed without masking: bits 0 to 7 the note
+// index, 8 to 15 the canvas number, 16 to 31 the motive id.
+inline std::int32_t PackNoteMessage(int noteIndex, int canvasNumber, int motiveId)
+{
+    const std::int32_t a = static_cast<std::int16_t>(noteIndex);
+    const std::int32_t b = static_cast<std::int16_t>(canvasNumber);
+    const std::int32_t c = static_cast<std::int16_t>(motiveId);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b) << 8
+                                     | static_cast<std::uint32_t>(c) << 16);
+}
+
+// One posted panel message on its way to the user-interface thread.
+class TPanelMessageEvent : public QEvent
+{
+public:
+    TPanelMessageEvent(int message, int wParam, std::int32_t lParam)
+        : QEvent(EventType()), message(message), wParam(wParam), lParam(lParam)
+    {
+    }
+    static QEvent::Type EventType()
+    {
+        static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+
+    const int message;
+    const int wParam;
+    const std::int32_t lParam;
+};
+
+// Queues the message for the panel and returns at once; callable from any
+// thread. Messages of one thread arrive in posting order; those still queued
+// when the panel goes are dropped. A null panel takes nothing.
+inline void PostPanelMessage(QWidget* panel, int message, int wParam, std::int32_t lParam)
+{
+    if (panel != nullptr)
+        QCoreApplication::postEvent(panel, new TPanelMessageEvent(message, wParam, lParam));
+}
