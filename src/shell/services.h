@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The main window's interfaces as the rest of the program sees it: views,
 // forms, models and dialogs get plain pointers to these and never hold the
@@ -21,6 +22,10 @@ class TScheme;
 class TUMotiveCanvas;
 class TVariantModel;
 class TVariantModelAsistent;
+class TVariantView;
+class TUMotiveSet;
+class TDragged;
+class TXmlDocument;
 
 // How a motive relates to the motive before it in the period. Owns nothing;
 // passed by value.
@@ -150,4 +155,49 @@ class TButtonListener
 public:
     virtual ~TButtonListener() = default;
     virtual void HandleButtonPress(QWidget* sender) = 0;
+};
+
+// The operations that the demonstrations and the variant-view self-test
+// drive. Run on the user-interface thread (StartPlaybackWait excepted).
+class TForHelpService
+{
+public:
+    virtual ~TForHelpService() = default;
+
+    // A copy of the strip's cells in period order.
+    virtual std::vector<TUMotiveSet*> GetPeriodCells() = 0;
+    // True when the document was written.
+    virtual bool SaveDocumentTo(std::string path) = 0;
+    // True when the document was read; false after the failure message and
+    // the default period.
+    virtual bool OpenDocumentFrom(std::string path) = 0;
+    virtual QWidget* GetMainForm() = 0;
+    virtual TXmlDocument* GetXmlDocument() = 0;
+    virtual TVariantView* GetVariantView() = 0;
+    // The main window, then the floating window; enabling gives the main
+    // window the focus.
+    virtual void EnableWindows(bool enabled) = 0;
+    virtual void EnableMainWindow(bool enabled) = 0;
+    // Called on the demonstration thread.
+    virtual void StartPlaybackWait() = 0;
+    virtual bool IsPlaybackFinished() = 0;
+    virtual void SetVariantViewDemoFlag(bool demo) = 0;
+    // Null for an index outside the tabs.
+    virtual QWidget* GetEffectTab(int index) = 0;
+    virtual QWidget* GetSequenceUpPlayButton() = 0;
+    virtual TUMotiveCanvas* GetSequenceUpResultCanvas() = 0;
+    virtual TUMotiveCanvas* GetRelSequenceUpResultCanvas() = 0;
+    virtual TDragged* GetSequenceUpResultHandle() = 0;
+    virtual TDragged* GetRelSequenceUpResultHandle() = 0;
+    // Phrases counted across all sentences.
+    virtual QWidget* GetPhrasePlayPanel(int index) = 0;
+    virtual void PlaceAtMainWindowTopLeft(QWidget* control) = 0;
+    virtual void PlaceAtMainWindowTopRight(QWidget* control) = 0;
+    virtual void ScrollToMotive(int index) = 0;
+    virtual void SelectEffectTabWithMotive(int index, TMotive* motive) = 0;
+    virtual void PlayPeriod() = 0;
+    virtual void PlayCell(int index) = 0;
+    virtual void PlaySentence(int index) = 0;
+    virtual void PlayPhrase(int index) = 0;
+    virtual void ResetVariantView() = 0;
 };

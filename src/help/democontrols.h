@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+class QWidget;
+
+// The four controls of one period cell that a demonstration operates.
+struct TDemoCell
+{
+    QWidget* canvas = nullptr;
+    QWidget* dragHandle = nullptr;
+    QWidget* playPanel = nullptr;
+    QWidget* selectionPanel = nullptr;
+};
+
+// What a demonstration needs of the controls of the period strip, the
+// development panels and the variant chooser, as plain widgets. Fake mouse
+// input goes to a control's own mouse handlers; this interface covers the
+// rest. Every operation runs on the user-interface thread.
+class TDemoControls
+{
+public:
+    virtual ~TDemoControls() = default;
+
+    // The cells of the strip in period order.
+    virtual std::vector<TDemoCell> GetPeriodCells() = 0;
+    // The chooser's variant view, whose client points the drag scripts hold;
+    // null when the chooser has none.
+    virtual QWidget* GetVariantView() = 0;
+    // The canvas and the drag handle of the first result holder of the
+    // "sequence up" and of the "rel. sequence up" panel.
+    virtual QWidget* GetSequenceUpResultCanvas() = 0;
+    virtual QWidget* GetSequenceUpResultHandle() = 0;
+    virtual QWidget* GetRelSequenceUpResultCanvas() = 0;
+    virtual QWidget* GetRelSequenceUpResultHandle() = 0;
+    // Moves the insert position of a motive canvas (ticks).
+    virtual void SetInsertPosition(QWidget* canvas, int ticks) = 0;
+    // Drops the drag source on the target at the point, as the drag manager
+    // would; false when the target takes no drops.
+    virtual bool Drop(QWidget* target, QWidget* source, int x, int y) = 0;
+    // Closes the variant chooser when it is open.
+    virtual void CloseChooser() = 0;
+};
