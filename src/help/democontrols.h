@@ -23,16 +23,16 @@ public:
     virtual ~TDemoControls() = default;
 
     // The cells of the strip in period order.
-    virtual std::vector<TDemoCell> GetPeriodCells() = 0;
+    virtual std::vector<TDemoCell> GetCellControls() = 0;
     // The chooser's variant view, whose client points the drag scripts hold;
     // null when the chooser has none.
-    virtual QWidget* GetVariantView() = 0;
+    virtual QWidget* GetVariantViewControl() = 0;
     // The canvas and the drag handle of the first result holder of the
     // "sequence up" and of the "rel. sequence up" panel.
-    virtual QWidget* GetSequenceUpResultCanvas() = 0;
-    virtual QWidget* GetSequenceUpResultHandle() = 0;
-    virtual QWidget* GetRelSequenceUpResultCanvas() = 0;
-    virtual QWidget* GetRelSequenceUpResultHandle() = 0;
+    virtual QWidget* GetSequenceUpCanvas() = 0;
+    virtual QWidget* GetSequenceUpHandle() = 0;
+    virtual QWidget* GetRelSequenceUpCanvas() = 0;
+    virtual QWidget* GetRelSequenceUpHandle() = 0;
     // Moves the insert position of a motive canvas (ticks).
     virtual void SetInsertPosition(QWidget* canvas, int ticks) = 0;
     // Drops the drag source on the target at the point, as the drag manager

@@ -505,7 +505,7 @@ void TDynamicHelpThread::LoadDragScript()
     clientPoints.clear();
     screenPoints.clear();
     ok = false;
-    QWidget* view = controls->GetVariantView();
+    QWidget* view = controls->GetVariantViewControl();
     QWidget* aimed = aimControl;
     aimControl = nullptr;
     TXmlDocument* document = helpService->GetXmlDocument();
@@ -541,7 +541,7 @@ void TDynamicHelpThread::LoadDragScript()
 
 void TDynamicHelpThread::SetCellInsertPosition()
 {
-    const std::vector<TDemoCell> cells = controls->GetPeriodCells();
+    const std::vector<TDemoCell> cells = controls->GetCellControls();
     if (cellIndex >= 0 && static_cast<std::size_t>(cellIndex) < cells.size() && cells[cellIndex].canvas != nullptr)
         controls->SetInsertPosition(cells[cellIndex].canvas, insertPosition);
 }
@@ -565,7 +565,7 @@ void TDynamicHelpThread::CloseChooser()
 
 void TDynamicHelpThread::FetchCellPart(QWidget* TDemoCell::*part, QPointer<QWidget>& into)
 {
-    const std::vector<TDemoCell> cells = controls->GetPeriodCells();
+    const std::vector<TDemoCell> cells = controls->GetCellControls();
     into = nullptr;
     if (cellIndex >= 0 && static_cast<std::size_t>(cellIndex) < cells.size())
         into = cells[cellIndex].*part;
@@ -611,22 +611,22 @@ void TDynamicHelpThread::FetchSequenceUpPlayButton()
 
 void TDynamicHelpThread::FetchSequenceUpResultCanvas()
 {
-    targetCanvas = controls->GetSequenceUpResultCanvas();
+    targetCanvas = controls->GetSequenceUpCanvas();
 }
 
 void TDynamicHelpThread::FetchSequenceUpResultHandle()
 {
-    dragSource = controls->GetSequenceUpResultHandle();
+    dragSource = controls->GetSequenceUpHandle();
 }
 
 void TDynamicHelpThread::FetchRelSequenceUpResultCanvas()
 {
-    targetCanvas = controls->GetRelSequenceUpResultCanvas();
+    targetCanvas = controls->GetRelSequenceUpCanvas();
 }
 
 void TDynamicHelpThread::FetchRelSequenceUpResultHandle()
 {
-    dragSource = controls->GetRelSequenceUpResultHandle();
+    dragSource = controls->GetRelSequenceUpHandle();
 }
 
 // ---- Fake mouse input ----
@@ -685,17 +685,17 @@ void TDynamicHelpThread::SendButtonMouseUp()
 
 void TDynamicHelpThread::SendVariantViewMouseDown()
 {
-    SendMouse(controls->GetVariantView(), QEvent::MouseButtonPress, cursorX, cursorY, false);
+    SendMouse(controls->GetVariantViewControl(), QEvent::MouseButtonPress, cursorX, cursorY, false);
 }
 
 void TDynamicHelpThread::SendVariantViewMouseUp()
 {
-    SendMouse(controls->GetVariantView(), QEvent::MouseButtonRelease, cursorX, cursorY, false);
+    SendMouse(controls->GetVariantViewControl(), QEvent::MouseButtonRelease, cursorX, cursorY, false);
 }
 
 void TDynamicHelpThread::SendVariantViewMouseMove()
 {
-    SendMouse(controls->GetVariantView(), QEvent::MouseMove, cursorX, cursorY, false);
+    SendMouse(controls->GetVariantViewControl(), QEvent::MouseMove, cursorX, cursorY, false);
 }
 
 // ---- Ending from the user-interface thread ----
