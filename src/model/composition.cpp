@@ -49,35 +49,62 @@ bool IsStepOrNone(int step)
     return step == NO_PITCH || IsOnStaff(step);
 }
 
-void CheckMotive(const TMotive& motive)
+// Whether a time lies within the measures a motive of the meter and upbeat
+// touches.
+bool IsInMeasures(int time, const TMeasure& measure, int upbeat)
 {
+    const int measures = upbeat != 0 ? 2 : 1;
+    return time >= 0 && time < measures * measure.GetLength();
+}
+
+// Notes and chords lie within the measures their motive touches, both as the
+// motive was read and as it will be read back once saved: with the meter and
+// upbeat the period ends up with, which a document may name after the
+// motives.
+void CheckMotive(const TMotive& motive, const TPeriodData& period)
+{
+    auto inMotive = [&](int time) {
+        return IsInMeasures(time, motive.measure, motive.upbeat) && IsInMeasures(time, period.measure, period.upbeat);
+    };
     CheckKeyAndMeter(motive.key, motive.measure, motive.upbeat);
     for (const TNote& note : motive.notes) {
+        if (!inMotive(note.time))
+            throw TDocumentError("note outside the motive's measures");
         if (!IsStepOrNone(note.pitch))
             throw TDocumentError("note pitch off the staff");
         if (note.duration <= 0)
             throw TDocumentError("note without length");
     }
-    for (const TChord& chord : motive.chords)
+    for (const TChord& chord : motive.chords) {
+        if (!inMotive(chord.time))
+            throw TDocumentError("chord outside the motive's measures");
         for (int voice : chord.voices)
             if (!IsStepOrNone(voice))
                 throw TDocumentError("chord voice off the staff");
+    }
 }
 
-// The limits every period of the program keeps.
+// The limits every period of the program keeps (the number of motives is
+// checked while reading).
 void CheckPeriod(const TPeriodData& period)
 {
     CheckKeyAndMeter(period.key, period.measure, period.upbeat);
-    int motiveCount = 0;
-    for (const TSentenceData& sentence : period.sentences) {
-        for (const TPhraseData& phrase : sentence.phrases) {
-            for (const TMotive& motive : phrase.motives) {
-                if (++motiveCount > MAX_PERIOD_MOTIVES)
-                    throw TDocumentError("too many motives");
-                CheckMotive(motive);
-            }
-        }
-    }
+    for (const TSentenceData& sentence : period.sentences)
+        for (const TPhraseData& phrase : sentence.phrases)
+            for (const TMotive& motive : phrase.motives)
+                CheckMotive(motive, period);
+}
+
+// The motives a SENTENCE element will give, counted without reading them.
+int CountMotives(const TXmlNode& sentence)
+{
+    int count = 0;
+    for (const TXmlNode& phrase : sentence.ChildNodes())
+        if (phrase.Name() == TAG_PHRASE)
+            for (const TXmlNode& motive : phrase.ChildNodes())
+                if (motive.Name() == TAG_MOTIVE)
+                    ++count;
+    return count;
 }
 
 } // namespace
@@ -225,7 +252,26 @@ void TPeriodData::WriteMotiveType(std::ostream& out, int depth) const
 
 void TPeriodData::ReadXml(const TXmlNode& node)
 {
-    ClearSentences();
+    // The document goes into a scratch period, which starts from the values
+    // a document may leave out, and is taken over only once all of it has
+    // been read and checked.
+    TPeriodData scratch;
+    scratch.key = key;
+    scratch.measure = measure;
+    scratch.upbeat = upbeat;
+    scratch.tempo = tempo;
+    scratch.ReadElements(node);
+    CheckPeriod(scratch);
+    sentences = std::move(scratch.sentences);
+    key = scratch.key;
+    measure = scratch.measure;
+    upbeat = scratch.upbeat;
+    tempo = scratch.tempo;
+}
+
+void TPeriodData::ReadElements(const TXmlNode& node)
+{
+    int motiveCount = 0;
     for (const TXmlNode& child : node.ChildNodes()) {
         const std::string name = child.Name();
         if (name == TAG_MEASURE) {
@@ -237,11 +283,13 @@ void TPeriodData::ReadXml(const TXmlNode& node)
         } else if (name == TAG_TEMP) {
             ReadTempo(child);
         } else if (name == TAG_SENTENCE) {
+            motiveCount += CountMotives(child);
+            if (motiveCount > MAX_PERIOD_MOTIVES)
+                throw TDocumentError("too many motives");
             sentences.emplace_back();
             sentences.back().ReadXml(child, key, measure, upbeat);
         }
     }
-    CheckPeriod(*this);
 }
 
 void TPeriodData::ReadMotiveType(const TXmlNode& node)

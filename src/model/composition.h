@@ -106,8 +106,9 @@ public:
     // Replaces the sentences by those of the document element and takes the
     // key, meter, upbeat and tempo the document names. Never notifies and
     // never touches the title. Throws TConversionError for a value that is
-    // no number and TDocumentError for a document beyond the model's limits;
-    // the period is then left partly read.
+    // no number and TDocumentError for a document beyond the model's limits
+    // (notes and chords outside their motive's measures included); the
+    // period is then left as it was.
     void ReadXml(const TXmlNode& node);
     void ReadMotiveType(const TXmlNode& node);
     void ReadTempo(const TXmlNode& node);
@@ -124,4 +125,8 @@ public:
     std::int32_t tempo = 100;
     TPeriodDataListener* listener = nullptr;
     std::string title;
+
+private:
+    // Reads the elements of the document into this period as they come.
+    void ReadElements(const TXmlNode& node);
 };

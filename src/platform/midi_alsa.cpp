@@ -10,8 +10,7 @@ void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 snd_seq_t* OpenSequencer(int mode)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { snd_lib_error_set_handler(QuietAlsaError); });
+    SilenceAlsaErrors();
     snd_seq_t* seq = nullptr;
     if (snd_seq_open(&seq, "default", mode, 0) < 0)
         return nullptr;
@@ -68,6 +67,12 @@ private:
 };
 
 } // namespace
+
+void SilenceAlsaErrors()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { snd_lib_error_set_handler(QuietAlsaError); });
+}
 
 std::vector<TAlsaPort> ListAlsaOutputPorts()
 {

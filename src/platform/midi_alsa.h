@@ -14,6 +14,11 @@ struct TAlsaPort
     std::string name;
 };
 
+// Keeps the ALSA library's own error lines (a machine without a sound card,
+// say) off the terminal, for the sequencer and for every audio output that
+// goes through ALSA. Once is enough; later calls do nothing.
+void SilenceAlsaErrors();
+
 // Every port another client offers for writing; empty when the machine has
 // no sequencer.
 std::vector<TAlsaPort> ListAlsaOutputPorts();

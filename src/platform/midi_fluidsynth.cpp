@@ -1,8 +1,19 @@
 #include "platform/midi_fluidsynth.h"
 
+#include <SDL.h>
 #include <fluidsynth.h>
 
+#include <cstring>
+
+#include "platform/midi_alsa.h"
+
 namespace {
+
+// The desktop's sound outputs, tried in this order: PulseAudio (or PipeWire
+// through its PulseAudio service), ALSA's default device, then SDL2, which
+// reaches further sound systems of its own.
+constexpr const char* AUDIO_DRIVERS[] = {"pulseaudio", "alsa", "sdl2"};
+constexpr const char* SDL_DRIVER = "sdl2";
 
 void QuietLog(int, const char*, void*) {}
 
@@ -22,6 +33,7 @@ void SilenceFluidSynthLog()
 TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput)
 {
     SilenceFluidSynthLog();
+    SilenceAlsaErrors();
     settings = new_fluid_settings();
     if (settings == nullptr)
         return;
@@ -31,18 +43,40 @@ TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput)
         return;
     if (fluid_synth_sfload(synth, SOUND_FONT, 1) == FLUID_FAILED)
         return;
-    if (withAudioOutput) {
-        driver = new_fluid_audio_driver(settings, synth);
-        if (driver == nullptr)
-            return;
-    }
+    if (withAudioOutput && !OpenAudioOutput())
+        return;
     open = true;
+}
+
+bool TFluidSynthDevice::OpenAudioOutput()
+{
+    for (const char* name : AUDIO_DRIVERS) {
+        const bool viaSdl = std::strcmp(name, SDL_DRIVER) == 0;
+        // The SDL2 output needs the program to start SDL's audio first;
+        // SDL leaves the program's signals alone.
+        if (viaSdl) {
+            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+                continue;
+        }
+        fluid_settings_setstr(settings, "audio.driver", name);
+        driver = new_fluid_audio_driver(settings, synth);
+        if (driver != nullptr) {
+            sdlAudioStarted = viaSdl;
+            return true;
+        }
+        if (viaSdl)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    return false;
 }
 
 TFluidSynthDevice::~TFluidSynthDevice()
 {
     if (driver != nullptr)
         delete_fluid_audio_driver(driver);
+    if (sdlAudioStarted)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (synth != nullptr)
         delete_fluid_synth(synth);
     if (settings != nullptr)

@@ -9,7 +9,8 @@ struct _fluid_synth_t;
 struct _fluid_audio_driver_t;
 
 // The built-in General MIDI synthesizer: FluidSynth with the system's
-// General MIDI SoundFont, played through the default audio output. Without an
+// General MIDI SoundFont, played through the first of the desktop's sound
+// outputs that opens (PulseAudio or PipeWire, ALSA, SDL2). Without an
 // audio output it renders only on request (tests read the samples).
 class TFluidSynthDevice : public TMidiOutDevice
 {
@@ -22,7 +23,7 @@ public:
     TFluidSynthDevice(const TFluidSynthDevice&) = delete;
     TFluidSynthDevice& operator=(const TFluidSynthDevice&) = delete;
 
-    // False when the SoundFont or the audio output could not be opened.
+    // False when the SoundFont or every audio output failed to open.
     bool IsOpen() const { return open; }
 
     void SendShortMessage(std::uint32_t message) override;
@@ -32,9 +33,13 @@ public:
     void Render(float* left, float* right, int frames);
 
 private:
+    // Tries the sound outputs in turn; false when none opens.
+    bool OpenAudioOutput();
+
     std::mutex mutex;
     _fluid_hashtable_t* settings = nullptr;
     _fluid_synth_t* synth = nullptr;
     _fluid_audio_driver_t* driver = nullptr;
+    bool sdlAudioStarted = false;
     bool open = false;
 };

@@ -6,10 +6,39 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// The file a path names: symbolic links are followed to the file they point
+// to (which need not exist yet), so that the link itself stays.
+std::filesystem::path FollowLinks(const std::filesystem::path& path)
+{
+    constexpr int MAX_LINKS = 40;
+    std::filesystem::path result = path;
+    std::error_code error;
+    for (int i = 0; i < MAX_LINKS && std::filesystem::is_symlink(std::filesystem::symlink_status(result, error)); ++i) {
+        const std::filesystem::path link = std::filesystem::read_symlink(result, error);
+        if (error)
+            break;
+        result = link.is_absolute() ? link : result.parent_path() / link;
+    }
+    return result;
+}
+
+} // namespace
+
 bool SaveFileAtomically(const std::string& path, const std::string& bytes)
 {
-    std::filesystem::path target(path);
-    std::filesystem::path folder = target.parent_path();
+    const std::filesystem::path target = FollowLinks(path);
+    // A file that is there keeps its permission bits; one that is
+    // read-only is not replaced. The write bits are looked at as well as the
+    // system's answer, which lets a privileged user write anything.
+    struct stat existing{};
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists && (!S_ISREG(existing.st_mode) || (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                   access(target.c_str(), W_OK) != 0))
+        return false;
+
+    const std::filesystem::path folder = target.parent_path();
     std::string pattern = (folder.empty() ? std::string(".") : folder.string()) + "/." +
                           target.filename().string() + ".XXXXXX";
     int fd = mkstemp(pattern.data());
@@ -24,14 +53,17 @@ bool SaveFileAtomically(const std::string& path, const std::string& bytes)
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     ok = std::fflush(file) == 0 && ok;
     ok = ok && fsync(fileno(file)) == 0;
-    ok = std::fclose(file) == 0 && ok;
-    // mkstemp creates the file private to its owner; give it the usual rights.
-    if (ok) {
+    // mkstemp creates the file private to its owner: give it the rights of
+    // the file it replaces, or the usual ones for a new file.
+    if (ok && exists) {
+        ok = fchmod(fileno(file), existing.st_mode & 07777) == 0;
+    } else if (ok) {
         mode_t mask = umask(0);
         umask(mask);
-        ok = chmod(pattern.c_str(), 0666 & ~mask) == 0;
+        ok = fchmod(fileno(file), 0666 & ~mask) == 0;
     }
-    ok = ok && std::rename(pattern.c_str(), path.c_str()) == 0;
+    ok = std::fclose(file) == 0 && ok;
+    ok = ok && std::rename(pattern.c_str(), target.c_str()) == 0;
     if (!ok)
         unlink(pattern.c_str());
     return ok;

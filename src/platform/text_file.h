@@ -5,8 +5,11 @@
 // Saves bytes to a file without ever leaving a half-written target behind:
 // the bytes go to a temporary file in the target's folder, the stream is
 // checked after writing and after closing, and the temporary file is renamed
-// over the target. Returns false (and leaves any previous file untouched) on
-// any failure.
+// over the target. A symbolic link is followed: the file it points to is
+// replaced and the link stays. A previous file keeps its permission bits; a
+// read-only one (no write bit, or not writable for this user) is not
+// replaced. Returns false (and leaves any previous file untouched) on any
+// failure.
 bool SaveFileAtomically(const std::string& path, const std::string& bytes);
 
 // The same for text: every line feed of the text is written as CR LF.

@@ -1,12 +1,43 @@
 #include "platform/timer_thread.h"
 
-#include <sys/prctl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
 #include <system_error>
 
 namespace {
 
-// How long before a deadline the timer stops sleeping and waits awake.
-constexpr std::chrono::microseconds SPIN_MARGIN{300};
+// The real-time priority the timer thread asks for: the lowest, which is
+// enough to come before every thread of the normal policy.
+constexpr int REAL_TIME_PRIORITY = 1;
+
+// Takes the first-in-first-out real-time policy where the system lets this
+// thread have it (a real-time priority limit, RLIMIT_RTPRIO, of at least
+// REAL_TIME_PRIORITY, or the privilege to go beyond it); keeps the normal
+// policy otherwise. The kernel checks the limit itself.
+void TryRealTimePolicy()
+{
+    sched_param param{};
+    param.sched_priority = REAL_TIME_PRIORITY;
+    // Children of a process never inherit the policy.
+    pthread_setschedparam(pthread_self(), SCHED_FIFO | SCHED_RESET_ON_FORK, &param);
+}
+
+timespec ToTimespec(std::chrono::steady_clock::time_point time)
+{
+    // The steady clock is the monotonic clock.
+    const auto sinceEpoch = time.time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
+    timespec result{};
+    result.tv_sec = static_cast<time_t>(seconds.count());
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds);
+    result.tv_nsec = static_cast<long>(nanoseconds.count());
+    return result;
+}
 
 } // namespace
 
@@ -18,19 +49,30 @@ TTimerThread::~TTimerThread()
         std::lock_guard lock(mutex);
         closing = true;
         run = 0;
+        // A deadline long past: the timer expires at once.
+        itimerspec now{};
+        now.it_value.tv_nsec = 1;
+        ArmLocked(now);
     }
-    wake.notify_one();
     if (thread.joinable())
         thread.join();
+    if (timerFd >= 0)
+        close(timerFd);
 }
 
 std::uint32_t TTimerThread::Start(std::chrono::milliseconds newPeriod)
 {
-    std::unique_lock lock(mutex);
+    std::lock_guard lock(mutex);
     run = 0;
-    if (newPeriod < std::chrono::milliseconds(1))
+    if (newPeriod < std::chrono::milliseconds(1)) {
+        ArmLocked({});
         return 0;
+    }
     if (!thread.joinable()) {
+        if (timerFd < 0)
+            timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+        if (timerFd < 0)
+            return 0;
         try {
             thread = std::thread(&TTimerThread::Run, this);
         } catch (const std::system_error&) {
@@ -43,20 +85,22 @@ std::uint32_t TTimerThread::Start(std::chrono::milliseconds newPeriod)
     runStart = std::chrono::steady_clock::now();
     period = newPeriod;
     nextCall = 1;
-    lock.unlock();
-    wake.notify_one();
+    // The system timer expires at every deadline of the run, in step with
+    // them however late the thread reads it.
+    itimerspec setting{};
+    setting.it_value = ToTimespec(runStart + period);
+    setting.it_interval = ToTimespec(std::chrono::steady_clock::time_point(period));
+    ArmLocked(setting);
     return lastRun;
 }
 
 void TTimerThread::Stop()
 {
-    {
-        std::lock_guard lock(mutex);
-        if (run == 0)
-            return;
-        run = 0;
-    }
-    wake.notify_one();
+    std::lock_guard lock(mutex);
+    if (run == 0)
+        return;
+    run = 0;
+    ArmLocked({});
 }
 
 std::uint32_t TTimerThread::CurrentRun()
@@ -65,40 +109,35 @@ std::uint32_t TTimerThread::CurrentRun()
     return run;
 }
 
+void TTimerThread::ArmLocked(const itimerspec& setting)
+{
+    if (timerFd >= 0)
+        timerfd_settime(timerFd, TFD_TIMER_ABSTIME, &setting, nullptr);
+}
+
 void TTimerThread::Run()
 {
-    // Wake as close to each deadline as the kernel allows (the default slack
-    // of a thread's timed waits is 50 microseconds).
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    TryRealTimePolicy();
 
     std::unique_lock lock(mutex);
     while (!closing) {
-        if (run == 0) {
-            wake.wait(lock);
-            continue;
-        }
-        const auto deadline = runStart + period * nextCall;
-        const auto now = std::chrono::steady_clock::now();
-        if (now < deadline - SPIN_MARGIN) {
-            // Sleeps until shortly before the deadline; woken early by a
-            // Start, a Stop or the destructor, it looks again.
-            wake.wait_until(lock, deadline - SPIN_MARGIN);
-            continue;
-        }
-        if (now < deadline) {
-            // A sleeping thread wakes some ten microseconds late or more:
-            // the last stretch is waited out awake, without the lock, so
-            // Start and Stop are never held up.
+        if (run != 0 && std::chrono::steady_clock::now() >= runStart + period * nextCall) {
+            ++nextCall;
+            const std::uint32_t due = run;
             lock.unlock();
-            while (std::chrono::steady_clock::now() < deadline)
-                std::this_thread::yield();
+            handler(due);
             lock.lock();
             continue;
         }
-        ++nextCall;
-        const std::uint32_t due = run;
+        // Sleeps until the system timer expires: at the next deadline of the
+        // run, or at once for the destructor; while stopped it is disarmed.
+        // An expiration counted before a Start or a Stop set the timer anew
+        // is dropped with it, and one that comes to nothing (a deadline
+        // already served above) only makes the thread look again.
         lock.unlock();
-        handler(due);
+        std::uint64_t expirations = 0;
+        while (read(timerFd, &expirations, sizeof expirations) < 0 && errno == EINTR) {
+        }
         lock.lock();
     }
 }

@@ -1,8 +1,38 @@
 #include "platform/xml_document.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <pugixml.hpp>
 
 namespace {
+
+// The whole content of a regular file; false for a file that cannot be
+// opened or read, and for anything that is no regular file (a folder, a
+// device, a pipe).
+bool ReadRegularFile(const std::string& path, std::string& content)
+{
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    struct stat status{};
+    bool ok = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    char buffer[65536];
+    while (ok) {
+        const ssize_t count = read(file, buffer, sizeof buffer);
+        if (count > 0)
+            content.append(buffer, static_cast<std::size_t>(count));
+        else if (count == 0)
+            break;
+        else if (errno != EINTR)
+            ok = false;
+    }
+    close(file);
+    return ok;
+}
 
 pugi::xml_node ToNode(void* handle)
 {
@@ -59,7 +89,12 @@ TXmlDocument::~TXmlDocument() = default;
 
 void TXmlDocument::LoadFromFile(const std::string& path)
 {
-    pugi::xml_parse_result result = impl->document.load_file(path.c_str(), PARSE_OPTIONS);
+    std::string text;
+    if (!ReadRegularFile(path, text)) {
+        impl->document.reset();
+        throw TXmlError(path + ": Unable to open file");
+    }
+    pugi::xml_parse_result result = impl->document.load_buffer(text.data(), text.size(), PARSE_OPTIONS);
     if (!result) {
         impl->document.reset();
         throw TXmlError(path + ": " + result.description());

@@ -46,8 +46,9 @@ public:
     TXmlDocument(const TXmlDocument&) = delete;
     TXmlDocument& operator=(const TXmlDocument&) = delete;
 
-    // Both throw TXmlError on a missing file or malformed text; the previous
-    // content is gone either way.
+    // Both throw TXmlError on a file that cannot be read or malformed text;
+    // the previous content is gone either way. A path that is no regular
+    // file (a folder, say) cannot be read: "Unable to open file".
     void LoadFromFile(const std::string& path);
     void LoadFromText(const std::string& text);
 

@@ -1,6 +1,6 @@
 #include "views/bufferedpanel.h"
 
-#include <memory>
+#include <algorithm>
 
 #include "views/glyphdrawing.h"
 
@@ -33,6 +33,13 @@ void TCommonBufferedPanel::FreeSharedBuffer()
     ScratchHolder().reset();
 }
 
+void TCommonBufferedPanel::ReserveScratch(int width, int height)
+{
+    TCustomBitmap& scratch = SharedScratch();
+    if (width > scratch.Width() || height > scratch.Height())
+        scratch.SetSize(std::max(width, scratch.Width()), std::max(height, scratch.Height()));
+}
+
 void TCommonBufferedPanel::DrawGlyph(int x, int y, const TGlyphRect& glyph)
 {
     PaintGlyphAt(ScratchCanvas(), x, y, glyph, *glyphs);
@@ -44,4 +51,34 @@ void TCommonBufferedPanel::FlushBuffer()
     Canvas().copyMode = SRCCOPY;
     Canvas().CopyRect(area, ScratchCanvas(), area);
     ShowFront();
+}
+
+TDblBufferedPanel::TDblBufferedPanel(QWidget* owner)
+    : TPaintBox(owner),
+      glyphs(GetGlyphsBitmap())
+{
+}
+
+void TDblBufferedPanel::ResizeBackBuffer(int width, int height, const std::string& name)
+{
+    FreeBackBuffer();
+    CreateBackBuffer(width, height, name);
+}
+
+void TDblBufferedPanel::CreateBackBuffer(int width, int height, const std::string& name)
+{
+    backBuffer = std::make_unique<TCustomBitmap>(width, height, name);
+    backCanvas = &backBuffer->Canvas();
+}
+
+void TDblBufferedPanel::FreeBackBuffer()
+{
+    backBuffer.reset();
+    backCanvas = nullptr;
+}
+
+void TDblBufferedPanel::DrawGlyphTransparent(int x, int y, const TGlyphRect& glyph)
+{
+    if (backCanvas != nullptr)
+        PaintGlyphMaskedAt(*backCanvas, x, y, glyph, *glyphs);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "model/commonconsts.h"
 #include "platform/gui/paint_box.h"
 #include "views/resources.h"
@@ -22,6 +24,9 @@ public:
     // The shared scratch bitmap, made on first use.
     static TCustomBitmap& SharedScratch();
     static void FreeSharedBuffer();
+    // Grows the scratch bitmap when a control larger than it is about to
+    // draw; it never shrinks.
+    static void ReserveScratch(int width, int height);
 
 protected:
     // Copies the glyph opaquely onto the scratch canvas at (x, y).
@@ -34,5 +39,30 @@ protected:
     static TCanvas& ScratchCanvas() { return SharedScratch().Canvas(); }
 
     // The glyph sheet, taken at construction.
+    TBitmap* glyphs;
+};
+
+// A control with a back buffer of its own, made when the owner first sizes
+// it; the subclass paints from it itself.
+class TDblBufferedPanel : public TPaintBox
+{
+public:
+    explicit TDblBufferedPanel(QWidget* owner);
+
+    void Paint() override = 0;
+
+    void ResizeBackBuffer(int width, int height, const std::string& name);
+    void CreateBackBuffer(int width, int height, const std::string& name);
+    void FreeBackBuffer();
+    TCustomBitmap* GetBackBuffer() { return backBuffer.get(); }
+
+protected:
+    // Copies the glyph onto the back buffer so that its white pixels leave
+    // the background as it was.
+    void DrawGlyphTransparent(int x, int y, const TGlyphRect& glyph);
+
+    std::unique_ptr<TCustomBitmap> backBuffer;
+    // The back buffer's canvas; null while there is no back buffer.
+    TCanvas* backCanvas = nullptr;
     TBitmap* glyphs;
 };

@@ -4,6 +4,7 @@
 
 #include "shell/services.h"
 #include "views/glyphdrawing.h"
+#include "views/motivecanvas.h"
 
 namespace {
 
@@ -15,9 +16,15 @@ bool RightOrMiddleHeld(Qt::MouseButtons buttons)
 } // namespace
 
 TRealButton::TRealButton(QWidget* owner, const TGlyphRect& glyph, std::uint8_t drawMode, bool sticky)
+    : TRealButton(owner, glyph, glyph, drawMode, sticky)
+{
+}
+
+TRealButton::TRealButton(QWidget* owner, const TGlyphRect& glyph, const TGlyphRect& disabledGlyph,
+                         std::uint8_t drawMode, bool sticky)
     : TCommonBufferedPanel(owner),
       glyph(glyph),
-      disabledGlyph(glyph),
+      disabledGlyph(disabledGlyph),
       sticky(sticky),
       drawMode(drawMode)
 {
@@ -47,6 +54,13 @@ void TRealButton::DrawTo(TBitmap& bitmap, int x, int y)
         PaintGlyphMasked(bitmap.Canvas(), *glyphs, shown, glyphX, glyphY);
 }
 
+void TRealButton::SetDown(bool flag)
+{
+    down = flag;
+    if (parentWidget() != nullptr)
+        Paint();
+}
+
 void TRealButton::mousePressEvent(QMouseEvent*)
 {
     HandleMouseDown();
@@ -73,10 +87,15 @@ void TRealButton::HandleMouseUp()
 }
 
 TFlatButton::TFlatButton(QWidget* owner, const TGlyphRect& glyph)
+    : TFlatButton(owner, glyph, glyph, TSecondGlyph::DOWN)
+{
+}
+
+TFlatButton::TFlatButton(QWidget* owner, const TGlyphRect& glyph, const TGlyphRect& second, TSecondGlyph kind)
     : TCommonBufferedPanel(owner),
       normalGlyph(glyph),
-      disabledGlyph(glyph),
-      downGlyph(glyph)
+      disabledGlyph(kind == TSecondGlyph::DISABLED ? second : glyph),
+      downGlyph(kind == TSecondGlyph::DOWN ? second : glyph)
 {
     setMouseTracking(true);
 }
@@ -98,7 +117,7 @@ void TFlatButton::Paint()
         canvas.brush.style = bsSolid;
         canvas.FillRect({0, 0, width(), height()});
     }
-    const TGlyphRect& shown = !enabled ? disabledGlyph : pressed ? downGlyph : normalGlyph;
+    const TGlyphRect& shown = !enabled ? disabledGlyph : (pressed || latched) ? downGlyph : normalGlyph;
     DrawGlyph(glyphX, glyphY, shown);
     FlushBuffer();
 }
@@ -112,6 +131,20 @@ void TFlatButton::SetGroup(TFlatGroup* newGroup)
 void TFlatButton::ClearHover()
 {
     hovered = false;
+    Paint();
+}
+
+void TFlatButton::SetChecked(bool flag)
+{
+    latched = flag;
+    Paint();
+}
+
+void TFlatButton::SetGlyph(const TGlyphRect& glyph)
+{
+    normalGlyph = glyph;
+    disabledGlyph = glyph;
+    downGlyph = glyph;
     Paint();
 }
 
@@ -160,10 +193,79 @@ void TFlatButton::mouseReleaseEvent(QMouseEvent* event)
     HandleMouseUp(event->buttons());
 }
 
+TFlatButtonWithID::TFlatButtonWithID(QWidget* owner, int id, const TGlyphRect& glyph)
+    : TFlatButton(owner, glyph),
+      id(id)
+{
+}
+
+TFlatButtonWithID::TFlatButtonWithID(QWidget* owner, int id, const TGlyphRect& glyph, const TGlyphRect& second,
+                                     TSecondGlyph kind)
+    : TFlatButton(owner, glyph, second, kind),
+      id(id)
+{
+}
+
 void TFlatGroup::ClearOtherHovers(TFlatButton* button)
 {
     for (TFlatButton* other : buttons) {
         if (other != button)
             other->ClearHover();
     }
+}
+
+TDragged::TDragged(QWidget* owner, TMotiveCanvas* canvas)
+    : TCommonBufferedPanel(owner),
+      canvas(canvas)
+{
+}
+
+void TDragged::Paint()
+{
+    DrawRaisedBox(SharedScratch(), FACE_COLOR, width(), height());
+    TCanvas& scratch = ScratchCanvas();
+    const int a = (width() - 3) / 2;
+    const int b = (height() - 11) / 2;
+    scratch.pen.color = clWhite;
+    scratch.MoveTo(a + 1, b);
+    scratch.LineTo(a, b);
+    scratch.LineTo(a, b + 10);
+    scratch.pen.color = clGray;
+    scratch.MoveTo(a + 1, b + 10);
+    scratch.LineTo(a + 2, b + 10);
+    scratch.LineTo(a + 2, b);
+    FlushBuffer();
+}
+
+bool TDragged::DragOver(QWidget* source, QPoint)
+{
+    return source == this;
+}
+
+void TDragged::DragDrop(QWidget*, QPoint)
+{
+}
+
+void TDragged::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        TDragManager::BeginDrag(this);
+}
+
+void TDragged::mouseMoveEvent(QMouseEvent* event)
+{
+    TDragManager::DragMove(event->globalPosition().toPoint());
+}
+
+void TDragged::mouseReleaseEvent(QMouseEvent* event)
+{
+    TDragManager::Drop(event->globalPosition().toPoint());
+}
+
+TMotive* GetDraggedMotive(QWidget* source)
+{
+    auto* handle = dynamic_cast<TDragged*>(source);
+    if (handle == nullptr || handle->canvas == nullptr)
+        return nullptr;
+    return handle->canvas->motive;
 }

@@ -1,7 +1,8 @@
 // Fuzz target of the ".ptt" reader: any bytes either fail to load, are
-// refused with a conversion or document error, or give a period that keeps
-// the model's limits, writes out and reads back to the same document, and
-// that the note-list helpers and the chord choice handle.
+// refused with a conversion or document error that leaves the period as it
+// was, or give a period that keeps the model's limits, writes out and reads
+// back to the same document, and that the note-list helpers and the chord
+// choice handle.
 
 #include <cstdint>
 #include <sstream>
@@ -68,8 +69,13 @@ void Exercise(TMotive& motive)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     TPeriodData period;
-    if (!ReadDocument(std::string(reinterpret_cast<const char*>(data), size), period))
+    const std::string empty = WriteDocument(period);
+    if (!ReadDocument(std::string(reinterpret_cast<const char*>(data), size), period)) {
+        // A refused document leaves the period as it was.
+        if (WriteDocument(period) != empty)
+            __builtin_trap();
         return 0;
+    }
 
     const std::string written = WriteDocument(period);
     TPeriodData back;

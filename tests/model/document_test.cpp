@@ -324,13 +324,13 @@ TEST(Document, TheReaderToleratesWhatItCanRead)
          [](const TPeriodData& p) { EXPECT_EQ(p.key, TKey(-4, false)); }},
         {"a chord with its time and voices before its type",
          MotiveDocument({{4, "<CHORDS>"},
-                         {5, "<CHORD TIME=\"240\" SOPRANO=\"25\" CHORD_TYPE=\"DOMINANT_THREE_CHORD\" ALT=\"22\" "
+                         {5, "<CHORD TIME=\"120\" SOPRANO=\"25\" CHORD_TYPE=\"DOMINANT_THREE_CHORD\" ALT=\"22\" "
                              "TENOR=\"18\" BASS=\"11\"/>"},
                          {4, "</CHORDS>"}}),
          [](const TPeriodData& p) {
              const TChord& chord = FirstMotive(p).chords.front();
              EXPECT_EQ(chord.typeName, "DOMINANT_THREE_CHORD");
-             EXPECT_EQ(chord.time, 240);
+             EXPECT_EQ(chord.time, 120);
              EXPECT_EQ(chord.voices, (TVoices{25, 22, 18, 11}));
          }},
         {"a chord of no known type keeps its time and voices",
@@ -360,7 +360,7 @@ TEST(Document, TheReaderToleratesWhatItCanRead)
              EXPECT_EQ(FirstMotive(p).notes.front().pitch, 21);
          }},
         {"notes and chords out of order are put in time order, equal times kept in order",
-         MotiveDocument({{4, "<CHORDS><CHORD CHORD_TYPE=\"TONIC_THREE_CHORD\" TIME=\"240\"/>"
+         MotiveDocument({{4, "<CHORDS><CHORD CHORD_TYPE=\"TONIC_THREE_CHORD\" TIME=\"120\"/>"
                              "<CHORD CHORD_TYPE=\"DOMINANT_THREE_CHORD\" TIME=\"0\"/></CHORDS>"},
                          {4, "<NOTES><NOTE TIME=\"120\" PITCH=\"1\"/><NOTE TIME=\"0\" PITCH=\"2\"/>"
                              "<NOTE TIME=\"120\" PITCH=\"3\"/></NOTES>"}}),
@@ -421,6 +421,9 @@ TEST(Document, TheReaderRejectsWhatTheProgramCannotHold)
         manyMotives.push_back({2, "</PHRASE>"});
     }
     manyMotives.push_back({1, "</SENTENCE>"});
+    std::vector<Line> manyMotivesThenBadNumber = manyMotives;
+    manyMotivesThenBadNumber.push_back(
+        {1, "<SENTENCE><PHRASE><MOTIVE><NOTES><NOTE TIME=\"x\"/></NOTES></MOTIVE></PHRASE></SENTENCE>"});
 
     const Case cases[] = {
         {"eight sharps", Document({{1, "<KEY LAD=\"MAJOR\" SIGN=\"8\"/>"}}), false},
@@ -448,6 +451,25 @@ TEST(Document, TheReaderRejectsWhatTheProgramCannotHold)
                    {1, "<MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"QUARTER\"/>"}}),
          false},
         {"201 motives", Document(manyMotives), false},
+        // The limit stops the reading before the bad number further on.
+        {"201 motives and then a time that is no number", Document(manyMotivesThenBadNumber), false},
+        {"a note at the largest time", note("TIME=\"2147483647\" PITCH=\"20\""), false},
+        {"a note at a negative time", note("TIME=\"-30\" PITCH=\"20\""), false},
+        {"a note past the only measure", note("TIME=\"240\" PITCH=\"20\""), false},
+        {"a note past the second measure of an upbeat motive",
+         Document({{1, "<MOTIVE_TYPE VALUE=\"EIGHTH\"/>"},
+                   {1, "<SENTENCE><PHRASE><MOTIVE><NOTES><NOTE TIME=\"480\" PITCH=\"20\"/></NOTES></MOTIVE></PHRASE>"
+                       "</SENTENCE>"}}),
+         false},
+        {"a note within its motive's meter but past the meter the period names after it",
+         Document({{1, "<SENTENCE><PHRASE><MOTIVE><NOTES><NOTE TIME=\"60\" PITCH=\"20\"/></NOTES></MOTIVE></PHRASE>"
+                       "</SENTENCE>"},
+                   {1, "<MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"SIXTEENTH\"/>"}}),
+         false},
+        {"a chord at a negative time", chord("TIME=\"-1\""), false},
+        {"a chord past the only measure", chord("TIME=\"240\""), false},
+        {"a key of the largest sign after the motives",
+         Document({{1, "<SENTENCE><PHRASE><MOTIVE/></PHRASE></SENTENCE>"}, {1, "<KEY SIGN=\"2147483647\"/>"}}), false},
         {"a time that is no number", note("TIME=\"1.5\" PITCH=\"20\""), true},
         {"an empty pitch", note("TIME=\"0\" PITCH=\"\""), true},
         {"a duration that is no number", note("TIME=\"0\" DURATION=\"LONG\""), true},
@@ -456,11 +478,16 @@ TEST(Document, TheReaderRejectsWhatTheProgramCannotHold)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TPeriodData period;
+        // A failed read leaves the open period exactly as it was.
+        TPeriodData period = ExamplePeriod();
+        period.tempo = 120;
+        period.upbeat = 60;
+        const std::string before = Write(period);
         if (c.conversion)
             EXPECT_THROW(Read(period, c.text), TConversionError);
         else
             EXPECT_THROW(Read(period, c.text), TDocumentError);
+        EXPECT_EQ(Write(period), before);
     }
 
     // 200 motives are fine.
@@ -505,4 +532,18 @@ TEST_F(DocumentFile, AFailedSaveSaysSoAndKeepsTitleAndFolder)
     EXPECT_EQ(period.title, "before.ptt");
     EXPECT_TRUE(window.titles.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(DocumentFile, AReadOnlyDocumentIsNotReplaced)
+{
+    const auto path = folder / "locked.ptt";
+    { std::ofstream(path, std::ios::binary) << "<PERIOD/>"; }
+    const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+    std::filesystem::permissions(path, readOnly);
+    TPeriodData period = ExamplePeriod();
+    period.title = "before.ptt";
+    EXPECT_FALSE(period.SaveToFile(path.string()));
+    EXPECT_EQ(ReadAll(path), "<PERIOD/>");
+    EXPECT_EQ(std::filesystem::status(path).permissions(), readOnly);
+    EXPECT_EQ(period.title, "before.ptt");
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 #include "platform/midi_fluidsynth.h"
 #include "platform/midi_out.h"
@@ -42,6 +46,33 @@ TEST(BuiltInSynthesizer, RendersSoundForANoteAndNoneWhenMutedByVolume)
     ASSERT_GE(loud, 0) << "the synthesizer did not open";
     EXPECT_GT(loud, 1e-4);
     EXPECT_LT(muted, 1e-8);
+}
+
+TEST(BuiltInSynthesizer, OpeningTheSoundOutputWritesNothingToTheTerminal)
+{
+    // Whatever this machine has in the way of sound (often nothing at all),
+    // trying the outputs in turn leaves no library's error lines behind.
+    const std::filesystem::path capture =
+        std::filesystem::temp_directory_path() / ("morvane_stderr_" + std::to_string(::getpid()));
+    std::fflush(stderr);
+    const int savedError = ::dup(2);
+    FILE* file = std::fopen(capture.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    ::dup2(::fileno(file), 2);
+    {
+        TFluidSynthDevice synth(true);
+        synth.SendShortMessage(0x90 | 60 << 8 | 100 << 16);
+        synth.SendShortMessage(0x80 | 60 << 8 | 100 << 16);
+    }
+    std::fflush(stderr);
+    ::dup2(savedError, 2);
+    ::close(savedError);
+    std::fclose(file);
+    std::ifstream in(capture);
+    std::ostringstream written;
+    written << in.rdbuf();
+    std::filesystem::remove(capture);
+    EXPECT_EQ(written.str(), "");
 }
 
 TEST(MidiSystem, TheRealListStartsWithTheBuiltInSynthesizer)

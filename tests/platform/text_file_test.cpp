@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "platform/text_file.h"
 
@@ -14,6 +15,17 @@ std::string ReadAll(const std::filesystem::path& path)
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+std::filesystem::perms Mode(const std::filesystem::path& path)
+{
+    return std::filesystem::status(path).permissions();
+}
+
+std::size_t EntriesIn(const std::filesystem::path& folder)
+{
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
 }
 
 class TextFileTest : public ::testing::Test
@@ -61,4 +73,74 @@ TEST_F(TextFileTest, AFailedSaveReportsFailureAndKeepsThePreviousFile)
     EXPECT_FALSE(SaveTextFileAtomically(blocked.string(), "x"));
     EXPECT_TRUE(std::filesystem::is_directory(blocked / "inner"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(TextFileTest, AReadOnlyTargetStaysAsItWas)
+{
+    // Tests may run as root, whom the system lets write anything: the save
+    // must look at the write bits itself.
+    using std::filesystem::perms;
+    for (perms mode : {perms::owner_read | perms::group_read | perms::others_read, perms::none}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const auto path = folder / "locked.ptt";
+        std::filesystem::remove(path);
+        { std::ofstream(path, std::ios::binary) << "previous\r\n"; }
+        std::filesystem::permissions(path, mode);
+        EXPECT_FALSE(SaveTextFileAtomically(path.string(), "new"));
+        EXPECT_EQ(ReadAll(path), "previous\r\n");
+        EXPECT_EQ(Mode(path), mode);
+        EXPECT_EQ(EntriesIn(folder), 1u) << "no temporary file left";
+    }
+}
+
+TEST_F(TextFileTest, AReplacedFileKeepsItsPermissionBitsAndANewOneGetsTheUsualOnes)
+{
+    using std::filesystem::perms;
+    const perms modes[] = {perms::owner_read | perms::owner_write,
+                           perms::owner_read | perms::owner_write | perms::group_read,
+                           perms::owner_all | perms::group_read | perms::group_write | perms::others_read};
+    for (perms mode : modes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const auto path = folder / "kept.ptt";
+        { std::ofstream(path, std::ios::binary) << "previous"; }
+        std::filesystem::permissions(path, mode);
+        ASSERT_TRUE(SaveTextFileAtomically(path.string(), "new"));
+        EXPECT_EQ(ReadAll(path), "new");
+        EXPECT_EQ(Mode(path), mode);
+    }
+
+    const mode_t mask = ::umask(022);
+    const auto fresh = folder / "fresh.ptt";
+    ASSERT_TRUE(SaveTextFileAtomically(fresh.string(), "new"));
+    ::umask(mask);
+    EXPECT_EQ(Mode(fresh), perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+}
+
+TEST_F(TextFileTest, ASymbolicLinkIsFollowedAndStays)
+{
+    std::filesystem::create_directories(folder / "real");
+    const auto file = folder / "real" / "doc.ptt";
+    { std::ofstream(file, std::ios::binary) << "previous"; }
+    struct Case
+    {
+        const char* what;
+        std::filesystem::path link;
+        std::filesystem::path pointsTo;
+        std::filesystem::path file;
+    };
+    const Case cases[] = {
+        {"a relative link", folder / "relative.ptt", "real/doc.ptt", file},
+        {"an absolute link", folder / "absolute.ptt", file, file},
+        {"a link to a link", folder / "second.ptt", "relative.ptt", file},
+        {"a link to a file not there yet", folder / "dangling.ptt", "real/new.ptt", folder / "real" / "new.ptt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_symlink(c.pointsTo, c.link);
+        ASSERT_TRUE(SaveTextFileAtomically(c.link.string(), c.what));
+        EXPECT_TRUE(std::filesystem::is_symlink(c.link));
+        EXPECT_EQ(std::filesystem::read_symlink(c.link), c.pointsTo);
+        EXPECT_EQ(ReadAll(c.file), c.what);
+    }
+    EXPECT_EQ(EntriesIn(folder / "real"), 2u) << "no temporary file left";
 }

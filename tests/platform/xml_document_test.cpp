@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "platform/text_file.h"
 #include "platform/xml_document.h"
@@ -33,6 +34,26 @@ TEST(XmlDocument, MalformedOrMissingInputRaisesAndLeavesNothingLoaded)
     EXPECT_TRUE(document.DocumentElement().IsNull());
     EXPECT_THROW(document.LoadFromText(""), TXmlError);
     EXPECT_THROW(document.LoadFromFile("/nonexistent/folder/file.xml"), TXmlError);
+}
+
+TEST(XmlDocument, AFolderOrMissingFileCannotBeOpened)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("morvane_xml_folder_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const std::filesystem::path& path : {folder, folder / "missing.xml"}) {
+        SCOPED_TRACE(path.string());
+        TXmlDocument document;
+        document.LoadFromText("<OK/>");
+        try {
+            document.LoadFromFile(path.string());
+            ADD_FAILURE() << "loaded";
+        } catch (const TXmlError& error) {
+            EXPECT_EQ(std::string(error.what()), path.string() + ": Unable to open file");
+        }
+        EXPECT_TRUE(document.DocumentElement().IsNull());
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(XmlDocument, EscapedAttributesSurviveARoundTrip)

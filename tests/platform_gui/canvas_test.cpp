@@ -156,6 +156,30 @@ TEST_F(CanvasTest, CopyRectMovesWidthByHeightPixelsAndClipsAtTheEdges)
     EXPECT_EQ(CountOf(RED), 3 * 2);
 }
 
+TEST_F(CanvasTest, ACopyWithinOneImageMovesTheBlockAsItWas)
+{
+    // Rows of their own colour in a 6 x 6 block, moved over itself down and
+    // right, then up and left, then from a source partly outside the image.
+    const TColor rows[] = {RED, BLUE, YELLOW, RED, BLUE, YELLOW};
+    for (int y = 0; y < 6; ++y) {
+        canvas().brush.color = rows[y];
+        canvas().FillRect({2, 2 + y, 8, 3 + y});
+    }
+    canvas().CopyRect({4, 5, 10, 11}, canvas(), {2, 2, 8, 8});
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            ASSERT_EQ(At(4 + x, 5 + y), rows[y]) << x << "," << y;
+    canvas().CopyRect({1, 1, 7, 7}, canvas(), {4, 5, 10, 11});
+    for (int y = 0; y < 6; ++y)
+        ASSERT_EQ(At(3, 1 + y), rows[y]) << y;
+
+    Fill(clWhite);
+    canvas().SetPixel(0, 0, RED);
+    canvas().CopyRect({5, 5, 10, 10}, canvas(), {-2, -2, 3, 3});
+    EXPECT_EQ(At(7, 7), RED);
+    EXPECT_EQ(CountOf(RED), 2);
+}
+
 TEST_F(CanvasTest, HatchedBrushDrawsItsDiagonalLinesOnlyAndKeepsTheRest)
 {
     Fill(YELLOW);

@@ -326,3 +326,56 @@ TEST_F(WithGlyphSheet, ABufferedPanelPaintsThroughTheScratchBitmapAtOnce)
     EXPECT_EQ(panel.paints, before + 1);
     EXPECT_EQ(panel.FrontImage().width(), 40);
 }
+
+namespace {
+
+// Paints its back buffer grey with one glyph on it.
+class TTestDblPanel : public TDblBufferedPanel
+{
+public:
+    using TDblBufferedPanel::TDblBufferedPanel;
+    using TDblBufferedPanel::DrawGlyphTransparent;
+
+    void Paint() override {}
+};
+
+} // namespace
+
+TEST_F(WithGlyphSheet, ADoubleBufferedPanelOwnsItsBackBufferAndDrawsMasked)
+{
+    TTestDblPanel panel(nullptr);
+    EXPECT_EQ(panel.GetBackBuffer(), nullptr);
+    panel.DrawGlyphTransparent(0, 0, GLYPH_SHARP); // no buffer yet: nothing to draw on
+    panel.ResizeBackBuffer(50, 40, "column");
+    ASSERT_NE(panel.GetBackBuffer(), nullptr);
+    EXPECT_EQ(panel.GetBackBuffer()->name, "column");
+    EXPECT_EQ(panel.GetBackBuffer()->Width(), 50);
+    TCanvas& back = panel.GetBackBuffer()->Canvas();
+    back.brush.color = RED;
+    back.FillRect({0, 0, 50, 40});
+    panel.DrawGlyphTransparent(3, 4, GLYPH_SHARP);
+    EXPECT_EQ(back.copyMode, SRCCOPY);
+    const TCanvas& sheet = GetGlyphsBitmap()->Canvas();
+    int inked = 0;
+    for (int y = 0; y < GLYPH_SHARP.Height() - 1; ++y)
+        for (int x = 0; x < GLYPH_SHARP.Width() - 1; ++x) {
+            const TColor source = sheet.GetPixel(GLYPH_SHARP.left + x, GLYPH_SHARP.top + y);
+            EXPECT_EQ(back.GetPixel(3 + x, 4 + y), source & RED);
+            inked += source == clBlack;
+        }
+    EXPECT_GT(inked, 10);
+    panel.FreeBackBuffer();
+    EXPECT_EQ(panel.GetBackBuffer(), nullptr);
+}
+
+TEST_F(WithGlyphSheet, TheScratchBitmapGrowsForALargerControlAndNeverShrinks)
+{
+    TCommonBufferedPanel::FreeSharedBuffer();
+    TCommonBufferedPanel::ReserveScratch(420, 180);
+    EXPECT_EQ(TCommonBufferedPanel::SharedScratch().Width(), 420);
+    EXPECT_EQ(TCommonBufferedPanel::SharedScratch().Height(), 200);
+    TCommonBufferedPanel::ReserveScratch(100, 100);
+    EXPECT_EQ(TCommonBufferedPanel::SharedScratch().Width(), 420);
+    TCommonBufferedPanel::FreeSharedBuffer();
+    EXPECT_EQ(TCommonBufferedPanel::SharedScratch().Width(), 400);
+}

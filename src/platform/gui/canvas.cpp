@@ -86,7 +86,7 @@ TColor TCanvas::GetPixel(int x, int y) const
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
     if (Inside(x, y))
-        image->setPixel(x, y, ToRgb(color));
+        reinterpret_cast<QRgb*>(image->scanLine(y))[x] = ToRgb(color);
 }
 
 bool TCanvas::BrushCovers(int x, int y) const
@@ -106,9 +106,19 @@ void TCanvas::FillRect(const TRect& rect)
     const int top = std::max(rect.top, 0);
     const int right = std::min(rect.right, image->width());
     const int bottom = std::min(rect.bottom, image->height());
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            PaintBrushPixel(x, y);
+    if (left >= right || top >= bottom)
+        return;
+    if (brush.style != bsSolid) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                PaintBrushPixel(x, y);
+        return;
+    }
+    const QRgb value = ToRgb(brush.color);
+    for (int y = top; y < bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
+        std::fill(line + left, line + right, value);
+    }
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
@@ -196,6 +206,10 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
     const int sourceHeight = sourceRect.Height();
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return;
+    if (width == sourceWidth && height == sourceHeight) {
+        CopyUnscaled(dest, source, sourceRect);
+        return;
+    }
     // A copy within one image reads from a snapshot, so overlapping areas
     // copy as they were.
     const QImage snapshot = &source == this ? image->copy() : QImage();
@@ -214,6 +228,38 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
             if (copyMode == SRCAND)
                 pixel &= image->pixel(tx, ty);
             image->setPixel(tx, ty, pixel | 0xFF000000u);
+        }
+    }
+}
+
+void TCanvas::CopyUnscaled(const TRect& dest, const TCanvas& source, const TRect& sourceRect)
+{
+    const QImage& from = source.Image();
+    // Clip the block to both images; pixels outside either are left out.
+    const int left = std::max({0, -dest.left, -sourceRect.left});
+    const int top = std::max({0, -dest.top, -sourceRect.top});
+    const int right = std::min({dest.Width(), image->width() - dest.left, from.width() - sourceRect.left});
+    const int bottom = std::min({dest.Height(), image->height() - dest.top, from.height() - sourceRect.top});
+    if (left >= right || top >= bottom)
+        return;
+    const int count = right - left;
+    std::vector<QRgb> row(static_cast<std::size_t>(count));
+    // Within one image a block moved down is copied from its bottom row up,
+    // so that every row is read before it is overwritten.
+    const bool upward = &source == this && dest.top > sourceRect.top;
+    for (int step = 0; step < bottom - top; ++step) {
+        const int dy = upward ? bottom - 1 - step : top + step;
+        const auto* sourceLine = reinterpret_cast<const QRgb*>(from.constScanLine(sourceRect.top + dy));
+        // Read the whole row first, so a copy within one image reads the
+        // pixels as they were.
+        std::copy_n(sourceLine + sourceRect.left + left, count, row.begin());
+        auto* line = reinterpret_cast<QRgb*>(image->scanLine(dest.top + dy)) + dest.left + left;
+        if (copyMode == SRCAND) {
+            for (int i = 0; i < count; ++i)
+                line[i] &= row[static_cast<std::size_t>(i)] | 0xFF000000u;
+        } else {
+            for (int i = 0; i < count; ++i)
+                line[i] = row[static_cast<std::size_t>(i)] | 0xFF000000u;
         }
     }
 }

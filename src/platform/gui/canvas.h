@@ -114,6 +114,8 @@ public:
 
 private:
     bool Inside(int x, int y) const;
+    // A copy of equal sizes, clipped to both images.
+    void CopyUnscaled(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
     bool BrushCovers(int x, int y) const;
     void PaintBrushPixel(int x, int y);
 

@@ -1,0 +1,38 @@
+"""The program starts on a real X display, shows its window and closes
+cleanly when its window is closed."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from x11_session import ProgramSession, exit_description  # noqa: E402
+
+
+class StartupTest(unittest.TestCase):
+    def test_shows_its_window_takes_input_and_closes_cleanly(self):
+        with ProgramSession("startup") as session:
+            session.wait_for_window()
+            self.assertRegex(session.window_title(), "(?i)^morvane")
+            left, top, width, height = session.geometry()
+            self.assertGreater(width, 0)
+            self.assertGreater(height, 0)
+
+            image = session.wait_until_drawn()
+            self.assertEqual((image.width, image.height), (width, height))
+            path = session.screenshot("startup", image)
+            self.assertGreater(os.path.getsize(path), 0)
+
+            # The pointer lands where the window coordinates say, and a key
+            # that does nothing on its own reaches the window.
+            session.move_pointer(width // 2, height // 2)
+            self.assertEqual(session.pointer(), (left + width // 2, top + height // 2))
+            session.key("shift")
+
+            code = session.close()
+            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
+            self.assertEqual(session.crash_reports(), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
