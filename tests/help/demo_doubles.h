@@ -143,7 +143,7 @@ public:
     {
         return index >= 0 && index < static_cast<int>(tabs.size()) ? tabs[index] : nullptr;
     }
-    QWidget* GetSequenceUpPlayButton() override { return nullptr; }
+    QWidget* GetSequenceUpPlayButton() override { return playButton; }
     TUMotiveCanvas* GetSequenceUpResultCanvas() override { return nullptr; }
     TUMotiveCanvas* GetRelSequenceUpResultCanvas() override { return nullptr; }
     TDragged* GetSequenceUpResultHandle() override { return nullptr; }
@@ -186,6 +186,7 @@ public:
     std::vector<TDemoCell> cells;
     std::vector<TRecordingControl*> tabs;
     TXmlDocument xmlDocument;
+    QWidget* playButton = nullptr;
     // How long a playback started by a release lasts; negative: forever.
     int playbackMs = 60;
     bool failSave = false;

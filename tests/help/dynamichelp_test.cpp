@@ -19,6 +19,8 @@
 #include "platform/message_box.h"
 #include "platform/program_dir.h"
 #include "shell/service_doubles.h"
+#include "support/glyph_sheet.h"
+#include "views/buttons.h"
 
 namespace
 {
@@ -43,6 +45,9 @@ public:
     using TDynamicHelpThread::DropOnTab;
     using TDynamicHelpThread::FetchCellHandle;
     using TDynamicHelpThread::FetchEffectTab;
+    using TDynamicHelpThread::FetchSequenceUpPlayButton;
+    using TDynamicHelpThread::SendButtonMouseDown;
+    using TDynamicHelpThread::SendButtonMouseUp;
     using TDynamicHelpThread::FinishDemo;
     using TDynamicHelpThread::HoldCursor;
     using TDynamicHelpThread::MoveCursorTo;
@@ -630,5 +635,41 @@ TEST_F(DemoEngineTest, FetchesAndDropsReportWhatTheyFound)
     EXPECT_EQ(service.drops[0].target, service.tabs[7]);
     EXPECT_EQ(service.drops[0].source, service.cells[0].dragHandle);
     EXPECT_EQ(service.drops[0].point, QPoint(1, 1));
+}
+// The program's own flat button takes the fake press and release while its
+// window is disabled, as a demonstration presses a result's play button.
+TEST_F(DemoEngineTest, AFlatButtonOfTheProgramIsPressedWhileItsWindowIsDisabled)
+{
+    struct TPresses : TButtonListener
+    {
+        void HandleButtonPress(QWidget* sender) override { senders.push_back(sender); }
+        std::vector<QWidget*> senders;
+    } down, up;
+    InstallGlyphSheet();
+    TFlatButton button(&service.mainForm, TGlyphRect{475, 195, 490, 207});
+    TFlatGroup group;
+    button.SetGroup(&group);
+    button.setGeometry(300, 500, 28, 28);
+    button.downListener = &down;
+    button.upListener = &up;
+    service.playButton = &button;
+    bool pressedWhileDisabled = false;
+    TTestDemo demo(&base, &service, [&](TTestDemo& d) {
+        d.StartDemo();
+        d.Synchronize(&TTestDemo::FetchSequenceUpPlayButton);
+        d.Synchronize(&TTestDemo::SendButtonMouseDown);
+        d.Mark("pressed");
+        d.HoldCursor(10);
+        d.Synchronize(&TTestDemo::SendButtonMouseUp);
+        d.FinishDemo();
+    });
+    demo.Start();
+    RunUntilMark(demo, "pressed");
+    pressedWhileDisabled = !service.mainForm.isEnabled() && button.IsPressed();
+    RunToEnd(demo);
+    EXPECT_TRUE(pressedWhileDisabled);
+    EXPECT_FALSE(button.IsPressed());
+    EXPECT_EQ(down.senders, std::vector<QWidget*>{&button});
+    EXPECT_EQ(up.senders, std::vector<QWidget*>{&button});
 }
 } // namespace
