@@ -1,6 +1,8 @@
-#include <QLabel>
+#include <ctime>
 
 #include "platform/gui/application.h"
+#include "platform/random.h"
+#include "shell/mainwindow.h"
 #include "views/glyphdrawing.h"
 
 int main(int argc, char** argv)
@@ -12,11 +14,12 @@ int main(int argc, char** argv)
         // Every control draws from the glyph sheet.
         if (!LoadGlyphSheet())
             return 1;
-        QLabel placeholder("The main window of Morvane is not built yet.");
-        placeholder.setWindowTitle(APPLICATION_TITLE);
-        placeholder.setMargin(20);
-        placeholder.show();
-        return application.exec();
+        TMainWindow mainWindow;
+        mainWindow.show();
+        // Seeded only now, so the draws while the window was built are the
+        // same at every start.
+        SeedRandom(static_cast<unsigned>(std::time(nullptr)));
+        application.exec();
     } catch (...) {
         TApplication::ShowCurrentException();
     }

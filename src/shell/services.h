@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -201,3 +204,71 @@ public:
     virtual void PlayPhrase(int index) = 0;
     virtual void ResetVariantView() = 0;
 };
+
+// Told when the period strip scrolled.
+class TPeriodPanelScrollerListener
+{
+public:
+    virtual ~TPeriodPanelScrollerListener() = default;
+    virtual void NotifyScrolled() = 0;
+};
+
+// The play light of a result holder or a period cell, switched by the play
+// state messages of the message panel.
+class TPlaybackLight
+{
+public:
+    virtual ~TPlaybackLight() = default;
+    virtual void ShowPlaybackStarted() = 0;
+    virtual void ShowPlaybackStopped() = 0;
+};
+
+// The three messages that threads other than the user-interface thread post
+// to the main window's message panel (GetPostMessagePanel).
+inline constexpr int PANEL_MESSAGE_TICK = 0x0200;        // one tick of the chooser
+inline constexpr int PANEL_MESSAGE_NOTE = 0x0207;        // note highlight on or off
+inline constexpr int PANEL_MESSAGE_PLAY_STATE = 0x0208;  // play light on or off
+// wParam of the messages: started (the left-button bit) or stopped (the
+// right-button bit).
+inline constexpr int PANEL_STARTED = 1;
+inline constexpr int PANEL_STOPPED = 2;
+
+// lParam of a note message: the three values as signed 16-bit quantities,
+// widened with their sign and or-ed without masking: bits 0 to 7 the note
+// index, 8 to 15 the canvas number, 16 to 31 the motive id.
+inline std::int32_t PackNoteMessage(int noteIndex, int canvasNumber, int motiveId)
+{
+    const std::int32_t a = static_cast<std::int16_t>(noteIndex);
+    const std::int32_t b = static_cast<std::int16_t>(canvasNumber);
+    const std::int32_t c = static_cast<std::int16_t>(motiveId);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b) << 8
+                                     | static_cast<std::uint32_t>(c) << 16);
+}
+
+// One posted panel message on its way to the user-interface thread.
+class TPanelMessageEvent : public QEvent
+{
+public:
+    TPanelMessageEvent(int message, int wParam, std::int32_t lParam)
+        : QEvent(EventType()), message(message), wParam(wParam), lParam(lParam)
+    {
+    }
+    static QEvent::Type EventType()
+    {
+        static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+
+    const int message;
+    const int wParam;
+    const std::int32_t lParam;
+};
+
+// Queues the message for the panel and returns at once; callable from any
+// thread. Messages of one thread arrive in posting order; those still queued
+// when the panel goes are dropped. A null panel takes nothing.
+inline void PostPanelMessage(QWidget* panel, int message, int wParam, std::int32_t lParam)
+{
+    if (panel != nullptr)
+        QCoreApplication::postEvent(panel, new TPanelMessageEvent(message, wParam, lParam));
+}

@@ -13,7 +13,7 @@ class StartupTest(unittest.TestCase):
     def test_shows_its_window_takes_input_and_closes_cleanly(self):
         with ProgramSession("startup") as session:
             session.wait_for_window()
-            self.assertRegex(session.window_title(), "(?i)^morvane")
+            self.assertEqual(session.window_title(), "The Morvane 3.2 - Untitled")
             left, top, width, height = session.geometry()
             self.assertGreater(width, 0)
             self.assertGreater(height, 0)

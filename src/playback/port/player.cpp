@@ -12,11 +12,22 @@ TPlayer::~TPlayer()
 void TPlayer::Open(int number)
 {
     Close();
+    Take(OpenDevice(number), number);
+}
+
+std::unique_ptr<TMidiOutDevice> TPlayer::OpenDevice(int number)
+{
     if (number < 0 || number > INT16_MAX)
+        return nullptr;
+    return GetMidiSystem().OpenOutput(number);
+}
+
+void TPlayer::Take(std::unique_ptr<TMidiOutDevice> device, int number)
+{
+    Close();
+    if (!device || number < 0 || number > INT16_MAX)
         throw TOperationFailed{};
-    handle = GetMidiSystem().OpenOutput(number);
-    if (!handle)
-        throw TOperationFailed{};
+    handle = std::move(device);
     deviceNumber = static_cast<std::int16_t>(number);
 }
 

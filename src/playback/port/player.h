@@ -43,6 +43,13 @@ public:
     // Closes the open device first; throws TOperationFailed when the device
     // does not open, leaving the port closed.
     void Open(int deviceNumber);
+    // The slow half of Open, callable on any thread: the device opened, or
+    // null when it does not open.
+    static std::unique_ptr<TMidiOutDevice> OpenDevice(int deviceNumber);
+    // The other half, on the port's own thread: closes the open device first
+    // and takes the given one under its number; a null device leaves the
+    // port closed and throws TOperationFailed.
+    void Take(std::unique_ptr<TMidiOutDevice> device, int deviceNumber);
     void Close();
     int GetDeviceNumber() const { return deviceNumber; }
 

@@ -1,0 +1,98 @@
+// Start-up of the program, headless: the time from main to the main window
+// shown and to the built-in synthesizer ready, and the peak resident set.
+// The synthesizer loads its SoundFont as in the program but renders without
+// an audio output, so the figure holds on machines without a sound card.
+
+#include <QApplication>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/resource.h>
+
+#include "platform/gui/application.h"
+#include "platform/midi_fluidsynth.h"
+#include "platform/program_dir.h"
+#include "shell/mainwindow.h"
+#include "views/glyphdrawing.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// The real device list with device 0 the synthesizer, rendering on request.
+class TRenderingSynthSystem : public TMidiSystem
+{
+public:
+    std::vector<std::string> OutputDeviceNames() override { return {TFluidSynthDevice::DEVICE_NAME}; }
+    std::unique_ptr<TMidiOutDevice> OpenOutput(int number) override
+    {
+        if (number != 0)
+            return nullptr;
+        auto synth = std::make_unique<TFluidSynthDevice>(false);
+        if (!synth->IsOpen())
+            return nullptr;
+        ready = TClock::now().time_since_epoch().count();
+        return synth;
+    }
+
+    // Written on the thread that opens the device.
+    std::atomic<TClock::rep> ready{0};
+};
+
+double Milliseconds(TClock::time_point from, TClock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The bench's own folder made a program folder: the glyph sheet and the
+// instrument sets of the built program, and no settings file yet.
+void PrepareProgramFolder()
+{
+    namespace fs = std::filesystem;
+    const fs::path source = MORVANE_PROGRAM_DIR;
+    const fs::path target = GetProgramDir();
+    fs::copy_file(source / "glyphs.bmp", target / "glyphs.bmp", fs::copy_options::overwrite_existing);
+    fs::copy(source / "instruments", target / "instruments",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove(target / "config.xml");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const TClock::time_point start = TClock::now();
+    PrepareProgramFolder();
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    TRenderingSynthSystem synthSystem;
+    SetMidiSystemForTests(&synthSystem);
+
+    TApplication application(argc, argv);
+    if (!LoadGlyphSheet())
+        return 1;
+    TClock::time_point shown{};
+    {
+        TMainWindow window;
+        window.show();
+        QApplication::processEvents();
+        shown = TClock::now();
+        if (!window.isVisible())
+            return 1;
+        while (window.IsOpeningMidiDevice())
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    const TClock::time_point ready{TClock::duration(synthSystem.ready.load())};
+    if (synthSystem.ready == 0) {
+        std::fprintf(stderr, "the synthesizer did not open\n");
+        return 1;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("main to main window shown:    %8.1f ms (goal 300)\n", Milliseconds(start, shown));
+    std::printf("main to synthesizer ready:    %8.1f ms (goal 500)\n", Milliseconds(start, ready));
+    std::printf("peak resident set:            %8.1f MB (goal 80)\n", usage.ru_maxrss / 1024.0);
+    SetMidiSystemForTests(nullptr);
+    return 0;
+}

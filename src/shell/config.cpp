@@ -1,0 +1,173 @@
+#include "shell/config.h"
+
+#include <sstream>
+#include <sys/stat.h>
+
+#include "model/commonconsts.h"
+#include "model/messagebundle.h"
+#include "model/utilities.h"
+#include "platform/conversion.h"
+#include "platform/program_dir.h"
+#include "platform/system_info.h"
+#include "platform/text_file.h"
+#include "platform/xml_document.h"
+#include "shell/services.h"
+
+namespace {
+
+constexpr char FILE_NAME[] = "config.xml";
+
+// A set name that would reach outside the instruments folder.
+bool LeavesInstrumentFolder(const std::string& name)
+{
+    return name.find('/') != std::string::npos || name.find('\\') != std::string::npos
+        || name.find("..") != std::string::npos;
+}
+
+} // namespace
+
+TConfig::TConfig(TBaseService* service) : service(service) {}
+
+const TMessageBundle* TConfig::Bundle() const
+{
+    return service->GetMessageBundle();
+}
+
+std::string TConfig::GetFilePath()
+{
+    return GetProgramDir() + FILE_NAME;
+}
+
+int TConfig::GetFamilyCursorDelay()
+{
+    switch (GetWindowsFamily()) {
+    case 0:
+        return 7;
+    case 1:
+        return 5;
+    case 2:
+        return 6;
+    default:
+        return DEFAULT_CURSOR_DELAY;
+    }
+}
+
+void TConfig::CreateIfMissing()
+{
+    struct stat info;
+    if (stat(GetFilePath().c_str(), &info) == 0)
+        return;
+    midiDevice = 0;
+    instrumentSchemeName = "Default";
+    advancedMode = false;
+    cursorDelay = GetFamilyCursorDelay();
+    SaveOrReport();
+}
+
+void TConfig::ResetToDefaults()
+{
+    midiDevice = 0;
+    instrumentSchemeName.clear();
+    cursorDelay = DEFAULT_CURSOR_DELAY;
+    advancedMode = false;
+}
+
+void TConfig::Load(TXmlDocument* document)
+{
+    try {
+        document->LoadFromFile(GetFilePath());
+        ReadElements(document->DocumentElement());
+    } catch (...) {
+        ResetToDefaults();
+    }
+}
+
+void TConfig::LoadFromText(TXmlDocument* document, const std::string& text)
+{
+    try {
+        document->LoadFromText(text);
+        ReadElements(document->DocumentElement());
+    } catch (...) {
+        ResetToDefaults();
+    }
+}
+
+void TConfig::ReadElements(const TXmlNode& root)
+{
+    const TMessageBundle* bundle = Bundle();
+    const std::string valueName = bundle->GetText("VALUE");
+    for (const TXmlNode& child : root.ChildNodes()) {
+        const std::string name = WideToString(child.Name());
+        if (name == bundle->GetText("MIDI_DEVICE")) {
+            const auto value = child.Attribute(valueName);
+            midiDevice = value ? WideToInt(*value) : 0;
+        } else if (name == bundle->GetText("INSTRUMENT_SCHEME_NAME")) {
+            const auto value = child.Attribute(bundle->GetText("NAME"));
+            instrumentSchemeName = value && !LeavesInstrumentFolder(*value) ? *value : std::string();
+        } else if (name == bundle->GetText("CURSOR_DELAY")) {
+            const auto value = child.Attribute(valueName);
+            cursorDelay = value ? WideToInt(*value) : DEFAULT_CURSOR_DELAY;
+        } else if (name == bundle->GetText("ADVANCED_MODE")) {
+            const auto value = child.Attribute(valueName);
+            advancedMode = value ? TextToBool(*value, bundle) : false;
+        }
+    }
+}
+
+std::string TConfig::MakeFileText() const
+{
+    const TMessageBundle* bundle = Bundle();
+    const std::string value = bundle->GetText("VALUE");
+    std::ostringstream out;
+    auto element = [&](const char* key, const std::string& attribute, const std::string& text) {
+        WriteIndent(out, 1);
+        out << XML_OPEN_TAG << bundle->GetText(key) << ' ' << attribute << XML_ATTRIBUTE_START << text << '"'
+            << XML_CLOSE_EMPTY_TAG << '\n';
+    };
+    out << XML_OPEN_TAG << bundle->GetText("CONFIG") << XML_CLOSE_TAG << '\n';
+    element("MIDI_DEVICE", value, IntToText(midiDevice));
+    element("INSTRUMENT_SCHEME_NAME", bundle->GetText("NAME"), EscapeXmlAttribute(instrumentSchemeName));
+    element("CURSOR_DELAY", value, IntToText(cursorDelay));
+    element("ADVANCED_MODE", value, BoolToText(advancedMode, bundle));
+    out << XML_OPEN_END_TAG << bundle->GetText("CONFIG") << XML_CLOSE_TAG;
+    return ToCrLf(out.str());
+}
+
+bool TConfig::Save()
+{
+    return SaveFileAtomically(GetFilePath(), MakeFileText());
+}
+
+void TConfig::SaveOrReport()
+{
+    if (!Save()) {
+        const TMessageBundle* bundle = Bundle();
+        ShowMessageBox(bundle->GetText("save error") + "\n" + GetFilePath(), bundle->GetText("error"));
+    }
+}
+
+void TConfig::SetMidiDevice(int device)
+{
+    midiDevice = device;
+    SaveOrReport();
+}
+
+void TConfig::SetInstrumentSchemeName(std::string name)
+{
+    instrumentSchemeName = std::move(name);
+    SaveOrReport();
+}
+
+void TConfig::SetCursorDelay(int level)
+{
+    if (level == cursorDelay)
+        return;
+    cursorDelay = level;
+    SaveOrReport();
+}
+
+void TConfig::SetAdvancedMode(bool advanced)
+{
+    advancedMode = advanced;
+    SaveOrReport();
+}

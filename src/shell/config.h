@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+
+class TBaseService;
+class TMessageBundle;
+class TXmlDocument;
+class TXmlNode;
+
+// The four settings that outlive a run, kept in "config.xml" in the program
+// folder: the MIDI output device, the instrument set in use, the cursor delay
+// level of the chooser and the simple or advanced mode. Every setter writes
+// the whole file at once; nothing is written at shutdown.
+//
+// A file that cannot be written never ends the program: the setter keeps the
+// new value in memory and reports "save error" with the path.
+class TConfig
+{
+public:
+    static constexpr int DEFAULT_CURSOR_DELAY = 4;
+
+    // Defaults only; reads nothing. The service is used for its message
+    // bundle.
+    explicit TConfig(TBaseService* service);
+
+    // When the file does not exist: device 0, set "Default", simple mode and
+    // the cursor delay of the system family, written at once.
+    void CreateIfMissing();
+    // Reads the file into the four fields; a missing, malformed or unreadable
+    // file gives the defaults of the constructor, silently.
+    void Load(TXmlDocument* document);
+    // The same from a text instead of the file.
+    void LoadFromText(TXmlDocument* document, const std::string& text);
+    // Writes the file; false when it could not be written (the previous file
+    // then stays as it was).
+    bool Save();
+
+    void SetMidiDevice(int device);
+    void SetInstrumentSchemeName(std::string name);
+    // An equal level changes nothing and writes nothing.
+    void SetCursorDelay(int level);
+    void SetAdvancedMode(bool advanced);
+    bool HasInstrumentSchemeName() const { return !instrumentSchemeName.empty(); }
+    bool IsAdvancedMode() const { return advancedMode; }
+
+    // The six lines of the file, CR LF after all but the last.
+    std::string MakeFileText() const;
+    static std::string GetFilePath();
+    // The level a new file starts with on the system family.
+    static int GetFamilyCursorDelay();
+
+    int midiDevice = 0;
+    std::string instrumentSchemeName;
+    int cursorDelay = DEFAULT_CURSOR_DELAY;
+    bool advancedMode = false;
+    TBaseService* service;
+
+private:
+    void ReadElements(const TXmlNode& root);
+    void ResetToDefaults();
+    // Save, and on failure the "save error" message.
+    void SaveOrReport();
+    const TMessageBundle* Bundle() const;
+};

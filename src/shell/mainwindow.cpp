@@ -1,0 +1,918 @@
+#include "shell/mainwindow.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QSlider>
+#include <QUrl>
+#include <exception>
+
+#include "model/commonconsts.h"
+#include "model/utilities.h"
+#include "platform/gui/application.h"
+#include "platform/gui/canvas.h"
+#include "platform/gui/ui_thread.h"
+#include "playback/forms/formlook.h"
+#include "playback/forms/midideviceform.h"
+#include "playback/instrconflist.h"
+#include "views/bufferedpanel.h"
+#include "views/resources.h"
+
+namespace {
+
+QColor ToQColor(int color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+} // namespace
+
+template <typename TFunction>
+void TMainWindow::RunCommand(TFunction command)
+{
+    try {
+        command();
+    } catch (...) {
+        TApplication::ShowCurrentException();
+    }
+}
+
+TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
+    : QMainWindow(owner),
+      motivePlayer(&player, &instrumentConf),
+      config(static_cast<TBaseService*>(this)),
+      parts(parts)
+{
+    // The form and its placed components.
+    BuildForm();
+    playEnabled = true;
+    if (parts != nullptr)
+        parts->CreateSharedBuffers(TMeasure(3, 120));
+    motivePlayer.SetPlayEnabler(this);
+    config.CreateIfMissing();
+    config.Load(&XMLDocument1);
+    OpenConfiguredMidiDevice();
+    RefreshInstrumentSets();
+    ShowCursorDelay();
+    if (parts != nullptr)
+        floatingForm = parts->CreateFloatingForm(this, this, this);
+    periodData.listener = this;
+    CreatePostMessagePanel();
+    CreateEffectPanels();
+    BuildDefaultPeriod();
+    ApplyInstruments();
+    SelectEffectTab(1);
+    ConnectListeners();
+    ApplyFormLook();
+    ChooseChordsForFirstMotive();
+}
+
+TMainWindow::~TMainWindow()
+{
+    if (deviceOpening.joinable())
+        deviceOpening.join();
+    // Nothing plays and nothing posts any more before a control goes.
+    motivePlayer.DetachListenersAndStop();
+    player.SendGMSystemOn();
+    if (floatingForm) {
+        floatingForm->StopTimer();
+        floatingForm->ReleaseModel();
+        floatingForm.reset();
+    }
+    if (parts != nullptr)
+        parts->RemoveEffectPanels();
+    resultHolders.clear();
+    editorCanvas = TCanvasSlot();
+    RemovePeriodPanel();
+    delete messagePanel;
+    messagePanel = nullptr;
+    manualForm.reset();
+    // The shared drawing buffers go only after every control that paints
+    // into them.
+    delete client;
+    client = nullptr;
+    TResourceFactory::ClearCache();
+    TCommonBufferedPanel::FreeSharedBuffer();
+    if (parts != nullptr)
+        parts->FreeSharedBuffers();
+    periodData.listener = nullptr;
+}
+
+void TMainWindow::BuildForm()
+{
+    setObjectName("MainWindow");
+    setFont(MakeFixedFont(8, false));
+    client = new QWidget(this);
+    client->setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
+    setCentralWidget(client);
+    BuildMenu();
+
+    const QString hint = "The level of the Cursor Delay for Motive/Chord Editor";
+    Label1 = new QLabel("Cursor delay:", client);
+    Label1->setObjectName("Label1");
+    PlaceLabel(Label1, 441, 9, 501 - 441);
+    Label1->setToolTip(hint);
+    cursorDelayTrackBar = new QSlider(Qt::Horizontal, client);
+    cursorDelayTrackBar->setObjectName("cursorDelayTrackBar");
+    cursorDelayTrackBar->setGeometry(501, 5, 100, 25);
+    cursorDelayTrackBar->setRange(1, 7);
+    cursorDelayTrackBar->setValue(4);
+    cursorDelayTrackBar->setTickInterval(1);
+    cursorDelayTrackBar->setTickPosition(QSlider::TicksBelow);
+    cursorDelayTrackBar->setToolTip(hint);
+    Label2 = new QLabel("Instruments:", client);
+    Label2->setObjectName("Label2");
+    PlaceLabel(Label2, 646, 9, 708 - 646);
+    instrList = new QComboBox(client);
+    instrList->setObjectName("instrList");
+    instrList->setGeometry(708, 5, 126, 21);
+    instrList->setEditable(false);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TMainWindow::BuildMenu()
+{
+    auto addItem = [this](QMenu* menu, QAction*& action, const char* name, const char* caption,
+                          void (TMainWindow::*command)()) {
+        action = menu->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand([this, command] { (this->*command)(); }); });
+    };
+    File1 = menuBar()->addMenu("File");
+    File1->setObjectName("File1");
+    addItem(File1, NewAction, "NewAction", "New", &TMainWindow::NewPiece);
+    addItem(File1, OpenAction, "OpenAction", "Open", &TMainWindow::Open);
+    addItem(File1, SaveAction, "SaveAction", "Save", &TMainWindow::Save);
+    SaveAction->setShortcut(QKeySequence("Ctrl+S"));
+    addItem(File1, SaveAsAction, "SaveAsAction", "Save As...", &TMainWindow::SaveAs);
+    addItem(File1, ExportToMid, "ExportToMid", "Export to (*.mid)", &TMainWindow::ExportMidiFile);
+    Edit1 = menuBar()->addMenu("Tools");
+    Edit1->setObjectName("Edit1");
+    addItem(Edit1, NewMidiDevice, "NewMidiDevice", "Midi Devices...", &TMainWindow::SelectMidiDevice);
+    // The instrument-set editor runs through the set commands.
+    ModifyInstr = Edit1->addAction("Instruments...");
+    ModifyInstr->setObjectName("ModifyInstr");
+    Demo = menuBar()->addMenu("Demo");
+    Demo->setObjectName("Demo");
+    addItem(Demo, Demo1, "Demo1", "How to select the notes for the motive", &TMainWindow::StartSelectNotesDemo);
+    addItem(Demo, Demo2, "Demo2", "How to select a chord and its arrangement", &TMainWindow::StartSelectChordDemo);
+    addItem(Demo, Demo3, "Demo3", "How to use simple (without Rel. prefix) methods of motive development",
+            &TMainWindow::StartSimpleEffectDemo);
+    addItem(Demo, Demo4, "Demo4", "How to use relative (with Rel. prefix) methods of motive development",
+            &TMainWindow::StartRelEffectDemo);
+    Help1 = menuBar()->addMenu("Help");
+    Help1->setObjectName("Help1");
+    auto addTopic = [this](QAction*& action, const char* name, const char* caption, const char* key) {
+        action = Help1->addAction(caption);
+        action->setObjectName(name);
+        const std::string topic = key;
+        connect(action, &QAction::triggered, this, [this, topic] { RunCommand([this, topic] { ShowManualTopic(topic); }); });
+    };
+    addTopic(tableOfContents, "tableOfContents", "Table of Contents", "table_of_contents");
+    addTopic(introduction, "introduction", "Introduction", "introduction_manual");
+    addTopic(chapter1, "chapter1", "Chapter 1 - Theory", "chapter_1");
+    addTopic(chapter2, "chapter2", "Chapter 2 - User Interface", "chapter_2");
+    addTopic(chapter3, "chapter3", "Chapter 3 - Examples", "chapter_3");
+    addItem(Help1, aboutDialogAction, "aboutDialogAction", "About", &TMainWindow::ShowAbout);
+}
+
+void TMainWindow::OpenConfiguredMidiDevice()
+{
+    const int configured = config.midiDevice;
+    openingMidiDevice = true;
+    deviceOpening = std::thread([this, configured] {
+        auto device = std::make_shared<std::unique_ptr<TMidiOutDevice>>();
+        try {
+            *device = TPlayer::OpenDevice(configured);
+        } catch (...) {
+            device->reset();
+        }
+        // Dropped unheard when the window has gone in between.
+        PostToUiThread(this, [this, configured, device] {
+            RunCommand([&] { FinishOpeningMidiDevice(configured, std::move(*device)); });
+        });
+    });
+}
+
+void TMainWindow::FinishOpeningMidiDevice(int configured, std::unique_ptr<TMidiOutDevice> device)
+{
+    openingMidiDevice = false;
+    if (device) {
+        player.Take(std::move(device), configured);
+        ApplyInstruments();
+        return;
+    }
+    ShowMessageBox(messageBundle.GetText("open midi error"), messageBundle.GetText("error"));
+    const int chosen = ChooseMidiDevice(configured);
+    if (chosen == -1)
+        return;
+    if (OpenMidiDevice(chosen)) {
+        config.SetMidiDevice(chosen);
+        ApplyInstruments();
+    }
+}
+
+int TMainWindow::ChooseMidiDevice(int currentDevice)
+{
+    TMidiForm form(this, &messageBundle, currentDevice);
+    if (form.exec() != QDialog::Accepted)
+        return -1;
+    return form.GetSelectedDevice();
+}
+
+bool TMainWindow::OpenMidiDevice(int index)
+{
+    try {
+        player.Open(index);
+        return true;
+    } catch (...) {
+        player.Close();
+        ShowMessageBox(messageBundle.GetText("open midi error"), messageBundle.GetText("error"));
+        return false;
+    }
+}
+
+void TMainWindow::RefreshInstrumentSets()
+{
+    TInstrConfList list;
+    instrList->clear();
+    for (const std::string& name : list.GetNames())
+        instrList->addItem(QString::fromStdString(name));
+    bool loaded = false;
+    if (config.HasInstrumentSchemeName()) {
+        try {
+            loaded = instrumentConf.LoadFromFile(&XMLDocument1, config.instrumentSchemeName, &messageBundle);
+        } catch (...) {
+            ShowMessageBox(messageBundle.GetText("open error") + "\n" + config.instrumentSchemeName,
+                           messageBundle.GetText("error"));
+        }
+    }
+    if (loaded) {
+        instrumentConf.ApplyToPlayer(&player);
+        instrList->setCurrentIndex(
+            list.SelectInComboBox(config.instrumentSchemeName, instrList->count(), instrList->currentIndex()));
+        return;
+    }
+    instrumentConf.ResetToDefaults();
+    instrumentConf.ApplyToPlayer(&player);
+    instrList->setCurrentIndex(-1);
+    if (config.HasInstrumentSchemeName())
+        config.SetInstrumentSchemeName("");
+}
+
+void TMainWindow::ApplyInstruments()
+{
+    instrumentConf.ApplyToPlayer(&player);
+}
+
+void TMainWindow::ShowCursorDelay()
+{
+    cursorDelayTrackBar->setValue(config.cursorDelay);
+    connect(cursorDelayTrackBar, &QSlider::valueChanged, this,
+            [this](int level) { RunCommand([this, level] { config.SetCursorDelay(level); }); });
+}
+
+void TMainWindow::CreatePostMessagePanel()
+{
+    messagePanel = new TPostMessagePanel(this, this);
+}
+
+void TMainWindow::CreateEffectPanels()
+{
+    if (parts != nullptr)
+        resultHolders = parts->CreateEffectPanels(client, this, &scheme);
+}
+
+void TMainWindow::ConnectListeners()
+{
+    motivePlayer.stopListener = this;
+}
+
+void TMainWindow::ApplyFormLook()
+{
+    QPalette look = palette();
+    look.setColor(QPalette::Window, ToQColor(FORM_COLOR));
+    setPalette(look);
+    setAutoFillBackground(true);
+    for (QWidget* control : findChildren<QWidget*>())
+        if (!control->toolTip().isEmpty())
+            control->setToolTipDuration(HINT_HIDE_PAUSE);
+}
+
+void TMainWindow::ChooseChordsForFirstMotive()
+{
+    if (periodPanel)
+        periodPanel->ChooseChordsForFirstMotive();
+}
+
+void TMainWindow::BuildPeriod(const std::vector<int>& phrasesPerSentence, const std::vector<int>& motivesPerPhrase,
+                              const std::vector<std::int8_t>& phraseLetters, const TKey& key,
+                              const TMeasure& measure, std::int16_t upbeat, int tempo)
+{
+    periodData.ClearSentences();
+    std::size_t phrase = 0;
+    for (int phraseCount : phrasesPerSentence) {
+        TSentenceData sentence;
+        for (int i = 0; i < phraseCount && phrase < motivesPerPhrase.size() && phrase < phraseLetters.size(); ++i) {
+            sentence.phrases.emplace_back(motivesPerPhrase[phrase], phraseLetters[phrase], key, measure, upbeat);
+            ++phrase;
+        }
+        periodData.sentences.push_back(sentence);
+    }
+    periodData.key = key;
+    periodData.measure = measure;
+    periodData.upbeat = upbeat;
+    periodData.SetTempo(tempo);
+    periodData.SetTitle(DEFAULT_TITLE);
+    periodData.NotifyChanged();
+}
+
+void TMainWindow::BuildDefaultPeriod()
+{
+    BuildPeriod({2, 2}, {2, 2, 2, 2}, {5, 6, 10, 11}, TKey(-2, true), TMeasure(2, 120), 60, 100);
+}
+
+void TMainWindow::ShowCaption()
+{
+    setWindowTitle(QString::fromStdString(messageBundle.GetText("program name") + periodData.title));
+}
+
+void TMainWindow::RemovePeriodPanel()
+{
+    periodPanel.reset();
+}
+
+void TMainWindow::RebuildPeriodPanel()
+{
+    // The player's listeners may be the cells about to go.
+    if (periodPanel)
+        motivePlayer.DetachListenersAndStop();
+    RemovePeriodPanel();
+    if (parts == nullptr)
+        return;
+    periodPanel = parts->CreatePeriodStrip(client, this, &periodData);
+    if (periodPanel && periodPanel->GetControl() != nullptr) {
+        periodPanel->GetControl()->setGeometry(158, 321, 856, periodPanel->GetControl()->height());
+        periodPanel->GetControl()->show();
+    }
+}
+
+// TPeriodDataListener
+
+void TMainWindow::PeriodChanged()
+{
+    RebuildPeriodPanel();
+    scheme.upbeat = periodData.upbeat;
+    scheme.ResetSchemes();
+    ShowCaption();
+}
+
+void TMainWindow::TempoChanged(int tempo)
+{
+    motivePlayer.SetTempo(tempo);
+}
+
+void TMainWindow::TitleChanged(std::string)
+{
+    ShowCaption();
+}
+
+void TMainWindow::TempoSelected(int tempo)
+{
+    motivePlayer.Stop();
+    periodData.SetTempo(tempo);
+}
+
+// Look-ups of canvases
+
+std::vector<TCanvasSlot> TMainWindow::CollectMotiveCells()
+{
+    if (!periodPanel)
+        return {};
+    return periodPanel->CollectMotiveCells();
+}
+
+int TMainWindow::FindCell(const std::vector<TCanvasSlot>& cells, const TMotive* motive)
+{
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (motive != nullptr && cells[i].motive == motive)
+            return static_cast<int>(i);
+    return -1;
+}
+
+TCanvasSlot TMainWindow::FindEditedCanvas(TMotive* motive)
+{
+    if (editorCanvas.canvas != nullptr && editorCanvas.motive == motive)
+        return editorCanvas;
+    const auto cells = CollectMotiveCells();
+    const int index = FindCell(cells, motive);
+    return index < 0 ? TCanvasSlot() : cells[index];
+}
+
+TCanvasSlot TMainWindow::FindNumberedCanvas(int number)
+{
+    if (number == 255)
+        return editorCanvas;
+    if (number >= 48) {
+        const auto cells = CollectMotiveCells();
+        const std::size_t index = static_cast<std::size_t>(number - 48);
+        return index < cells.size() ? cells[index] : TCanvasSlot();
+    }
+    if (number >= 0 && static_cast<std::size_t>(number) < resultHolders.size())
+        return resultHolders[number];
+    return TCanvasSlot();
+}
+
+// The message panel's handlers
+
+void TMainWindow::DispatchNoteHighlight(int x, int y, int shift)
+{
+    const int number = (x >> 8) & 255;
+    const int noteIndex = x & 255;
+    const int motiveId = y;
+    TProcessPlayingInterface* target = FindNumberedCanvas(number).playing;
+    if (target == nullptr)
+        return;
+    if ((shift & SHIFT_LEFT_BUTTON) != 0) {
+        if (playEnabled)
+            target->ProcessNoteStarted(motiveId, noteIndex);
+    } else if ((shift & SHIFT_RIGHT_BUTTON) != 0) {
+        target->ProcessNoteStopped(motiveId, noteIndex);
+    }
+}
+
+void TMainWindow::DispatchPlayState(int x, int shift)
+{
+    if (x == 255)
+        return;
+    TPlaybackLight* light = FindNumberedCanvas(x).light;
+    if (light == nullptr)
+        return;
+    if ((shift & SHIFT_LEFT_BUTTON) != 0) {
+        if (playEnabled)
+            light->ShowPlaybackStarted();
+    } else if ((shift & SHIFT_RIGHT_BUTTON) != 0) {
+        light->ShowPlaybackStopped();
+    }
+}
+
+void TMainWindow::DispatchVariantViewTick()
+{
+    if (floatingForm)
+        floatingForm->HandleTick();
+}
+
+// TBaseService
+
+TMotiveAndListenerPair TMainWindow::GetMotiveContext(TMotive* motive)
+{
+    TMotiveAndListenerPair pair;
+    pair.kind = 3;
+    if (editorCanvas.canvas != nullptr && editorCanvas.motive == motive)
+        return pair;
+    if (periodPanel)
+        return periodPanel->GetNeighbourContext(motive);
+    return pair;
+}
+
+TColorPanelListener* TMainWindow::GetVariantPopup()
+{
+    return floatingForm ? floatingForm->GetVariantPopup() : nullptr;
+}
+
+void TMainWindow::PlayMotiveInContext(TMotive* motive, TMotivePlayerListener* listener)
+{
+    const TMotiveAndListenerPair pair = GetMotiveContext(motive);
+    if (pair.motive != nullptr)
+        motivePlayer.PlayMotive(pair.motive, pair.listener);
+    motivePlayer.PlayMotive(motive, listener);
+}
+
+void TMainWindow::SelectEffectTab(int index)
+{
+    if (parts != nullptr)
+        parts->SelectEffectTab(index);
+}
+
+bool TMainWindow::IsFloatingFormVisible()
+{
+    return floatingForm && floatingForm->GetControl() != nullptr && floatingForm->GetControl()->isVisible();
+}
+
+TUMotiveCanvas* TMainWindow::SetEditorCanvas(QWidget* control)
+{
+    if (control == nullptr) {
+        editorCanvas = TCanvasSlot();
+        return nullptr;
+    }
+    const TCanvasSlot slot = parts != nullptr ? parts->FindMotiveCanvas(control) : TCanvasSlot();
+    if (slot.canvas == nullptr)
+        return nullptr;
+    editorCanvas = slot;
+    editorCanvas.light = nullptr;
+    return slot.canvas;
+}
+
+int TMainWindow::GetPeriodMotiveCount()
+{
+    return static_cast<int>(CollectMotiveCells().size());
+}
+
+int TMainWindow::GetFloatingFormWidth()
+{
+    return floatingForm && floatingForm->GetControl() != nullptr ? floatingForm->GetControl()->width() : 0;
+}
+
+int TMainWindow::GetCursorDelay()
+{
+    return MapCursorDelay(cursorDelayTrackBar->value());
+}
+
+void TMainWindow::SetFloatingFormCaption(std::string key)
+{
+    if (floatingForm)
+        floatingForm->SetCaption(messageBundle.GetText(key));
+}
+
+void TMainWindow::EnableMainWindow(bool enabled)
+{
+    setEnabled(enabled);
+}
+
+void TMainWindow::ScrollMotiveBesideFloatingForm(TMotive* motive, TMotive* other)
+{
+    if (!floatingForm || floatingForm->GetControl() == nullptr)
+        return;
+    const auto cells = CollectMotiveCells();
+    const int index = FindCell(cells, motive);
+    const int otherIndex = FindCell(cells, other);
+    if (index < 0 || otherIndex < 0 || cells[otherIndex].control == nullptr || cells[index].control == nullptr)
+        return;
+    const QWidget* window = floatingForm->GetControl();
+    const int otherLeft = cells[otherIndex].control->mapToGlobal(QPoint(0, 0)).x();
+    const int left = window->x();
+    const int x = left > otherLeft ? left - cells[index].control->width() : left + window->width();
+    periodPanel->ScrollCellToScreenX(index, x);
+}
+
+TMotivePlayerListener* TMainWindow::FindMotivePlayerListener(TMotive* motive)
+{
+    for (const TCanvasSlot& cell : CollectMotiveCells())
+        if (cell.motive == motive)
+            return cell.listener;
+    for (const TCanvasSlot& holder : resultHolders)
+        if (holder.motive == motive)
+            return holder.listener;
+    if (editorCanvas.canvas != nullptr && editorCanvas.motive == motive)
+        return editorCanvas.listener;
+    return nullptr;
+}
+
+TMotive* TMainWindow::GetNextMotive(TMotive* motive)
+{
+    const auto cells = CollectMotiveCells();
+    const int index = FindCell(cells, motive);
+    if (index < 0 || index + 1 >= static_cast<int>(cells.size()))
+        return nullptr;
+    return cells[index + 1].motive;
+}
+
+TMotive* TMainWindow::GetPreviousMotive(TMotive* motive)
+{
+    const auto cells = CollectMotiveCells();
+    const int index = FindCell(cells, motive);
+    if (index <= 0)
+        return nullptr;
+    return cells[index - 1].motive;
+}
+
+void TMainWindow::MoveInsertPositionToMotiveStart(TMotive* motive)
+{
+    if (motive != nullptr)
+        SetInsertPosition(motive, motive->GetStartTime());
+}
+
+void TMainWindow::SetInsertPosition(TMotive* motive, int ticks)
+{
+    const int index = FindCell(CollectMotiveCells(), motive);
+    if (index >= 0)
+        periodPanel->SetInsertPosition(index, ticks);
+}
+
+TVariantModel* TMainWindow::CreateNoteVariantModel(TMotive* motive)
+{
+    const TCanvasSlot slot = FindEditedCanvas(motive);
+    if (slot.canvas == nullptr || parts == nullptr)
+        return nullptr;
+    return parts->CreateNoteVariantModel(slot.canvas, motive->GetStartTime());
+}
+
+TVariantModel* TMainWindow::CreateChordVariantModel(TMotive* motive)
+{
+    const TCanvasSlot slot = FindEditedCanvas(motive);
+    if (slot.canvas == nullptr || parts == nullptr)
+        return nullptr;
+    return parts->CreateChordVariantModel(slot.canvas);
+}
+
+bool TMainWindow::EnableEditorForm(bool enabled)
+{
+    if (editorForm == nullptr)
+        return false;
+    editorForm->setEnabled(enabled);
+    return true;
+}
+
+bool TMainWindow::IsManualVisible()
+{
+    return manualForm && manualForm->IsVisible();
+}
+
+void TMainWindow::CloseManual()
+{
+    if (IsManualVisible())
+        manualForm->Close();
+}
+
+// TVariantModelAsistent
+
+void TMainWindow::StoreEditedMotive(TMotive* motive)
+{
+    scheme.StoreEditedMotive(*motive);
+}
+
+void TMainWindow::TakeRhythmSchemeFromMotive(TMotive* motive, int time, int start)
+{
+    scheme.TakeRhythmSchemeFromMotive(*motive, time, start);
+}
+
+void TMainWindow::SeekRhythmPosition(int time, int start)
+{
+    scheme.SeekRhythmPosition(time, start);
+}
+
+// TBaseActionInterface. Every command stops playback first, except Play all.
+
+void TMainWindow::NewPiece()
+{
+    StopPlaying();
+}
+
+void TMainWindow::Save()
+{
+    StopPlaying();
+}
+
+void TMainWindow::SaveAs()
+{
+    StopPlaying();
+}
+
+void TMainWindow::Open()
+{
+    StopPlaying();
+}
+
+void TMainWindow::ExportMidiFile()
+{
+    StopPlaying();
+}
+
+void TMainWindow::PlayAll()
+{
+    for (const TCanvasSlot& cell : CollectMotiveCells())
+        motivePlayer.PlayMotive(cell.motive, cell.listener);
+}
+
+void TMainWindow::StopPlaying()
+{
+    motivePlayer.Stop();
+}
+
+void TMainWindow::SelectMidiDevice()
+{
+    StopPlaying();
+    const int chosen = ChooseMidiDevice(config.midiDevice);
+    if (chosen == -1)
+        return;
+    if (OpenMidiDevice(chosen)) {
+        config.SetMidiDevice(chosen);
+        ApplyInstruments();
+    }
+}
+
+void TMainWindow::StartSelectNotesDemo()
+{
+    StopPlaying();
+}
+
+void TMainWindow::StartSelectChordDemo()
+{
+    StopPlaying();
+}
+
+void TMainWindow::StartSimpleEffectDemo()
+{
+    StopPlaying();
+}
+
+void TMainWindow::StartRelEffectDemo()
+{
+    StopPlaying();
+}
+
+void TMainWindow::RunUniversalTest()
+{
+    StopPlaying();
+}
+
+void TMainWindow::RunScrollTest()
+{
+    StopPlaying();
+}
+
+void TMainWindow::RunNewDialogTest()
+{
+    StopPlaying();
+}
+
+void TMainWindow::RunSaveOpenTest()
+{
+    StopPlaying();
+}
+
+void TMainWindow::RunEffectTest()
+{
+    StopPlaying();
+}
+
+void TMainWindow::ShowAbout()
+{
+    StopPlaying();
+}
+
+void TMainWindow::ShowMainWindow()
+{
+    StopPlaying();
+    show();
+}
+
+void TMainWindow::OpenWebSite()
+{
+    StopPlaying();
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(messageBundle.GetText("site url"))));
+}
+
+void TMainWindow::ShowManualTopic(std::string)
+{
+    StopPlaying();
+}
+
+void TMainWindow::ReshowManual()
+{
+    StopPlaying();
+}
+
+// TForHelpService
+
+std::vector<TUMotiveSet*> TMainWindow::GetPeriodCells()
+{
+    std::vector<TUMotiveSet*> cells;
+    for (const TCanvasSlot& cell : CollectMotiveCells())
+        cells.push_back(cell.cell);
+    return cells;
+}
+
+bool TMainWindow::SaveDocumentTo(std::string path)
+{
+    if (periodData.SaveToFile(path))
+        return true;
+    ShowMessageBox(messageBundle.GetText("save error") + "\n" + path, messageBundle.GetText("error"));
+    return false;
+}
+
+bool TMainWindow::OpenDocumentFrom(std::string path)
+{
+    try {
+        XMLDocument1.LoadFromFile(path);
+        periodData.ReadXml(XMLDocument1.DocumentElement());
+        periodData.SetTitle(path);
+        periodData.NotifyChanged();
+        return true;
+    } catch (...) {
+        ShowMessageBox(messageBundle.GetText("open error") + "\n" + path, messageBundle.GetText("error"));
+        BuildDefaultPeriod();
+        return false;
+    }
+}
+
+TVariantView* TMainWindow::GetVariantView()
+{
+    return floatingForm ? floatingForm->GetVariantView() : nullptr;
+}
+
+void TMainWindow::EnableWindows(bool enabled)
+{
+    setEnabled(enabled);
+    if (floatingForm && floatingForm->GetControl() != nullptr)
+        floatingForm->GetControl()->setEnabled(enabled);
+    if (enabled)
+        activateWindow();
+}
+
+void TMainWindow::SetVariantViewDemoFlag(bool demo)
+{
+    if (floatingForm)
+        floatingForm->SetVariantViewDemoFlag(demo);
+}
+
+QWidget* TMainWindow::GetEffectTab(int)
+{
+    return nullptr;
+}
+
+QWidget* TMainWindow::GetSequenceUpPlayButton()
+{
+    return nullptr;
+}
+
+TUMotiveCanvas* TMainWindow::GetSequenceUpResultCanvas()
+{
+    return resultHolders.empty() ? nullptr : resultHolders[0].canvas;
+}
+
+TUMotiveCanvas* TMainWindow::GetRelSequenceUpResultCanvas()
+{
+    // The first holder of the eighth panel in creation order.
+    return resultHolders.size() > 21 ? resultHolders[21].canvas : nullptr;
+}
+
+TDragged* TMainWindow::GetSequenceUpResultHandle()
+{
+    return nullptr;
+}
+
+TDragged* TMainWindow::GetRelSequenceUpResultHandle()
+{
+    return nullptr;
+}
+
+QWidget* TMainWindow::GetPhrasePlayPanel(int index)
+{
+    return periodPanel ? periodPanel->GetPhrasePlayPanel(index) : nullptr;
+}
+
+void TMainWindow::PlaceAtMainWindowTopLeft(QWidget* control)
+{
+    control->move(x(), y());
+}
+
+void TMainWindow::PlaceAtMainWindowTopRight(QWidget* control)
+{
+    control->move(x() + width() - control->width(), y());
+}
+
+void TMainWindow::ScrollToMotive(int index)
+{
+    if (periodPanel)
+        periodPanel->ScrollToMotive(index);
+}
+
+void TMainWindow::SelectEffectTabWithMotive(int index, TMotive*)
+{
+    SelectEffectTab(index);
+}
+
+void TMainWindow::PlayPeriod()
+{
+    if (periodPanel)
+        periodPanel->PlayPeriod();
+}
+
+void TMainWindow::PlayCell(int index)
+{
+    if (periodPanel)
+        periodPanel->PlayCell(index);
+}
+
+void TMainWindow::PlaySentence(int index)
+{
+    if (periodPanel)
+        periodPanel->PlaySentence(index);
+}
+
+void TMainWindow::PlayPhrase(int index)
+{
+    if (periodPanel)
+        periodPanel->PlayPhrase(index);
+}
+
+void TMainWindow::ResetVariantView()
+{
+    if (floatingForm)
+        floatingForm->ForgetLastPlace();
+}
+
+void TMainWindow::HandleButtonPress(QWidget*) {}

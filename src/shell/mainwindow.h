@@ -1,0 +1,284 @@
+#pragma once
+
+#include <QMainWindow>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/scheme.h"
+#include "model/composition.h"
+#include "model/messagebundle.h"
+#include "platform/xml_document.h"
+#include "playback/instruments.h"
+#include "playback/motiveplayer.h"
+#include "playback/port/player.h"
+#include "shell/config.h"
+#include "shell/mainwindow_parts.h"
+#include "shell/messagepanel.h"
+#include "shell/services.h"
+#include "views/buttons.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QSlider;
+
+// The manual window as the main window reaches it; made on first use.
+class TManualWindowPart
+{
+public:
+    virtual ~TManualWindowPart() = default;
+    virtual bool IsVisible() = 0;
+    virtual void Close() = 0;
+};
+
+// The program's one long-lived window. It owns the open document, the
+// engine, the MIDI port and the motive player, the message bundle, the
+// settings and the instrument set in use, builds the main screen and serves
+// the rest of the program through its interfaces. The parts of the screen
+// that the views and the chooser provide come from the TMainWindowParts
+// given at construction (none: the window runs without them).
+class TMainWindow : public QMainWindow,
+                    public TBaseService,
+                    public TPeriodPanelScrollerListener,
+                    public TPeriodDataListener,
+                    public TBaseActionInterface,
+                    public TForHelpService,
+                    public TMotivePlayerStopListener,
+                    public TButtonListener,
+                    public TPlayEnabler,
+                    public TVariantModelAsistent,
+                    public TPanelMessageReceiver
+{
+public:
+    // Width and height of the client area.
+    static constexpr int CLIENT_WIDTH = 1016;
+    static constexpr int CLIENT_HEIGHT = 641;
+    static constexpr int FORM_COLOR = 13160660;
+    static constexpr int HINT_HIDE_PAUSE = 10000;
+
+    explicit TMainWindow(TMainWindowParts* parts = nullptr, QWidget* owner = nullptr);
+    ~TMainWindow() override;
+
+    // TBaseService
+    TPlayer* GetPlayer() override { return &player; }
+    TMotivePlayer* GetMotivePlayer() override { return &motivePlayer; }
+    TMotiveAndListenerPair GetMotiveContext(TMotive* motive) override;
+    TColorPanelListener* GetVariantPopup() override;
+    void PlayMotiveInContext(TMotive* motive, TMotivePlayerListener* listener) override;
+    TScheme* GetScheme() override { return &scheme; }
+    TMessageBundle* GetMessageBundle() override { return &messageBundle; }
+    TPeriodData* GetPeriodData() override { return &periodData; }
+    void SelectEffectTab(int index) override;
+    QWidget* GetPostMessagePanel() override { return messagePanel; }
+    bool IsFloatingFormVisible() override;
+    TUMotiveCanvas* SetEditorCanvas(QWidget* control) override;
+    int GetPeriodMotiveCount() override;
+    int GetFloatingFormWidth() override;
+    int GetCursorDelay() override;
+    TInstrumentConf* GetInstrumentConf() override { return &instrumentConf; }
+    void SetFloatingFormCaption(std::string key) override;
+    void EnableMainWindow(bool enabled) override;
+    void ScrollMotiveBesideFloatingForm(TMotive* motive, TMotive* other) override;
+    TMotivePlayerListener* FindMotivePlayerListener(TMotive* motive) override;
+    TMotive* GetNextMotive(TMotive* motive) override;
+    TMotive* GetPreviousMotive(TMotive* motive) override;
+    void MoveInsertPositionToMotiveStart(TMotive* motive) override;
+    void SetInsertPosition(TMotive* motive, int ticks) override;
+    TVariantModelAsistent* GetVariantModelAsistent() override { return this; }
+    TVariantModel* CreateNoteVariantModel(TMotive* motive) override;
+    TVariantModel* CreateChordVariantModel(TMotive* motive) override;
+    void SetEditorForm(QWidget* form) override { editorForm = form; }
+    bool EnableEditorForm(bool enabled) override;
+    bool IsManualVisible() override;
+    void CloseManual() override;
+    bool IsAdvancedMode() override { return config.IsAdvancedMode(); }
+
+    // TPeriodPanelScrollerListener
+    void NotifyScrolled() override {}
+
+    // TPeriodDataListener
+    void PeriodChanged() override;
+    void TempoChanged(int tempo) override;
+    void TitleChanged(std::string title) override;
+
+    // The user chose a tempo in the tempo panel: playback stops and the
+    // period takes the tempo. The tempo panel's listener once the panel is
+    // part of the window.
+    void TempoSelected(int tempo);
+
+    // TBaseActionInterface
+    void NewPiece() override;
+    void Save() override;
+    void SaveAs() override;
+    void Open() override;
+    void ExportMidiFile() override;
+    void PlayAll() override;
+    void StopPlaying() override;
+    void SelectMidiDevice() override;
+    void StartSelectNotesDemo() override;
+    void StartSelectChordDemo() override;
+    void StartSimpleEffectDemo() override;
+    void StartRelEffectDemo() override;
+    void RunUniversalTest() override;
+    void RunScrollTest() override;
+    void RunNewDialogTest() override;
+    void RunSaveOpenTest() override;
+    void RunEffectTest() override;
+    void ShowAbout() override;
+    void ShowMainWindow() override;
+    void OpenWebSite() override;
+    void ShowManualTopic(std::string key) override;
+    void ReshowManual() override;
+
+    // TForHelpService
+    std::vector<TUMotiveSet*> GetPeriodCells() override;
+    bool SaveDocumentTo(std::string path) override;
+    bool OpenDocumentFrom(std::string path) override;
+    QWidget* GetMainForm() override { return this; }
+    TXmlDocument* GetXmlDocument() override { return &XMLDocument1; }
+    TVariantView* GetVariantView() override;
+    void EnableWindows(bool enabled) override;
+    void StartPlaybackWait() override { waitingForPlaybackEnd = true; }
+    bool IsPlaybackFinished() override { return !waitingForPlaybackEnd; }
+    void SetVariantViewDemoFlag(bool demo) override;
+    QWidget* GetEffectTab(int index) override;
+    QWidget* GetSequenceUpPlayButton() override;
+    TUMotiveCanvas* GetSequenceUpResultCanvas() override;
+    TUMotiveCanvas* GetRelSequenceUpResultCanvas() override;
+    TDragged* GetSequenceUpResultHandle() override;
+    TDragged* GetRelSequenceUpResultHandle() override;
+    QWidget* GetPhrasePlayPanel(int index) override;
+    void PlaceAtMainWindowTopLeft(QWidget* control) override;
+    void PlaceAtMainWindowTopRight(QWidget* control) override;
+    void ScrollToMotive(int index) override;
+    void SelectEffectTabWithMotive(int index, TMotive* motive) override;
+    void PlayPeriod() override;
+    void PlayCell(int index) override;
+    void PlaySentence(int index) override;
+    void PlayPhrase(int index) override;
+    void ResetVariantView() override;
+
+    // TMotivePlayerStopListener; any thread.
+    void PlayingStopped() override { waitingForPlaybackEnd = false; }
+    // TButtonListener
+    void HandleButtonPress(QWidget* sender) override;
+    // TPlayEnabler; any thread.
+    void SetPlayEnabled(bool enabled) override { playEnabled = enabled; }
+
+    // TVariantModelAsistent (the operations not already served above)
+    void StoreEditedMotive(TMotive* motive) override;
+    void TakeRhythmSchemeFromMotive(TMotive* motive, int time, int start) override;
+    void SeekRhythmPosition(int time, int start) override;
+
+    // The message panel's handlers (user-interface thread).
+    void DispatchNoteHighlight(int x, int y, int shift) override;
+    void DispatchPlayState(int x, int shift) override;
+    void DispatchVariantViewTick() override;
+
+    // Makes the open document a new, empty period of that structure.
+    void BuildPeriod(const std::vector<int>& phrasesPerSentence, const std::vector<int>& motivesPerPhrase,
+                     const std::vector<std::int8_t>& phraseLetters, const TKey& key, const TMeasure& measure,
+                     std::int16_t upbeat, int tempo);
+    void BuildDefaultPeriod();
+    // The modal MIDI device chooser; -1 when cancelled.
+    int ChooseMidiDevice(int currentDevice);
+    // False, after the "open midi error" message, when the device does not
+    // open; the port is then closed.
+    bool OpenMidiDevice(int index);
+    void RefreshInstrumentSets();
+    void ApplyInstruments();
+    bool IsPlayEnabled() const { return playEnabled; }
+    // True from construction until the configured device has opened or its
+    // failure has been dealt with.
+    bool IsOpeningMidiDevice() const { return openingMidiDevice; }
+
+    // Owned members, constructed in this order and destroyed in reverse.
+    TPeriodData periodData;
+    TScheme scheme;
+    TPlayer player;
+    TMotivePlayer motivePlayer;
+    TEngMessageBundle messageBundle;
+    std::vector<TCanvasSlot> resultHolders;
+    TFlatGroup flatGroup;
+    TConfig config;
+    TInstrumentConf instrumentConf;
+
+    // The form's components.
+    TXmlDocument XMLDocument1;
+    QWidget* client = nullptr;
+    QMenu* File1 = nullptr;
+    QMenu* Edit1 = nullptr;
+    QMenu* Demo = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* NewAction = nullptr;
+    QAction* OpenAction = nullptr;
+    QAction* SaveAction = nullptr;
+    QAction* SaveAsAction = nullptr;
+    QAction* ExportToMid = nullptr;
+    QAction* NewMidiDevice = nullptr;
+    QAction* ModifyInstr = nullptr;
+    QAction* Demo1 = nullptr;
+    QAction* Demo2 = nullptr;
+    QAction* Demo3 = nullptr;
+    QAction* Demo4 = nullptr;
+    QAction* tableOfContents = nullptr;
+    QAction* introduction = nullptr;
+    QAction* chapter1 = nullptr;
+    QAction* chapter2 = nullptr;
+    QAction* chapter3 = nullptr;
+    QAction* aboutDialogAction = nullptr;
+    QLabel* Label1 = nullptr;
+    QSlider* cursorDelayTrackBar = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* instrList = nullptr;
+
+    // Parts made and deleted by the main window.
+    std::unique_ptr<TFloatingFormPart> floatingForm;
+    TPostMessagePanel* messagePanel = nullptr;
+    std::unique_ptr<TPeriodStripPart> periodPanel;
+    std::unique_ptr<TManualWindowPart> manualForm;
+
+    // Handed in by others; not owned.
+    TCanvasSlot editorCanvas;
+    QWidget* editorForm = nullptr;
+
+private:
+    void BuildForm();
+    void BuildMenu();
+    // The configured device opens on a thread of its own, so that a slow
+    // synthesizer does not hold up the window; the rest of start-up runs
+    // meanwhile with the port closed.
+    void OpenConfiguredMidiDevice();
+    // Back on the user-interface thread: takes the device and sends it the
+    // instrument set, or reports the failure and offers the chooser.
+    void FinishOpeningMidiDevice(int configured, std::unique_ptr<TMidiOutDevice> device);
+    void ShowCursorDelay();
+    void CreatePostMessagePanel();
+    void CreateEffectPanels();
+    void RebuildPeriodPanel();
+    void RemovePeriodPanel();
+    void ConnectListeners();
+    void ApplyFormLook();
+    void ChooseChordsForFirstMotive();
+    void ShowCaption();
+    std::vector<TCanvasSlot> CollectMotiveCells();
+    // The index of the cell that shows the motive; -1 when none does.
+    int FindCell(const std::vector<TCanvasSlot>& cells, const TMotive* motive);
+    // The editor canvas when it shows the motive, else the cell's canvas.
+    TCanvasSlot FindEditedCanvas(TMotive* motive);
+    // The canvas slot a panel message's number addresses; empty when none.
+    TCanvasSlot FindNumberedCanvas(int number);
+    // Runs a command, showing any exception it throws.
+    template <typename TFunction>
+    void RunCommand(TFunction command);
+
+    TMainWindowParts* parts;
+    std::atomic<bool> playEnabled{true};
+    std::atomic<bool> waitingForPlaybackEnd{false};
+    bool openingMidiDevice = false;
+    std::thread deviceOpening;
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "shell/services.h"
+
+class TMeasure;
+class TProcessPlayingInterface;
+
+// The parts of the main screen that live in the editing views and the variant
+// chooser, as the main window reaches them. The main window asks a
+// TMainWindowParts for them during its construction; without one (or where
+// it gives nothing) the main window runs without that part.
+
+// One motive canvas: a period cell's, a result holder's or the designated
+// editor canvas. The motive is the object the canvas shows for its whole
+// life.
+struct TCanvasSlot
+{
+    TUMotiveCanvas* canvas = nullptr;
+    QWidget* control = nullptr;
+    // The period cell that holds the canvas; null for other canvases.
+    TUMotiveSet* cell = nullptr;
+    TProcessPlayingInterface* playing = nullptr;
+    TMotivePlayerListener* listener = nullptr;
+    TMotive* motive = nullptr;
+    // The play light of the cell or holder; null for the editor canvas.
+    TPlaybackLight* light = nullptr;
+};
+
+// The period strip: a row of motive cells in period order.
+class TPeriodStripPart
+{
+public:
+    virtual ~TPeriodStripPart() = default;
+    virtual QWidget* GetControl() = 0;
+    virtual std::vector<TCanvasSlot> CollectMotiveCells() = 0;
+    virtual TMotiveAndListenerPair GetNeighbourContext(TMotive* motive) = 0;
+    // The cell's canvas takes the insert position; the others lose theirs.
+    virtual void SetInsertPosition(int cellIndex, int ticks) = 0;
+    // The automatic chord choice on the first cell's canvas.
+    virtual void ChooseChordsForFirstMotive() = 0;
+    // Scrolls so that the cell's canvas begins at the screen x.
+    virtual void ScrollCellToScreenX(int cellIndex, int screenX) = 0;
+    virtual void ScrollToMotive(int index) = 0;
+    // The play panel of a phrase's header cell, phrases counted across the
+    // sentences; null outside.
+    virtual QWidget* GetPhrasePlayPanel(int index) = 0;
+    virtual void PlayPeriod() = 0;
+    virtual void PlayCell(int index) = 0;
+    virtual void PlaySentence(int index) = 0;
+    virtual void PlayPhrase(int index) = 0;
+};
+
+// The floating window of the variant chooser.
+class TFloatingFormPart
+{
+public:
+    virtual ~TFloatingFormPart() = default;
+    virtual QWidget* GetControl() = 0;
+    virtual TColorPanelListener* GetVariantPopup() = 0;
+    virtual void SetCaption(std::string text) = 0;
+    // The variant view's own timer; no tick is posted after it stopped.
+    virtual void StopTimer() = 0;
+    virtual void ReleaseModel() = 0;
+    virtual void HandleTick() = 0;
+    virtual TVariantView* GetVariantView() = 0;
+    virtual void SetVariantViewDemoFlag(bool demo) = 0;
+    virtual void ForgetLastPlace() = 0;
+};
+
+class TMainWindowParts
+{
+public:
+    virtual ~TMainWindowParts() = default;
+    // Before the first motive canvas: the canvases' shared buffers for the
+    // longest measure.
+    virtual void CreateSharedBuffers(const TMeasure& longest) = 0;
+    // After every control that paints into them is gone.
+    virtual void FreeSharedBuffers() = 0;
+    virtual std::unique_ptr<TFloatingFormPart> CreateFloatingForm(QWidget* owner, TBaseService* service,
+                                                                  TBaseActionInterface* actions) = 0;
+    virtual std::unique_ptr<TPeriodStripPart> CreatePeriodStrip(QWidget* owner, TBaseService* service,
+                                                                TPeriodData* period) = 0;
+    // The development panels; gives their result holders numbered from 0 in
+    // panel creation order.
+    virtual std::vector<TCanvasSlot> CreateEffectPanels(QWidget* owner, TBaseService* service, TScheme* scheme) = 0;
+    virtual void RemoveEffectPanels() = 0;
+    // Presses that development tab; out of range does nothing.
+    virtual void SelectEffectTab(int index) = 0;
+    // The canvas slot of a motive canvas; an empty slot for any other control.
+    virtual TCanvasSlot FindMotiveCanvas(QWidget* control) = 0;
+    // The canvas's variant models (owned by the caller); null when it gives
+    // none. The note model is placed at the position.
+    virtual TVariantModel* CreateNoteVariantModel(TUMotiveCanvas* canvas, int position) = 0;
+    virtual TVariantModel* CreateChordVariantModel(TUMotiveCanvas* canvas) = 0;
+};

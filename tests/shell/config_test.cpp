@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "model/messagebundle.h"
+#include "platform/message_box.h"
+#include "platform/system_info.h"
+#include "platform/xml_document.h"
+#include "service_doubles.h"
+#include "shell/config.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace
+
+// Every test starts without a settings file in the program folder.
+class ConfigTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::remove_all(TConfig::GetFilePath());
+        service.bundle = &bundle;
+        previousHandler = SetMessageBoxHandler(
+            [this](const std::string& text, const std::string& caption) { messages.push_back(caption + "|" + text); });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(previousHandler);
+        SetWindowsFamilyForTests(2);
+        std::filesystem::remove_all(TConfig::GetFilePath());
+    }
+
+    TEngMessageBundle bundle;
+    TFakeBaseService service;
+    TXmlDocument document;
+    std::vector<std::string> messages;
+    TMessageBoxHandler previousHandler;
+};
+
+TEST_F(ConfigTest, FirstStartWritesTheSixLinesAndReadsThemBack)
+{
+    TConfig config(&service);
+    config.CreateIfMissing();
+    EXPECT_EQ(ReadFile(TConfig::GetFilePath()), "<CONFIG>\r\n"
+                                                "    <MIDI_DEVICE VALUE=\"0\"/>\r\n"
+                                                "    <INSTRUMENT_SCHEME_NAME NAME=\"Default\"/>\r\n"
+                                                "    <CURSOR_DELAY VALUE=\"6\"/>\r\n"
+                                                "    <ADVANCED_MODE VALUE=\"FALSE\"/>\r\n"
+                                                "</CONFIG>");
+
+    TConfig reader(&service);
+    reader.Load(&document);
+    EXPECT_EQ(reader.midiDevice, 0);
+    EXPECT_EQ(reader.instrumentSchemeName, "Default");
+    EXPECT_EQ(reader.cursorDelay, 6);
+    EXPECT_FALSE(reader.advancedMode);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ConfigTest, ANewFileStartsWithTheCursorDelayOfTheSystemFamily)
+{
+    const struct {
+        int family;
+        int level;
+    } cases[] = {{0, 7}, {1, 5}, {2, 6}, {3, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        std::filesystem::remove(TConfig::GetFilePath());
+        SetWindowsFamilyForTests(c.family);
+        TConfig config(&service);
+        config.CreateIfMissing();
+        TConfig reader(&service);
+        reader.Load(&document);
+        EXPECT_EQ(reader.cursorDelay, c.level);
+    }
+}
+
+TEST_F(ConfigTest, AnExistingFileIsNotRewrittenAtStart)
+{
+    WriteFile(TConfig::GetFilePath(), "<CONFIG><CURSOR_DELAY VALUE=\"2\"/></CONFIG>");
+    TConfig config(&service);
+    config.CreateIfMissing();
+    EXPECT_EQ(ReadFile(TConfig::GetFilePath()), "<CONFIG><CURSOR_DELAY VALUE=\"2\"/></CONFIG>");
+}
+
+TEST_F(ConfigTest, LoadingTable)
+{
+    // Every case starts from settings other than the defaults, so that an
+    // element that does not occur is seen to leave its field alone.
+    const struct {
+        const char* name;
+        const char* text;
+        int device;
+        const char* set;
+        int delay;
+        bool advanced;
+    } cases[] = {
+        {"all four", "<CONFIG><MIDI_DEVICE VALUE=\"2\"/><INSTRUMENT_SCHEME_NAME NAME=\"Organ\"/>"
+                     "<CURSOR_DELAY VALUE=\"7\"/><ADVANCED_MODE VALUE=\"TRUE\"/></CONFIG>",
+         2, "Organ", 7, true},
+        {"reordered with unknown elements",
+         "<X><ADVANCED_MODE VALUE=\"FALSE\"/><COLOUR VALUE=\"red\"/><CURSOR_DELAY VALUE=\"1\"/>"
+         "<INSTRUMENT_SCHEME_NAME NAME=\"Harp\"/><MIDI_DEVICE VALUE=\"4\"/></X>",
+         4, "Harp", 1, false},
+        {"elements that do not occur", "<CONFIG><MIDI_DEVICE VALUE=\"5\"/></CONFIG>", 5, "Piano", 2, true},
+        {"missing attributes",
+         "<CONFIG><MIDI_DEVICE/><INSTRUMENT_SCHEME_NAME/><CURSOR_DELAY/><ADVANCED_MODE/></CONFIG>", 0, "", 4, false},
+        {"repeated elements: the last counts",
+         "<CONFIG><CURSOR_DELAY VALUE=\"3\"/><CURSOR_DELAY VALUE=\"5\"/></CONFIG>", 3, "Piano", 5, true},
+        {"not a number", "<CONFIG><MIDI_DEVICE VALUE=\"1\"/><CURSOR_DELAY VALUE=\"fast\"/></CONFIG>", 0, "", 4, false},
+        {"number with trailing text", "<CONFIG><MIDI_DEVICE VALUE=\"1x\"/></CONFIG>", 0, "", 4, false},
+        {"lower-case true", "<CONFIG><ADVANCED_MODE VALUE=\"true\"/></CONFIG>", 3, "Piano", 2, false},
+        {"malformed", "<CONFIG><MIDI_DEVICE VALUE=\"1\"></CONFIG>", 0, "", 4, false},
+        {"empty", "", 0, "", 4, false},
+        {"escaped name", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"Tom &amp; &quot;Jerry&quot;\"/></CONFIG>", 3,
+         "Tom & \"Jerry\"", 2, true},
+        {"name with a slash", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"../config\"/></CONFIG>", 3, "", 2, true},
+        {"name with a backslash", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"a\\b\"/></CONFIG>", 3, "", 2, true},
+        {"name with two dots", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"..\"/></CONFIG>", 3, "", 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TConfig config(&service);
+        config.midiDevice = 3;
+        config.instrumentSchemeName = "Piano";
+        config.cursorDelay = 2;
+        config.advancedMode = true;
+        config.LoadFromText(&document, c.text);
+        EXPECT_EQ(config.midiDevice, c.device);
+        EXPECT_EQ(config.instrumentSchemeName, c.set);
+        EXPECT_EQ(config.cursorDelay, c.delay);
+        EXPECT_EQ(config.advancedMode, c.advanced);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ConfigTest, NoFileGivesTheDefaultsSilently)
+{
+    TConfig config(&service);
+    config.midiDevice = 3;
+    config.instrumentSchemeName = "Piano";
+    config.Load(&document);
+    EXPECT_EQ(config.midiDevice, 0);
+    EXPECT_EQ(config.instrumentSchemeName, "");
+    EXPECT_EQ(config.cursorDelay, 4);
+    EXPECT_FALSE(config.advancedMode);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(TConfig::GetFilePath()));
+}
+
+TEST_F(ConfigTest, AnEqualCursorDelayWritesNothing)
+{
+    TConfig config(&service);
+    config.cursorDelay = 5;
+    WriteFile(TConfig::GetFilePath(), "untouched");
+    config.SetCursorDelay(5);
+    EXPECT_EQ(ReadFile(TConfig::GetFilePath()), "untouched");
+    config.SetCursorDelay(3);
+    EXPECT_NE(ReadFile(TConfig::GetFilePath()).find("<CURSOR_DELAY VALUE=\"3\"/>"), std::string::npos);
+}
+
+TEST_F(ConfigTest, EverySetterWritesTheWholeFile)
+{
+    TConfig config(&service);
+    config.SetMidiDevice(2);
+    config.SetInstrumentSchemeName("Tom & \"Jerry\" <1>");
+    config.SetAdvancedMode(true);
+    EXPECT_EQ(ReadFile(TConfig::GetFilePath()),
+              "<CONFIG>\r\n"
+              "    <MIDI_DEVICE VALUE=\"2\"/>\r\n"
+              "    <INSTRUMENT_SCHEME_NAME NAME=\"Tom &amp; &quot;Jerry&quot; &lt;1&gt;\"/>\r\n"
+              "    <CURSOR_DELAY VALUE=\"4\"/>\r\n"
+              "    <ADVANCED_MODE VALUE=\"TRUE\"/>\r\n"
+              "</CONFIG>");
+    TConfig reader(&service);
+    reader.Load(&document);
+    EXPECT_EQ(reader.instrumentSchemeName, "Tom & \"Jerry\" <1>");
+    EXPECT_TRUE(reader.advancedMode);
+    EXPECT_EQ(reader.midiDevice, 2);
+}
+
+TEST_F(ConfigTest, AFailedWriteIsReportedAndTheValueKept)
+{
+    // A folder in the file's place: nothing can be written there.
+    std::filesystem::create_directory(TConfig::GetFilePath());
+    TConfig config(&service);
+    EXPECT_NO_THROW(config.SetMidiDevice(3));
+    EXPECT_NO_THROW(config.SetCursorDelay(6));
+    EXPECT_EQ(config.midiDevice, 3);
+    EXPECT_EQ(config.cursorDelay, 6);
+    const std::string expected = "Error|The error occurs while saving of the file\n" + TConfig::GetFilePath();
+    EXPECT_EQ(messages, (std::vector<std::string>{expected, expected}));
+    EXPECT_TRUE(std::filesystem::is_directory(TConfig::GetFilePath()));
+}
