@@ -15,8 +15,9 @@ struct TDemoCell
 
 // What a demonstration needs of the controls of the period strip, the
 // development panels and the variant chooser, as plain widgets. Fake mouse
-// input goes to a control's own mouse handlers; this interface covers the
-// rest. Every operation runs on the user-interface thread.
+// input goes to a control's own mouse handlers and drops to its drop handler;
+// this interface covers the rest. Every operation runs on the user-interface
+// thread.
 class TDemoControls
 {
 public:
@@ -35,9 +36,6 @@ public:
     virtual QWidget* GetRelSequenceUpHandle() = 0;
     // Moves the insert position of a motive canvas (ticks).
     virtual void SetInsertPosition(QWidget* canvas, int ticks) = 0;
-    // Drops the drag source on the target at the point, as the drag manager
-    // would; false when the target takes no drops.
-    virtual bool Drop(QWidget* target, QWidget* source, int x, int y) = 0;
     // Closes the variant chooser when it is open.
     virtual void CloseChooser() = 0;
 };

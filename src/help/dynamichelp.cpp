@@ -17,6 +17,7 @@
 #include "model/commonconsts.h"
 #include "model/composition.h"
 #include "model/messagebundle.h"
+#include "platform/gui/drag.h"
 #include "platform/gui/pointer.h"
 #include "platform/gui/ui_thread.h"
 #include "platform/message_box.h"
@@ -546,14 +547,22 @@ void TDynamicHelpThread::SetCellInsertPosition()
         controls->SetInsertPosition(cells[cellIndex].canvas, insertPosition);
 }
 
+void TDynamicHelpThread::DropOn(QWidget* target)
+{
+    auto* handler = dynamic_cast<TDropTarget*>(target);
+    ok = handler != nullptr && dragSource != nullptr;
+    if (ok)
+        handler->DragDrop(dragSource, QPoint(1, 1));
+}
+
 void TDynamicHelpThread::DropOnTab()
 {
-    ok = dropTarget != nullptr && dragSource != nullptr && controls->Drop(dropTarget, dragSource, 1, 1);
+    DropOn(dropTarget);
 }
 
 void TDynamicHelpThread::DropOnCanvas()
 {
-    ok = targetCanvas != nullptr && dragSource != nullptr && controls->Drop(targetCanvas, dragSource, 1, 1);
+    DropOn(targetCanvas);
 }
 
 void TDynamicHelpThread::CloseChooser()

@@ -55,7 +55,7 @@ public:
     // step had not run yet runs here, so the document, the windows and the
     // cursor are the user's again. Called before any control the
     // demonstration uses is destroyed; a subclass's destructor calls it
-    // first. Does nothing once the body has ended.
+    // first. Once the body has finished, this only joins its thread.
     void Stop();
     // True once the body has returned.
     bool HasEnded() const { return ended; }
@@ -189,6 +189,9 @@ private:
     // ended; each goes on when another fails.
     void FinishHere();
     void SendMouse(QWidget* control, int type, int x, int y, bool withCtrl);
+    // Calls the target's drop handler with the drag source at (1, 1); ok
+    // tells whether there were a handler and a source.
+    void DropOn(QWidget* target);
     // Stores one control of cell cellIndex; ok tells whether there was one.
     void FetchCellPart(QWidget* TDemoCell::*part, QPointer<QWidget>& into);
 

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 
 #include "help/democontrols.h"
+#include "platform/gui/drag.h"
 #include "model/composition.h"
 #include "platform/xml_document.h"
 #include "shell/services.h"
@@ -50,6 +51,18 @@ private:
     }
 };
 
+// A control that takes drops, as the development tabs and the canvases do.
+class TDropControl : public TRecordingControl, public TDropTarget
+{
+public:
+    explicit TDropControl(QWidget* parent) : TRecordingControl(parent) {}
+
+    bool DragOver(QWidget*, QPoint) override { return true; }
+    void DragDrop(QWidget* source, QPoint point) override { drops.push_back({source, point}); }
+
+    std::vector<std::pair<QWidget*, QPoint>> drops;
+};
+
 // A pointer that also notes when each move was made.
 class TTimedPointer : public TFakePointerService
 {
@@ -76,7 +89,7 @@ public:
         mainForm.setGeometry(100, 80, 900, 600);
         for (int i = 0; i < cellCount; ++i) {
             TDemoCell cell;
-            auto* canvas = new TRecordingControl(&mainForm);
+            auto* canvas = new TDropControl(&mainForm);
             canvas->setGeometry(20 + 200 * i, 200, 180, 180);
             canvas->onRelease = [this] { StartPlayback(); };
             cell.canvas = canvas;
@@ -89,7 +102,7 @@ public:
             cells.push_back(cell);
         }
         for (int i = 0; i < 13; ++i) {
-            auto* tab = new TRecordingControl(&mainForm);
+            auto* tab = new TDropControl(&mainForm);
             tab->setGeometry(20 + 60 * i, 420, 58, 20);
             tabs.push_back(tab);
         }
@@ -170,21 +183,16 @@ public:
     QWidget* GetRelSequenceUpCanvas() override { return nullptr; }
     QWidget* GetRelSequenceUpHandle() override { return nullptr; }
     void SetInsertPosition(QWidget* canvas, int ticks) override { insertPositions.push_back({canvas, ticks}); }
-    bool Drop(QWidget* target, QWidget* source, int x, int y) override
-    {
-        drops.push_back({target, source, QPoint(x, y)});
-        return true;
-    }
     void CloseChooser() override { ++chooserClosings; }
 
-    TRecordingControl* Canvas(int i) { return static_cast<TRecordingControl*>(cells[i].canvas); }
+    TDropControl* Canvas(int i) { return static_cast<TDropControl*>(cells[i].canvas); }
 
     TPeriodData* period;
     QWidget mainForm;
     QWidget floatingForm;
     TRecordingControl* variantView;
     std::vector<TDemoCell> cells;
-    std::vector<TRecordingControl*> tabs;
+    std::vector<TDropControl*> tabs;
     TXmlDocument xmlDocument;
     QWidget* playButton = nullptr;
     // How long a playback started by a release lasts; negative: forever.
@@ -196,13 +204,6 @@ public:
     std::vector<std::string> saved;
     std::vector<std::string> opened;
     std::vector<std::pair<QWidget*, int>> insertPositions;
-    struct TDrop
-    {
-        QWidget* target;
-        QWidget* source;
-        QPoint point;
-    };
-    std::vector<TDrop> drops;
 
 private:
     void StartPlayback()

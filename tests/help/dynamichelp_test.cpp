@@ -42,7 +42,9 @@ public:
     using TDynamicHelpThread::AbortDemo;
     using TDynamicHelpThread::AimAtControlCentre;
     using TDynamicHelpThread::CheckCanceled;
+    using TDynamicHelpThread::DropOnCanvas;
     using TDynamicHelpThread::DropOnTab;
+    using TDynamicHelpThread::FetchCellPlayPanel;
     using TDynamicHelpThread::FetchCellHandle;
     using TDynamicHelpThread::FetchEffectTab;
     using TDynamicHelpThread::FetchSequenceUpPlayButton;
@@ -64,6 +66,7 @@ public:
     using TDynamicHelpThread::name;
     using TDynamicHelpThread::ok;
     using TDynamicHelpThread::overlay;
+    using TDynamicHelpThread::playPanel;
     using TDynamicHelpThread::targetCanvas;
 
     // The body's own steps, each in the synchronise call as a demonstration
@@ -615,9 +618,12 @@ TEST_F(DemoEngineTest, FetchesAndDropsReportWhatTheyFound)
         EXPECT_EQ(demo.Marks(), std::vector<std::string>{fetch.found ? "canvas" : "none"});
     }
 
-    // A drop needs a target and a source; it lands at (1, 1).
+    // A drop needs a target with a drop handler and a source; it lands at
+    // (1, 1).
     bool withoutSource = true;
-    bool withBoth = false;
+    bool onAPlayPanel = true;
+    bool onATab = false;
+    bool onACanvas = false;
     TTestDemo demo(&base, &service, [&](TTestDemo& d) {
         d.cellIndex = 7;
         d.Synchronize(&TTestDemo::FetchEffectTab);
@@ -625,17 +631,28 @@ TEST_F(DemoEngineTest, FetchesAndDropsReportWhatTheyFound)
         withoutSource = d.ok;
         d.cellIndex = 0;
         d.Synchronize(&TTestDemo::FetchCellHandle);
+        d.Synchronize(&TTestDemo::FetchCellPlayPanel);
+        d.dropTarget = d.playPanel;
         d.Synchronize(&TTestDemo::DropOnTab);
-        withBoth = d.ok;
+        onAPlayPanel = d.ok;
+        d.cellIndex = 7;
+        d.Synchronize(&TTestDemo::FetchEffectTab);
+        d.Synchronize(&TTestDemo::DropOnTab);
+        onATab = d.ok;
+        d.CellCanvas(1);
+        d.Synchronize(&TTestDemo::DropOnCanvas);
+        onACanvas = d.ok;
     });
     RunToEnd(demo);
     EXPECT_FALSE(withoutSource);
-    EXPECT_TRUE(withBoth);
-    ASSERT_EQ(service.drops.size(), 1u);
-    EXPECT_EQ(service.drops[0].target, service.tabs[7]);
-    EXPECT_EQ(service.drops[0].source, service.cells[0].dragHandle);
-    EXPECT_EQ(service.drops[0].point, QPoint(1, 1));
+    EXPECT_FALSE(onAPlayPanel);
+    EXPECT_TRUE(onATab);
+    EXPECT_TRUE(onACanvas);
+    using TDrop = std::pair<QWidget*, QPoint>;
+    EXPECT_EQ(service.tabs[7]->drops, std::vector<TDrop>{TDrop(service.cells[0].dragHandle, QPoint(1, 1))});
+    EXPECT_EQ(service.Canvas(1)->drops, std::vector<TDrop>{TDrop(service.cells[0].dragHandle, QPoint(1, 1))});
 }
+
 // The program's own flat button takes the fake press and release while its
 // window is disabled, as a demonstration presses a result's play button.
 TEST_F(DemoEngineTest, AFlatButtonOfTheProgramIsPressedWhileItsWindowIsDisabled)
