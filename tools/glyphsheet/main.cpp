@@ -18,6 +18,8 @@
 //   (steps 34 down to 13, 19 pixels apart), position marker, dragged pitch
 //   marker, idle step icon, step cursor icon.
 // - GLYPH_CANVAS_BUTTONS: rhombus icons of period, sentence, phrase, motive.
+// - GLYPH_NOTE_MODES: delete notes, then the note modes in the line,
+//   arpeggio, classic way, new way and all.
 #include <QGuiApplication>
 #include <cstdio>
 #include <exception>

@@ -153,50 +153,50 @@ void DrawDegreeLabels(QImage& sheet)
 void NoteModes(QImage& sheet)
 {
     {   // In the line: notes stepping up next to each other.
-        QImage ink = Card(GLYPH_NOTE_MODES[0]);
+        QImage ink = Card(GLYPH_NOTE_MODES[1]);
         for (int i = 0; i < 4; ++i)
             SmallHead(ink, 4 + 2 * i, 24 - 5 * i, INK);
         Line(ink, 4, 21, 10, 6, GREY);
-        Place(sheet, GLYPH_NOTE_MODES[0], ink);
+        Place(sheet, GLYPH_NOTE_MODES[1], ink);
     }
     {   // Arpeggio: chord tones one above the other with the arpeggio wave.
-        QImage ink = Card(GLYPH_NOTE_MODES[1]);
+        QImage ink = Card(GLYPH_NOTE_MODES[2]);
         for (int i = 0; i < 3; ++i)
             SmallHead(ink, 9, 23 - 7 * i, INK);
         for (int y = 6; y < 26; ++y)
             FillBox(ink, (y / 2) % 2 == 0 ? 3 : 4, y, 1, 1, INK);
-        Place(sheet, GLYPH_NOTE_MODES[1], ink);
-    }
-    {   // Classic way: the plain note.
-        QImage ink = Card(GLYPH_NOTE_MODES[2]);
-        FillFitted(ink, MusicSymbol(QUARTER_NOTE), Inner(ink), INK);
         Place(sheet, GLYPH_NOTE_MODES[2], ink);
     }
-    {   // New way: a note with a spark.
+    {   // Classic way: the plain note.
         QImage ink = Card(GLYPH_NOTE_MODES[3]);
+        FillFitted(ink, MusicSymbol(QUARTER_NOTE), Inner(ink), INK);
+        Place(sheet, GLYPH_NOTE_MODES[3], ink);
+    }
+    {   // New way: a note with a spark.
+        QImage ink = Card(GLYPH_NOTE_MODES[4]);
         FillFitted(ink, MusicSymbol(EIGHTH_NOTE), QRectF(3, 9, 9, 19), INK);
         const QColor spark(230, 150, 0);
         HLine(ink, 7, 11, 5, spark);
         VLine(ink, 9, 3, 7, spark);
         FillBox(ink, 8, 4, 3, 3, spark);
-        Place(sheet, GLYPH_NOTE_MODES[3], ink);
+        Place(sheet, GLYPH_NOTE_MODES[4], ink);
     }
     {   // All: every candidate.
-        QImage ink = Card(GLYPH_NOTE_MODES[4]);
+        QImage ink = Card(GLYPH_NOTE_MODES[5]);
         for (int row = 0; row < 5; ++row)
             for (int column = 0; column < 2; ++column)
                 SmallHead(ink, 5 + 5 * column, 5 + 5 * row, INK);
-        Place(sheet, GLYPH_NOTE_MODES[4], ink);
+        Place(sheet, GLYPH_NOTE_MODES[5], ink);
     }
     {   // Delete notes: a note struck out.
-        QImage ink = Card(GLYPH_NOTE_MODES[5]);
+        QImage ink = Card(GLYPH_NOTE_MODES[0]);
         FillFitted(ink, MusicSymbol(QUARTER_NOTE), Inner(ink), GREY);
         const QColor red(210, 0, 0);
         for (int i = 0; i < 2; ++i) {
             Line(ink, 2 + i, 9, 11 + i, 22, red);
             Line(ink, 11 + i, 9, 2 + i, 22, red);
         }
-        Place(sheet, GLYPH_NOTE_MODES[5], ink);
+        Place(sheet, GLYPH_NOTE_MODES[0], ink);
     }
 }
 

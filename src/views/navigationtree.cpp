@@ -1,0 +1,135 @@
+#include "views/navigationtree.h"
+
+#include <QFontMetrics>
+#include <QPixmap>
+
+#include "model/messagebundle.h"
+#include "model/utilities.h"
+#include "views/glyphdrawing.h"
+
+namespace {
+
+// Level icons of period, sentence, phrase and motive. Each rectangle is 17
+// pixels square, so its last row and column stay outside the 16-pixel icon.
+constexpr std::array<TGlyphRect, 4> LEVEL_ICONS{
+    TGlyphRect{1, 229, 17, 245},
+    TGlyphRect{18, 229, 34, 245},
+    TGlyphRect{35, 229, 51, 245},
+    TGlyphRect{52, 229, 68, 245},
+};
+
+// Sentences are marked 1 to 4 in turn, as their header cells in the strip.
+constexpr std::uint8_t SENTENCE_MARKS[] = {1, 2, 3, 4};
+
+enum TLevel { PERIOD_LEVEL, SENTENCE_LEVEL, PHRASE_LEVEL, MOTIVE_LEVEL };
+
+} // namespace
+
+TNavigationTree::TNavigationTree(QWidget* owner, TMessageBundle* bundle)
+    : QTreeWidget(owner),
+      bundle(bundle)
+{
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFont(MakeFixedFont(8, false));
+    setIndentation(INDENT);
+    setUniformRowHeights(true);
+    CreateImages();
+    connect(this, &QTreeWidget::itemClicked, this, [this] { HandleSelectionChange(); });
+}
+
+TNavigationTree::~TNavigationTree()
+{
+    // The nodes point at the holders: they go first.
+    clear();
+    ClearHolders();
+}
+
+void TNavigationTree::CreateImages()
+{
+    for (int level = 0; level < 4; ++level) {
+        icons[level] = std::make_unique<TCustomBitmap>(ICON_SIZE, ICON_SIZE, "romb");
+        PaintGlyphAt(icons[level]->Canvas(), 0, 0, LEVEL_ICONS[level], *GetGlyphsBitmap());
+        images[level] = QIcon(QPixmap::fromImage(icons[level]->Canvas().Image()));
+    }
+    setIconSize(QSize(ICON_SIZE, ICON_SIZE));
+}
+
+void TNavigationTree::Rebuild(TStructureOutline* outline)
+{
+    clear();
+    ClearHolders();
+    if (outline == nullptr)
+        return;
+    std::vector<QTreeWidgetItem*> expanded;
+
+    QTreeWidgetItem* root = AddNode(nullptr, bundle->GetText("period"), PERIOD_LEVEL, outline->GetPeriodLeft());
+    Focus(root);
+    expanded.push_back(root);
+
+    const int sentenceCount = outline->GetSentenceCount();
+    for (int s = 0; s < sentenceCount; ++s) {
+        const std::uint8_t mark = SENTENCE_MARKS[s % 4];
+        QTreeWidgetItem* sentence = AddNode(root, bundle->GetText("sentence") + " " + SuffixToLabel(mark),
+                                            SENTENCE_LEVEL, outline->GetSentenceLeft(s));
+        Focus(sentence);
+        expanded.push_back(sentence);
+
+        const int phraseCount = outline->GetPhraseCount(s);
+        for (int p = 0; p < phraseCount; ++p) {
+            const auto code = static_cast<std::int8_t>(outline->GetPhraseMark(s, p));
+            QTreeWidgetItem* phrase = AddNode(sentence, bundle->GetText("phrase") + " " + SuffixToLabel(code),
+                                              PHRASE_LEVEL, outline->GetPhraseLeft(s, p));
+            Focus(phrase);
+            expanded.push_back(phrase);
+
+            const int motiveCount = outline->GetMotiveCount(s, p);
+            for (int m = 0; m < motiveCount; ++m)
+                AddNode(phrase, bundle->GetText("motive") + " " + IntToText(m + 1), MOTIVE_LEVEL,
+                        outline->GetMotiveLeft(s, p, m));
+        }
+    }
+    for (QTreeWidgetItem* item : expanded)
+        item->setExpanded(true);
+}
+
+QTreeWidgetItem* TNavigationTree::AddNode(QTreeWidgetItem* parent, const std::string& text, int level, int left)
+{
+    auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    item->setText(0, QString::fromStdString(text));
+    item->setIcon(0, images[level]);
+    item->setSizeHint(0, QSize(fontMetrics().horizontalAdvance(item->text(0)) + ICON_SIZE + 8, ROW_HEIGHT));
+    holders.push_back(std::make_unique<TIntHolder>(left));
+    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(holders.back().get())));
+    return item;
+}
+
+void TNavigationTree::Focus(QTreeWidgetItem* item)
+{
+    selectionModel()->setCurrentIndex(indexFromItem(item), QItemSelectionModel::NoUpdate);
+}
+
+const TIntHolder* TNavigationTree::GetHolder(const QTreeWidgetItem* item)
+{
+    return static_cast<const TIntHolder*>(item->data(0, Qt::UserRole).value<void*>());
+}
+
+void TNavigationTree::HandleSelectionChange()
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    if (!selected.isEmpty())
+        NotifyNodeChosen(GetHolder(selected.first())->value);
+    clearSelection();
+}
+
+void TNavigationTree::NotifyNodeChosen(int position)
+{
+    if (listener != nullptr)
+        listener->HandleNodeChosen(position);
+}
+
+void TNavigationTree::ClearHolders()
+{
+    holders.clear();
+}
