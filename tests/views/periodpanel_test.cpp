@@ -5,6 +5,8 @@
 
 #include "notation_support.h"
 #include "strip_support.h"
+#include "model/messagebundle.h"
+#include "views/navigationtree.h"
 #include "views/notepainter.h"
 
 namespace {
@@ -299,6 +301,28 @@ TEST_F(PeriodStrip, ScrollingIsClampedAndOnlyRealMovesNotify)
     cells[6]->ShowPlaybackStarted();
     cells[5]->ShowPlaybackStarted();
     EXPECT_EQ(panel.GetInnerPanel()->x(), -cells[5]->x());
+}
+
+TEST_F(PeriodStrip, TheStructureTreeShowsTheStripAndAClickOnANodeScrollsToItsCell)
+{
+    TPeriodData period = MakeDefaultPeriod();
+    TPeriodPanel& panel = Build(period);
+    TEngMessageBundle bundle;
+    TNavigationTree tree(nullptr, &bundle);
+    tree.resize(150, 255);
+    tree.show();
+    tree.SetListener(&panel);
+    tree.Rebuild(&panel);
+
+    // The second sentence's second phrase, found by walking the tree.
+    QTreeWidgetItem* phrase = tree.topLevelItem(0)->child(1)->child(1);
+    ASSERT_NE(phrase, nullptr);
+    EXPECT_EQ(TNavigationTree::GetHolder(phrase)->value, panel.GetView().GetMotiveCellLeft(12));
+    tree.scrollToItem(phrase);
+    const QPointF position = tree.visualItemRect(phrase).center();
+    UMotiveCanvasTest::Press(*tree.viewport(), position.x(), position.y());
+    UMotiveCanvasTest::Release(*tree.viewport(), position.x(), position.y());
+    EXPECT_EQ(panel.GetInnerPanel()->x(), -panel.GetView().GetMotiveCellLeft(12));
 }
 
 TEST_F(PeriodStrip, OneCellIsSelectedAtATime)
