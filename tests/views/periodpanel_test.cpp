@@ -301,6 +301,18 @@ TEST_F(PeriodStrip, ScrollingIsClampedAndOnlyRealMovesNotify)
     cells[6]->ShowPlaybackStarted();
     cells[5]->ShowPlaybackStarted();
     EXPECT_EQ(panel.GetInnerPanel()->x(), -cells[5]->x());
+
+    // While the floating window is shown the bar lights but nothing moves.
+    service.floatingFormVisible = true;
+    cells[0]->ShowPlaybackStarted();
+    EXPECT_TRUE(cells[0]->GetPlayPanel()->IsHighlighted());
+    EXPECT_EQ(panel.GetInnerPanel()->x(), -cells[5]->x());
+
+    // The edited motive's canvas beside the floating window: its left edge
+    // at the given screen x.
+    const int screenX = panel.mapToGlobal(QPoint(0, 0)).x() + 120;
+    panel.ScrollControlToScreenX(cells[4], screenX);
+    EXPECT_EQ(cells[4]->GetCanvas()->mapToGlobal(QPoint(0, 0)).x(), screenX);
 }
 
 TEST_F(PeriodStrip, TheStructureTreeShowsTheStripAndAClickOnANodeScrollsToItsCell)

@@ -42,6 +42,14 @@ public:
     std::vector<int> numbers;
 };
 
+// The main window as the strip sees it; the floating window can be shown.
+class TStripService : public TCanvasService
+{
+public:
+    bool IsFloatingFormVisible() override { return floatingFormVisible; }
+    bool floatingFormVisible = false;
+};
+
 // Periods for the strip: sentences of phrases of motive counts.
 struct TPhraseShape
 {
@@ -115,7 +123,7 @@ public:
 
     TInstrumentConf set;
     TMotivePlayer player{&port, &set};
-    TCanvasService service;
+    TStripService service;
     TFakePointerService pointer;
     TLightRelay relay;
     std::unique_ptr<TPeriodPanel> strip;
