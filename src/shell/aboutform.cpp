@@ -14,11 +14,13 @@ namespace {
 constexpr int CLIENT_WIDTH = 171;
 constexpr int CLIENT_HEIGHT = 144;
 
+// A label in its own size, centred; a text wider than the form gets a
+// smaller face.
 QLabel* MakeCentredLabel(QWidget* parent, const QString& text, int top)
 {
     auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignHCenter);
-    label->setGeometry(4, top, CLIENT_WIDTH - 8, 16);
+    PlaceLabel(label, 4, top, CLIENT_WIDTH - 8);
+    label->move((CLIENT_WIDTH - label->width()) / 2, top);
     return label;
 }
 
@@ -39,15 +41,19 @@ TAbout::TAbout(QWidget* owner, TBaseActionInterface* actions, TBaseService* serv
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
-    Label2 = MakeCentredLabel(this, "Written by the Morvane team", 38);
+    Label1->adjustSize();
+    Label1->move((CLIENT_WIDTH - Label1->width()) / 2, Label1->y());
+    Label2 = MakeCentredLabel(this, "by the Morvane team", 38);
     Label2->setObjectName("Label2");
-    Label3 = MakeCentredLabel(this, "Write to us through the web page:", 58);
+    Label3 = MakeCentredLabel(this, "Questions and news:", 58);
     Label3->setObjectName("Label3");
     Label5 = MakeCentredLabel(this, QString::fromStdString(bundle->GetText("site url")), 76);
     Label5->setObjectName("Label5");
     QFont link = Label5->font();
     link.setUnderline(true);
     Label5->setFont(link);
+    Label5->adjustSize();
+    Label5->move((CLIENT_WIDTH - Label5->width()) / 2, Label5->y());
     QPalette blue = Label5->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     Label5->setPalette(blue);

@@ -19,6 +19,7 @@
 #include "playback/midifile.h"
 #include "shell/aboutform.h"
 #include "shell/mainwindow.h"
+#include "shell/newdialog.h"
 
 namespace {
 
@@ -38,7 +39,11 @@ void SetUpFileDialog(QFileDialog* dialog, const char* folder, const std::string&
     const QString filter = QString::fromStdString("(*." + extension + ")");
     dialog->setNameFilters({filter, ANY_FILE_FILTER});
     dialog->selectNameFilter(filter);
-    dialog->setDirectory(QString::fromStdString(GetProgramDir() + folder));
+    // A fresh program folder gets the folder on first use.
+    const std::string path = GetProgramDir() + folder;
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    dialog->setDirectory(QString::fromStdString(path));
 }
 
 void SetUpSaveDialog(QFileDialog* dialog)
@@ -122,6 +127,25 @@ void TMainWindow::HandleButtonPress(QWidget* sender)
 void TMainWindow::NewPiece()
 {
     StopPlaying();
+    const bool wasManual = IsManualVisible();
+    if (wasManual)
+        CloseManual();
+    {
+        TNewDialog dialog(this, this, this, wasManual);
+        if (dialogs->Run(&dialog) != QDialog::Accepted)
+            return;
+        const std::vector<int> phraseCounts = dialog.GetPhraseCounts();
+        const std::vector<int> motiveCounts = dialog.GetMotiveCounts();
+        std::vector<std::int8_t> letters;
+        for (const char letter : dialog.GetPhraseLetters())
+            letters.push_back(static_cast<std::int8_t>(letter));
+        const TKey key = dialog.GetKey();
+        const TMeasure measure = dialog.GetMeasure();
+        const auto upbeat = static_cast<std::int16_t>(dialog.GetUpbeatDuration());
+        const int tempo = dialog.GetTempo();
+        BuildPeriod(phraseCounts, motiveCounts, letters, key, measure, upbeat, tempo);
+    }
+    ChooseChordsForFirstMotive();
 }
 
 void TMainWindow::Save()

@@ -1,16 +1,34 @@
 #include <QCryptographicHash>
 #include <QTest>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSlider>
 #include <deque>
 #include <sys/stat.h>
 
 #include "mainwindow_fixture.h"
+#include "playback/forms/instrumentform.h"
+#include "playback/forms/newinstrumentform.h"
 #include "shell/aboutform.h"
+#include "shell/newdialog.h"
 #include "service_doubles.h"
 
 namespace {
+
+std::string NameOf(QDialog* dialog)
+{
+    if (dynamic_cast<TNewDialog*>(dialog) != nullptr)
+        return "TNewDialog";
+    if (dynamic_cast<TNewInstrForm*>(dialog) != nullptr)
+        return "TNewInstrForm";
+    if (dynamic_cast<TInstrForm*>(dialog) != nullptr)
+        return "TInstrForm";
+    if (dynamic_cast<TAbout*>(dialog) != nullptr)
+        return "TAbout";
+    return "other";
+}
 
 // Answers the commands' dialogs as a user would and notes how each file
 // dialog was set up.
@@ -27,7 +45,7 @@ public:
 
     int Run(QDialog* dialog) override
     {
-        ran.push_back(dialog->metaObject()->className());
+        ran.push_back(NameOf(dialog));
         if (onRun)
             return onRun(dialog);
         return QDialog::Rejected;
@@ -443,15 +461,16 @@ TEST_F(InstrumentSetCommandsTest, DeletingTheLastSetLeavesNoneAndDefaults)
     EXPECT_TRUE(dialogs.questions.empty());
 }
 
-TEST_F(InstrumentSetCommandsTest, ASetThatCannotBeDeletedIsReportedAndKept)
+TEST_F(InstrumentSetCommandsTest, ASetNameThatCannotNameAFileIsNeverUsedAsAPath)
 {
-    StoreSets({"Stuck"});
-    window->config.SetInstrumentSchemeName("Stuck");
-    std::filesystem::remove(GetProgramDir() + "instruments/Stuck.xml");
+    StoreSets({"Other"});
+    window->config.SetInstrumentSchemeName("Other:*");
     dialogs.answer = true;
     window->DeleteInstrExecute();
-    EXPECT_EQ(messages, (std::vector<std::string>{"Error|Unable to delete the Set of Instruments Stuck."}));
-    EXPECT_EQ(window->config.instrumentSchemeName.empty(), true) << "the missing set is forgotten by the refresh";
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], "Error|Unable to delete the Set of Instruments Other:*.");
+    EXPECT_TRUE(std::filesystem::exists(GetProgramDir() + "instruments/Other.xml"));
+    EXPECT_EQ(ListedSets(), (std::vector<std::string>{"Other"}));
 }
 
 TEST_F(InstrumentSetCommandsTest, ChoosingASetInTheListLoadsAndStoresIt)
