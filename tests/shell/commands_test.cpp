@@ -715,3 +715,67 @@ TEST_F(CommandsTest, AboutClosesWithOkAndItsAddressOpensTheWebPage)
     EXPECT_FALSE(about.isVisible());
     about.grab().save(QString::fromStdString(std::string(MORVANE_BUILD_DIR) + "/about.png"));
 }
+
+TEST_F(CommandsTest, NewBuildsThePeriodTheDialogLaysOutAndHarmonisesItsFirstMotive)
+{
+    const std::string saved = folder + "old.ptt";
+    ASSERT_TRUE(window->SaveDocument(saved));
+    dialogs.onRun = [](QDialog* dialog) {
+        auto* newDialog = dynamic_cast<TNewDialog*>(dialog);
+        if (newDialog == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        newDialog->show();
+        // The fourth template, as the keyboard chooses it.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(newDialog->templatesBox, Qt::Key_Down);
+        newDialog->okButton->click();
+        return newDialog->result();
+    };
+    parts.log.clear();
+    window->NewAction->trigger();
+
+    const TPeriodData& period = *window->GetPeriodData();
+    std::vector<int> phrases;
+    std::vector<int> motives;
+    std::vector<int> letters;
+    for (const TSentenceData& sentence : period.sentences) {
+        phrases.push_back(static_cast<int>(sentence.phrases.size()));
+        for (const TPhraseData& phrase : sentence.phrases) {
+            motives.push_back(static_cast<int>(phrase.motives.size()));
+            letters.push_back(phrase.suffix);
+            for (const TMotive& motive : phrase.motives)
+                EXPECT_EQ(motive.measure.GetLength(), 240);
+        }
+    }
+    EXPECT_EQ(phrases, (std::vector<int>{3, 3}));
+    EXPECT_EQ(motives, (std::vector<int>{3, 2, 3, 3, 2, 3}));
+    EXPECT_EQ(letters, (std::vector<int>{5, 6, 11, 10, 5, 6}));
+    EXPECT_EQ(period.key, TKey(1, true));
+    EXPECT_EQ(period.upbeat, 60);
+    EXPECT_EQ(period.GetTempo(), 100);
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
+    // The strip was rebuilt, then the first motive harmonised.
+    ASSERT_GE(parts.log.size(), 2u);
+    EXPECT_EQ(parts.log[parts.log.size() - 2], "create strip");
+    EXPECT_EQ(parts.log.back(), "choose chords");
+    // Save goes to Save As again.
+    window->SaveAction->trigger();
+    EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
+}
+
+TEST_F(CommandsTest, NewCancelledLeavesThePeriodAndClosesTheManual)
+{
+    TFakeHelpParts help;
+    window->SetHelpParts(&help);
+    window->ShowManualTopic("chapter_1");
+    ASSERT_TRUE(window->IsManualVisible());
+    window->BuildPeriod({1}, {1}, {5}, TKey(0, false), TMeasure(3, 120), 0, 120);
+    parts.log.clear();
+    window->NewAction->trigger();
+    EXPECT_EQ(dialogs.ran, (std::vector<std::string>{"TNewDialog"}));
+    EXPECT_FALSE(window->IsManualVisible());
+    EXPECT_EQ(window->GetPeriodData()->sentences.size(), 1u);
+    EXPECT_EQ(window->GetPeriodData()->GetTempo(), 120);
+    EXPECT_TRUE(parts.log.empty());
+    window.reset();
+}
