@@ -779,3 +779,74 @@ TEST_F(CommandsTest, NewCancelledLeavesThePeriodAndClosesTheManual)
     EXPECT_TRUE(parts.log.empty());
     window.reset();
 }
+
+// A document's tempo is taken within 50..150.
+TEST_F(CommandsTest, AnOpenedDocumentsTempoIsKeptWithinItsRange)
+{
+    const std::string path = folder + "tempo.ptt";
+    window->GetPeriodData()->SetTempo(77);
+    ASSERT_TRUE(window->SaveDocument(path));
+    const std::string text = ReadFile(path);
+    const std::size_t at = text.find("\"77\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::vector<std::pair<std::string, int>> cases{{"400", 150}, {"10", 50}, {"150", 150}, {"50", 50}};
+    for (const auto& [written, read] : cases) {
+        SCOPED_TRACE(written);
+        std::string changed = text;
+        changed.replace(at + 1, 2, written);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << changed;
+        window->BuildDefaultPeriod();
+        EXPECT_TRUE(window->OpenDocument(path));
+        EXPECT_EQ(window->GetPeriodData()->GetTempo(), read);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+// The period is built from its three flat lists: phrases per sentence, then
+// motives and letters per phrase running on across the sentences.
+TEST_F(CommandsTest, PeriodsAreBuiltFromTheirStructureLists)
+{
+    struct TCase
+    {
+        const char* name;
+        std::vector<int> phrasesPerSentence;
+        std::vector<int> motivesPerPhrase;
+        std::vector<std::int8_t> letters;
+        std::vector<std::vector<int>> motives;
+        std::vector<int> readLetters;
+    };
+    const std::vector<TCase> cases{
+        {"no sentences", {}, {}, {}, {}, {}},
+        {"one of each", {1}, {1}, {5}, {{1}}, {5}},
+        {"lists run across sentences", {1, 3}, {4, 1, 2, 3}, {5, 6, 0, 15}, {{4}, {1, 2, 3}}, {5, 6, 0, 15}},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        window->GetPeriodData()->SetTitle(folder + "named.ptt");
+        window->BuildPeriod(test.phrasesPerSentence, test.motivesPerPhrase, test.letters, TKey(3, false),
+                            TMeasure(3, 60), 30, 140);
+        const TPeriodData& period = *window->GetPeriodData();
+        std::vector<std::vector<int>> motives;
+        std::vector<int> letters;
+        for (const TSentenceData& sentence : period.sentences) {
+            motives.emplace_back();
+            for (const TPhraseData& phrase : sentence.phrases) {
+                motives.back().push_back(static_cast<int>(phrase.motives.size()));
+                letters.push_back(phrase.suffix);
+                for (const TMotive& motive : phrase.motives) {
+                    EXPECT_TRUE(motive.IsEmpty());
+                    EXPECT_EQ(motive.measure.GetLength(), 180);
+                }
+            }
+        }
+        EXPECT_EQ(motives, test.motives);
+        EXPECT_EQ(letters, test.readLetters);
+        EXPECT_EQ(period.key, TKey(3, false));
+        EXPECT_EQ(period.measure.GetLength(), 180);
+        EXPECT_EQ(period.upbeat, 30);
+        EXPECT_EQ(period.GetTempo(), 140);
+        EXPECT_EQ(period.title, "Untitled");
+        EXPECT_EQ(window->GetScheme()->upbeat, 30);
+        EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
+    }
+}
