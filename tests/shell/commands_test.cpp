@@ -850,3 +850,33 @@ TEST_F(CommandsTest, PeriodsAreBuiltFromTheirStructureLists)
         EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
     }
 }
+
+// Qt's own dialog, answered as a user would: a name typed without its
+// extension is saved with it in the documents folder.
+TEST_F(CommandsTest, TheRealFileDialogSavesIntoTheDocumentFolderWithTheExtension)
+{
+    window->SetCommandDialogs(nullptr);
+    const std::string expected = GetProgramDir() + "ptts/typed name.ptt";
+    std::filesystem::remove(expected);
+    std::vector<std::string> folders;
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &folders] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<QFileDialog*>(widget);
+            if (dialog == nullptr || !dialog->isVisible())
+                continue;
+            poll->stop();
+            poll->deleteLater();
+            folders.push_back(dialog->directory().absolutePath().toStdString());
+            dialog->selectFile("typed name");
+            QMetaObject::invokeMethod(dialog, "accept");
+            return;
+        }
+    });
+    poll->start(5);
+    window->SaveAsAction->trigger();
+    EXPECT_EQ(folders, (std::vector<std::string>{GetProgramDir() + "ptts"}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(expected));
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + expected);
+    std::filesystem::remove(expected);
+}
