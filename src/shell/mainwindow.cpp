@@ -1,12 +1,10 @@
 #include "shell/mainwindow.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QSlider>
-#include <QUrl>
 #include <exception>
 
 #include "model/commonconsts.h"
