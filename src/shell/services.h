@@ -152,6 +152,34 @@ public:
     virtual void SeekRhythmPosition(int time, int start) = 0;
 };
 
+// The keys and mouse buttons held during a mouse event, as a set of bits.
+using TShiftState = unsigned;
+inline constexpr TShiftState ssShift = 1;
+inline constexpr TShiftState ssAlt = 2;
+inline constexpr TShiftState ssCtrl = 4;
+inline constexpr TShiftState ssLeft = 8;
+inline constexpr TShiftState ssRight = 16;
+inline constexpr TShiftState ssMiddle = 32;
+
+// The variant chooser as the motive canvases see it. Coordinates are screen
+// pixels.
+class TColorPanelListener
+{
+public:
+    virtual ~TColorPanelListener() = default;
+
+    // The mouse button was released; true when the chooser closed (the caller
+    // then plays the motive in its context), false when it stays open.
+    virtual bool HideVariants() = 0;
+    // The mouse button was pressed: the chooser takes ownership of the model
+    // and opens beside the point.
+    virtual void ShowVariants(TScheme* scheme, TVariantModel* model, int x, int y) = 0;
+    // A mouse move while the canvas holds the button.
+    virtual void ForwardMouseMove(TShiftState shift, int x, int y) = 0;
+    // The model being shown, or null.
+    virtual TVariantModel* GetVariantModel() = 0;
+};
+
 // Told by an owner-drawn button when it is pressed.
 class TButtonListener
 {
