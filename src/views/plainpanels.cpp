@@ -1,0 +1,80 @@
+#include "views/plainpanels.h"
+
+#include "engine/scheme.h"
+
+void TBaseRepeatMotivePanel::ApplyEffect(TMotive motive)
+{
+    StopPlayback();
+    ClearResultHistories();
+    ShiftResults(motive, GetShifts());
+}
+
+void TBaseRepeatMotivePanel::ShiftResults(const TMotive& motive, const std::array<int, RESULT_COUNT>& shifts)
+{
+    for (int i = 0; i < RESULT_COUNT; ++i)
+        holders[static_cast<std::size_t>(i)]->SetMotive(ShiftMotive(motive, shifts[static_cast<std::size_t>(i)]));
+}
+
+TSequenceUpMotivePanel::TSequenceUpMotivePanel(QWidget* owner, TBaseService* service, TScheme* scheme)
+    : TBaseRepeatMotivePanel(owner, false, service, scheme)
+{
+}
+
+TSequenceDownMotivePanel::TSequenceDownMotivePanel(QWidget* owner, TBaseService* service, TScheme* scheme)
+    : TBaseRepeatMotivePanel(owner, false, service, scheme)
+{
+}
+
+TRepeatMotivePanel::TRepeatMotivePanel(QWidget* owner, TBaseService* service, TScheme* scheme)
+    : TBaseRepeatMotivePanel(owner, false, service, scheme)
+{
+}
+
+TRandomEffectPanel::TRandomEffectPanel(QWidget* owner, TBaseService* service, TScheme* scheme)
+    : TEffectMotivePanel(owner, true, service, scheme)
+{
+}
+
+void TRandomEffectPanel::ApplyEffect(TMotive motive)
+{
+    StopPlayback();
+    SetSourceMotive(motive);
+    ClearResultHistories();
+    source.chords.clear();
+    ShowResults(Generate());
+}
+
+void TRandomEffectPanel::Regenerate()
+{
+    SnapshotAllResults();
+    ShowResults(Generate());
+    PlayAll();
+}
+
+std::vector<TMotive> TVariationMotivePanel::Generate()
+{
+    return VaryResults(source, scheme->vocabulary);
+}
+
+std::vector<TMotive> TPieceMotivePanel::Generate()
+{
+    return PieceResults(source);
+}
+
+std::vector<TMotive> TNewRythmMotivePanel::Generate()
+{
+    return NewRhythmResults(source);
+}
+
+TOtherEffectsPanel::TOtherEffectsPanel(QWidget* owner, TBaseService* service, TScheme* scheme)
+    : TEffectMotivePanel(owner, false, service, scheme)
+{
+}
+
+void TOtherEffectsPanel::ApplyEffect(TMotive motive)
+{
+    StopPlayback();
+    ClearResultHistories();
+    for (int i = 0; i < RESULT_COUNT; ++i)
+        holders[static_cast<std::size_t>(i)]->SetMotive(OtherResult(motive, OTHER_TYPES[static_cast<std::size_t>(i)]));
+}
