@@ -5,6 +5,7 @@
 #include "platform/gui/application.h"
 #include "platform/random.h"
 #include "shell/mainwindow.h"
+#include "shell/viewparts.h"
 #include "views/glyphdrawing.h"
 
 int main(int argc, char** argv)
@@ -17,7 +18,8 @@ int main(int argc, char** argv)
         if (!LoadGlyphSheet())
             return 1;
         TAppHelpParts help;
-        TMainWindow mainWindow;
+        TViewParts parts;
+        TMainWindow mainWindow(&parts);
         mainWindow.SetHelpParts(&help);
         mainWindow.show();
         // Seeded only now, so the draws while the window was built are the

@@ -51,8 +51,9 @@ TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
     CreateEffectPanels();
     CreateToolButtons();
     CreateInstrumentSetButtons();
-    CreateModeButtons();
-    BuildDefaultPeriod();
+    CreateTempoPanel();
+    BuildBottomToolPanel();
+    CreateNavigationTree();
     ApplyInstruments();
     SelectEffectTab(1);
     ConnectListeners();
@@ -286,14 +287,9 @@ void TMainWindow::CreatePostMessagePanel()
     messagePanel = new TPostMessagePanel(this, this);
 }
 
-void TMainWindow::CreateEffectPanels()
-{
-    if (parts != nullptr)
-        resultHolders = parts->CreateEffectPanels(client, this, &scheme);
-}
-
 void TMainWindow::ConnectListeners()
 {
+    tempoPanel->listener = this;
     motivePlayer.stopListener = this;
 }
 
@@ -314,56 +310,9 @@ void TMainWindow::ChooseChordsForFirstMotive()
         periodPanel->ChooseChordsForFirstMotive();
 }
 
-void TMainWindow::BuildPeriod(const std::vector<int>& phrasesPerSentence, const std::vector<int>& motivesPerPhrase,
-                              const std::vector<std::int8_t>& phraseLetters, const TKey& key,
-                              const TMeasure& measure, std::int16_t upbeat, int tempo)
-{
-    periodData.ClearSentences();
-    std::size_t phrase = 0;
-    for (int phraseCount : phrasesPerSentence) {
-        TSentenceData sentence;
-        for (int i = 0; i < phraseCount && phrase < motivesPerPhrase.size() && phrase < phraseLetters.size(); ++i) {
-            sentence.phrases.emplace_back(motivesPerPhrase[phrase], phraseLetters[phrase], key, measure, upbeat);
-            ++phrase;
-        }
-        periodData.sentences.push_back(sentence);
-    }
-    periodData.key = key;
-    periodData.measure = measure;
-    periodData.upbeat = upbeat;
-    periodData.SetTempo(tempo);
-    periodData.SetTitle(DEFAULT_TITLE);
-    periodData.NotifyChanged();
-}
-
-void TMainWindow::BuildDefaultPeriod()
-{
-    BuildPeriod({2, 2}, {2, 2, 2, 2}, {5, 6, 10, 11}, TKey(-2, true), TMeasure(2, 120), 60, 100);
-}
-
 void TMainWindow::ShowCaption()
 {
     setWindowTitle(QString::fromStdString(messageBundle.GetText("program name") + periodData.title));
-}
-
-void TMainWindow::RemovePeriodPanel()
-{
-    periodPanel.reset();
-}
-
-void TMainWindow::RebuildPeriodPanel()
-{
-    // The player's listeners may be the cells about to go.
-    if (periodPanel)
-        motivePlayer.DetachListenersAndStop();
-    RemovePeriodPanel();
-    if (parts == nullptr)
-        return;
-    periodPanel = parts->CreatePeriodStrip(client, this, &periodData);
-    if (periodPanel && periodPanel->GetControl() != nullptr) {
-        periodPanel->GetControl()->setGeometry(158, 321, 856, periodPanel->GetControl()->height());
-        periodPanel->GetControl()->show();
-    }
 }
 
 // TPeriodDataListener
@@ -375,6 +324,11 @@ void TMainWindow::PeriodChanged()
         parts->UpdateEffectPanels(periodData.measure, periodData.key, periodData.upbeat);
     scheme.upbeat = periodData.upbeat;
     scheme.ResetSchemes();
+    // The panel keeps the tempo within its range; the period follows what it
+    // shows.
+    tempoPanel->SetTempo(periodData.GetTempo());
+    if (tempoPanel->GetTempo() != periodData.GetTempo())
+        TempoSelected(tempoPanel->GetTempo());
     ShowCaption();
 }
 

@@ -22,6 +22,9 @@
 #include "shell/messagepanel.h"
 #include "shell/services.h"
 #include "views/buttons.h"
+#include "views/moderows.h"
+#include "views/navigationtree.h"
+#include "views/temppanel.h"
 
 class QAction;
 class QComboBox;
@@ -40,6 +43,7 @@ class TMainWindow : public QMainWindow,
                     public TBaseService,
                     public TPeriodPanelScrollerListener,
                     public TPeriodDataListener,
+                    public TTempPanelListener,
                     public TBaseActionInterface,
                     public TForHelpService,
                     public TMotivePlayerStopListener,
@@ -100,10 +104,9 @@ public:
     void TempoChanged(int tempo) override;
     void TitleChanged(std::string title) override;
 
-    // The user chose a tempo in the tempo panel: playback stops and the
-    // period takes the tempo. The tempo panel's listener once the panel is
-    // part of the window.
-    void TempoSelected(int tempo);
+    // TTempPanelListener: the user chose a tempo in the tempo panel; playback
+    // stops and the period takes the tempo.
+    void TempoSelected(int tempo) override;
 
     // TBaseActionInterface
     void NewPiece() override;
@@ -287,6 +290,22 @@ public:
     TFlatButton* newInstrButton = nullptr;
     TRealButton* simpleModeButton = nullptr;
     TRealButton* advancedModeButton = nullptr;
+    QLabel* tempoLabel = nullptr;
+    TTempPanel* tempoPanel = nullptr;
+    QWidget* tabBarPanel = nullptr;
+    TRealButton* howToSimpleWayButton = nullptr;
+    TRealButton* simpleWaysHelpButton = nullptr;
+    TRealButton* howToRelWayButton = nullptr;
+    TRealButton* relWaysHelpButton = nullptr;
+    TNavigationTree* navigationTree = nullptr;
+    QWidget* bottomPanel = nullptr;
+    TInsertNotesButtonGrpPanel* notesButtonRow = nullptr;
+    TRythmButtonGrpPanel* rhythmButtonRow = nullptr;
+    TChordButtonGrpPanel* chordButtonRow = nullptr;
+    TRealButton* howToNotesButton = nullptr;
+    TRealButton* notesHelpButton = nullptr;
+    TRealButton* howToChordsButton = nullptr;
+    TRealButton* chordsHelpButton = nullptr;
 
     // Parts made and deleted by the main window.
     std::unique_ptr<TFloatingFormPart> floatingForm;
@@ -305,7 +324,18 @@ private:
     void BuildTestMenu();
     void CreateToolButtons();
     void CreateInstrumentSetButtons();
-    void CreateModeButtons();
+    void CreateTempoPanel();
+    void BuildBottomToolPanel();
+    void CreateNavigationTree();
+    void BuildChooserTabBar();
+    // A panel of the form's face colour.
+    QWidget* CreateFacePanel(int left, int top, int width, int height);
+    // An opaque, not sticky button with its help button beside it.
+    TRealButton* PlaceHowToButton(QWidget* parent, int left, int top, const std::string& hintKey,
+                                  TButtonListener* listener);
+    TRealButton* PlaceHelpButton(QWidget* parent, int left, int top, TButtonListener* listener);
+    // Every rebuild returns the mode rows to their first modes.
+    void RestoreEditingModes();
     void CreateFlatButton(TFlatButton* button, int left, int width, const std::string& hintKey, int top);
     void StopAndEndDemo();
     void EndDemo();

@@ -93,25 +93,6 @@ void TMainWindow::CreateInstrumentSetButtons()
     newInstrButton->downListener = &newInstrSetListener;
 }
 
-void TMainWindow::CreateModeButtons()
-{
-    // Their places within the bottom panel at 3, 581.
-    auto make = [this](const TGlyphRect& glyph, int left, const char* hintKey) {
-        auto* button = new TRealButton(client, glyph, 0, true);
-        button->setGeometry(3 + left, 581 + 18, 100, 21);
-        button->setToolTip(QString::fromStdString(messageBundle.GetText(hintKey)));
-        button->listener = &switchModeListener;
-        button->show();
-        return button;
-    };
-    simpleModeButton = make(GLYPH_TOOL_PANEL[2], 800, "simple mode");
-    advancedModeButton = make(GLYPH_TOOL_PANEL[3], 903, "advanced mode");
-    if (config.IsAdvancedMode())
-        advancedModeButton->SetDown(true);
-    else
-        simpleModeButton->SetDown(true);
-}
-
 void TMainWindow::HandleButtonPress(QWidget* sender)
 {
     const auto* button = dynamic_cast<TFlatButtonWithID*>(sender);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "shell/services.h"
+#include "views/navigationtree.h"
+#include "views/striplisteners.h"
 
 class TMainWindow;
 class TKey;
@@ -54,6 +56,13 @@ public:
     virtual void PlayCell(int index) = 0;
     virtual void PlaySentence(int index) = 0;
     virtual void PlayPhrase(int index) = 0;
+    // The strip as the controls beside it reach it; null where it has none.
+    virtual TStructureOutline* GetOutline() = 0;
+    virtual TNavigationTreeListener* GetTreeListener() = 0;
+    virtual TNotesBtnGroupListener* GetNotesListener() = 0;
+    virtual TRythmBtnGroupListener* GetRhythmListener() = 0;
+    virtual TChordBtnGroupListener* GetChordListener() = 0;
+    virtual void SetScrollerListener(TPeriodPanelScrollerListener* listener) = 0;
 };
 
 // The floating window of the variant chooser.
@@ -86,9 +95,15 @@ public:
                                                                   TBaseActionInterface* actions) = 0;
     virtual std::unique_ptr<TPeriodStripPart> CreatePeriodStrip(QWidget* owner, TBaseService* service,
                                                                 TPeriodData* period) = 0;
-    // The development panels; gives their result holders numbered from 0 in
+    // The development panels, hidden children of the owner, and their tabs,
+    // children of the tab bar; gives their result holders numbered from 0 in
     // panel creation order.
-    virtual std::vector<TCanvasSlot> CreateEffectPanels(QWidget* owner, TBaseService* service, TScheme* scheme) = 0;
+    virtual std::vector<TCanvasSlot> CreateEffectPanels(QWidget* owner, QWidget* tabBar, TBaseService* service,
+                                                        TScheme* scheme) = 0;
+    // Places the tabs first to last in pairs, one over the other, each pair
+    // as wide as its wider tab, from x on; answers the x after the last pair
+    // (x itself without tabs).
+    virtual int LayOutTabPairs(int first, int last, int x) = 0;
     virtual void RemoveEffectPanels() = 0;
     // Every development panel takes the period's meter, key and upbeat; their
     // results are emptied.

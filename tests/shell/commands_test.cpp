@@ -262,7 +262,7 @@ TEST_F(CommandsTest, OpeningAnInvalidDocumentStopsDetachesAndGivesTheDefaultPeri
     EXPECT_FALSE(window->IsPlayEnabled());
     // The old strip went before reading; the default period got a new one,
     // and no chords were chosen for it.
-    EXPECT_EQ(parts.log, (std::vector<std::string>{"strip deleted", "create strip"}));
+    EXPECT_EQ(parts.log, (std::vector<std::string>{"strip deleted", "create strip", "update effect panels 240 60"}));
     EXPECT_EQ(parts.cellsSeenAtRebuild, (std::vector<int>{0}));
     const TPeriodData& period = *window->GetPeriodData();
     ASSERT_EQ(period.sentences.size(), 2u);
@@ -531,8 +531,10 @@ TEST_F(CommandsTest, TheModeButtonsSwitchAndStoreTheMode)
 {
     EXPECT_TRUE(window->simpleModeButton->IsDown());
     EXPECT_FALSE(window->advancedModeButton->IsDown());
-    EXPECT_EQ(window->simpleModeButton->geometry(), QRect(803, 599, 100, 21));
-    EXPECT_EQ(window->advancedModeButton->geometry(), QRect(906, 599, 100, 21));
+    // Within the bottom panel at 3, 581.
+    EXPECT_EQ(window->simpleModeButton->parentWidget(), window->bottomPanel);
+    EXPECT_EQ(window->simpleModeButton->geometry(), QRect(800, 18, 100, 21));
+    EXPECT_EQ(window->advancedModeButton->geometry(), QRect(903, 18, 100, 21));
     EXPECT_EQ(window->simpleModeButton->toolTip().toStdString(), "Simple Mode - Piano Roll");
     EXPECT_EQ(window->advancedModeButton->toolTip().toStdString(), "Advanced Mode - Split Roll");
 
@@ -755,8 +757,8 @@ TEST_F(CommandsTest, NewBuildsThePeriodTheDialogLaysOutAndHarmonisesItsFirstMoti
     EXPECT_EQ(period.GetTempo(), 100);
     EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
     // The strip was rebuilt, then the first motive harmonised.
-    ASSERT_GE(parts.log.size(), 2u);
-    EXPECT_EQ(parts.log[parts.log.size() - 2], "create strip");
+    ASSERT_GE(parts.log.size(), 3u);
+    EXPECT_EQ(parts.log[parts.log.size() - 3], "create strip");
     EXPECT_EQ(parts.log.back(), "choose chords");
     // Save goes to Save As again.
     window->SaveAction->trigger();

@@ -78,6 +78,12 @@ public:
         void PlayCell(int) override {}
         void PlaySentence(int) override {}
         void PlayPhrase(int) override {}
+        TStructureOutline* GetOutline() override { return nullptr; }
+        TNavigationTreeListener* GetTreeListener() override { return nullptr; }
+        TNotesBtnGroupListener* GetNotesListener() override { return nullptr; }
+        TRythmBtnGroupListener* GetRhythmListener() override { return nullptr; }
+        TChordBtnGroupListener* GetChordListener() override { return nullptr; }
+        void SetScrollerListener(TPeriodPanelScrollerListener*) override {}
 
         TFakeParts* parts;
         std::deque<TMotive> motives;
@@ -122,7 +128,7 @@ public:
         strip = made.get();
         return made;
     }
-    std::vector<TCanvasSlot> CreateEffectPanels(QWidget*, TBaseService*, TScheme*) override
+    std::vector<TCanvasSlot> CreateEffectPanels(QWidget*, QWidget*, TBaseService*, TScheme*) override
     {
         log.push_back("create effect panels");
         std::vector<TCanvasSlot> made;
@@ -130,6 +136,7 @@ public:
             made.push_back(holders[i].Slot(&holderMotives[i]));
         return made;
     }
+    int LayOutTabPairs(int, int, int x) override { return x; }
     void RemoveEffectPanels() override { log.push_back("remove effect panels"); }
     void UpdateEffectPanels(const TMeasure& meter, const TKey&, std::int16_t upbeat) override
     {

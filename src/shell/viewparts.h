@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "shell/mainwindow_parts.h"
+
+class TDevelopmentArea;
+
+// The parts of the main screen as the editing views make them: the period
+// strip, the development panels with their tabs and the canvases' shared
+// buffers. The floating window of the chooser is not among them yet.
+class TViewParts : public TMainWindowParts
+{
+public:
+    TViewParts();
+    ~TViewParts() override;
+
+    void CreateSharedBuffers(const TMeasure& longest) override;
+    void FreeSharedBuffers() override;
+    std::unique_ptr<TFloatingFormPart> CreateFloatingForm(QWidget* owner, TBaseService* service,
+                                                          TBaseActionInterface* actions) override;
+    std::unique_ptr<TPeriodStripPart> CreatePeriodStrip(QWidget* owner, TBaseService* service,
+                                                        TPeriodData* period) override;
+    std::vector<TCanvasSlot> CreateEffectPanels(QWidget* owner, QWidget* tabBar, TBaseService* service,
+                                                TScheme* scheme) override;
+    int LayOutTabPairs(int first, int last, int x) override;
+    void RemoveEffectPanels() override;
+    void UpdateEffectPanels(const TMeasure& meter, const TKey& key, std::int16_t upbeat) override;
+    void SelectEffectTab(int index) override;
+    void SelectEffectTabWithMotive(int index, TMotive* motive) override;
+    QWidget* GetEffectTab(int index) override;
+    TCanvasSlot FindMotiveCanvas(QWidget* control) override;
+    TVariantModel* CreateNoteVariantModel(TUMotiveCanvas* canvas, int position) override;
+    TVariantModel* CreateChordVariantModel(TUMotiveCanvas* canvas) override;
+
+    TDevelopmentArea* GetDevelopmentArea() const { return developmentArea.get(); }
+
+private:
+    std::unique_ptr<TDevelopmentArea> developmentArea;
+};
