@@ -43,6 +43,7 @@ public:
     TStripPart(QWidget* owner, TBaseService* service, TPeriodData* period)
         : service(service), panel(new TPeriodPanel(owner, STRIP_VISIBLE_WIDTH, service, period))
     {
+        panel->resize(STRIP_VISIBLE_WIDTH, TPeriodPanel::GetPanelHeight());
     }
     ~TStripPart() override { delete panel; }
 
