@@ -58,6 +58,12 @@ TRawPanel::TRawPanel(QWidget* owner, TBaseService* service)
     CreateControls();
 }
 
+TRawPanel::~TRawPanel()
+{
+    delete handle;
+    delete canvas;
+}
+
 void TRawPanel::CreateControls()
 {
     canvas = new TUMotiveCanvas(this, service, &motive);
