@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "playback/motiveplayer.h"
 #include "shell/service_doubles.h"
 #include "support/glyph_sheet.h"
+#include "platform/gui/drag.h"
 #include "views/chordchoice.h"
 #include "views/developmentarea.h"
 #include "views/resources.h"
@@ -288,6 +290,34 @@ TEST_F(EffectPanels, AHolderDroppedOnItsOwnPanelIsDevelopedFromACopy)
     DropHandle(SEQUENCE_UP, Panel(SEQUENCE_UP).GetHolder(1)->handle);
     EXPECT_EQ(Pitches(Result(SEQUENCE_UP, 0)), (std::vector<int>{23, 27}));
     EXPECT_EQ(Pitches(Result(SEQUENCE_UP, 2)), (std::vector<int>{25, 29}));
+}
+
+TEST_F(EffectPanels, AResultDraggedByItsHandleOntoATabIsDevelopedThere)
+{
+    Drop(SEQUENCE_UP, MakeMotive(C_MAJOR, TWO_FOUR, 0, {{0, 20, 120}, {120, 24, 120}}));
+    TRawPanel* result = Panel(SEQUENCE_UP).GetHolder(0);
+    TPanelChooser* repeatTab = area->GetTab(TAB_OF_PANEL[REPEAT]);
+    // Press on the handle, move over the tab, release there.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 20), result->handle->mapToGlobal(QPointF(5, 20)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(result->handle, &press);
+    ASSERT_TRUE(TDragManager::IsDragging());
+    const QPoint onTab = repeatTab->mapToGlobal(QPoint(10, 10));
+    EXPECT_TRUE(TDragManager::DragMove(onTab));
+    EXPECT_TRUE(TDragManager::Drop(onTab));
+    EXPECT_TRUE(repeatTab->IsDown());
+    EXPECT_FALSE(area->GetTab(TAB_OF_PANEL[SEQUENCE_UP])->IsDown());
+    EXPECT_TRUE(Panel(REPEAT).isVisible());
+    EXPECT_FALSE(Panel(SEQUENCE_UP).isVisible());
+    EXPECT_EQ(Pitches(Result(REPEAT, 0)), (std::vector<int>{21, 25}));
+    EXPECT_EQ(Pitches(Result(REPEAT, 1)), (std::vector<int>{14, 18}));
+    EXPECT_EQ(Pitches(Result(REPEAT, 2)), (std::vector<int>{28, 32}));
+    // Anything but a drag handle is refused, and its drop changes nothing.
+    TPanelChooser* otherTab = area->GetTab(TAB_OF_PANEL[OTHER]);
+    EXPECT_FALSE(area->GetGroup().HandleDragOver(otherTab, tabBar, {}));
+    area->GetGroup().HandleDragDrop(otherTab, tabBar, {});
+    EXPECT_FALSE(otherTab->IsDown());
+    EXPECT_TRUE(Result(OTHER, 0).IsEmpty());
 }
 
 TEST_F(EffectPanels, PlayQueuesOnlyResultsWithNotesInOrder)
