@@ -380,8 +380,10 @@ void TUMotiveCanvas::ShowSnapshot(int index)
 
 void TUMotiveCanvas::HandleButtonPress(QWidget* sender)
 {
-    auto* button = static_cast<TRealButton*>(sender);
-    if ((button != backButton.get() && button != forwardButton.get()) || !button->isEnabled())
+    TRealButton* button = sender == backButton.get() ? backButton.get()
+                          : sender == forwardButton.get() ? forwardButton.get()
+                                                          : nullptr;
+    if (button == nullptr || !button->isEnabled())
         return;
     int target = 0;
     if (button == backButton.get()) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,9 @@ public:
         TResourceFactory::ClearCache();
     }
 
+    // Keeps a motive as long as the canvases that show it.
+    TMotive& Keep(TMotive motive) { return motives.emplace_back(std::move(motive)); }
+
     // A shown, painted canvas of the motive with a recording listener.
     TUMotiveCanvas& Show(TMotive& motive)
     {
@@ -153,5 +157,6 @@ public:
     TCanvasService service;
     TFakePointerService pointer;
     TRecordingCanvasListener listener;
+    std::list<TMotive> motives;
     std::vector<std::unique_ptr<TUMotiveCanvas>> canvases;
 };

@@ -70,7 +70,7 @@ using UMotiveCanvasHistory = UMotiveCanvasTest;
 
 TEST_F(UMotiveCanvasHistory, BackAndForwardWalkThroughTheEditedStates)
 {
-    TMotive motive = Version(14);
+    TMotive& motive = Keep(Version(14));
     TUMotiveCanvas& canvas = Show(motive);
     EXPECT_EQ(motive.id, 0);
     EXPECT_FALSE(canvas.GetBackButton().isEnabled());
@@ -105,7 +105,7 @@ TEST_F(UMotiveCanvasHistory, BackAndForwardWalkThroughTheEditedStates)
 
 TEST_F(UMotiveCanvasHistory, KeepsTwentySnapshotsAndNeverTheSameStateTwiceInARow)
 {
-    TMotive motive = Version(13);
+    TMotive& motive = Keep(Version(13));
     TUMotiveCanvas& canvas = Show(motive);
     for (int i = 0; i < 25; ++i)
         Edit(canvas, 14 + i % 2);
@@ -123,7 +123,7 @@ TEST_F(UMotiveCanvasHistory, KeepsTwentySnapshotsAndNeverTheSameStateTwiceInARow
 
 TEST_F(UMotiveCanvasHistory, OneSnapshotEqualToTheMotiveIsShownWithBothButtonsDisabled)
 {
-    TMotive motive = Version(14);
+    TMotive& motive = Keep(Version(14));
     TUMotiveCanvas& canvas = Show(motive);
     canvas.PushSnapshot();
     Click(canvas, BACK_X, BUTTON_Y);
@@ -135,7 +135,7 @@ TEST_F(UMotiveCanvasHistory, OneSnapshotEqualToTheMotiveIsShownWithBothButtonsDi
 
 TEST_F(UMotiveCanvasHistory, AnEditWhileBrowsingKeepsEverySnapshot)
 {
-    TMotive motive = Version(14);
+    TMotive& motive = Keep(Version(14));
     TUMotiveCanvas& canvas = Show(motive);
     Edit(canvas, 16);
     Edit(canvas, 18);
@@ -155,7 +155,7 @@ TEST_F(UMotiveCanvasHistory, AnEditWhileBrowsingKeepsEverySnapshot)
 
 TEST_F(UMotiveCanvasHistory, ClearingEmptiesTheMotiveAndRestartsTheIds)
 {
-    TMotive motive = Version(14);
+    TMotive& motive = Keep(Version(14));
     TUMotiveCanvas& canvas = Show(motive);
     Edit(canvas, 16);
     Edit(canvas, 18);
@@ -172,7 +172,7 @@ TEST_F(UMotiveCanvasHistory, ClearingEmptiesTheMotiveAndRestartsTheIds)
 
 TEST_F(UMotiveCanvasHistory, ADisabledButtonSwallowsThePressAndChangesNothing)
 {
-    TMotive motive = Version(14);
+    TMotive& motive = Keep(Version(14));
     TUMotiveCanvas& canvas = Show(motive);
     Mark(canvas);
     Press(canvas, BACK_X, BUTTON_Y);
@@ -188,7 +188,7 @@ TEST_F(UMotiveCanvasHistory, ADisabledButtonSwallowsThePressAndChangesNothing)
 
 TEST_F(UMotiveCanvasHistory, HiddenButtonsLeaveTheirPlaceToTheChordZone)
 {
-    TMotive motive = Version(14);
+    TMotive& motive = Keep(Version(14));
     TUMotiveCanvas& canvas = Show(motive);
     canvas.SetShowHistoryButtons(false);
     Press(canvas, BACK_X, BUTTON_Y);
@@ -200,7 +200,7 @@ using UMotiveCanvasHighlight = UMotiveCanvasTest;
 
 TEST_F(UMotiveCanvasHighlight, NoteMessagesArePostedWithTheCanvasNumberAndTheVersion)
 {
-    TMotive motive = Version(14);
+    TMotive& motive = Keep(Version(14));
     TPanelDouble panel;
     service.postMessagePanel = &panel;
     TUMotiveCanvas& canvas = Show(motive);
@@ -225,7 +225,7 @@ TEST_F(UMotiveCanvasHighlight, NoteMessagesArePostedWithTheCanvasNumberAndTheVer
 
 TEST_F(UMotiveCanvasHighlight, TheSoundingNoteOfTheShownVersionIsMarkedAndUnmarked)
 {
-    TMotive motive = Version(14);
+    TMotive& motive = Keep(Version(14));
     TUMotiveCanvas& canvas = Show(motive);
     const QImage plain = canvas.FrontImage().copy();
 
@@ -250,7 +250,7 @@ TEST_F(UMotiveCanvasHighlight, TheSoundingNoteOfTheShownVersionIsMarkedAndUnmark
 
 TEST_F(UMotiveCanvasHighlight, AnOlderVersionThatPlaysComesBackOnScreen)
 {
-    TMotive motive = Version(14);
+    TMotive& motive = Keep(Version(14));
     TUMotiveCanvas& canvas = Show(motive);
     const int playing = motive.id;
     Edit(canvas, 20);
@@ -269,7 +269,7 @@ TEST_F(UMotiveCanvasHighlight, AnOlderVersionThatPlaysComesBackOnScreen)
 
 TEST_F(UMotiveCanvasHighlight, AVersionNoLongerKeptHighlightsNothing)
 {
-    TMotive motive = Version(14);
+    TMotive& motive = Keep(Version(14));
     TUMotiveCanvas& canvas = Show(motive);
     Edit(canvas, 16);
 
@@ -281,7 +281,7 @@ TEST_F(UMotiveCanvasHighlight, AVersionNoLongerKeptHighlightsNothing)
 
 TEST_F(UMotiveCanvasHighlight, WrappedIdsStillFindTheirVersion)
 {
-    TMotive motive = Version(14);
+    TMotive& motive = Keep(Version(14));
     TUMotiveCanvas& canvas = Show(motive);
     // More snapshots than 16 bits can number.
     for (int i = 0; i < 65540; ++i) {

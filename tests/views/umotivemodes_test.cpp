@@ -74,7 +74,7 @@ TEST_F(UMotiveCanvasModes, PixelsMapToTicksInsideTheMotive)
         {true, 300, 390},
     };
     for (const Case& c : cases) {
-        TMotive motive = c.upbeat ? WithUpbeat() : OneMeasure();
+        TMotive& motive = Keep(c.upbeat ? WithUpbeat() : OneMeasure());
         TUMotiveCanvas& canvas = Show(motive);
         int tick = -1;
         int pitch = -1;
@@ -93,7 +93,7 @@ TEST_F(UMotiveCanvasModes, RowsMapToMelodySteps)
     // Rows of 5 pixels counted up from y 153; the staff area gives steps 13
     // to 34, the strip below it none.
     const Case cases[] = {{154, -1}, {179, -1}, {153, 13}, {120, 13}, {100, 16}, {98, 17}, {40, 28}, {3, 34}, {0, 34}};
-    TMotive motive = OneMeasure();
+    TMotive& motive = Keep(OneMeasure());
     TUMotiveCanvas& canvas = Show(motive);
     for (const Case& c : cases) {
         int tick = -1;
@@ -116,7 +116,7 @@ TEST_F(UMotiveCanvasModes, TicksMapBackToTheMiddleOfTheirCells)
         {true, 210, 42}, {true, 240, 85}, {true, 390, 200}, {true, 480, 0},
     };
     for (const Case& c : cases) {
-        TMotive motive = c.upbeat ? WithUpbeat() : OneMeasure();
+        TMotive& motive = Keep(c.upbeat ? WithUpbeat() : OneMeasure());
         TUMotiveCanvas& canvas = Show(motive);
         auto* edit = dynamic_cast<TEditUMInterface*>(canvas.GetNoteZoneObject());
         ASSERT_NE(edit, nullptr);
@@ -137,7 +137,7 @@ TEST_F(UMotiveCanvasModes, EachModeHasItsZoneObjectsAndCursors)
         {0, 0, -27, -28}, {4, 1, -27, -29}, {5, 0, -30, -28}, {5, 1, -30, -29}, {3, 2, -28, -28}, {3, 3, -29, -29},
     };
     for (const Case& c : cases) {
-        TMotive motive = OneMeasure();
+        TMotive& motive = Keep(OneMeasure());
         TUMotiveCanvas& canvas = Show(motive);
         canvas.SetNoteMode(c.noteMode);
         canvas.SetChordMode(c.chordMode);
@@ -151,7 +151,7 @@ TEST_F(UMotiveCanvasModes, EachModeHasItsZoneObjectsAndCursors)
 
 TEST_F(UMotiveCanvasModes, SettingAModeAgainDoesNotRepaintAndANoteModeEndsAChordModeOfBothZones)
 {
-    TMotive motive = OneMeasure();
+    TMotive& motive = Keep(OneMeasure());
     TUMotiveCanvas& canvas = Show(motive);
     Mark(canvas);
     canvas.SetNoteMode(3);
@@ -191,7 +191,7 @@ TEST_F(UMotiveCanvasModes, PressesWithTheRightOrMiddleButtonHeldAreIgnored)
         {Qt::LeftButton, Qt::MiddleButton},
     };
     for (const Case& c : cases) {
-        TMotive motive = OneMeasure({{0, 20, 120}});
+        TMotive& motive = Keep(OneMeasure({{0, 20, 120}}));
         TUMotiveCanvas& canvas = Show(motive);
         for (int y : {60, 170}) {
             Press(canvas, 50, y, c.button, c.alsoHeld);
@@ -204,7 +204,7 @@ TEST_F(UMotiveCanvasModes, PressesWithTheRightOrMiddleButtonHeldAreIgnored)
 
 TEST_F(UMotiveCanvasModes, APressStaysWithTheZoneWhereItBegan)
 {
-    TMotive motive = OneMeasure({{0, 20, 120}, {120, 21, 120}});
+    TMotive& motive = Keep(OneMeasure({{0, 20, 120}, {120, 21, 120}}));
     motive.chords.push_back(ChordAt(0));
     TUMotiveCanvas& canvas = Show(motive);
     canvas.SetChordMode(1);
@@ -255,7 +255,7 @@ TEST_F(UMotiveCanvasModes, HoveringMovesTheInsertPositionToTheCellOrTheRhythmEle
         {3, CellX(210), 60, 180},
     };
     for (const Case& c : cases) {
-        TMotive motive = OneMeasure({{0, 20, 120}, {120, 21, 60}, {180, 22, 60}});
+        TMotive& motive = Keep(OneMeasure({{0, 20, 120}, {120, 21, 60}, {180, 22, 60}}));
         TUMotiveCanvas& canvas = Show(motive);
         canvas.SetRhythmMode(c.rhythmMode);
         const int moves = listener.insertMoves;
@@ -266,7 +266,7 @@ TEST_F(UMotiveCanvasModes, HoveringMovesTheInsertPositionToTheCellOrTheRhythmEle
         EXPECT_EQ(listener.insertMoves, moves + 2) << "told on every move";
     }
     // Below the staff there is no pitch, yet the position moves.
-    TMotive motive = OneMeasure();
+    TMotive& motive = Keep(OneMeasure());
     TUMotiveCanvas& canvas = Show(motive);
     canvas.GetNoteZoneObject()->HandleMouseMove(0, CellX(150), 170);
     EXPECT_EQ(canvas.GetInsertPosition(), 150);
@@ -299,7 +299,7 @@ TEST_F(UMotiveCanvasModes, TheNoteModelSetsTheSchemeUpForTheRhythmAndNoteModes)
         {3, 4, {120, 60, 60}, true, 1, {TURN_STEP_RUN}, 2},
     };
     for (const Case& c : cases) {
-        TMotive motive = OneMeasure({{0, 20, 120}, {120, 21, 60}, {180, 22, 60}});
+        TMotive& motive = Keep(OneMeasure({{0, 20, 120}, {120, 21, 60}, {180, 22, 60}}));
         TUMotiveCanvas& canvas = Show(motive);
         // Modes 3 and 4 leave the turn scheme as the mode before set it.
         service.ownScheme.SetTurnScheme({TURN_STEP_RUN}, false);
@@ -342,7 +342,7 @@ TEST_F(UMotiveCanvasModes, TheChooserOpensBesideTheCanvasWhereItHidesLeast)
         {100, 1100, 180}, // flush with the right edge of the screen
     };
     for (const Case& c : cases) {
-        TMotive motive = OneMeasure();
+        TMotive& motive = Keep(OneMeasure());
         TUMotiveCanvas& canvas = Show(motive);
         ASSERT_EQ(canvas.width(), 224);
         // The window system may put a frame around the top-level canvas.
@@ -361,7 +361,7 @@ TEST_F(UMotiveCanvasModes, TheChooserOpensBesideTheCanvasWhereItHidesLeast)
 
 TEST_F(UMotiveCanvasModes, ReleasingTheNoteChooserMovesThePointerToTheNewInsertPosition)
 {
-    TMotive motive = OneMeasure({{0, 20, 60}});
+    TMotive& motive = Keep(OneMeasure({{0, 20, 60}}));
     TUMotiveCanvas& canvas = Show(motive);
     canvas.move(40, 30);
     Move(canvas, CellX(60), 60);
@@ -390,7 +390,7 @@ TEST_F(UMotiveCanvasModes, ReleasingTheNoteChooserMovesThePointerToTheNewInsertP
 
 TEST_F(UMotiveCanvasModes, DraggingInDeleteModeRemovesTheNotesWhoseCellsThePointerEnters)
 {
-    TMotive motive = OneMeasure({{0, 20, 60}, {60, 21, 60}, {120, 22, 60}, {180, 23, 60}});
+    TMotive& motive = Keep(OneMeasure({{0, 20, 60}, {60, 21, 60}, {120, 22, 60}, {180, 23, 60}}));
     TUMotiveCanvas& canvas = Show(motive);
     canvas.SetNoteMode(5);
     Press(canvas, CellX(0), 60);
@@ -408,7 +408,7 @@ TEST_F(UMotiveCanvasModes, DraggingInDeleteModeRemovesTheNotesWhoseCellsThePoint
 
 TEST_F(UMotiveCanvasModes, ChoosingChordsAnewEmptiesTheResultAndKeepsTheStateBefore)
 {
-    TMotive motive = OneMeasure({{0, 20, 120}, {120, 21, 120}});
+    TMotive& motive = Keep(OneMeasure({{0, 20, 120}, {120, 21, 120}}));
     motive.chords.push_back(ChordAt(0));
     const TMotive before = motive;
     TUMotiveCanvas& canvas = Show(motive);
@@ -433,9 +433,9 @@ TEST_F(UMotiveCanvasModes, ChoosingChordsAnewEmptiesTheResultAndKeepsTheStateBef
 
 TEST_F(UMotiveCanvasModes, ADroppedMotiveIsCopiedAndCanBeUndone)
 {
-    TMotive source = OneMeasure({{0, 25, 240}});
+    TMotive& source = Keep(OneMeasure({{0, 25, 240}}));
     source.chords.push_back(ChordAt(0));
-    TMotive target = MakeMotive(1, false, 2, 120, 0, {{0, 18, 120}, {120, 17, 120}});
+    TMotive& target = Keep(MakeMotive(1, false, 2, 120, 0, {{0, 18, 120}, {120, 17, 120}}));
     TUMotiveCanvas& from = Show(source);
     TUMotiveCanvas& to = Show(target);
     TDragged handle(nullptr, &from);
@@ -465,7 +465,7 @@ TEST_F(UMotiveCanvasModes, ADroppedMotiveIsCopiedAndCanBeUndone)
 
 TEST_F(UMotiveCanvasModes, TheMotiveHandsOnInsertPositionsInsideItAndSnapshotsBeforeChanges)
 {
-    TMotive motive = WithUpbeat({{180, 20, 60}});
+    TMotive& motive = Keep(WithUpbeat({{180, 20, 60}}));
     TUMotiveCanvas& canvas = Show(motive);
     for (int ticks : {-30, 180, 390, 420, 600})
         motive.NotifyInsertPosition(ticks);
@@ -500,8 +500,8 @@ TEST_F(UMotiveCanvasModes, ScreenshotOfEachModeWithASoundingNote)
     QPainter painter(&sheet);
     int index = 0;
     for (const Case& c : cases) {
-        TMotive motive = c.upbeat ? WithUpbeat({{180, 22, 60}, {240, 21, 120}, {360, 20, 60}})
-                                  : OneMeasure({{0, 20, 60}, {60, 22, 60}, {120, 24, 120}});
+        TMotive& motive = Keep(c.upbeat ? WithUpbeat({{180, 22, 60}, {240, 21, 120}, {360, 20, 60}})
+                                  : OneMeasure({{0, 20, 60}, {60, 22, 60}, {120, 24, 120}}));
         motive.chords.push_back(ChordAt(0));
         if (c.upbeat)
             motive.chords.push_back(ChordAt(240));
