@@ -272,11 +272,6 @@ void TEffectMotivePanel::SnapshotOtherResults(TUMotiveCanvas* canvas)
             holder->canvas->PushSnapshot();
 }
 
-bool TEffectMotivePanel::IsDuplicateResult(const TMotive& candidate, const std::vector<TMotive>& earlier) const
-{
-    return ::IsDuplicateResult(candidate, source, earlier);
-}
-
 void TEffectMotivePanel::RegisterResultHolders(std::vector<TRawPanel*>& list, int& counter)
 {
     for (TRawPanel* holder : holders) {

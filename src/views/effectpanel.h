@@ -88,7 +88,6 @@ public:
     void ClearResultHistories();
     void SnapshotAllResults();
     void SnapshotOtherResults(TUMotiveCanvas* canvas);
-    bool IsDuplicateResult(const TMotive& candidate, const std::vector<TMotive>& earlier) const;
     // Numbers the holders' canvases from the counter on and lists the holders.
     void RegisterResultHolders(std::vector<TRawPanel*>& list, int& counter);
     void SetFirstResultMotive(const TMotive& motive);
@@ -97,7 +96,6 @@ public:
     TFlatButtonWithID* GetPlayButton(int index) const { return playButtons[static_cast<std::size_t>(index)]; }
     TFlatButtonWithID* GetMoreButton() const { return moreButton; }
     TFlatButtonWithID* GetPlayAllButton() const { return playAllButton; }
-    const TMotive& GetSource() const { return source; }
 
 protected:
     void BuildResultRow();

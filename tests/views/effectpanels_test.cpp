@@ -225,6 +225,18 @@ TEST_F(EffectPanels, HoldersAreNumberedInPanelOrder)
     EXPECT_EQ(bundle.GetText("rhythm"), area->GetTab(6)->caption);
 }
 
+TEST_F(EffectPanels, ATabCanBePressedWithAMotiveForItsFirstResult)
+{
+    const TMotive motive = MakeMotive(C_MAJOR, TWO_FOUR, 0, {{0, 20, 120}});
+    area->SelectEffectTabWithMotive(5, motive);
+    EXPECT_TRUE(area->GetTab(5)->IsDown());
+    EXPECT_TRUE(Panel(OTHER).isVisible());
+    EXPECT_TRUE(Result(OTHER, 0) == motive);
+    EXPECT_TRUE(Result(OTHER, 1).IsEmpty());
+    area->SelectEffectTabWithMotive(13, motive);
+    EXPECT_TRUE(area->GetTab(5)->IsDown());
+}
+
 TEST_F(EffectPanels, HolderLayoutFollowsTheMeter)
 {
     struct TLayout
