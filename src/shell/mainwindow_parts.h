@@ -8,8 +8,8 @@
 #include "views/navigationtree.h"
 #include "views/striplisteners.h"
 
-class TMainWindow;
 class TKey;
+class TMainWindow;
 class TMeasure;
 class TProcessPlayingInterface;
 

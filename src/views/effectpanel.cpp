@@ -58,6 +58,12 @@ TRawPanel::TRawPanel(QWidget* owner, TBaseService* service)
     CreateControls();
 }
 
+TRawPanel::~TRawPanel()
+{
+    delete handle;
+    delete canvas;
+}
+
 void TRawPanel::CreateControls()
 {
     canvas = new TUMotiveCanvas(this, service, &motive);
@@ -264,11 +270,6 @@ void TEffectMotivePanel::SnapshotOtherResults(TUMotiveCanvas* canvas)
     for (TRawPanel* holder : holders)
         if (holder->canvas != canvas)
             holder->canvas->PushSnapshot();
-}
-
-bool TEffectMotivePanel::IsDuplicateResult(const TMotive& candidate, const std::vector<TMotive>& earlier) const
-{
-    return ::IsDuplicateResult(candidate, source, earlier);
 }
 
 void TEffectMotivePanel::RegisterResultHolders(std::vector<TRawPanel*>& list, int& counter)

@@ -22,6 +22,8 @@ class TRawPanel : public QWidget, public TMotivePlayerListener, public TPlayback
 public:
     // The motive starts empty in the period's key and meter, without upbeat.
     TRawPanel(QWidget* owner, TBaseService* service);
+    // The canvas goes before the motive it shows.
+    ~TRawPanel() override;
 
     void CreateControls();
     int GetHolderWidth() const;
@@ -86,7 +88,6 @@ public:
     void ClearResultHistories();
     void SnapshotAllResults();
     void SnapshotOtherResults(TUMotiveCanvas* canvas);
-    bool IsDuplicateResult(const TMotive& candidate, const std::vector<TMotive>& earlier) const;
     // Numbers the holders' canvases from the counter on and lists the holders.
     void RegisterResultHolders(std::vector<TRawPanel*>& list, int& counter);
     void SetFirstResultMotive(const TMotive& motive);
@@ -95,7 +96,6 @@ public:
     TFlatButtonWithID* GetPlayButton(int index) const { return playButtons[static_cast<std::size_t>(index)]; }
     TFlatButtonWithID* GetMoreButton() const { return moreButton; }
     TFlatButtonWithID* GetPlayAllButton() const { return playAllButton; }
-    const TMotive& GetSource() const { return source; }
 
 protected:
     void BuildResultRow();
@@ -105,6 +105,24 @@ protected:
     TResultMotives ResultMotives();
     // Each holder shows its result; holders without one keep theirs.
     void ShowResults(const std::vector<TMotive>& results);
+    // Runs a change of the results with their canvases deaf to the steps in
+    // between, then repaints each canvas once; a hidden canvas paints when
+    // it is shown.
+    template <typename Change>
+    void ChangeResultsQuietly(Change change)
+    {
+        std::array<TMotiveListener*, RESULT_COUNT> listeners{};
+        for (std::size_t i = 0; i < holders.size(); ++i) {
+            listeners[i] = holders[i]->motive.listener;
+            holders[i]->motive.listener = nullptr;
+        }
+        change();
+        for (std::size_t i = 0; i < holders.size(); ++i) {
+            holders[i]->motive.listener = listeners[i];
+            if (holders[i]->canvas->isVisible())
+                holders[i]->motive.NotifyChanged();
+        }
+    }
 
     TFlatGroup buttonGroup;
     std::array<TRawPanel*, RESULT_COUNT> holders{};

@@ -1,9 +1,11 @@
 #include "views/effecttabs.h"
 
+#include <utility>
+
 #include "model/commonconsts.h"
+#include "model/motives.h"
 #include "views/buttons.h"
 #include "views/glyphdrawing.h"
-#include "model/motives.h"
 #include "views/motivepanelbase.h"
 
 namespace {

@@ -34,14 +34,16 @@ void THarmEffectPanel::ApplyEffect(TMotive motive)
 {
     StopPlayback();
     SetSourceMotive(motive);
-    ClearResultHistories();
-    AnalyseSource(source);
-    for (TRawPanel* holder : holders)
-        holder->SetMotive(source);
-    if (CanRegenerate(source)) {
-        ClearResultNotes();
-        RegenerateFromHarmony();
-    }
+    ChangeResultsQuietly([&] {
+        ClearResultHistories();
+        AnalyseSource(source);
+        for (TRawPanel* holder : holders)
+            holder->SetMotive(source);
+        if (CanRegenerate(source)) {
+            ClearResultNotes();
+            RegenerateFromHarmony();
+        }
+    });
 }
 
 void THarmEffectPanel::Regenerate()
@@ -49,21 +51,24 @@ void THarmEffectPanel::Regenerate()
     if (!CanRegenerate(holders[0]->motive))
         return;
     SnapshotAllResults();
-    RegenerateFromHarmony();
+    ChangeResultsQuietly([&] { RegenerateFromHarmony(); });
     PlayAll();
 }
 
 void THarmEffectPanel::OnResultChordsChanged(TUMotiveCanvas* canvas)
 {
-    SetResultChords(canvas->motive->chords);
-    if (CanRegenerate(*canvas->motive))
-        RegenerateFromHarmony();
+    const std::list<TChord> chords = canvas->motive->chords;
+    ChangeResultsQuietly([&] {
+        SetResultChords(chords);
+        if (CanRegenerate(*canvas->motive))
+            RegenerateFromHarmony();
+    });
 }
 
 void THarmEffectPanel::OnResultEditStarting(TUMotiveCanvas* canvas)
 {
     SnapshotOtherResults(canvas);
-    ClearResultNotes();
+    ChangeResultsQuietly([&] { ClearResultNotes(); });
 }
 
 void THarmEffectPanel::SetResultChords(std::list<TChord> chords)

@@ -22,7 +22,6 @@ public:
     void ClearResultNotes();
     void AnalyseSource(const TMotive& copy);
     bool CanRegenerate(const TMotive& motive) const;
-    const THarmSchemes& GetSchemes() const { return schemes; }
 
     // Writes the three results under the holders' chords.
     virtual void RegenerateFromHarmony() = 0;

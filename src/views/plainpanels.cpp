@@ -5,8 +5,10 @@
 void TBaseRepeatMotivePanel::ApplyEffect(TMotive motive)
 {
     StopPlayback();
-    ClearResultHistories();
-    ShiftResults(motive, GetShifts());
+    ChangeResultsQuietly([&] {
+        ClearResultHistories();
+        ShiftResults(motive, GetShifts());
+    });
 }
 
 void TBaseRepeatMotivePanel::ShiftResults(const TMotive& motive, const std::array<int, RESULT_COUNT>& shifts)
@@ -39,15 +41,17 @@ void TRandomEffectPanel::ApplyEffect(TMotive motive)
 {
     StopPlayback();
     SetSourceMotive(motive);
-    ClearResultHistories();
     source.chords.clear();
-    ShowResults(Generate());
+    ChangeResultsQuietly([&] {
+        ClearResultHistories();
+        ShowResults(Generate());
+    });
 }
 
 void TRandomEffectPanel::Regenerate()
 {
     SnapshotAllResults();
-    ShowResults(Generate());
+    ChangeResultsQuietly([&] { ShowResults(Generate()); });
     PlayAll();
 }
 
@@ -74,7 +78,9 @@ TOtherEffectsPanel::TOtherEffectsPanel(QWidget* owner, TBaseService* service, TS
 void TOtherEffectsPanel::ApplyEffect(TMotive motive)
 {
     StopPlayback();
-    ClearResultHistories();
-    for (int i = 0; i < RESULT_COUNT; ++i)
-        holders[static_cast<std::size_t>(i)]->SetMotive(OtherResult(motive, OTHER_TYPES[static_cast<std::size_t>(i)]));
+    ChangeResultsQuietly([&] {
+        ClearResultHistories();
+        for (std::size_t i = 0; i < holders.size(); ++i)
+            holders[i]->SetMotive(OtherResult(motive, OTHER_TYPES[i]));
+    });
 }
