@@ -653,7 +653,7 @@ QWidget* TMainWindow::GetEffectTab(int index)
 
 QWidget* TMainWindow::GetSequenceUpPlayButton()
 {
-    return nullptr;
+    return resultHolders.empty() ? nullptr : resultHolders[0].playButton;
 }
 
 TUMotiveCanvas* TMainWindow::GetSequenceUpResultCanvas()
@@ -669,12 +669,12 @@ TUMotiveCanvas* TMainWindow::GetRelSequenceUpResultCanvas()
 
 TDragged* TMainWindow::GetSequenceUpResultHandle()
 {
-    return nullptr;
+    return resultHolders.empty() ? nullptr : resultHolders[0].handle;
 }
 
 TDragged* TMainWindow::GetRelSequenceUpResultHandle()
 {
-    return nullptr;
+    return resultHolders.size() > 21 ? resultHolders[21].handle : nullptr;
 }
 
 QWidget* TMainWindow::GetPhrasePlayPanel(int index)

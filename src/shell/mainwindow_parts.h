@@ -32,6 +32,9 @@ struct TCanvasSlot
     TMotive* motive = nullptr;
     // The play light of the cell or holder; null for the editor canvas.
     TPlaybackLight* light = nullptr;
+    // A result holder's drag handle and play button; null for other canvases.
+    TDragged* handle = nullptr;
+    QWidget* playButton = nullptr;
 };
 
 // The period strip: a row of motive cells in period order.

@@ -33,6 +33,8 @@ TCanvasSlot HolderSlot(TRawPanel* holder)
     slot.listener = holder;
     slot.motive = &holder->motive;
     slot.light = holder;
+    slot.handle = holder->handle;
+    slot.playButton = holder->playButton;
     return slot;
 }
 

@@ -145,6 +145,19 @@ TEST_F(MainScreenTest, StartUpShowsTheDefaultPeriodInItsModes)
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(rhythm->GetHolder(2)->canvas->canvasNumber, 17);
     EXPECT_EQ(other->GetHolder(0)->canvas->canvasNumber, 18);
+
+    // What the demonstrations reach: the first holders of "sequence up" and
+    // "rel. sequence up" (tab 7).
+    auto* sequenceUp = dynamic_cast<TEffectMotivePanel*>(viewParts.GetDevelopmentArea()->GetGroup().GetPanel(0));
+    auto* relSequenceUp = dynamic_cast<TEffectMotivePanel*>(viewParts.GetDevelopmentArea()->GetGroup().GetPanel(7));
+    ASSERT_NE(sequenceUp, nullptr);
+    ASSERT_NE(relSequenceUp, nullptr);
+    EXPECT_EQ(window->GetSequenceUpResultCanvas(), sequenceUp->GetHolder(0)->canvas);
+    EXPECT_EQ(window->GetSequenceUpResultHandle(), sequenceUp->GetHolder(0)->handle);
+    EXPECT_EQ(window->GetSequenceUpPlayButton(), sequenceUp->GetPlayButton(0));
+    EXPECT_EQ(window->GetRelSequenceUpResultCanvas(), relSequenceUp->GetHolder(0)->canvas);
+    EXPECT_EQ(window->GetRelSequenceUpResultHandle(), relSequenceUp->GetHolder(0)->handle);
+    EXPECT_EQ(window->GetEffectTab(1), Tab(1));
 }
 
 TEST_F(MainScreenTest, ModeRowsSetTheModesOnEveryCanvas)
