@@ -1,0 +1,45 @@
+#include "selftest/selftests.h"
+
+#include <algorithm>
+
+#include "selftest/instrumenttest.h"
+#include "selftest/newdialogtest.h"
+#include "selftest/saveopentest.h"
+#include "shell/mainwindow.h"
+
+TSelfTests::~TSelfTests()
+{
+    EndThreads();
+}
+
+void TSelfTests::RunNewDialogTest(TMainWindow* window)
+{
+    window->StopPlaying();
+    Keep(std::make_unique<TNewDialogTestThread>(window));
+}
+
+void TSelfTests::RunSaveOpenTest(TMainWindow* window)
+{
+    window->StopPlaying();
+    Keep(std::make_unique<TSaveOpenDialogTestThread>(window));
+}
+
+void TSelfTests::RunInstrumentTest(TMainWindow* window)
+{
+    window->StopPlaying();
+    RunInstrumentConfRoundTripTest(&window->messageBundle, &window->XMLDocument1);
+}
+
+void TSelfTests::EndThreads()
+{
+    for (auto& thread : threads)
+        thread->EndThread();
+    threads.clear();
+}
+
+void TSelfTests::Keep(std::unique_ptr<TSelfTestThread> thread)
+{
+    std::erase_if(threads, [](const auto& kept) { return kept->IsFinished(); });
+    thread->Start();
+    threads.push_back(std::move(thread));
+}

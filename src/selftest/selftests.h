@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class TMainWindow;
+class TSelfTestThread;
+
+// The developer self-tests of the hidden Test menu over the program's main
+// window. The tests that run on worker threads are kept here: EndThreads
+// (and the destructor) asks each to stop and joins it, which must happen
+// before the main window goes. Finished threads are let go when the next one
+// starts. User-interface thread only.
+class TSelfTests
+{
+public:
+    TSelfTests() = default;
+    ~TSelfTests();
+    TSelfTests(const TSelfTests&) = delete;
+    TSelfTests& operator=(const TSelfTests&) = delete;
+
+    // Start a worker-thread test and return at once.
+    void RunNewDialogTest(TMainWindow* window);
+    void RunSaveOpenTest(TMainWindow* window);
+    // Runs to its end here; what it throws leaves the command.
+    void RunInstrumentTest(TMainWindow* window);
+
+    void EndThreads();
+    // The threads started and not yet let go, oldest first.
+    const std::vector<std::unique_ptr<TSelfTestThread>>& GetThreads() const { return threads; }
+
+private:
+    void Keep(std::unique_ptr<TSelfTestThread> thread);
+
+    std::vector<std::unique_ptr<TSelfTestThread>> threads;
+};

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "period_parts.h"
+#include "platform/message_box.h"
+#include "platform/midi_recording.h"
+#include "platform/program_dir.h"
+#include "selftest/newdialogtest.h"
+#include "selftest/saveopentest.h"
+#include "selftest/selftests.h"
+#include "shell/config.h"
+#include "shell/mainwindow.h"
+#include "support/glyph_sheet.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> PROGRAM_FILES = {"ptts", "mids", "instruments", "config.xml"};
+
+// A self-test against a main window in the tests' own program folder: MIDI
+// goes to a recorder, message boxes are collected as "caption|text", and the
+// folders the self-tests write start empty.
+class SelfTestTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallGlyphSheet();
+        RemoveProgramFiles();
+        SetMidiSystemForTests(&recorder);
+        previousHandler = SetMessageBoxHandler(
+            [this](const std::string& text, const std::string& caption) { messages.push_back(caption + "|" + text); });
+        window = std::make_unique<TMainWindow>(&parts);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (window->IsOpeningMidiDevice() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_FALSE(window->IsOpeningMidiDevice());
+        // The program folder holds its instruments folder; the default set
+        // missing from it was reported.
+        fs::create_directory(GetProgramDir() + "instruments");
+        messages.clear();
+    }
+    void TearDown() override
+    {
+        kept.clear();
+        selfTests.EndThreads();
+        window.reset();
+        SetMessageBoxHandler(previousHandler);
+        SetMidiSystemForTests(nullptr);
+        RemoveProgramFiles();
+    }
+
+    static void RemoveProgramFiles()
+    {
+        for (const std::string& name : PROGRAM_FILES)
+            fs::remove_all(GetProgramDir() + name);
+    }
+
+    // Runs the event loop, as the program would, until the condition holds.
+    static bool RunUntil(const std::function<bool()>& condition, int seconds = 60)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+
+    template <typename TTest>
+    TTest* StartThread(int rounds, int pause)
+    {
+        auto thread = std::make_unique<TTest>(window.get(), rounds, pause);
+        TTest* started = thread.get();
+        thread->Start();
+        kept.push_back(std::move(thread));
+        return started;
+    }
+
+    static std::string ReadFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+
+    int CountNotes() const
+    {
+        int notes = 0;
+        for (const TSentenceData& sentence : window->periodData.sentences)
+            for (const TPhraseData& phrase : sentence.phrases)
+                for (const TMotive& motive : phrase.motives)
+                    notes += static_cast<int>(motive.notes.size());
+        return notes;
+    }
+
+    TRecordingMidiSystem recorder{{"Synth"}};
+    TPeriodParts parts;
+    std::vector<std::string> messages;
+    TMessageBoxHandler previousHandler;
+    std::unique_ptr<TMainWindow> window;
+    TSelfTests selfTests;
+    // Threads started by a test; they go before the window.
+    std::vector<std::unique_ptr<TSelfTestThread>> kept;
+};
+
+} // namespace
+
+TEST_F(SelfTestTest, InstrumentSetsAreWrittenReadBackAndCompared)
+{
+    window->instrumentConf.SetMelodyProgram(7);
+    for (int run = 0; run < 2; ++run)
+        selfTests.RunInstrumentTest(window.get());
+
+    // A second run writes the same fifty files again.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(GetProgramDir() + "instruments"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names.size(), 50u);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_TRUE(fs::exists(GetProgramDir() + "instruments/instr_" + std::to_string(i) + ".xml")) << i;
+    EXPECT_TRUE(messages.empty());
+    // The set in use stays as it was.
+    EXPECT_EQ(window->instrumentConf.melodyProgram, 7);
+}
+
+TEST_F(SelfTestTest, TheNewDialogTestBuildsRandomPeriodsOnTheUserInterfaceThread)
+{
+    auto* thread = StartThread<TNewDialogTestThread>(6, 1);
+    std::vector<int> sentenceCounts;
+    ASSERT_TRUE(RunUntil([&] {
+        if (sentenceCounts.empty() || sentenceCounts.back() != static_cast<int>(window->periodData.sentences.size()))
+            sentenceCounts.push_back(static_cast<int>(window->periodData.sentences.size()));
+        return thread->IsFinished();
+    }));
+    EXPECT_EQ(thread->GetStepsDone(), 6);
+    EXPECT_EQ(thread->GetFailure(), "");
+    EXPECT_TRUE(messages.empty());
+    // Each round leaves an empty period of one to four sentences.
+    EXPECT_GE(window->periodData.sentences.size(), 1u);
+    EXPECT_LE(window->periodData.sentences.size(), 4u);
+    EXPECT_EQ(CountNotes(), 0);
+}
+
+TEST_F(SelfTestTest, SavedExportedAndReopenedDocumentsMatchThePeriodWritten)
+{
+    auto* thread = StartThread<TSaveOpenDialogTestThread>(3, 1);
+    ASSERT_TRUE(RunUntil([&] { return thread->IsFinished(); }));
+    EXPECT_EQ(thread->GetFailure(), "");
+    EXPECT_EQ(thread->GetStepsDone(), 3);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    for (int n = 0; n < 3; ++n) {
+        const std::string name = "test" + std::to_string(n);
+        EXPECT_TRUE(ReadFile(GetProgramDir() + "ptts/" + name + ".ptt").starts_with("<PERIOD")) << name;
+        EXPECT_TRUE(ReadFile(GetProgramDir() + "mids/" + name + ".mid").starts_with("MThd")) << name;
+    }
+    EXPECT_FALSE(fs::exists(GetProgramDir() + "ptts/test3.ptt"));
+    // The document open at the end is the last one written, with melodies
+    // and a chord for every measure of every motive.
+    EXPECT_EQ(window->periodData.title, GetProgramDir() + "ptts/test2.ptt");
+    EXPECT_GT(CountNotes(), 0);
+    for (const TSentenceData& sentence : window->periodData.sentences)
+        for (const TPhraseData& phrase : sentence.phrases)
+            for (const TMotive& motive : phrase.motives)
+                EXPECT_TRUE(motive.HasAllChords());
+}
+
+TEST_F(SelfTestTest, EachSaveOpenRunCountsItsFilesFromZero)
+{
+    for (int run = 0; run < 2; ++run) {
+        auto* thread = StartThread<TSaveOpenDialogTestThread>(1, 1);
+        ASSERT_TRUE(RunUntil([&] { return thread->IsFinished(); }));
+        EXPECT_EQ(thread->GetFailure(), "");
+    }
+    EXPECT_TRUE(fs::exists(GetProgramDir() + "ptts/test0.ptt"));
+    EXPECT_FALSE(fs::exists(GetProgramDir() + "ptts/test1.ptt"));
+}
+
+TEST_F(SelfTestTest, APeriodWithoutCellsWritesNothing)
+{
+    parts.withoutCells = true;
+    TSaveOpenDialogTestThread test(window.get());
+    test.RunSaveOpenRound();
+    EXPECT_EQ(test.fileNumber, 0);
+    EXPECT_FALSE(fs::exists(GetProgramDir() + "ptts/test0.ptt"));
+    EXPECT_FALSE(fs::exists(GetProgramDir() + "mids/test0.mid"));
+}
+
+TEST_F(SelfTestTest, ADocumentThatCannotBeWrittenIsReportedAndEndsTheTest)
+{
+    // A file where the documents' folder belongs.
+    std::ofstream(GetProgramDir() + "ptts") << "in the way";
+    auto* thread = StartThread<TSaveOpenDialogTestThread>(5, 1);
+    ASSERT_TRUE(RunUntil([&] { return thread->IsFinished(); }));
+    EXPECT_EQ(thread->GetStepsDone(), 0);
+    EXPECT_NE(thread->GetFailure(), "");
+    ASSERT_FALSE(messages.empty());
+    // The save's own message first; the test's report last, under "error".
+    EXPECT_TRUE(messages.front().starts_with("Error|")) << messages.front();
+    EXPECT_TRUE(thread->GetFailure().starts_with("save open test: test0.ptt did not read back as it was written"))
+        << thread->GetFailure();
+    EXPECT_EQ(messages.back(), "Error|" + thread->GetFailure());
+}
+
+// Quitting while a worker runs: the self-tests end their threads before the
+// main window goes, promptly and without running another step.
+TEST_F(SelfTestTest, QuittingWhileAWorkerRunsEndsCleanly)
+{
+    const std::vector<std::function<void()>> starts = {
+        [this] { selfTests.RunNewDialogTest(window.get()); },
+        [this] { selfTests.RunSaveOpenTest(window.get()); },
+    };
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        starts[i]();
+        ASSERT_EQ(selfTests.GetThreads().size(), 1u);
+        const TSelfTestThread* thread = selfTests.GetThreads().front().get();
+        ASSERT_TRUE(RunUntil([&] { return thread->GetStepsDone() >= 1; })) << i;
+        const auto before = std::chrono::steady_clock::now();
+        selfTests.EndThreads();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2)) << i;
+        EXPECT_TRUE(selfTests.GetThreads().empty());
+        window.reset();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(messages.empty()) << i;
+        window = std::make_unique<TMainWindow>(&parts);
+        messages.clear();
+    }
+}
