@@ -5,6 +5,7 @@
 #include "selftest/instrumenttest.h"
 #include "selftest/newdialogtest.h"
 #include "selftest/saveopentest.h"
+#include "selftest/varviewtest.h"
 #include "shell/mainwindow.h"
 
 TSelfTests::~TSelfTests()
@@ -28,6 +29,14 @@ void TSelfTests::RunInstrumentTest(TMainWindow* window)
 {
     window->StopPlaying();
     RunInstrumentConfRoundTripTest(&window->messageBundle, &window->XMLDocument1);
+}
+
+void TSelfTests::WriteVariantViewScript(TMainWindow* window, bool fromNote, bool changeMode)
+{
+    window->StopPlaying();
+    // Made suspended and deleted without ever running.
+    TTestVariantViewThread writer(window, window, controls);
+    writer.WriteRandomScript(fromNote, changeMode);
 }
 
 void TSelfTests::EndThreads()

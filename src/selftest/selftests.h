@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+class TDemoControls;
 class TMainWindow;
 class TSelfTestThread;
 
@@ -14,7 +15,9 @@ class TSelfTestThread;
 class TSelfTests
 {
 public:
-    TSelfTests() = default;
+    // The controls give the variant view the chooser scripts are made for;
+    // not owned, may be null.
+    explicit TSelfTests(TDemoControls* controls = nullptr) : controls(controls) {}
     ~TSelfTests();
     TSelfTests(const TSelfTests&) = delete;
     TSelfTests& operator=(const TSelfTests&) = delete;
@@ -24,6 +27,8 @@ public:
     void RunSaveOpenTest(TMainWindow* window);
     // Runs to its end here; what it throws leaves the command.
     void RunInstrumentTest(TMainWindow* window);
+    // Writes a random script of chooser gestures; runs nothing.
+    void WriteVariantViewScript(TMainWindow* window, bool fromNote, bool changeMode);
 
     void EndThreads();
     // The threads started and not yet let go, oldest first.
@@ -32,5 +37,6 @@ public:
 private:
     void Keep(std::unique_ptr<TSelfTestThread> thread);
 
+    TDemoControls* controls;
     std::vector<std::unique_ptr<TSelfTestThread>> threads;
 };
