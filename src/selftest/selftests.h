@@ -3,32 +3,29 @@
 #include <memory>
 #include <vector>
 
+#include "shell/mainwindow_parts.h"
+
 class TDemoControls;
-class TMainWindow;
 class TSelfTestThread;
 
-// The developer self-tests of the hidden Test menu over the program's main
-// window. The tests that run on worker threads are kept here: EndThreads
-// (and the destructor) asks each to stop and joins it, which must happen
-// before the main window goes. Finished threads are let go when the next one
-// starts. User-interface thread only.
-class TSelfTests
+// The developer self-tests of the hidden Test menu, as the program hands
+// them to its main window. The tests that run on worker threads are kept
+// here: EndThreads (and the destructor) asks each to stop and joins it,
+// which must happen before the main window goes. Finished threads are let go
+// when the next one starts. User-interface thread only.
+class TSelfTests : public TSelfTestParts
 {
 public:
     // The controls give the variant view the chooser scripts are made for;
     // not owned, may be null.
-    explicit TSelfTests(TDemoControls* controls = nullptr) : controls(controls) {}
-    ~TSelfTests();
+    explicit TSelfTests(TDemoControls* controls = nullptr);
+    ~TSelfTests() override;
     TSelfTests(const TSelfTests&) = delete;
     TSelfTests& operator=(const TSelfTests&) = delete;
 
-    // Start a worker-thread test and return at once.
-    void RunNewDialogTest(TMainWindow* window);
-    void RunSaveOpenTest(TMainWindow* window);
-    // Runs to its end here; what it throws leaves the command.
-    void RunInstrumentTest(TMainWindow* window);
-    // Writes a random script of chooser gestures; runs nothing.
-    void WriteVariantViewScript(TMainWindow* window, bool fromNote, bool changeMode);
+    // Stops playback, then starts a worker-thread test and returns at once,
+    // or runs the test to its end here; what that throws leaves the command.
+    void RunSelfTest(TSelfTestKind kind, TMainWindow* window) override;
 
     void EndThreads();
     // The threads started and not yet let go, oldest first.
@@ -36,6 +33,8 @@ public:
 
 private:
     void Keep(std::unique_ptr<TSelfTestThread> thread);
+    // Writes a random script of chooser gestures; runs nothing.
+    void WriteVariantViewScript(TMainWindow* window, bool fromNote, bool changeMode);
 
     TDemoControls* controls;
     std::vector<std::unique_ptr<TSelfTestThread>> threads;

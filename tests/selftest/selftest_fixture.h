@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +42,7 @@ protected:
         previousHandler = SetMessageBoxHandler(
             [this](const std::string& text, const std::string& caption) { messages.push_back(caption + "|" + text); });
         window = std::make_unique<TMainWindow>(&parts);
+        window->SetSelfTestParts(&selfTests);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (window->IsOpeningMidiDevice() && std::chrono::steady_clock::now() < deadline)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -75,6 +78,14 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         return true;
+    }
+
+    // The item of the hidden Test menu, as the menu would run it.
+    void ChooseTestItem(const char* name)
+    {
+        QAction* item = window->Test1->findChild<QAction*>(name);
+        ASSERT_NE(item, nullptr) << name;
+        item->trigger();
     }
 
     template <typename TTest>

@@ -8,7 +8,7 @@ TEST_F(SelfTestTest, InstrumentSetsAreWrittenReadBackAndCompared)
 {
     window->instrumentConf.SetMelodyProgram(7);
     for (int run = 0; run < 2; ++run)
-        selfTests.RunInstrumentTest(window.get());
+        ChooseTestItem("testInstruments1");
 
     // A second run writes the same fifty files again.
     std::vector<std::string> names;
@@ -105,8 +105,8 @@ TEST_F(SelfTestTest, ADocumentThatCannotBeWrittenIsReportedAndEndsTheTest)
 TEST_F(SelfTestTest, QuittingWhileAWorkerRunsEndsCleanly)
 {
     const std::vector<std::function<void()>> starts = {
-        [this] { selfTests.RunNewDialogTest(window.get()); },
-        [this] { selfTests.RunSaveOpenTest(window.get()); },
+        [this] { ChooseTestItem("newdialog1"); },
+        [this] { ChooseTestItem("saveopentest1"); },
     };
     for (std::size_t i = 0; i < starts.size(); ++i) {
         starts[i]();
@@ -121,13 +121,14 @@ TEST_F(SelfTestTest, QuittingWhileAWorkerRunsEndsCleanly)
         QCoreApplication::processEvents();
         EXPECT_TRUE(messages.empty()) << i;
         window = std::make_unique<TMainWindow>(&parts);
+        window->SetSelfTestParts(&selfTests);
         messages.clear();
     }
 }
 
 TEST_F(SelfTestTest, TheScriptCommandsWriteTheScriptIntoTheLogsFolder)
 {
-    selfTests.WriteVariantViewScript(window.get(), true, true);
+    ChooseTestItem("generatefromnote1");
     const std::string script = [] {
         std::ifstream in(GetProgramDir() + "Logs/varian_view_test.txt", std::ios::binary);
         std::ostringstream content;
