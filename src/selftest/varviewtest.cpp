@@ -20,9 +20,14 @@ namespace {
 
 // The bundle keys of the step kinds, by kind; kind 8 switches the mode or,
 // without mode changes, presses the play button.
-constexpr std::array<const char*, 8> STEP_KEYS = {
-    "PRESS",           "PRESS_TO_PREVIOUS_MOTIVE", "PRESS_TO_START",       "PRESS_TO_TAKT_START",
-    "PRESS_TO_PREVIOUS_NOTE", "PRESS_TO_NEXT_NOTE", "PRESS_TO_NEXT_MOTIVE", "PRESS_PLAY"};
+constexpr std::array<const char*, 8> STEP_KEYS = {"PRESS",
+                                                 "PRESS_TO_PREVIOUS_MOTIVE",
+                                                 "PRESS_TO_START",
+                                                 "PRESS_TO_TAKT_START",
+                                                 "PRESS_TO_PREVIOUS_NOTE",
+                                                 "PRESS_TO_NEXT_NOTE",
+                                                 "PRESS_TO_NEXT_MOTIVE",
+                                                 "PRESS_PLAY"};
 constexpr int MODE_STEP = 8;
 const std::vector<int> FROM_NOTE_KINDS = {0, 1, 2, 3, 4, 5, 6, 7, 8};
 const std::vector<int> FROM_CHORD_KINDS = {0, 1, 2, 6, 7, 8};

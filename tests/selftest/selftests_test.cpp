@@ -22,6 +22,18 @@ TEST_F(SelfTestTest, InstrumentSetsAreWrittenReadBackAndCompared)
     EXPECT_EQ(window->instrumentConf.melodyProgram, 7);
 }
 
+TEST_F(SelfTestTest, AnInstrumentSetThatDoesNotComeBackEndsTheTestWithAReport)
+{
+    // A file where the instruments folder belongs: nothing can be written.
+    fs::remove_all(GetProgramDir() + "instruments");
+    std::ofstream(GetProgramDir() + "instruments") << "in the way";
+    ChooseTestItem("testInstruments1");
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_TRUE(messages[0].starts_with("Error|The error occurs while saving of the file\n")) << messages[0];
+    EXPECT_TRUE(messages[1].starts_with("Error|Unable to open file\n")) << messages[1];
+    EXPECT_EQ(messages[2], "Morvane|The instrument set \"instr_0\" did not read back as it was written.");
+}
+
 TEST_F(SelfTestTest, TheNewDialogTestBuildsRandomPeriodsOnTheUserInterfaceThread)
 {
     auto* thread = StartThread<TNewDialogTestThread>(6, 1);

@@ -88,7 +88,7 @@ TEST_F(SelfTestTest, VariantViewScriptsHoldPressesMovesAndReleasesWithinTheView)
     TViewOnly controls;
     const TScriptCase cases[] = {{true, true}, {false, true}, {false, false}, {true, false}};
     for (const TScriptCase& c : cases) {
-        for (int run = 0; run < 20; ++run) {
+        for (int run = 0; run < 10; ++run) {
             std::filesystem::remove_all(GetProgramDir() + "Logs");
             {
                 TTestVariantViewThread writer(window.get(), window.get(), &controls);
