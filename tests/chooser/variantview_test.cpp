@@ -221,6 +221,8 @@ class TViewService : public TFakeBaseService
 {
 public:
     void EnableMainWindow(bool enabled) override { mainWindowEnabled.push_back(enabled); }
+    TVariantModel* CreateNoteVariantModel(TMotive* motive) override { return new TTestModel(true, motive, 180); }
+    TVariantModel* CreateChordVariantModel(TMotive* motive) override { return new TTestModel(false, motive, 240); }
     std::vector<bool> mainWindowEnabled;
 };
 
@@ -643,6 +645,27 @@ TEST_F(VariantView, APressInTheOtherColumnMovesThereAndStartsTheTimer)
     parts.log.clear();
     view->HandleMouseDown(ssLeft, 100, 100);
     EXPECT_TRUE(parts.log.empty());
+    view->Close();
+}
+
+TEST_F(VariantView, TheModeButtonSwitchesToTheOtherEditorOfTheSameMotive)
+{
+    Open(true, 180);
+    view->HideVariants();
+    ASSERT_EQ(form->GetModeButton()->toolTip(), "To 'Chord Editor' mode");
+    TVariantStrategy* noteColumn = view->GetStrategy(0);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(form->GetModeButton(), &press);
+    EXPECT_TRUE(modelDeleted);
+    ASSERT_NE(view->GetVariantModel(), nullptr);
+    EXPECT_TRUE(view->GetVariantModel()->IsChordMode());
+    EXPECT_EQ(view->GetVariantModel()->GetMotive(), &motive);
+    EXPECT_NE(view->GetStrategy(0), noteColumn);
+    EXPECT_EQ(view->GetTimer().period, 50);
+    EXPECT_EQ(form->GetModeButton()->toolTip(), "To 'Motive Editor' mode");
+    // The new columns are filled for the new model's position.
+    EXPECT_EQ(TLog(parts.log.end() - 2, parts.log.end()), (TLog{"FillForPosition 240", "PrepareColumn 1"}));
     view->Close();
 }
 
