@@ -284,6 +284,7 @@ protected:
     }
     void TearDown() override
     {
+        receiver.view = nullptr;
         form.reset();
         panel.reset();
         motivePlayer.reset();
@@ -687,10 +688,15 @@ TEST_F(VariantView, ShutdownFreesThePointer)
     EXPECT_FALSE(PointerConfined());
     EXPECT_TRUE(modelDeleted);
 
-    Open(false, 240);
+    // Deleted while its 2 ms timer runs: the timer's thread ends first.
+    Open(true, 180);
     ASSERT_TRUE(PointerConfined());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // As the main window does, ticks still queued find no view any more.
+    receiver.view = nullptr;
     form.reset();
     EXPECT_FALSE(PointerConfined());
+    QCoreApplication::processEvents();
 }
 
 // Simple mode: a piano roll over the whole view instead of the two columns.
