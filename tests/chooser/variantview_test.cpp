@@ -26,7 +26,9 @@
 #include "support/fake_pointer.h"
 #include "support/glyph_sheet.h"
 #include "support/recording_port.h"
+#include "views/motivecanvas.h"
 #include "views/resources.h"
+#include "views/umotivecanvas.h"
 
 namespace {
 
@@ -223,7 +225,31 @@ public:
     void EnableMainWindow(bool enabled) override { mainWindowEnabled.push_back(enabled); }
     TVariantModel* CreateNoteVariantModel(TMotive* motive) override { return new TTestModel(true, motive, 180); }
     TVariantModel* CreateChordVariantModel(TMotive* motive) override { return new TTestModel(false, motive, 240); }
+    TColorPanelListener* GetVariantPopup() override { return popup; }
+    TVariantModelAsistent* GetVariantModelAsistent() override { return &assistant; }
     std::vector<bool> mainWindowEnabled;
+    TColorPanelListener* popup = nullptr;
+
+private:
+    // A period of one motive.
+    class TLoneAssistant : public TVariantModelAsistent
+    {
+    public:
+        TMotiveAndListenerPair GetMotiveContext(TMotive*) override
+        {
+            TMotiveAndListenerPair pair;
+            pair.kind = 3;
+            return pair;
+        }
+        TMotive* GetNextMotive(TMotive*) override { return nullptr; }
+        TMotive* GetPreviousMotive(TMotive*) override { return nullptr; }
+        void MoveInsertPositionToMotiveStart(TMotive*) override {}
+        void SetInsertPosition(TMotive*, int) override {}
+        void ScrollMotiveBesideFloatingForm(TMotive*, TMotive*) override {}
+        void StoreEditedMotive(TMotive*) override {}
+        void TakeRhythmSchemeFromMotive(TMotive*, int, int) override {}
+        void SeekRhythmPosition(int, int) override {}
+    } assistant;
 };
 
 // Hands the panel's ticks to the view, as the main window does.
@@ -808,4 +834,60 @@ TEST(VariantViewWithoutColumns, HandlersDoNothing)
     }
     SetPointerServiceForTests(nullptr);
     TResourceFactory::ClearCache();
+}
+
+// A press in the chord zone of a real canvas in a headless window opens the
+// view with the canvas's own chord model; crossing the centre line and
+// releasing closes it and the canvas plays its motive.
+TEST_F(VariantView, APressOnACanvasOpensTheView)
+{
+    TMotiveCanvas::CreateSharedBuffer(TMeasure(3, 120));
+    service.popup = view;
+    service.scheme = &scheme;
+    {
+        TUMotiveCanvas canvas(nullptr, &service, &motive);
+        canvas.SetChordMode(1);
+        canvas.move(20, 600);
+        canvas.show();
+        canvas.Paint();
+        const QPoint pressAt(50, 170);
+        pointer->SetCursorPos(canvas.mapToGlobal(pressAt).x(), canvas.mapToGlobal(pressAt).y());
+        const TPoint pressed = pointer->GetCursorPos();
+        const auto send = [&canvas](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent event(type, QPointF(at), QPointF(canvas.mapToGlobal(at)), button, held, Qt::NoModifier);
+            QApplication::sendEvent(&canvas, &event);
+        };
+        send(QEvent::MouseButtonPress, pressAt, Qt::LeftButton, Qt::LeftButton);
+        ASSERT_NE(view->GetVariantModel(), nullptr);
+        EXPECT_TRUE(view->GetVariantModel()->IsChordMode());
+        EXPECT_EQ(view->GetVariantModel()->GetMotive(), &motive);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(PointerConfined());
+        EXPECT_TRUE(view->GetTimer().IsRunning());
+        // The chord of the model's measure sounds on the editing channel.
+        recorder.Clear();
+        view->SoundChordOfMeasure();
+        const auto& pitch = motive.key.GetPitchTable();
+        EXPECT_EQ(Messages().front(), (std::vector<int>{0x94, pitch[27], VELOCITY_EDIT_CHORD_FIRST}));
+
+        // The canvas forwards the moves while it holds the button.
+        const TPoint origin = view->GetScreenOrigin();
+        const auto moveTo = [&](int viewX) {
+            const QPoint local = canvas.mapFromGlobal(QPoint(origin.x + viewX, origin.y + 100));
+            send(QEvent::MouseMove, local, Qt::NoButton, Qt::LeftButton);
+        };
+        moveTo(200);
+        moveTo(300);
+        EXPECT_EQ(view->GetActiveColumn(), 1);
+        send(QEvent::MouseButtonRelease, canvas.mapFromGlobal(QPoint(origin.x + 300, origin.y + 100)), Qt::LeftButton,
+             Qt::NoButton);
+        EXPECT_EQ(view->GetVariantModel(), nullptr);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_FALSE(PointerConfined());
+        EXPECT_EQ(pointer->GetCursorPos(), pressed);
+        EXPECT_EQ(service.playedInContext, std::vector<TMotive*>{&motive});
+    }
+    service.popup = nullptr;
+    TMotiveCanvas::FreeSharedBuffer();
+    TCommonBufferedPanel::FreeSharedBuffer();
 }
