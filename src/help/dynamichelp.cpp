@@ -1,0 +1,731 @@
+#include "help/dynamichelp.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "help/dragscript.h"
+#include "help/helpform.h"
+#include "model/commonconsts.h"
+#include "model/composition.h"
+#include "model/messagebundle.h"
+#include "platform/gui/drag.h"
+#include "platform/gui/pointer.h"
+#include "platform/gui/ui_thread.h"
+#include "platform/message_box.h"
+#include "platform/program_dir.h"
+#include "platform/xml_document.h"
+#include "shell/services.h"
+
+namespace {
+
+// Calls a control's own mouse handlers, as the window system would deliver
+// the event, but also while the control's window is disabled.
+class TMouseHandlerAccess : public QWidget
+{
+public:
+    static void Deliver(QWidget* control, QMouseEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            (control->*(&TMouseHandlerAccess::mousePressEvent))(event);
+            break;
+        case QEvent::MouseMove:
+            (control->*(&TMouseHandlerAccess::mouseMoveEvent))(event);
+            break;
+        case QEvent::MouseButtonRelease:
+            (control->*(&TMouseHandlerAccess::mouseReleaseEvent))(event);
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+// Eats the mouse, wheel and key events that the user aims at one window and
+// its controls. Filters installed later see the events first, so the
+// overlay's key hook still hears every key.
+class TInputGuard : public QObject
+{
+public:
+    explicit TInputGuard(QWidget* window) : window(window) { qApp->installEventFilter(this); }
+    ~TInputGuard() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!event->spontaneous() || window == nullptr)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+            break;
+        default:
+            return false;
+        }
+        if (receiver == window->windowHandle())
+            return true;
+        const auto* control = qobject_cast<QWidget*>(receiver);
+        return control != nullptr && control->window() == window;
+    }
+
+private:
+    QPointer<QWidget> window;
+};
+
+bool FitsInt(long long value)
+{
+    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
+} // namespace
+
+// The thread that runs the demonstration's body.
+class TDynamicHelpThread::TWorker : public TThread
+{
+public:
+    explicit TWorker(TDynamicHelpThread* owner) : owner(owner) {}
+    ~TWorker() override { EndThread(); }
+
+    using TThread::Sleep;
+    using TThread::Synchronize;
+
+protected:
+    void Execute() override { owner->Run(); }
+
+private:
+    TDynamicHelpThread* owner;
+};
+
+TDynamicHelpThread::TDynamicHelpThread(TBaseService* baseService, TForHelpService* helpService,
+                                       TDemoControls* controls)
+    : baseService(baseService)
+    , helpService(helpService)
+    , bundle(baseService->GetMessageBundle())
+    , controls(controls)
+    , worker(std::make_unique<TWorker>(this))
+{
+}
+
+TDynamicHelpThread::~TDynamicHelpThread()
+{
+    Stop();
+    worker.reset();
+    CloseOverlay();
+}
+
+void TDynamicHelpThread::Start()
+{
+    worker->Start();
+}
+
+void TDynamicHelpThread::Stop()
+{
+    worker->EndThread();
+    if (started && !finished)
+        FinishHere();
+}
+
+void TDynamicHelpThread::Execute()
+{
+}
+
+void TDynamicHelpThread::Run()
+{
+    // An exception ends the demonstration like a failed step; a body that
+    // returns without finishing is finished here.
+    try {
+        Execute();
+    } catch (...) {
+        if (!finished) {
+            try {
+                AbortDemo();
+            } catch (...) {
+            }
+        }
+    }
+    if (started && !finished && !Terminated()) {
+        try {
+            FinishDemo();
+        } catch (...) {
+        }
+    }
+    ended = true;
+}
+
+bool TDynamicHelpThread::Terminated() const
+{
+    return worker->Terminated();
+}
+
+void TDynamicHelpThread::Synchronize(void (TDynamicHelpThread::*step)())
+{
+    worker->Synchronize([this, step] { (this->*step)(); });
+}
+
+void TDynamicHelpThread::Sleep(int milliseconds)
+{
+    worker->Sleep(milliseconds);
+}
+
+std::string TDynamicHelpThread::GetHelpFolder() const
+{
+    return GetProgramDir() + HELP_FOLDER;
+}
+
+// ---- Demonstration-thread steps ----
+
+void TDynamicHelpThread::StartDemo()
+{
+    started = true;
+    Synchronize(&TDynamicHelpThread::DisableHostWindows);
+    Synchronize(&TDynamicHelpThread::OpenOverlay);
+    Synchronize(&TDynamicHelpThread::PlaceOverlayAtLeft);
+    Synchronize(&TDynamicHelpThread::MarkVariantViewDemo);
+}
+
+void TDynamicHelpThread::FinishDemo()
+{
+    Synchronize(&TDynamicHelpThread::RestoreDocument);
+    Synchronize(&TDynamicHelpThread::EnableHostWindows);
+    Synchronize(&TDynamicHelpThread::CloseOverlay);
+    Synchronize(&TDynamicHelpThread::UnmarkVariantViewDemo);
+    targetCanvas = nullptr;
+    aimControl = nullptr;
+    flatButton = nullptr;
+    dragSource = nullptr;
+    dropTarget = nullptr;
+    playPanel = nullptr;
+    selectionPanel = nullptr;
+    Synchronize(&TDynamicHelpThread::ShowDefaultCursor);
+    // Once the thread is asked to stop, the synchronised steps above did
+    // nothing; Stop then finishes on the user-interface thread.
+    finished = !Terminated();
+}
+
+void TDynamicHelpThread::AbortDemo()
+{
+    Synchronize(&TDynamicHelpThread::ShowScriptError);
+    FinishDemo();
+}
+
+bool TDynamicHelpThread::CheckCanceled()
+{
+    Synchronize(&TDynamicHelpThread::ReadCanceledFlag);
+    if (!canceled && !Terminated())
+        return false;
+    FinishDemo();
+    return true;
+}
+
+void TDynamicHelpThread::MoveCursorTo(int x, int y)
+{
+    TPointerService& pointer = GetPointerService();
+    const TPoint start = pointer.GetCursorPos();
+    const long long dx = static_cast<long long>(x) - start.x;
+    const long long dy = static_cast<long long>(y) - start.y;
+    long long nx = std::min<long long>(std::llabs(dx), HELP_MAX_STEPS);
+    long long ny = std::min<long long>(std::llabs(dy), HELP_MAX_STEPS);
+    const double sx = nx > 0 ? static_cast<double>(dx) / static_cast<double>(nx) : 0.0;
+    const double sy = ny > 0 ? static_cast<double>(dy) / static_cast<double>(ny) : 0.0;
+    double fx = start.x;
+    double fy = start.y;
+    int px = start.x;
+    int py = start.y;
+    while (nx > 0 || ny > 0) {
+        if (nx > 0) {
+            fx += sx;
+            px = static_cast<int>(std::trunc(fx));
+            --nx;
+        }
+        if (ny > 0) {
+            fy += sy;
+            py = static_cast<int>(std::trunc(fy));
+            --ny;
+        }
+        pointer.SetCursorPos(px, py);
+        Sleep(HELP_STEP_MS);
+    }
+    pointer.SetCursorPos(x, y);
+}
+
+void TDynamicHelpThread::AimAtControlOffset(QWidget* control, int dx, int dy)
+{
+    aimControl = control;
+    Synchronize(&TDynamicHelpThread::ReadControlOrigin);
+    cursorX += dx;
+    cursorY += dy;
+    MoveCursorTo(cursorX, cursorY);
+}
+
+void TDynamicHelpThread::AimAtControlLeftMiddle(QWidget* control, int dx)
+{
+    aimControl = control;
+    Synchronize(&TDynamicHelpThread::ReadControlOrigin);
+    const int left = cursorX;
+    Synchronize(&TDynamicHelpThread::ReadControlCentre);
+    cursorX = left + dx;
+    MoveCursorTo(cursorX, cursorY);
+}
+
+void TDynamicHelpThread::AimAtControlCentre(QWidget* control)
+{
+    aimControl = control;
+    Synchronize(&TDynamicHelpThread::ReadControlCentre);
+    MoveCursorTo(cursorX, cursorY);
+}
+
+void TDynamicHelpThread::HoldCursor(int n)
+{
+    for (int i = 0; i < n && !Terminated(); ++i) {
+        GetPointerService().SetCursorPos(cursorX, cursorY);
+        Sleep(HELP_STEP_MS);
+    }
+}
+
+bool TDynamicHelpThread::PlayDragScript(std::string scriptName, bool withCtrl)
+{
+    ctrlDrag = withCtrl;
+    playbackWaitArmed = false;
+    Synchronize(&TDynamicHelpThread::SendCanvasMouseDown);
+    name = GetHelpFolder() + scriptName + HELP_SCRIPT_EXTENSION;
+    aimControl = targetCanvas;
+    ok = false;
+    Synchronize(&TDynamicHelpThread::LoadDragScript);
+    if (!ok) {
+        // The release closes the chooser the press opened; nothing is
+        // waited for.
+        Synchronize(&TDynamicHelpThread::SendCanvasMouseUp);
+        Synchronize(&TDynamicHelpThread::CloseChooser);
+        return false;
+    }
+    Sleep(HELP_STEP_MS);
+    TPointerService& pointer = GetPointerService();
+    for (std::size_t i = 0; i < screenPoints.size() && !Terminated(); ++i) {
+        pointer.SetCursorPos(screenPoints[i].x, screenPoints[i].y);
+        cursorX = clientPoints[i].x;
+        cursorY = clientPoints[i].y;
+        Synchronize(&TDynamicHelpThread::SendCanvasMouseMove);
+        Sleep(HELP_STEP_MS);
+    }
+    ArmPlaybackWait();
+    Synchronize(&TDynamicHelpThread::SendCanvasMouseUp);
+    // A hold that follows keeps the pointer where the script left it.
+    const TPoint where = pointer.GetCursorPos();
+    cursorX = where.x;
+    cursorY = where.y;
+    return true;
+}
+
+void TDynamicHelpThread::ArmPlaybackWait()
+{
+    helpService->StartPlaybackWait();
+    playbackWaitArmed = true;
+}
+
+void TDynamicHelpThread::WaitForPlaybackEnd()
+{
+    if (!playbackWaitArmed)
+        return;
+    playbackWaitArmed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(HELP_PLAYBACK_TIMEOUT_MS);
+    while (std::chrono::steady_clock::now() < deadline && !Terminated()) {
+        Sleep(HELP_STEP_MS);
+        ok = false;
+        Synchronize(&TDynamicHelpThread::ReadPlaybackFinished);
+        if (ok)
+            return;
+        Synchronize(&TDynamicHelpThread::ReadCanceledFlag);
+        if (canceled)
+            return;
+    }
+}
+
+// ---- User-interface-thread steps ----
+
+void TDynamicHelpThread::PrepareScene()
+{
+    TPeriodData* period = baseService->GetPeriodData();
+    savedTitle = period != nullptr ? period->title : std::string();
+    ok = false;
+    if (!helpService->SaveDocumentTo(GetHelpFolder() + HELP_TEMP_DOCUMENT))
+        return;
+    parked = true;
+    ok = helpService->OpenDocumentFrom(GetHelpFolder() + name + "." + DOCUMENT_EXTENSION);
+}
+
+void TDynamicHelpThread::RestoreDocument()
+{
+    // Without a successful park the help folder holds no copy of this
+    // document, and opening whatever is there would replace it.
+    ok = false;
+    if (!parked)
+        return;
+    if (!helpService->OpenDocumentFrom(GetHelpFolder() + HELP_TEMP_DOCUMENT))
+        return;
+    if (TPeriodData* period = baseService->GetPeriodData())
+        period->SetTitle(savedTitle);
+    ok = true;
+}
+
+void TDynamicHelpThread::OpenOverlay()
+{
+    CloseOverlay();
+    overlay = new THelpForm(helpService->GetMainForm(), baseService->GetMessageBundle());
+    overlay->show();
+}
+
+void TDynamicHelpThread::CloseOverlay()
+{
+    if (overlay == nullptr)
+        return;
+    if (overlay->isVisible())
+        overlay->hide();
+    delete overlay;
+    overlay = nullptr;
+}
+
+void TDynamicHelpThread::PlaceOverlayAtLeft()
+{
+    if (overlay != nullptr)
+        helpService->PlaceAtMainWindowTopLeft(overlay);
+}
+
+void TDynamicHelpThread::PlaceOverlayAtRight()
+{
+    if (overlay != nullptr)
+        helpService->PlaceAtMainWindowTopRight(overlay);
+}
+
+void TDynamicHelpThread::ShowOverlayPage()
+{
+    if (overlay == nullptr)
+        return;
+    overlay->ShowPage(name);
+    overlay->show();
+}
+
+void TDynamicHelpThread::ReadCanceledFlag()
+{
+    canceled = overlay == nullptr || overlay->canceled;
+}
+
+void TDynamicHelpThread::ShowScriptError()
+{
+    PlatformShowMessage(bundle->GetText("dynamic help error"), bundle->GetText("error"));
+}
+
+void TDynamicHelpThread::DisableHostWindows()
+{
+    helpService->EnableWindows(false);
+    if (inputGuard == nullptr)
+        inputGuard = std::make_unique<TInputGuard>(helpService->GetMainForm());
+}
+
+void TDynamicHelpThread::EnableHostWindows()
+{
+    inputGuard.reset();
+    helpService->EnableWindows(true);
+}
+
+void TDynamicHelpThread::DisableMainWindow()
+{
+    helpService->EnableMainWindow(false);
+}
+
+void TDynamicHelpThread::EnableMainWindow()
+{
+    helpService->EnableMainWindow(true);
+}
+
+void TDynamicHelpThread::MarkVariantViewDemo()
+{
+    helpService->SetVariantViewDemoFlag(true);
+}
+
+void TDynamicHelpThread::UnmarkVariantViewDemo()
+{
+    helpService->SetVariantViewDemoFlag(false);
+}
+
+void TDynamicHelpThread::ShowDragCursor()
+{
+    if (dragCursorShown)
+        return;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::DragMoveCursor));
+    dragCursorShown = true;
+}
+
+void TDynamicHelpThread::ShowDefaultCursor()
+{
+    if (!dragCursorShown)
+        return;
+    QGuiApplication::restoreOverrideCursor();
+    dragCursorShown = false;
+}
+
+void TDynamicHelpThread::ReadControlOrigin()
+{
+    if (aimControl == nullptr)
+        return;
+    const QPoint origin = aimControl->mapToGlobal(QPoint(0, 0));
+    cursorX = origin.x();
+    cursorY = origin.y();
+}
+
+void TDynamicHelpThread::ReadControlCentre()
+{
+    if (aimControl == nullptr)
+        return;
+    const QPoint centre = aimControl->mapToGlobal(QPoint(aimControl->width() / 2, aimControl->height() / 2));
+    cursorX = centre.x();
+    cursorY = centre.y();
+}
+
+void TDynamicHelpThread::ReadPlaybackFinished()
+{
+    ok = helpService->IsPlaybackFinished();
+}
+
+void TDynamicHelpThread::LoadDragScript()
+{
+    clientPoints.clear();
+    screenPoints.clear();
+    ok = false;
+    QWidget* view = controls->GetVariantViewControl();
+    QWidget* aimed = aimControl;
+    aimControl = nullptr;
+    TXmlDocument* document = helpService->GetXmlDocument();
+    if (aimed == nullptr || document == nullptr)
+        return;
+    std::optional<std::vector<TPoint>> points;
+    try {
+        document->LoadFromFile(name);
+        points = ReadDragScript(document->DocumentElement());
+    } catch (const TXmlError&) {
+        return;
+    }
+    if (!points || (view == nullptr && !points->empty()))
+        return;
+    const QPoint origin = aimed->mapToGlobal(QPoint(0, 0));
+    const QPoint viewOrigin = view != nullptr ? view->mapToGlobal(QPoint(0, 0)) : QPoint();
+    std::vector<TPoint> screen;
+    std::vector<TPoint> client;
+    for (const TPoint& point : *points) {
+        const long long sx = static_cast<long long>(viewOrigin.x()) + point.x;
+        const long long sy = static_cast<long long>(viewOrigin.y()) + point.y;
+        const long long cx = sx - origin.x();
+        const long long cy = sy - origin.y();
+        if (!FitsInt(sx) || !FitsInt(sy) || !FitsInt(cx) || !FitsInt(cy))
+            return;
+        screen.push_back({static_cast<int>(sx), static_cast<int>(sy)});
+        client.push_back({static_cast<int>(cx), static_cast<int>(cy)});
+    }
+    screenPoints = std::move(screen);
+    clientPoints = std::move(client);
+    ok = true;
+}
+
+void TDynamicHelpThread::SetCellInsertPosition()
+{
+    const std::vector<TDemoCell> cells = controls->GetCellControls();
+    if (cellIndex >= 0 && static_cast<std::size_t>(cellIndex) < cells.size() && cells[cellIndex].canvas != nullptr)
+        controls->SetInsertPosition(cells[cellIndex].canvas, insertPosition);
+}
+
+void TDynamicHelpThread::DropOn(QWidget* target)
+{
+    auto* handler = dynamic_cast<TDropTarget*>(target);
+    ok = handler != nullptr && dragSource != nullptr;
+    if (ok)
+        handler->DragDrop(dragSource, QPoint(1, 1));
+}
+
+void TDynamicHelpThread::DropOnTab()
+{
+    DropOn(dropTarget);
+}
+
+void TDynamicHelpThread::DropOnCanvas()
+{
+    DropOn(targetCanvas);
+}
+
+void TDynamicHelpThread::CloseChooser()
+{
+    controls->CloseChooser();
+}
+
+// ---- Fetch steps ----
+
+void TDynamicHelpThread::FetchCellPart(QWidget* TDemoCell::*part, QPointer<QWidget>& into)
+{
+    const std::vector<TDemoCell> cells = controls->GetCellControls();
+    into = nullptr;
+    if (cellIndex >= 0 && static_cast<std::size_t>(cellIndex) < cells.size())
+        into = cells[cellIndex].*part;
+    ok = into != nullptr;
+}
+
+void TDynamicHelpThread::FetchCellCanvas()
+{
+    FetchCellPart(&TDemoCell::canvas, targetCanvas);
+}
+
+void TDynamicHelpThread::FetchCellHandle()
+{
+    FetchCellPart(&TDemoCell::dragHandle, dragSource);
+}
+
+void TDynamicHelpThread::FetchCellPlayPanel()
+{
+    FetchCellPart(&TDemoCell::playPanel, playPanel);
+}
+
+void TDynamicHelpThread::FetchCellSelectionPanel()
+{
+    FetchCellPart(&TDemoCell::selectionPanel, selectionPanel);
+}
+
+void TDynamicHelpThread::FetchPhrasePlayPanel()
+{
+    playPanel = helpService->GetPhrasePlayPanel(cellIndex);
+    ok = playPanel != nullptr;
+}
+
+void TDynamicHelpThread::FetchEffectTab()
+{
+    dropTarget = helpService->GetEffectTab(cellIndex);
+    ok = dropTarget != nullptr;
+}
+
+void TDynamicHelpThread::FetchSequenceUpPlayButton()
+{
+    flatButton = helpService->GetSequenceUpPlayButton();
+}
+
+void TDynamicHelpThread::FetchSequenceUpResultCanvas()
+{
+    targetCanvas = controls->GetSequenceUpCanvas();
+}
+
+void TDynamicHelpThread::FetchSequenceUpResultHandle()
+{
+    dragSource = controls->GetSequenceUpHandle();
+}
+
+void TDynamicHelpThread::FetchRelSequenceUpResultCanvas()
+{
+    targetCanvas = controls->GetRelSequenceUpCanvas();
+}
+
+void TDynamicHelpThread::FetchRelSequenceUpResultHandle()
+{
+    dragSource = controls->GetRelSequenceUpHandle();
+}
+
+// ---- Fake mouse input ----
+
+void TDynamicHelpThread::SendMouse(QWidget* control, int type, int x, int y, bool withCtrl)
+{
+    if (control == nullptr)
+        return;
+    const QPointF local(x, y);
+    const QPointF global = control->mapToGlobal(local);
+    QMouseEvent event(static_cast<QEvent::Type>(type), local, local, global,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Qt::LeftButton,
+                      withCtrl ? Qt::ControlModifier : Qt::NoModifier);
+    TMouseHandlerAccess::Deliver(control, &event);
+}
+
+void TDynamicHelpThread::SendCanvasMouseDown()
+{
+    SendMouse(targetCanvas, QEvent::MouseButtonPress, cursorX, cursorY, false);
+}
+
+void TDynamicHelpThread::SendCanvasMouseMove()
+{
+    SendMouse(targetCanvas, QEvent::MouseMove, cursorX, cursorY, ctrlDrag);
+}
+
+void TDynamicHelpThread::SendCanvasMouseUp()
+{
+    SendMouse(targetCanvas, QEvent::MouseButtonRelease, 0, 0, false);
+}
+
+void TDynamicHelpThread::SendPlayPanelMouseDown()
+{
+    SendMouse(playPanel, QEvent::MouseButtonPress, 0, 0, false);
+}
+
+void TDynamicHelpThread::SendPlayPanelMouseUp()
+{
+    SendMouse(playPanel, QEvent::MouseButtonRelease, 0, 0, false);
+}
+
+void TDynamicHelpThread::SendSelectionPanelMouseDown()
+{
+    SendMouse(selectionPanel, QEvent::MouseButtonPress, 0, 0, false);
+}
+
+void TDynamicHelpThread::SendButtonMouseDown()
+{
+    SendMouse(flatButton, QEvent::MouseButtonPress, 0, 0, false);
+}
+
+void TDynamicHelpThread::SendButtonMouseUp()
+{
+    SendMouse(flatButton, QEvent::MouseButtonRelease, 0, 0, false);
+}
+
+void TDynamicHelpThread::SendVariantViewMouseDown()
+{
+    SendMouse(controls->GetVariantViewControl(), QEvent::MouseButtonPress, cursorX, cursorY, false);
+}
+
+void TDynamicHelpThread::SendVariantViewMouseUp()
+{
+    SendMouse(controls->GetVariantViewControl(), QEvent::MouseButtonRelease, cursorX, cursorY, false);
+}
+
+void TDynamicHelpThread::SendVariantViewMouseMove()
+{
+    SendMouse(controls->GetVariantViewControl(), QEvent::MouseMove, cursorX, cursorY, false);
+}
+
+// ---- Ending from the user-interface thread ----
+
+void TDynamicHelpThread::FinishHere()
+{
+    for (void (TDynamicHelpThread::*step)() :
+         {&TDynamicHelpThread::RestoreDocument, &TDynamicHelpThread::EnableHostWindows,
+          &TDynamicHelpThread::CloseOverlay, &TDynamicHelpThread::UnmarkVariantViewDemo,
+          &TDynamicHelpThread::ShowDefaultCursor}) {
+        try {
+            (this->*step)();
+        } catch (...) {
+        }
+    }
+    targetCanvas = nullptr;
+    aimControl = nullptr;
+    flatButton = nullptr;
+    dragSource = nullptr;
+    dropTarget = nullptr;
+    playPanel = nullptr;
+    selectionPanel = nullptr;
+    finished = true;
+}
