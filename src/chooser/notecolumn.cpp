@@ -6,6 +6,7 @@
 
 #include "chooser/clipmaker.h"
 #include "chooser/variantmodel.h"
+#include "chooser/variantview.h"
 #include "engine/scheme.h"
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"
@@ -24,7 +25,7 @@ int Magnitude(DURATION duration)
 
 } // namespace
 
-TNoteVariantStrategy::TNoteVariantStrategy(TNoteColumnView* view) : view(view), autoAudition(this)
+TNoteVariantStrategy::TNoteVariantStrategy(TVariantView* view) : view(view), autoAudition(this)
 {
     currentNote.duration = 0;
 }
@@ -33,7 +34,7 @@ TNoteVariantStrategy::TNoteVariantStrategy(TNoteColumnView* view) : view(view), 
 
 bool TNoteVariantStrategy::FillForPosition(int ticks)
 {
-    TVariantModel* model = view->GetModel();
+    TVariantModel* model = view->GetVariantModel();
     const int end = model->GetEndPosition();
     if (ticks >= end) {
         candidates.clear();
@@ -51,9 +52,9 @@ bool TNoteVariantStrategy::FillForPosition(int ticks)
     const auto found = FindChordAt(chords, measureStart);
     const TChord chord = found != chords.end() ? *found : TChord();
 
-    const int flags = view->GetNoteFlags();
-    view->GetScheme()->CollectNoteVariants(model->GetNotes(), chord, (flags & TNoteColumnView::USE_NEXT_TURN) != 0,
-                                           (flags & TNoteColumnView::USE_NEXT_RHYTHM) != 0,
+    const unsigned flags = view->noteFlags;
+    view->GetScheme()->CollectNoteVariants(model->GetNotes(), chord, (flags & TNoteVariantStrategy::USE_NEXT_TURN) != 0,
+                                           (flags & TNoteVariantStrategy::USE_NEXT_RHYTHM) != 0,
                                            meter.IsWholeMeasures(ticks), candidates, meter, model->GetKey(), ticks,
                                            limit);
     hoveredRow = -1;
@@ -74,16 +75,16 @@ const TScVariant* TNoteVariantStrategy::FindCandidate(int step) const
     return nullptr;
 }
 
-const TScVariant* TNoteVariantStrategy::FindNearestCandidate(int y) const
+const TScVariant* TNoteVariantStrategy::FindNearestCandidate(const variant_set& offered, int y)
 {
-    for (const TScVariant& candidate : candidates) {
+    for (const TScVariant& candidate : offered) {
         const int top = GetRowTop(candidate.pitch);
         if (top <= y && y <= top + ROW_HEIGHT - 1)
             return &candidate;
     }
     const TScVariant* nearest = nullptr;
     int nearestDistance = 0;
-    for (const TScVariant& candidate : candidates) {
+    for (const TScVariant& candidate : offered) {
         const int top = GetRowTop(candidate.pitch);
         const int distance = top > y ? top - y : y - (top + ROW_HEIGHT - 1);
         if (nearest == nullptr || distance < nearestDistance) {
@@ -154,7 +155,7 @@ bool TNoteVariantStrategy::HandleMouseDown(int x, int y, int column, bool)
             view->DrawColumn(column);
         return false;
     }
-    view->GetModel()->NotifyAboutToChange();
+    view->GetVariantModel()->NotifyAboutToChange();
     const bool written = CommitPress(x, y, column);
     RestartStrip(column);
     if (written) {
@@ -167,7 +168,7 @@ bool TNoteVariantStrategy::HandleMouseDown(int x, int y, int column, bool)
 
 bool TNoteVariantStrategy::CommitPress(int x, int y, int column)
 {
-    const TScVariant* candidate = FindNearestCandidate(y);
+    const TScVariant* candidate = FindNearestCandidate(candidates, y);
     if (candidate == nullptr)
         return false;
     const DURATION duration = PickDuration(x, column, *candidate);
@@ -180,7 +181,7 @@ bool TNoteVariantStrategy::CommitPress(int x, int y, int column)
 
 void TNoteVariantStrategy::WriteCurrentNote(const TScVariant& candidate, DURATION duration)
 {
-    TVariantModel* model = view->GetModel();
+    TVariantModel* model = view->GetVariantModel();
     chosenCandidate = candidate;
     currentNote = TNote(model->GetPosition(), candidate.pitch, duration);
     currentNote.isChordNote = candidate.chordTone;
@@ -201,7 +202,7 @@ void TNoteVariantStrategy::RestartStrip(int column)
 
 void TNoteVariantStrategy::SoundPositionClick()
 {
-    TVariantModel* model = view->GetModel();
+    TVariantModel* model = view->GetVariantModel();
     view->SoundClick(model->GetMeasure().IsWholeMeasures(model->GetPosition()));
 }
 
@@ -253,7 +254,7 @@ void TNoteVariantStrategy::EnterColumn(int column)
 void TNoteVariantStrategy::LeaveColumn(int column)
 {
     if (!candidates.empty()) {
-        TVariantModel* model = view->GetModel();
+        TVariantModel* model = view->GetVariantModel();
         model->SetPosition(model->GetPosition() + Magnitude(currentNote.duration));
         view->DrawColumn(column);
         AdvanceScheme();
@@ -285,7 +286,7 @@ void TNoteVariantStrategy::ApplyHoveredItem()
 
 void TNoteVariantStrategy::PrepareNextColumn()
 {
-    TVariantModel* model = view->GetModel();
+    TVariantModel* model = view->GetVariantModel();
     const int next = model->GetPosition() + Magnitude(currentNote.duration);
     SetSchemeFlags(model->GetMeasure().IsWholeMeasures(next));
     otherHoveredRow = -1;
@@ -300,12 +301,12 @@ void TNoteVariantStrategy::PrepareNextColumn()
 
 void TNoteVariantStrategy::SetSchemeFlags(bool onBarLine)
 {
-    int flags = 0;
+    unsigned flags = 0;
     if (chosenCandidate.turnIndex != -1 || onBarLine)
-        flags |= TNoteColumnView::USE_NEXT_TURN;
+        flags |= TNoteVariantStrategy::USE_NEXT_TURN;
     if (chosenCandidate.rhythmIndex != -1)
-        flags |= TNoteColumnView::USE_NEXT_RHYTHM;
-    view->SetNoteFlags(flags);
+        flags |= TNoteVariantStrategy::USE_NEXT_RHYTHM;
+    view->noteFlags = flags;
 }
 
 void TNoteVariantStrategy::AdvanceScheme()
@@ -318,7 +319,7 @@ void TNoteVariantStrategy::AdvanceScheme()
         if (chosenCandidate.rhythmIndex != -1)
             scheme->AdvanceRhythmPosition();
     }
-    view->SetNoteFlags(0);
+    view->noteFlags = 0;
 }
 
 // Pushes
@@ -328,7 +329,7 @@ void TNoteVariantStrategy::HandlePushThrough(int clipId, int, bool flag)
     if (clipId != NOTE_STRIP_CLIP)
         return;
     if (flag) {
-        view->CountColumnChange();
+        ++view->columnChanges;
         view->SwitchColumn();
         if (TVariantStrategy* active = view->GetStrategy(view->GetActiveColumn()))
             active->ApplyHoveredItem();
@@ -345,8 +346,6 @@ void TNoteVariantStrategy::Lengthen()
         view->SoundClick(false);
     }
     const int column = view->GetActiveColumn();
-    BuildNoteClip(stripLength, column, !view->IsColumnEmpty(view->GetInactiveColumn()));
-    view->GetClipMaker().ActivateClip(NOTE_STRIP_CLIP);
 
     // Before anything was written here only the strip grows: a note without
     // a pitch is never stored.
@@ -364,10 +363,14 @@ void TNoteVariantStrategy::Lengthen()
         if (duration != currentNote.duration) {
             currentNote.duration = duration;
             if (!currentNote.IsRest())
-                view->GetModel()->PutNote(currentNote);
+                view->GetVariantModel()->PutNote(currentNote);
             PrepareNextColumn();
         }
     }
+    // Built after the other column was filled for the note's new end, so a
+    // note that reaches the end leaves no edge to switch through.
+    BuildNoteClip(stripLength, column, !view->IsColumnEmpty(view->GetInactiveColumn()));
+    view->GetClipMaker().ActivateClip(NOTE_STRIP_CLIP);
     view->DrawColumn(column);
 }
 
@@ -427,8 +430,8 @@ void TNoteVariantStrategy::Hover(int x, int y, int column, bool narrowEdge)
         if (changed) {
             if (clipMaker.GetActiveClipId() == NOTE_STRIP_CLIP) {
                 redrawOtherStrip = true;
-                DrawLengthenMarkerOn(view->GetViewCanvas(), column, column == 0 ? 0 : CENTRE_X);
-                view->ShowViewCanvas();
+                DrawLengthenMarkerOn(view->Canvas(), column, column == 0 ? 0 : CENTRE_X);
+                view->repaint();
             } else {
                 view->DrawColumn(column);
             }
@@ -448,7 +451,7 @@ void TNoteVariantStrategy::AuditionHover(int y)
     const TScVariant* candidate = FindCandidate(step);
     if (candidate == nullptr)
         return;
-    TVariantModel* model = view->GetModel();
+    TVariantModel* model = view->GetVariantModel();
     chosenCandidate = *candidate;
     currentNote.pitch = step;
     currentNote.time = model->GetPosition();
@@ -508,7 +511,7 @@ void TAutoAudition::SetEnabled(bool on)
     if (on == enabled)
         return;
     enabled = on;
-    TNoteColumnView* view = strategy->view;
+    TVariantView* view = strategy->view;
     if (on) {
         ticksPerState = 400 / strategy->GetTimerInterval();
         if (view->GetClipMaker().ResetLevels()) {
@@ -536,7 +539,7 @@ void TAutoAudition::Tick()
     if (++tickCount < ticksPerState)
         return;
     tickCount = 0;
-    TNoteColumnView* view = strategy->view;
+    TVariantView* view = strategy->view;
     const int active = view->GetActiveColumn();
     const int other = view->GetInactiveColumn();
     TVariantStrategy* otherStrategy = view->GetStrategy(other);
@@ -573,15 +576,15 @@ void TAutoAudition::Tick()
 
 // Choosing the tuning
 
-TNoteVariantStrategy* CreateNoteStrategy(TNoteColumnView* view)
+std::unique_ptr<TNoteVariantStrategy> CreateNoteStrategy(TVariantView* view)
 {
     switch (GetWindowsFamily()) {
     case 0:
-        return new TWindowsNoteVariantStrategy(view);
+        return std::make_unique<TWindowsNoteVariantStrategy>(view);
     case 1:
-        return new TNTNoteVariantStrategy(view);
+        return std::make_unique<TNTNoteVariantStrategy>(view);
     case 2:
-        return new TXPNoteVariantStrategy(view);
+        return std::make_unique<TXPNoteVariantStrategy>(view);
     default:
         return nullptr;
     }

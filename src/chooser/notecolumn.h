@@ -4,12 +4,13 @@
 #include <memory>
 
 #include "chooser/notecolumnmenu.h"
-#include "chooser/notecolumnview.h"
 #include "chooser/variantstrategy.h"
 #include "engine/scheme_types.h"
 #include "model/notes.h"
 
 class TNoteVariantStrategy;
+class TScheme;
+class TVariantView;
 
 // The note column's audition while Ctrl is held during a drag: the note
 // before the position and the column's current note sound in turn, each for
@@ -60,6 +61,11 @@ public:
     // How far the stored melody is drawn after the position.
     static constexpr int STORED_MELODY_SPAN = 240;
 
+    // The flag word the note columns leave each other in the view: the next
+    // candidates use the next turn-scheme or rhythm-scheme position.
+    static constexpr unsigned USE_NEXT_TURN = 1;
+    static constexpr unsigned USE_NEXT_RHYTHM = 2;
+
     // Colours.
     static constexpr TColor ACTIVE_BACKGROUND = 15793151;
     static constexpr TColor CHORD_TONE_COLOR = 16765146;
@@ -68,7 +74,7 @@ public:
     static constexpr TColor STORED_MELODY_COLOR = 3815994;
     static constexpr TColor HIGHLIGHT_COLOR = 65280;
 
-    explicit TNoteVariantStrategy(TNoteColumnView* view);
+    explicit TNoteVariantStrategy(TVariantView* view);
 
     // The top of the row of a step.
     static int GetRowTop(int step) { return 430 - ROW_PITCH * (step - LOWEST_STEP); }
@@ -109,7 +115,7 @@ public:
     static DURATION PickDuration(int x, int column, const TScVariant& candidate);
     // The candidate whose row holds y, else the nearest row's; null when
     // there are none.
-    const TScVariant* FindNearestCandidate(int y) const;
+    static const TScVariant* FindNearestCandidate(const variant_set& offered, int y);
     const TScVariant* FindCandidate(int step) const;
     bool HasCandidate(int step) const { return FindCandidate(step) != nullptr; }
 
@@ -125,7 +131,7 @@ public:
     const TAutoAudition& GetAutoAudition() const { return autoAudition; }
 
 protected:
-    TNoteColumnView* view;
+    TVariantView* view;
 
 private:
     friend struct TAutoAudition;
@@ -214,4 +220,4 @@ public:
 };
 
 // The note column tuned for the system family; null for an unknown family.
-TNoteVariantStrategy* CreateNoteStrategy(TNoteColumnView* view);
+std::unique_ptr<TNoteVariantStrategy> CreateNoteStrategy(TVariantView* view);

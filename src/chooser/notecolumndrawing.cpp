@@ -8,6 +8,7 @@
 #include "chooser/clipmaker.h"
 #include "chooser/notecolumn.h"
 #include "chooser/variantmodel.h"
+#include "chooser/variantview.h"
 #include "engine/scheme.h"
 #include "model/notelist.h"
 #include "views/glyphdrawing.h"
@@ -119,14 +120,14 @@ void TNoteVariantStrategy::DrawColumn(int column)
 
 void TNoteVariantStrategy::PaintColumn(int column, bool withInactiveExtras)
 {
-    TCanvas& canvas = view->GetBackCanvas();
+    TCanvas& canvas = *view->GetBackCanvas();
     const bool active = view->GetActiveColumn() == column;
     canvas.copyMode = SRCCOPY;
     FillFramedBackground(canvas, COLUMN_WIDTH, COLUMN_HEIGHT, active ? ACTIVE_BACKGROUND : clWhite);
     if (!candidates.empty()) {
         DrawHeader(canvas, column);
         DrawCandidateRows(canvas, column);
-        if (view->GetModel()->ShowsStoredMotive() && columnPosition != -1)
+        if (view->GetVariantModel()->ShowsStoredMotive() && columnPosition != -1)
             DrawStoredMelody(canvas, column);
         if (active) {
             if (HasWrittenNote())
@@ -208,7 +209,7 @@ void TNoteVariantStrategy::DrawCurrentNote(TCanvas& canvas, int column)
     }
     Box(canvas, bar, MARK_COLOR, chosenCandidate.chordTone ? CHORD_TONE_COLOR : OTHER_TONE_COLOR);
     Box(canvas, {bar.left + 3, bar.top + 3, bar.right - 3, bar.bottom - 3}, clWhite,
-        GetDegreeColor(currentNote.pitch, view->GetModel()->GetKey()));
+        GetDegreeColor(currentNote.pitch, view->GetVariantModel()->GetKey()));
 }
 
 void TNoteVariantStrategy::DrawLengthenMarkerOn(TCanvas& canvas, int column, int offsetX)
@@ -267,7 +268,7 @@ void TNoteVariantStrategy::DrawDegreeLabels(TCanvas& canvas, int column)
     if (HasOnlyRest())
         return;
     const TBitmap& glyphs = *GetGlyphsBitmap();
-    const TKey& key = view->GetModel()->GetKey();
+    const TKey& key = view->GetVariantModel()->GetKey();
     for (const TScVariant& candidate : candidates) {
         const TGlyphRect label = GetDegreeGlyphRect(static_cast<std::int8_t>(key.GetDegree(candidate.pitch)));
         PaintGlyph(canvas, glyphs, label, LabelX(column), GetRowTop(candidate.pitch) + 3);
@@ -305,13 +306,13 @@ bool TNoteVariantStrategy::HasOnlyRest() const
 void TNoteVariantStrategy::PrepareColumn(int column)
 {
     PaintColumn(column, false);
-    TCanvas& canvas = view->GetBackCanvas();
+    TCanvas& canvas = *view->GetBackCanvas();
     const int height = view->GetColumnBitmapHeight();
     const TRect strip{StripXInColumn(column), 0, StripXInColumn(column) + STRIP_WIDTH, height};
     const TRect whole{0, 0, STRIP_WIDTH, height};
-    view->GetFirstLineCanvas().CopyRect(whole, canvas, strip);
+    view->GetFirstLineBitmap().Canvas().CopyRect(whole, canvas, strip);
     DrawRowFrames(canvas, StripXInColumn(column));
-    view->GetPianoStripCanvas().CopyRect(whole, canvas, strip);
+    view->GetPianoStripBitmap().Canvas().CopyRect(whole, canvas, strip);
 }
 
 void TNoteVariantStrategy::DrawInnerStrip(int column)
@@ -320,29 +321,29 @@ void TNoteVariantStrategy::DrawInnerStrip(int column)
     // has no strip of its own.
     if (candidates.empty())
         return;
-    TCanvas& canvas = view->GetBackCanvas();
+    TCanvas& canvas = *view->GetBackCanvas();
     const int height = view->GetColumnBitmapHeight();
     const TRect whole{0, 0, STRIP_WIDTH, height};
     canvas.copyMode = SRCCOPY;
-    canvas.CopyRect(whole, view->GetPianoStripCanvas(), whole);
+    canvas.CopyRect(whole, view->GetPianoStripBitmap().Canvas(), whole);
     if (hoveredRow != -1) {
         const TRect row{0, GetRowTop(hoveredRow), STRIP_WIDTH, GetRowTop(hoveredRow) + ROW_HEIGHT};
-        canvas.CopyRect(row, view->GetFirstLineCanvas(), row);
+        canvas.CopyRect(row, view->GetFirstLineBitmap().Canvas(), row);
     }
     DrawPushIndicator(canvas, column, 0);
     DrawCentreLine(canvas, column == 0 ? STRIP_WIDTH - 1 : 0, IndicatorDirection(column));
     const int x = StripXOnView(column);
-    view->GetViewCanvas().CopyRect({x, 0, x + STRIP_WIDTH, height}, canvas, whole);
-    view->ShowViewCanvas();
+    view->Canvas().CopyRect({x, 0, x + STRIP_WIDTH, height}, canvas, whole);
+    view->repaint();
 }
 
 void TNoteVariantStrategy::HighlightPitch(int column, int step)
 {
-    TCanvas& canvas = view->GetViewCanvas();
+    TCanvas& canvas = view->Canvas();
     const int x = StripXOnView(column);
     const int top = GetRowTop(step);
     Box(canvas, {x, top, x + STRIP_WIDTH, top + ROW_HEIGHT}, MARK_COLOR, HIGHLIGHT_COLOR);
-    view->ShowViewCanvas();
+    view->repaint();
 }
 
 void TNoteVariantStrategy::ClearHighlight(int column)
