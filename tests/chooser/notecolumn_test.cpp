@@ -664,3 +664,143 @@ TEST_F(NoteColumn, CtrlAuditionsTheNoteBeforeAndTheNewNoteInTurn)
     EXPECT_TRUE(Messages().empty());
     view->Close();
 }
+
+namespace {
+
+QColor Rgb(TColor color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+bool AnyNonWhite(const QImage& image, int left, int top, int width, int height)
+{
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            if (QColor(image.pixel(x, y)) != QColor(Qt::white))
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(NoteColumn, AnEmptyColumnShowsOnlyItsFramedBackground)
+{
+    Open(0);
+    ASSERT_TRUE(view->IsColumnEmpty(0));
+    const QColor active = Rgb(TNoteVariantStrategy::ACTIVE_BACKGROUND);
+    EXPECT_EQ(active, QColor(255, 251, 240));
+    EXPECT_EQ(ViewPixel(0, 200), QColor(128, 128, 128));
+    // No header line, no rows, no footer.
+    for (int y : {31, RowMiddle(20), 440})
+        EXPECT_EQ(ViewPixel(120, y), active) << y;
+    // The other column offers every pitch; its labels show the degrees.
+    EXPECT_EQ(ViewPixel(239 + 120, 31), QColor(128, 128, 128));
+    EXPECT_TRUE(AnyNonWhite(view->FrontImage(), 239 + 65, TNoteVariantStrategy::GetRowTop(20) + 3, 16, 14));
+    view->Close();
+
+    // A rest as the only offer: a white bar and no labels.
+    scheme.SetRhythmScheme({-60, 60}, true);
+    Open(0);
+    EXPECT_EQ(ViewPixel(239 + 30, RowMiddle(24)), QColor(Qt::white));
+    EXPECT_FALSE(AnyNonWhite(view->FrontImage(), 239 + 65, TNoteVariantStrategy::GetRowTop(24) + 3, 16, 14));
+    view->Close();
+}
+
+TEST_F(NoteColumn, TheColumnsWithANoteTheStoredMelodyAndASwitchPush)
+{
+    // Candidates by turns, as the editor offers them.
+    scheme.mode = TScheme::MODE_TURNS;
+    TMotive stored(motive.key, motive.measure);
+    stored.SetNotes({TNote(0, 20, 60), TNote(60, 23, 60), TNote(120, 25, 120)});
+    scheme.StoreEditedMotive(stored);
+    showsStored = true;
+    Open(0);
+    view->HideVariants();
+    std::vector<int> offered;
+    for (const TScVariant& candidate : Column(1)->GetCandidates())
+        offered.push_back(candidate.pitch);
+    ASSERT_GE(offered.size(), 3u);
+    const int written = offered[offered.size() / 2];
+    Press(300, RowMiddle(written));
+    ASSERT_EQ(Column(1)->GetCurrentNote().pitch, written);
+    std::vector<int> next;
+    for (const TScVariant& candidate : Column(0)->GetCandidates())
+        next.push_back(candidate.pitch);
+    ASSERT_FALSE(next.empty());
+    const int hovered = next.front();
+    MoveTo(260, RowMiddle(hovered));
+    for (int i = 0; i < 6; ++i)
+        Push(239);
+    ASSERT_EQ(view->GetActiveColumn(), 1);
+    form->grab().save(MORVANE_BUILD_DIR "/note_column.png");
+    // The inner strip around the hovered row, six times enlarged.
+    view->FrontImage()
+        .copy(190, TNoteVariantStrategy::GetRowTop(hovered) - 10, 80, 40)
+        .scaled(480, 240)
+        .save(MORVANE_BUILD_DIR "/note_column_push.png");
+
+    // The note: in its candidate's colour, the degree colour inside.
+    const TScVariant& chosen = Column(1)->GetChosenCandidate();
+    EXPECT_EQ(ViewPixel(239 + 1, RowMiddle(written)),
+              Rgb(chosen.chordTone ? TNoteVariantStrategy::CHORD_TONE_COLOR : TNoteVariantStrategy::OTHER_TONE_COLOR));
+    EXPECT_EQ(ViewPixel(239 + 10, RowMiddle(written)), Rgb(GetDegreeColor(written, motive.key)));
+    // The stored melody's last note (120 to 240 ticks), hatched in its grey.
+    EXPECT_EQ(ViewPixel(239 + 150, TNoteVariantStrategy::GetRowTop(25)), QColor(58, 58, 58));
+    // The header marks each allowed length: 60 ticks 58 pixels out.
+    EXPECT_EQ(ViewPixel(239 + 58, 10), QColor(128, 128, 128));
+
+    // Six pushes by 10 from 80: the shared edge is in the grey of 140, and
+    // the indicator on the hovered row has shrunk to the remaining push.
+    EXPECT_EQ(ViewPixel(239, 300), QColor(140, 140, 140));
+    const int percent = view->GetClipMaker().GetPushPercent(TClipMaker::LEFT_EDGE);
+    EXPECT_EQ(percent, 65);
+    const int length = percent * 24 / 100;
+    const int end = 210 + 26 - (length - 2);
+    const int top = TNoteVariantStrategy::GetRowTop(hovered);
+    EXPECT_EQ(ViewPixel(end, top + 3), QColor(Qt::white));
+    EXPECT_EQ(ViewPixel(end + 1, top + 3), QColor(Qt::white));
+    EXPECT_NE(ViewPixel(end - 1, top + 3), QColor(Qt::white));
+    // The arrow's tip points away from the centre line.
+    EXPECT_EQ(ViewPixel(end, top + 10), QColor(128, 128, 128));
+    // Other rows of the strip keep their white frames.
+    const int other = next.back();
+    if (other != hovered) {
+        EXPECT_EQ(ViewPixel(210 + 3, TNoteVariantStrategy::GetRowTop(other) + 3), QColor(Qt::white));
+    }
+    view->Close();
+}
+
+TEST_F(NoteColumn, TheStripAndItsEdgesAfterOpeningAndAfterEnteringAColumn)
+{
+    const struct
+    {
+        int family;
+        int switchStart;
+        int lengthenStart;
+    } cases[] = {{0, 100, 80}, {1, 128, 80}, {2, 80, 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        SetWindowsFamilyForTests(c.family);
+        Open(0);
+        const TPoint origin = view->GetScreenOrigin();
+        TClipMaker& clipMaker = view->GetClipMaker();
+        // Opening: a 240-tick strip left of the centre line, whose right edge
+        // switches; the empty column has nothing to lengthen.
+        EXPECT_EQ(clipMaker.GetActiveClipId(), 4);
+        EXPECT_EQ(clipMaker.GetActiveRect(), (TRect{origin.x + 7, origin.y, origin.x + 240, origin.y + 450}));
+        EXPECT_EQ(clipMaker.GetEdgeColor(TClipMaker::RIGHT_EDGE), MakeGrey(c.switchStart));
+        EXPECT_EQ(clipMaker.GetPushPercent(TClipMaker::LEFT_EDGE), 0);
+
+        // Entering the right column: the strip is one length step (60) long,
+        // switching back at its left edge, lengthening at its right one.
+        MoveTo(200, RowMiddle(20));
+        ASSERT_GT(PushUntil(239, [&] { return view->GetActiveColumn() == 1; }), 0);
+        EXPECT_EQ(Column(1)->GetStripLength(), 60);
+        EXPECT_EQ(clipMaker.GetActiveRect(), (TRect{origin.x + 239, origin.y, origin.x + 240 + 58, origin.y + 450}));
+        EXPECT_EQ(clipMaker.GetEdgeColor(TClipMaker::LEFT_EDGE), MakeGrey(c.switchStart));
+        EXPECT_EQ(clipMaker.GetEdgeColor(TClipMaker::RIGHT_EDGE), MakeGrey(c.lengthenStart));
+        // The hovered pitch was written with its first allowed length.
+        EXPECT_TRUE(Logged("PutNote 0 20 60"));
+        view->Close();
+    }
+}
