@@ -161,6 +161,33 @@ private:
     int* ticks;
 };
 
+// A piano roll that records what the view hands it.
+class TTestPianoRoll : public TPianoRollPart
+{
+public:
+    explicit TTestPianoRoll(TLog* log) : log(log) {}
+    void HandlePushThrough(int, int, bool) override {}
+    void SetCanvas(TCanvas* newCanvas) override { canvas = newCanvas; }
+    void ClearHitAreas() override { log->push_back("roll ClearHitAreas"); }
+    void Reset() override { log->push_back("roll Reset"); }
+    void Redraw() override { log->push_back("roll Redraw"); }
+    void Tick() override { log->push_back("roll Tick"); }
+    void HandleMouseDown(TShiftState, int x, int y) override
+    {
+        log->push_back("roll Down " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void HandleMouseMove(TShiftState, int x, int y) override
+    {
+        log->push_back("roll Move " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void HandleMouseUp(int x, int y) override { log->push_back("roll Up " + std::to_string(x) + " " + std::to_string(y)); }
+
+    TCanvas* canvas = nullptr;
+
+private:
+    TLog* log;
+};
+
 class TTestParts : public TVariantViewParts
 {
 public:
@@ -172,8 +199,17 @@ public:
     {
         return std::make_unique<TTestStrategy>(view, noteInterval, &log, &ticks);
     }
-    std::unique_ptr<TPianoRollPart> CreatePianoRoll(TVariantView*) override { return nullptr; }
+    std::unique_ptr<TPianoRollPart> CreatePianoRoll(TVariantView*) override
+    {
+        if (!withPianoRoll)
+            return nullptr;
+        auto roll = std::make_unique<TTestPianoRoll>(&log);
+        pianoRoll = roll.get();
+        return roll;
+    }
 
+    bool withPianoRoll = false;
+    TTestPianoRoll* pianoRoll = nullptr;
     int chordInterval = 50;
     int noteInterval = 2;
     TLog log;
@@ -632,4 +668,115 @@ TEST_F(VariantView, ShutdownFreesThePointer)
     ASSERT_TRUE(PointerConfined());
     form.reset();
     EXPECT_FALSE(PointerConfined());
+}
+
+// Simple mode: a piano roll over the whole view instead of the two columns.
+class VariantViewPianoRoll : public VariantView
+{
+protected:
+    void SetUp() override
+    {
+        parts.withPianoRoll = true;
+        VariantView::SetUp();
+    }
+};
+
+TEST_F(VariantViewPianoRoll, NoteEditingInSimpleModeShowsThePianoRoll)
+{
+    ASSERT_NE(parts.pianoRoll, nullptr);
+    EXPECT_EQ(parts.pianoRoll->canvas, view->GetBackCanvas());
+    const int moves = static_cast<int>(pointer->Moves().size());
+    Open(true, 180);
+    EXPECT_TRUE(view->IsPianoRollMode());
+    EXPECT_TRUE(form->isVisible());
+    // No pointer placed, no clip, no timer.
+    EXPECT_EQ(static_cast<int>(pointer->Moves().size()), moves + 1);
+    EXPECT_FALSE(PointerConfined());
+    EXPECT_FALSE(view->GetTimer().IsRunning());
+    // Showing the form paints the roll; then it is laid out afresh.
+    ASSERT_GE(parts.log.size(), 3u);
+    EXPECT_EQ(TLog(parts.log.end() - 3, parts.log.end()), (TLog{"roll ClearHitAreas", "roll Reset", "roll Redraw"}));
+    EXPECT_EQ(service.floatingFormCaptionKey, "motive editor");
+
+    // Mouse events, ticks and painting go to the roll.
+    parts.log.clear();
+    view->HandleMouseDown(ssLeft, 70, 20);
+    view->HandleMouseMove(ssLeft, 90, 20);
+    view->GetTimer().period = 100000;
+    view->GetTimer().Start();
+    view->GetTimer().TickNow();
+    QCoreApplication::processEvents();
+    view->HandleMouseUp(90, 20);
+    view->Paint();
+    EXPECT_EQ(parts.log, (TLog{"roll Down 70 20", "roll Move 90 20", "roll Tick", "roll Up 90 20", "roll Redraw"}));
+    EXPECT_FALSE(view->GetTimer().IsRunning());
+
+    // Release keeps the roll open, frees the pointer and disables the main
+    // window; the close button ends it.
+    view->GetClipMaker().AddClip(1, 10, 10, 50, 50);
+    view->GetClipMaker().ActivateClip(1);
+    ASSERT_TRUE(PointerConfined());
+    EXPECT_FALSE(view->HideVariants());
+    EXPECT_FALSE(PointerConfined());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(service.mainWindowEnabled, std::vector<bool>{false});
+    view->Close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(service.mainWindowEnabled, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(modelDeleted);
+}
+
+TEST_F(VariantViewPianoRoll, ColumnsWhereSimpleModeDoesNotApply)
+{
+    const struct
+    {
+        bool noteMode;
+        bool advanced;
+        bool demo;
+    } cases[] = {{false, false, false}, {true, true, false}, {true, false, true}};
+    for (const auto& c : cases) {
+        service.advancedMode = c.advanced;
+        view->SetDemoMode(c.demo);
+        Open(c.noteMode, 180);
+        EXPECT_FALSE(view->IsPianoRollMode());
+        EXPECT_NE(view->GetStrategy(0), nullptr);
+        view->Close();
+    }
+}
+
+// A view without columns opens and closes but acts on nothing.
+TEST(VariantViewWithoutColumns, HandlersDoNothing)
+{
+    InstallGlyphSheet();
+    TFakePointerService pointer;
+    SetPointerServiceForTests(&pointer);
+    TViewService service;
+    TFakeBaseActionInterface actions;
+    TEngMessageBundle bundle;
+    service.bundle = &bundle;
+    TVariantView* view = nullptr;
+    {
+        TWMorvane form(nullptr, &service, &actions, [&](TWMorvane* owner, TBaseService* s, TBaseActionInterface* a) {
+            view = new TVariantView(owner, s, a, nullptr);
+            return view;
+        });
+        TMotive motive(TKey(0, false), TMeasure(2, 120));
+        view->ShowVariants(nullptr, nullptr, 100, 600);
+        EXPECT_EQ(view->GetVariantModel(), nullptr);
+        view->ShowVariants(nullptr, new TTestModel(true, &motive, 0), 100, 600);
+        EXPECT_EQ(view->GetStrategy(0), nullptr);
+        EXPECT_FALSE(view->GetTimer().IsRunning());
+        view->ForwardMouseMove(ssLeft, 150, 300);
+        view->HandleMouseDown(ssLeft, 100, 100);
+        view->HandleMouseMove(ssLeft, 300, 100);
+        view->HandleMouseUp(300, 100);
+        view->HandleTick();
+        view->Refresh();
+        EXPECT_EQ(view->GetActiveColumn(), 0);
+        EXPECT_FALSE(view->HideVariants());
+        view->Close();
+        EXPECT_EQ(view->GetVariantModel(), nullptr);
+    }
+    SetPointerServiceForTests(nullptr);
+    TResourceFactory::ClearCache();
 }
