@@ -804,3 +804,44 @@ TEST_F(NoteColumn, TheStripAndItsEdgesAfterOpeningAndAfterEnteringAColumn)
         view->Close();
     }
 }
+
+TEST_F(NoteColumn, ThePushIndicatorShrinksWithTheRemainingPush)
+{
+    // Family 2 switches from 80 by 10: 13 pushes leave 25 %, 16 leave 8 %.
+    const struct
+    {
+        int pushes;
+        int percent;
+        int outlineEnd; // view x of the outline's outer end; 0 for none
+        bool arrow;
+        int strokeX; // view x of the lone stroke; 0 for none
+    } cases[] = {
+        {0, 100, 236 - 22, true, 0},
+        {13, 25, 236 - 4, false, 236 - 6},
+        {16, 8, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pushes);
+        OpenAndPress(300, RowMiddle(20));
+        MoveTo(260, RowMiddle(20));
+        for (int i = 0; i < c.pushes; ++i)
+            Push(239);
+        ASSERT_EQ(view->GetActiveColumn(), 1);
+        ASSERT_EQ(view->GetClipMaker().GetPushPercent(TClipMaker::LEFT_EDGE), c.percent);
+        const int top = TNoteVariantStrategy::GetRowTop(20);
+        const QColor grey(128, 128, 128);
+        if (c.outlineEnd != 0) {
+            EXPECT_EQ(ViewPixel(236, top + 3), QColor(Qt::white));
+            EXPECT_EQ(ViewPixel(c.outlineEnd, top + 16), QColor(Qt::white));
+            EXPECT_NE(ViewPixel(c.outlineEnd - 1, top + 16), QColor(Qt::white));
+            EXPECT_EQ(ViewPixel(c.outlineEnd, top + 10) == grey, c.arrow);
+        } else {
+            EXPECT_NE(ViewPixel(236, top + 3), QColor(Qt::white));
+        }
+        if (c.strokeX != 0) {
+            for (int y = top + 8; y <= top + 12; ++y)
+                EXPECT_EQ(ViewPixel(c.strokeX, y), grey) << y;
+        }
+        view->Close();
+    }
+}
