@@ -520,6 +520,11 @@ TEST_F(NoteColumn, ASwitchPushBuildsOnlyAtTheHeightOfACandidateOfTheOtherColumn)
 TEST_F(NoteColumn, LengtheningGrowsTheNoteUpToTheLongestLength)
 {
     OpenAndPress(300, RowMiddle(20));
+    MoveTo(300, RowMiddle(20));
+    // The far edge brightens with the push: 128 + 3 x 8.
+    for (int i = 0; i < 3; ++i)
+        Push(239 + 116);
+    EXPECT_EQ(ViewPixel(239 + 116, 100), QColor(152, 152, 152));
     log.clear();
     recorder.Clear();
     ASSERT_GT(PushUntil(239 + 116, [&] { return Column(1)->GetStripLength() != 120; }), 0);
