@@ -128,10 +128,6 @@ public:
     std::int16_t GetStripLength() const { return stripLength; }
     int GetColumnPosition() const { return columnPosition; }
     int GetHoveredRow() const { return hoveredRow; }
-    const TAutoAudition& GetAutoAudition() const { return autoAudition; }
-
-protected:
-    TVariantView* view;
 
 private:
     friend struct TAutoAudition;
@@ -170,6 +166,7 @@ private:
     TColor GetStripEdgeColor(int directionId);
     bool HasOnlyRest() const;
 
+    TVariantView* view;
     variant_set candidates;
     TNote currentNote;
     TScVariant chosenCandidate;
