@@ -8,10 +8,14 @@
 // 2. Timer: the processor time the view's timer thread uses per second while
 //    the chooser is open, at the note columns' 1 and 2 ms periods (ticks go
 //    through the message panel and are handled on this thread). Goal: at
-//    most 5 % of one core.
+//    most 5 % of one core. Beside it: the time spent inside the view's
+//    handler (the posting), and a bare timer with an empty handler at the
+//    same period, which shows what the machine charges for the wake-ups.
 
 #include <QApplication>
 #include <algorithm>
+#include <atomic>
+#include <ctime>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -209,6 +213,17 @@ public:
     TVariantView* view = nullptr;
 };
 
+// Processor time spent inside the view's tick handler on the timer thread.
+std::atomic<long long> handlerNanoseconds{0};
+std::atomic<long> handlerCalls{0};
+
+long long ThisThreadNanoseconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
+}
+
 std::set<long> ThreadIds()
 {
     std::set<long> ids;
@@ -260,6 +275,8 @@ void MeasureTimer(TVariantView* view, TBenchParts& parts, TMotive* motive, int p
     const TPoint origin = view->GetScreenOrigin();
     view->ShowVariants(nullptr, new TBenchModel(motive), origin.x + 100, origin.y + 500);
     TBenchColumn::ticks = 0;
+    handlerNanoseconds = 0;
+    handlerCalls = 0;
     const double cpuStart = ThreadCpuSeconds(timerThread);
     const auto start = std::chrono::steady_clock::now();
     const auto end = start + std::chrono::seconds(3);
@@ -269,8 +286,11 @@ void MeasureTimer(TVariantView* view, TBenchParts& parts, TMotive* motive, int p
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu = ThreadCpuSeconds(timerThread) - cpuStart;
-    std::printf("timer at %d ms: timer thread %.3f %% of one core, %.0f ticks handled per second (goal <= 5 %%)\n",
-                period, 100.0 * cpu / seconds, static_cast<double>(TBenchColumn::ticks) / seconds);
+    std::printf("timer at %d ms: timer thread %.3f %% of one core, %.0f ticks handled per second (goal <= 5 %%); "
+                "inside the handler %.2f us per call, %.3f %% of one core\n",
+                period, 100.0 * cpu / seconds, static_cast<double>(TBenchColumn::ticks) / seconds,
+                static_cast<double>(handlerNanoseconds) / 1000.0 / static_cast<double>(std::max(1L, handlerCalls.load())),
+                100.0 * static_cast<double>(handlerNanoseconds) / 1e9 / seconds);
 }
 
 // The same timer with a handler that does nothing: what the machine charges
@@ -322,6 +342,14 @@ int main(int argc, char** argv)
         return view;
     });
     receiver.view = view;
+    // The view's own handler, timed.
+    auto handler = view->GetTimer().onTimer;
+    view->GetTimer().onTimer = [handler](TRealTimer* sender) {
+        const long long start = ThisThreadNanoseconds();
+        handler(sender);
+        handlerNanoseconds += ThisThreadNanoseconds() - start;
+        ++handlerCalls;
+    };
     // The timer's thread is made by its first start.
     const std::set<long> before = ThreadIds();
     view->ShowVariants(nullptr, new TBenchModel(&motive), 100, 500);

@@ -54,7 +54,7 @@ TVariantView::TVariantView(TWMorvane* form, TBaseService* service, TBaseActionIn
     ResizeBackBuffer(BACK_WIDTH, VIEW_HEIGHT, "TVariantView");
     if (pianoRoll)
         pianoRoll->SetCanvas(backCanvas);
-    timer->onTimer = [this](TRealTimer*) { PostTick(); };
+    timer->onTimer = [this](TRealTimer* sender) { PostTick(sender); };
     pianoStripBitmap = std::make_unique<TCustomBitmap>(STRIP_WIDTH, GetColumnBitmapHeight(), "pianoOffScreen");
     firstLineBitmap = std::make_unique<TCustomBitmap>(STRIP_WIDTH, GetColumnBitmapHeight(), "firstLineOffscreen");
     // Moves without the button reach the menus.
@@ -498,9 +498,11 @@ void TVariantView::RepeatCursorPosition()
 
 // The timer
 
-void TVariantView::PostTick()
+void TVariantView::PostTick(TRealTimer* sender)
 {
-    if (timer->IsStaleTick())
+    // The sender, not the member: the member is cleared before the timer
+    // has joined its thread.
+    if (sender->IsStaleTick())
         return;
     QWidget* panel = service->GetPostMessagePanel();
     if (panel == nullptr || tickPending.exchange(true))

@@ -88,8 +88,9 @@ public:
     void ForgetLastPlace();
     void SetDemoMode(bool demo) { demoMode = demo; }
 
-    // Posts one tick to the message panel; the timer thread's only work.
-    void PostTick();
+    // The timer's handler: posts one tick to the message panel, the timer
+    // thread's only work.
+    void PostTick(TRealTimer* sender);
 
     // The panel's mouse events, also replayed by the demonstrations; view
     // client coordinates.

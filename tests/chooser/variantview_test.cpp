@@ -26,7 +26,9 @@
 #include "support/fake_pointer.h"
 #include "support/glyph_sheet.h"
 #include "support/recording_port.h"
+#include "views/motivecanvas.h"
 #include "views/resources.h"
+#include "views/umotivecanvas.h"
 
 namespace {
 
@@ -221,7 +223,33 @@ class TViewService : public TFakeBaseService
 {
 public:
     void EnableMainWindow(bool enabled) override { mainWindowEnabled.push_back(enabled); }
+    TVariantModel* CreateNoteVariantModel(TMotive* motive) override { return new TTestModel(true, motive, 180); }
+    TVariantModel* CreateChordVariantModel(TMotive* motive) override { return new TTestModel(false, motive, 240); }
+    TColorPanelListener* GetVariantPopup() override { return popup; }
+    TVariantModelAsistent* GetVariantModelAsistent() override { return &assistant; }
     std::vector<bool> mainWindowEnabled;
+    TColorPanelListener* popup = nullptr;
+
+private:
+    // A period of one motive.
+    class TLoneAssistant : public TVariantModelAsistent
+    {
+    public:
+        TMotiveAndListenerPair GetMotiveContext(TMotive*) override
+        {
+            TMotiveAndListenerPair pair;
+            pair.kind = 3;
+            return pair;
+        }
+        TMotive* GetNextMotive(TMotive*) override { return nullptr; }
+        TMotive* GetPreviousMotive(TMotive*) override { return nullptr; }
+        void MoveInsertPositionToMotiveStart(TMotive*) override {}
+        void SetInsertPosition(TMotive*, int) override {}
+        void ScrollMotiveBesideFloatingForm(TMotive*, TMotive*) override {}
+        void StoreEditedMotive(TMotive*) override {}
+        void TakeRhythmSchemeFromMotive(TMotive*, int, int) override {}
+        void SeekRhythmPosition(int, int) override {}
+    } assistant;
 };
 
 // Hands the panel's ticks to the view, as the main window does.
@@ -282,6 +310,7 @@ protected:
     }
     void TearDown() override
     {
+        receiver.view = nullptr;
         form.reset();
         panel.reset();
         motivePlayer.reset();
@@ -646,6 +675,27 @@ TEST_F(VariantView, APressInTheOtherColumnMovesThereAndStartsTheTimer)
     view->Close();
 }
 
+TEST_F(VariantView, TheModeButtonSwitchesToTheOtherEditorOfTheSameMotive)
+{
+    Open(true, 180);
+    view->HideVariants();
+    ASSERT_EQ(form->GetModeButton()->toolTip(), "To 'Chord Editor' mode");
+    TVariantStrategy* noteColumn = view->GetStrategy(0);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(form->GetModeButton(), &press);
+    EXPECT_TRUE(modelDeleted);
+    ASSERT_NE(view->GetVariantModel(), nullptr);
+    EXPECT_TRUE(view->GetVariantModel()->IsChordMode());
+    EXPECT_EQ(view->GetVariantModel()->GetMotive(), &motive);
+    EXPECT_NE(view->GetStrategy(0), noteColumn);
+    EXPECT_EQ(view->GetTimer().period, 50);
+    EXPECT_EQ(form->GetModeButton()->toolTip(), "To 'Motive Editor' mode");
+    // The new columns are filled for the new model's position.
+    EXPECT_EQ(TLog(parts.log.end() - 2, parts.log.end()), (TLog{"FillForPosition 240", "PrepareColumn 1"}));
+    view->Close();
+}
+
 TEST_F(VariantView, InDemonstrationsTheTimerNeverStarts)
 {
     view->SetDemoMode(true);
@@ -664,10 +714,15 @@ TEST_F(VariantView, ShutdownFreesThePointer)
     EXPECT_FALSE(PointerConfined());
     EXPECT_TRUE(modelDeleted);
 
-    Open(false, 240);
+    // Deleted while its 2 ms timer runs: the timer's thread ends first.
+    Open(true, 180);
     ASSERT_TRUE(PointerConfined());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // As the main window does, ticks still queued find no view any more.
+    receiver.view = nullptr;
     form.reset();
     EXPECT_FALSE(PointerConfined());
+    QCoreApplication::processEvents();
 }
 
 // Simple mode: a piano roll over the whole view instead of the two columns.
@@ -779,4 +834,60 @@ TEST(VariantViewWithoutColumns, HandlersDoNothing)
     }
     SetPointerServiceForTests(nullptr);
     TResourceFactory::ClearCache();
+}
+
+// A press in the chord zone of a real canvas in a headless window opens the
+// view with the canvas's own chord model; crossing the centre line and
+// releasing closes it and the canvas plays its motive.
+TEST_F(VariantView, APressOnACanvasOpensTheView)
+{
+    TMotiveCanvas::CreateSharedBuffer(TMeasure(3, 120));
+    service.popup = view;
+    service.scheme = &scheme;
+    {
+        TUMotiveCanvas canvas(nullptr, &service, &motive);
+        canvas.SetChordMode(1);
+        canvas.move(20, 600);
+        canvas.show();
+        canvas.Paint();
+        const QPoint pressAt(50, 170);
+        pointer->SetCursorPos(canvas.mapToGlobal(pressAt).x(), canvas.mapToGlobal(pressAt).y());
+        const TPoint pressed = pointer->GetCursorPos();
+        const auto send = [&canvas](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent event(type, QPointF(at), QPointF(canvas.mapToGlobal(at)), button, held, Qt::NoModifier);
+            QApplication::sendEvent(&canvas, &event);
+        };
+        send(QEvent::MouseButtonPress, pressAt, Qt::LeftButton, Qt::LeftButton);
+        ASSERT_NE(view->GetVariantModel(), nullptr);
+        EXPECT_TRUE(view->GetVariantModel()->IsChordMode());
+        EXPECT_EQ(view->GetVariantModel()->GetMotive(), &motive);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(PointerConfined());
+        EXPECT_TRUE(view->GetTimer().IsRunning());
+        // The chord of the model's measure sounds on the editing channel.
+        recorder.Clear();
+        view->SoundChordOfMeasure();
+        const auto& pitch = motive.key.GetPitchTable();
+        EXPECT_EQ(Messages().front(), (std::vector<int>{0x94, pitch[27], VELOCITY_EDIT_CHORD_FIRST}));
+
+        // The canvas forwards the moves while it holds the button.
+        const TPoint origin = view->GetScreenOrigin();
+        const auto moveTo = [&](int viewX) {
+            const QPoint local = canvas.mapFromGlobal(QPoint(origin.x + viewX, origin.y + 100));
+            send(QEvent::MouseMove, local, Qt::NoButton, Qt::LeftButton);
+        };
+        moveTo(200);
+        moveTo(300);
+        EXPECT_EQ(view->GetActiveColumn(), 1);
+        send(QEvent::MouseButtonRelease, canvas.mapFromGlobal(QPoint(origin.x + 300, origin.y + 100)), Qt::LeftButton,
+             Qt::NoButton);
+        EXPECT_EQ(view->GetVariantModel(), nullptr);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_FALSE(PointerConfined());
+        EXPECT_EQ(pointer->GetCursorPos(), pressed);
+        EXPECT_EQ(service.playedInContext, std::vector<TMotive*>{&motive});
+    }
+    service.popup = nullptr;
+    TMotiveCanvas::FreeSharedBuffer();
+    TCommonBufferedPanel::FreeSharedBuffer();
 }
