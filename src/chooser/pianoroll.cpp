@@ -212,11 +212,6 @@ void TPianoRollStrategy::ClearHitAreas()
     UpdateHistoryButtons();
 }
 
-void TPianoRollStrategy::ShowTitle()
-{
-    view->GetBaseService()->SetFloatingFormCaption("motive editor");
-}
-
 // Hit testing
 
 void TPianoRollStrategy::HitTest(int x, int y)

@@ -70,7 +70,6 @@ public:
     void HandleMouseMove(TShiftState shift, int x, int y) override;
     void HandleMouseUp(int x, int y) override;
     void HandlePushThrough(int clipId, int directionId, bool flag) override;
-    void ShowTitle();
 
     // Geometry of the current motive.
     int TimeToX(int ticks) const;

@@ -390,6 +390,51 @@ TEST_F(PianoRoll, StepCursorPushAdvancesAndSoundsTheMeasuresChord)
     EXPECT_EQ(pointer.GetClipCursor(), (TRect{0, 0, 1280, 1024}));
 }
 
+TEST_F(PianoRoll, ClosingDuringAStepPressFreesThePointerAndStopsTheTimer)
+{
+    Open(0, Notes({{0, 120}}), {Tonic(0)});
+    Press(CellX(0), 24);
+    ASSERT_TRUE(view->GetTimer().IsRunning());
+    view->Close();
+    EXPECT_FALSE(view->GetTimer().IsRunning());
+    EXPECT_EQ(pointer.GetClipCursor(), (TRect{0, 0, 1280, 1024}));
+}
+
+TEST_F(PianoRoll, HoverKindsAndTheirCursors)
+{
+    Open(0, Notes({{0, 60}}, 20));
+    const int noteEnd = roll->TimeToX(60) + 1;
+    struct Case
+    {
+        const char* name;
+        int x;
+        int y;
+        TPianoRollStrategy::THitKind kind;
+        int cursor;
+    };
+    const Case cases[] = {
+        {"ruler", CellX(120), 8, TPianoRollStrategy::HIT_RULER, -34},
+        {"step band", CellX(120), 24, TPianoRollStrategy::HIT_STEP, -25},
+        {"handle", noteEnd + 3, RowY(20), TPianoRollStrategy::HIT_STRETCH, -32},
+        {"body", CellX(0), RowY(20), TPianoRollStrategy::HIT_MOVE, -33},
+        {"empty grid", CellX(120), RowY(20), TPianoRollStrategy::HIT_INSERT, -27},
+        {"degree labels", 40, RowY(20), TPianoRollStrategy::HIT_NOTHING, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Move(c.x, c.y);
+        EXPECT_EQ(roll->GetHoverKind(), c.kind);
+        EXPECT_EQ(roll->GetCursorId(), c.cursor);
+    }
+    const TCanvasFlatButton& erase = roll->GetDeleteButton();
+    Click(erase.GetArea().left + 5, erase.GetArea().top + 5);
+    Move(CellX(0), RowY(20));
+    EXPECT_EQ(roll->GetHoverKind(), TPianoRollStrategy::HIT_DELETE);
+    EXPECT_EQ(roll->GetCursorId(), -30);
+    Move(CellX(120), RowY(20));
+    EXPECT_EQ(roll->GetHoverKind(), TPianoRollStrategy::HIT_NOTHING);
+}
+
 TEST_F(PianoRoll, WithoutPlayChordDraggingSoundsNoChordButTheStepCursorDoes)
 {
     const TChord tonic = Tonic(0);
