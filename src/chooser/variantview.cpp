@@ -548,21 +548,30 @@ int TVariantView::GetOtherColumnItemAtY(int y)
 
 void TVariantView::DrawColumn(int column)
 {
+    if (CopyColumn(column))
+        ShowFront();
+}
+
+void TVariantView::DrawColumns()
+{
+    // One showing for both copies.
+    const bool left = CopyColumn(0);
+    const bool right = CopyColumn(1);
+    if (left || right)
+        ShowFront();
+}
+
+bool TVariantView::CopyColumn(int column)
+{
     TVariantStrategy* strategy = GetStrategy(column);
     if (strategy == nullptr || backCanvas == nullptr)
-        return;
+        return false;
     strategy->DrawColumn(column);
     const TRect area{0, 0, COLUMN_WIDTH, VIEW_HEIGHT};
     const int left = column == 0 ? 0 : CENTRE_X;
     Canvas().copyMode = SRCCOPY;
     Canvas().CopyRect({left, 0, left + COLUMN_WIDTH, VIEW_HEIGHT}, *backCanvas, area);
-    ShowFront();
-}
-
-void TVariantView::DrawColumns()
-{
-    DrawColumn(0);
-    DrawColumn(1);
+    return true;
 }
 
 int TVariantView::GetColumnBitmapHeight()

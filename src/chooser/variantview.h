@@ -162,6 +162,9 @@ private:
     void ReleasePointer();
     void EnableOwnerWindow(bool enabled);
     void SoundChordAt(int time);
+    // Draws the column and copies it into the view's picture without showing
+    // it; false without a strategy.
+    bool CopyColumn(int column);
 
     std::unique_ptr<TVariantModel> model;
     TBaseService* service;
