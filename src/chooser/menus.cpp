@@ -17,6 +17,59 @@ constexpr TGlyphRect ROLL_PRESSED[TPianoRollMenuController::ITEM_COUNT] = {
 constexpr const char* ROLL_KEYS[TPianoRollMenuController::ITEM_COUNT] = {
     "to the previous motive", "switch to split mode", "to the next motive"};
 constexpr const char* MOTIVE_EDITOR = "motive editor";
+constexpr const char* CHORD_EDITOR = "chord editor";
+
+constexpr TGlyphRect CHORD_NORMAL[TChordMenuController::ITEM_COUNT] = {
+    GLYPH_CHOOSER_MENUS[0], GLYPH_CHOOSER_MENUS[1], GLYPH_CHOOSER_MENUS[2]};
+constexpr TGlyphRect CHORD_PRESSED[TChordMenuController::ITEM_COUNT] = {
+    GLYPH_CHOOSER_MENUS[3], GLYPH_CHOOSER_MENUS[4], GLYPH_CHOOSER_MENUS[5]};
+constexpr const char* CHORD_KEYS[TChordMenuController::ITEM_COUNT] = {
+    "to the previous motive", "to the start of motive", "to the next motive"};
+// The chord menu stands at the foot of the column image.
+constexpr int CHORD_MENU_Y = 450 - 134;
+constexpr int CHORD_MENU_RIGHT_X = 181;
+
+constexpr TGlyphRect NOTE_NORMAL[TNoteMenuController::ITEM_COUNT] = {
+    GLYPH_CHOOSER_MENUS[0], GLYPH_CHOOSER_MENUS[1], GLYPH_CHOOSER_MENUS[8], GLYPH_CHOOSER_MENUS[6],
+    GLYPH_CHOOSER_MENUS[9], GLYPH_CHOOSER_MENUS[10], GLYPH_CHOOSER_MENUS[2]};
+constexpr TGlyphRect NOTE_PRESSED[TNoteMenuController::ITEM_COUNT] = {
+    GLYPH_CHOOSER_MENUS[3], GLYPH_CHOOSER_MENUS[4], GLYPH_CHOOSER_MENUS[11], GLYPH_CHOOSER_MENUS[7],
+    GLYPH_CHOOSER_MENUS[12], GLYPH_CHOOSER_MENUS[13], GLYPH_CHOOSER_MENUS[5]};
+constexpr const char* NOTE_KEYS[TNoteMenuController::ITEM_COUNT] = {
+    "to the previous motive", "to the start of motive", "to the start of takt/motive", "switch to piano roll",
+    "to the previous note", "to the next note", "to the next motive"};
+
+// The navigation shared by the chord and note menus; true for the items it
+// knows.
+bool RunNavigation(TVariantView* view, const char* key)
+{
+    TVariantModel* model = view->GetVariantModel();
+    if (model == nullptr)
+        return true;
+    const std::string item = key;
+    if (item == "to the previous motive") {
+        if (model->MoveToPreviousMotive())
+            view->Refresh();
+    } else if (item == "to the next motive") {
+        if (model->MoveToNextMotive())
+            view->Refresh();
+    } else if (item == "to the start of motive") {
+        model->MoveToMotiveStart();
+        view->Refresh();
+    } else if (item == "to the start of takt/motive") {
+        model->MoveToMeasureStart();
+        view->Refresh();
+    } else if (item == "to the previous note") {
+        if (model->MoveToPreviousNote())
+            view->Refresh();
+    } else if (item == "to the next note") {
+        if (model->MoveToNextNote())
+            view->Refresh();
+    } else {
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -118,15 +171,13 @@ void TPianoRollMenuController::ShowTitle()
 void TPianoRollMenuController::RunItem(int item, bool* keepOpen)
 {
     *keepOpen = true;
-    TVariantModel* model = view->GetVariantModel();
     TMotivePlayer* player = view->GetBaseService()->GetMotivePlayer();
     switch (item) {
     case 0:
     case 2:
         if (player != nullptr)
             player->Stop();
-        if (model != nullptr && (item == 0 ? model->MoveToPreviousMotive() : model->MoveToNextMotive()))
-            view->Refresh();
+        RunNavigation(view, ROLL_KEYS[item]);
         break;
     case 1:
         *keepOpen = false;
@@ -159,6 +210,82 @@ void TPianoRollMenuController::SwitchToSplitMode()
         active->ClearItems();
         active->UpdateMenuPlace(column);
     }
+    ShowCaption(MOTIVE_EDITOR);
+    view->Refresh();
+}
+
+// The chord columns' menu
+
+void TChordMenuController::Draw(TCanvas* canvas, int, int)
+{
+    const int x = view->GetActiveColumn() == 1 ? CHORD_MENU_RIGHT_X : 0;
+    DrawItems(canvas, x, CHORD_MENU_Y, CHORD_NORMAL, CHORD_PRESSED, ITEM_COUNT);
+}
+
+void TChordMenuController::RunItem(int item, bool*)
+{
+    if (item >= 0 && item < ITEM_COUNT)
+        RunNavigation(view, CHORD_KEYS[item]);
+}
+
+void TChordMenuController::ShowItemLabel(int item)
+{
+    ShowCaption(item >= 0 && item < ITEM_COUNT ? CHORD_KEYS[item] : CHORD_EDITOR);
+}
+
+void TChordMenuController::ShowTitle()
+{
+    ShowCaption(CHORD_EDITOR);
+}
+
+// The note columns' menu
+
+void TNoteMenuController::Draw(TCanvas* canvas, int x, int y)
+{
+    DrawItems(canvas, x, y, NOTE_NORMAL, NOTE_PRESSED, ITEM_COUNT);
+}
+
+void TNoteMenuController::SetOrigin(TPoint origin)
+{
+    originX = origin.x;
+    originY = origin.y;
+}
+
+void TNoteMenuController::ShowItemLabel(int item)
+{
+    ShowCaption(item >= 0 && item < ITEM_COUNT ? NOTE_KEYS[item] : MOTIVE_EDITOR);
+}
+
+void TNoteMenuController::ShowTitle()
+{
+    ShowCaption(MOTIVE_EDITOR);
+}
+
+void TNoteMenuController::RunItem(int item, bool* keepOpen)
+{
+    if (item < 0 || item >= ITEM_COUNT)
+        return;
+    if (item == 3) {
+        *keepOpen = false;
+        SwitchToPianoRoll();
+        return;
+    }
+    *keepOpen = true;
+    RunNavigation(view, NOTE_KEYS[item]);
+}
+
+void TNoteMenuController::SwitchToPianoRoll()
+{
+    // The columns lose the pressed image first.
+    view->DrawColumns();
+    view->SilenceChord();
+    view->SilenceNote();
+    view->SilenceClick();
+    if (TMotivePlayer* player = view->GetBaseService()->GetMotivePlayer())
+        player->Stop();
+    view->SetPianoRollMode(true);
+    view->ClearPianoRollHitAreas();
+    TMenuController::Reset();
     ShowCaption(MOTIVE_EDITOR);
     view->Refresh();
 }

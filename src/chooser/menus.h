@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chooser/clipmaker.h"
+#include "chooser/notecolumnmenu.h"
 #include "model/commonconsts.h"
 
 class TCanvas;
@@ -77,4 +78,47 @@ private:
     void SwitchToSplitMode();
 
     TPianoRollPart* roll;
+};
+
+// The chord columns' menu: previous motive, start of the motive, next motive.
+// It places itself at the foot of the active column.
+class TChordMenuController final : public TMenuController
+{
+public:
+    using TMenuController::TMenuController;
+
+    static constexpr int ITEM_COUNT = 3;
+
+    // x and y are not used.
+    void Draw(TCanvas* canvas, int x, int y) override;
+    void RunItem(int item, bool* keepOpen) override;
+    void ShowItemLabel(int item) override;
+    void ShowTitle() override;
+};
+
+// The note columns' menu: previous motive, start of the motive, start of the
+// measure, the piano roll, previous note, next note, next motive. The column
+// places it beside the note or at its fixed place.
+class TNoteMenuController final : public TMenuController, public TNoteColumnMenu
+{
+public:
+    using TMenuController::TMenuController;
+
+    static constexpr int ITEM_COUNT = 7;
+
+    void Draw(TCanvas* canvas, int x, int y) override;
+    void RunItem(int item, bool* keepOpen) override;
+    void ShowItemLabel(int item) override;
+    void ShowTitle() override;
+
+    // TNoteColumnMenu
+    void Draw(TCanvas& canvas) override { Draw(&canvas, originX, originY); }
+    void SetOrigin(TPoint origin) override;
+    void HoverAt(int x, int y) override { TMenuController::HoverAt(x, y); }
+    bool PressAt(int x, int y, bool& keepOpen) override { return TMenuController::PressAt(x, y, &keepOpen); }
+    bool TakePressedItem() override { return TMenuController::TakePressedItem(); }
+    void Reset() override { TMenuController::Reset(); }
+
+private:
+    void SwitchToPianoRoll();
 };

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "chooser/editmotivemodel.h"
+#include "chooser/menus.h"
 #include "chooser/pianoroll.h"
 #include "chooser/variantstrategy.h"
 #include "chooser/variantview.h"
@@ -40,6 +42,24 @@ public:
         return made;
     }
     TPianoRollStrategy* roll = nullptr;
+};
+
+using Box4 = std::array<int, 4>;
+Box4 Box(const TRectWithCheck& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+// Keeps every caption the chooser shows.
+class TCaptionService : public TFakeBaseService
+{
+public:
+    void SetFloatingFormCaption(std::string key) override
+    {
+        TFakeBaseService::SetFloatingFormCaption(key);
+        captions.push_back(key);
+    }
+    std::vector<std::string> captions;
 };
 
 // A variant view in simple mode over one motive of a period in A minor, 2/4,
@@ -132,7 +152,7 @@ protected:
     TEngMessageBundle bundle;
     TInstrumentConf instruments;
     TScheme scheme;
-    TFakeBaseService service;
+    TCaptionService service;
     TFakeBaseActionInterface actions;
     TRollParts parts;
     std::unique_ptr<TVariantView> view;
@@ -550,6 +570,102 @@ TEST_F(PianoRoll, DrawsTheRollWithItsCellsNotesAndButtons)
     EXPECT_EQ(pixel(roll->TimeToX(300), 200), 4539717u);
     // A written note's outline in the note colour.
     EXPECT_EQ(pixel(roll->TimeToX(240), TPianoRollStrategy::RowTop(22) + 10), 3815994u);
+}
+
+TEST_F(PianoRoll, NoteMenuBesideANoteAndAtItsFixedPlace)
+{
+    const struct
+    {
+        int step;
+        int duration;
+        int column;
+        TPoint place;
+    } cases[] = {
+        {30, 60, 0, {65, 31}},
+        {30, 60, 1, {116, 31}},
+        {15, 60, 0, {65, 164}},
+        {22, 150, 0, {123, 126}},
+        {22, 180, 1, {87, 126}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TNoteColumnMenu::PlaceBesideNote(c.step, c.duration, c.column), c.place)
+            << c.step << " " << c.duration << " " << c.column;
+    EXPECT_EQ(TNoteColumnMenu::PlaceFixed(), (TPoint{90, 91}));
+
+    // Drawn at its place, the stack of seven items overlaps by two rows of
+    // pixels and by one row of hit area, where the earlier item wins.
+    Open(0);
+    TNoteMenuController menu(view.get());
+    TNoteColumnMenu& asColumnMenu = menu;
+    menu.SetOrigin(TNoteColumnMenu::PlaceBesideNote(30, 60, 0));
+    TBitmap column(240, 450);
+    asColumnMenu.Draw(column.Canvas());
+    ASSERT_EQ(menu.GetItemAreas().size(), 7u);
+    EXPECT_EQ(Box(menu.GetItemAreas()[0]), (Box4{65, 31, 124, 70}));
+    EXPECT_EQ(menu.GetItemAreas()[1].top, 69);
+    service.captions.clear();
+    menu.HoverAt(70, 40);
+    menu.HoverAt(70, 69);
+    menu.HoverAt(70, 71);
+    menu.HoverAt(70, 75);
+    menu.HoverAt(10, 10);
+    std::vector<std::string> texts;
+    for (const std::string& key : service.captions)
+        texts.push_back(bundle.GetText(key));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Move to the Previous Motive", "Move to the Start of the Motive",
+                                               "Motive Editor"}));
+}
+
+TEST_F(PianoRoll, NoteMenuNavigatesAndSwitchesToTheRollAndBack)
+{
+    Open(0, Notes({{0, 60}, {60, 60}}));
+    TNoteMenuController menu(view.get());
+    TNoteColumnMenu& asColumnMenu = menu;
+    TBitmap column(240, 450);
+    menu.SetOrigin(TNoteColumnMenu::PlaceFixed());
+    asColumnMenu.Draw(column.Canvas());
+    const auto press = [&](int item) {
+        bool keepOpen = false;
+        const TRectWithCheck area = menu.GetItemAreas()[item];
+        EXPECT_TRUE(asColumnMenu.PressAt(area.left + 5, area.bottom - 10, keepOpen));
+        return keepOpen;
+    };
+    Model().SetPosition(60);
+    EXPECT_TRUE(press(5)); // to the next note: none after the last one
+    EXPECT_EQ(Model().GetPosition(), 60);
+    EXPECT_TRUE(press(4)); // to the previous note
+    EXPECT_EQ(Model().GetPosition(), 0);
+    EXPECT_TRUE(menu.TakePressedItem());
+    EXPECT_FALSE(menu.TakePressedItem());
+
+    // The piano roll and back.
+    view->SetPianoRollMode(false);
+    EXPECT_FALSE(press(3));
+    EXPECT_TRUE(view->IsPianoRollMode());
+    EXPECT_EQ(bundle.GetText(service.floatingFormCaptionKey), "Motive Editor");
+    EXPECT_TRUE(menu.GetItemAreas().empty());
+    const TRectWithCheck split = roll->GetMenu().GetItemAreas()[1];
+    Click(split.left + 10, split.top + 10);
+    EXPECT_FALSE(view->IsPianoRollMode());
+
+    // The next motive.
+    asColumnMenu.Draw(column.Canvas());
+    EXPECT_TRUE(press(6));
+    EXPECT_EQ(Model().GetMotive(), &(*period)[1]);
+}
+
+TEST_F(PianoRoll, ChordMenuStandsAtTheFootOfTheActiveColumn)
+{
+    Open(0);
+    TChordMenuController menu(view.get());
+    TBitmap column(240, 450);
+    menu.Draw(&column.Canvas(), 50, 50);
+    ASSERT_EQ(menu.GetItemAreas().size(), 3u);
+    EXPECT_EQ(Box(menu.GetItemAreas()[0]), (Box4{0, 316, 59, 355}));
+    menu.HoverAt(5, 320);
+    EXPECT_EQ(bundle.GetText(service.floatingFormCaptionKey), "Move to the Previous Motive");
+    menu.HoverAt(100, 100);
+    EXPECT_EQ(bundle.GetText(service.floatingFormCaptionKey), "Chord Editor");
 }
 
 } // namespace
