@@ -391,6 +391,16 @@ TEST_F(PianoRoll, StepCursorPushAdvancesAndSoundsTheMeasuresChord)
     };
     pushThrough();
     EXPECT_EQ(Model().GetPosition(), 210);
+    // Half a push: the cell's edge is drawn lighter than the start grey.
+    for (int i = 0; i < 4; ++i) {
+        pointer.SetCursorPos(pointer.GetClipCursor().right - 1, 20);
+        roll->Tick();
+    }
+    const QImage& image = view->FrontImage();
+    image.save(QString(MORVANE_BUILD_DIR) + "/piano_roll_step.png");
+    const int edge = roll->TimeToX(240);
+    EXPECT_GT(qRed(image.pixel(edge, 20)), 0x50);
+    EXPECT_EQ(qRed(image.pixel(edge, 20)), qBlue(image.pixel(edge, 20)));
     recorder.Clear();
     pushThrough();
     EXPECT_EQ(Model().GetPosition(), 240);
