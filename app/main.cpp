@@ -1,5 +1,7 @@
 #include <ctime>
 
+#include "helpparts.h"
+
 #include "platform/gui/application.h"
 #include "platform/random.h"
 #include "shell/mainwindow.h"
@@ -14,7 +16,9 @@ int main(int argc, char** argv)
         // Every control draws from the glyph sheet.
         if (!LoadGlyphSheet())
             return 1;
+        TAppHelpParts help;
         TMainWindow mainWindow;
+        mainWindow.SetHelpParts(&help);
         mainWindow.show();
         // Seeded only now, so the draws while the window was built are the
         // same at every start.

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "chooser/floatingform.h"
-#include "chooser/variantmodel.h"
+#include "chooser/models/variantmodel.h"
 #include "chooser/variantstrategy.h"
 #include "chooser/variantview.h"
 #include "model/messagebundle.h"

@@ -18,6 +18,7 @@ LAYERS = [
     ["src/model"],
     ["src/engine"],
     ["src/playback"],
+    ["src/chooser/models"],
     ["src/views"],
     ["src/chooser"],
     ["src/shell"],
@@ -39,6 +40,7 @@ EXCEPTIONS = {
     # interfaces.
     "src/views": {"src/shell/services.h"},
     "src/chooser": {"src/shell/services.h"},
+    "src/chooser/models": {"src/shell/services.h"},
 }
 
 # The service interfaces are the shell's face to the layers below it, so they

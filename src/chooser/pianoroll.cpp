@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chooser/variantmodel.h"
+#include "chooser/models/variantmodel.h"
 #include "chooser/variantview.h"
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"
@@ -10,6 +10,7 @@
 #include "playback/motiveplayer.h"
 #include "playback/timer.h"
 #include "views/buttons.h"
+#include "views/cursors.h"
 
 namespace {
 
@@ -21,14 +22,12 @@ constexpr int HISTORY_TOP = 416;
 constexpr int HISTORY_WIDTH = 17;
 constexpr int HISTORY_HEIGHT = 14;
 
-// Program cursor ids of the hover kinds.
-constexpr std::int16_t CURSOR_DEFAULT = 0;
-constexpr std::int16_t CURSOR_PLAY = -25;
-constexpr std::int16_t CURSOR_INOTE = -27;
-constexpr std::int16_t CURSOR_DELETE = -30;
-constexpr std::int16_t CURSOR_CHANGEN = -32;
-constexpr std::int16_t CURSOR_MOVEN = -33;
-constexpr std::int16_t CURSOR_CURRTM = -34;
+// Program cursor ids of the hover kinds that the cursor table names not.
+constexpr std::int16_t ROLL_CURSOR_DEFAULT = 0;
+constexpr std::int16_t ROLL_CURSOR_PLAY = -25;
+constexpr std::int16_t ROLL_CURSOR_CHANGEN = -32;
+constexpr std::int16_t ROLL_CURSOR_MOVEN = -33;
+constexpr std::int16_t ROLL_CURSOR_CURRTM = -34;
 
 // The start level of the step cursor's push, as the note columns of the
 // system family use for their column switch.
@@ -249,24 +248,25 @@ std::int16_t TPianoRollStrategy::GetCursorId() const
 {
     switch (hoverKind) {
     case HIT_RULER:
-        return CURSOR_CURRTM;
+        return ROLL_CURSOR_CURRTM;
     case HIT_STEP:
-        return CURSOR_PLAY;
+        return ROLL_CURSOR_PLAY;
     case HIT_STRETCH:
-        return CURSOR_CHANGEN;
+        return ROLL_CURSOR_CHANGEN;
     case HIT_MOVE:
-        return CURSOR_MOVEN;
+        return ROLL_CURSOR_MOVEN;
     case HIT_INSERT:
         return CURSOR_INOTE;
     case HIT_DELETE:
         return CURSOR_DELETE;
     default:
-        return CURSOR_DEFAULT;
+        return ROLL_CURSOR_DEFAULT;
     }
 }
 
 void TPianoRollStrategy::ApplyCursor()
 {
+    view->setCursor(GetProgramCursor(GetCursorId()));
     // The pointer is set where it is, so that a new cursor shows at once.
     TPointerService& pointer = GetPointerService();
     const TPoint at = pointer.GetCursorPos();

@@ -5,7 +5,7 @@
 #include <QScreen>
 
 #include "chooser/floatingform.h"
-#include "chooser/variantmodel.h"
+#include "chooser/models/variantmodel.h"
 #include "chooser/variantstrategy.h"
 #include "model/messagebundle.h"
 #include "model/notelist.h"

@@ -1,12 +1,10 @@
 #include "shell/mainwindow.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QSlider>
-#include <QUrl>
 #include <exception>
 
 #include "model/commonconsts.h"
@@ -28,16 +26,6 @@ QColor ToQColor(int color)
 }
 
 } // namespace
-
-template <typename TFunction>
-void TMainWindow::RunCommand(TFunction command)
-{
-    try {
-        command();
-    } catch (...) {
-        TApplication::ShowCurrentException();
-    }
-}
 
 TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
     : QMainWindow(owner),
@@ -61,6 +49,9 @@ TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
     periodData.listener = this;
     CreatePostMessagePanel();
     CreateEffectPanels();
+    CreateToolButtons();
+    CreateInstrumentSetButtons();
+    CreateModeButtons();
     BuildDefaultPeriod();
     ApplyInstruments();
     SelectEffectTab(1);
@@ -88,7 +79,8 @@ TMainWindow::~TMainWindow()
     RemovePeriodPanel();
     delete messagePanel;
     messagePanel = nullptr;
-    manualForm.reset();
+    EndDemo();
+    FreeManualForm();
     // The shared drawing buffers go only after every control that paints
     // into them.
     delete client;
@@ -129,6 +121,7 @@ void TMainWindow::BuildForm()
     instrList->setObjectName("instrList");
     instrList->setGeometry(708, 5, 126, 21);
     instrList->setEditable(false);
+    connect(instrList, &QComboBox::activated, this, [this] { RunCommand([this] { instrListChange(); }); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -151,9 +144,9 @@ void TMainWindow::BuildMenu()
     Edit1 = menuBar()->addMenu("Tools");
     Edit1->setObjectName("Edit1");
     addItem(Edit1, NewMidiDevice, "NewMidiDevice", "Midi Devices...", &TMainWindow::SelectMidiDevice);
-    // The instrument-set editor runs through the set commands.
     ModifyInstr = Edit1->addAction("Instruments...");
     ModifyInstr->setObjectName("ModifyInstr");
+    connect(ModifyInstr, &QAction::triggered, this, [this] { RunCommand([this] { ModifyInstrExecute(); }); });
     Demo = menuBar()->addMenu("Demo");
     Demo->setObjectName("Demo");
     addItem(Demo, Demo1, "Demo1", "How to select the notes for the motive", &TMainWindow::StartSelectNotesDemo);
@@ -176,6 +169,20 @@ void TMainWindow::BuildMenu()
     addTopic(chapter2, "chapter2", "Chapter 2 - User Interface", "chapter_2");
     addTopic(chapter3, "chapter3", "Chapter 3 - Examples", "chapter_3");
     addItem(Help1, aboutDialogAction, "aboutDialogAction", "About", &TMainWindow::ShowAbout);
+
+    // Actions that no menu shows: the tool and instrument-set buttons run
+    // them.
+    auto addAction = [this](QAction*& action, const char* name, const char* caption, auto command) {
+        action = new QAction(caption, this);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand([this, command] { command(this); }); });
+    };
+    addAction(PlayAllAction, "PlayAllAction", "Play", [](TMainWindow* window) { window->PlayAll(); });
+    addAction(StopPlayAction, "StopPlayAction", "Stop", [](TMainWindow* window) { window->StopPlaying(); });
+    addAction(NewInstr, "NewInstr", "New Set of Instruments", [](TMainWindow* window) { window->NewInstrExecute(); });
+    addAction(DeleteInstr, "DeleteInstr", "Delete Set of Instruments",
+              [](TMainWindow* window) { window->DeleteInstrExecute(); });
+    BuildTestMenu();
 }
 
 void TMainWindow::OpenConfiguredMidiDevice()
@@ -271,7 +278,7 @@ void TMainWindow::ShowCursorDelay()
 {
     cursorDelayTrackBar->setValue(config.cursorDelay);
     connect(cursorDelayTrackBar, &QSlider::valueChanged, this,
-            [this](int level) { RunCommand([this, level] { config.SetCursorDelay(level); }); });
+            [this] { RunCommand([this] { cursorDelayTrackBarChange(); }); });
 }
 
 void TMainWindow::CreatePostMessagePanel()
@@ -653,128 +660,6 @@ void TMainWindow::SeekRhythmPosition(int time, int start)
     scheme.SeekRhythmPosition(time, start);
 }
 
-// TBaseActionInterface. Every command stops playback first, except Play all.
-
-void TMainWindow::NewPiece()
-{
-    StopPlaying();
-}
-
-void TMainWindow::Save()
-{
-    StopPlaying();
-}
-
-void TMainWindow::SaveAs()
-{
-    StopPlaying();
-}
-
-void TMainWindow::Open()
-{
-    StopPlaying();
-}
-
-void TMainWindow::ExportMidiFile()
-{
-    StopPlaying();
-}
-
-void TMainWindow::PlayAll()
-{
-    for (const TCanvasSlot& cell : CollectMotiveCells())
-        motivePlayer.PlayMotive(cell.motive, cell.listener);
-}
-
-void TMainWindow::StopPlaying()
-{
-    motivePlayer.Stop();
-}
-
-void TMainWindow::SelectMidiDevice()
-{
-    StopPlaying();
-    const int chosen = ChooseMidiDevice(config.midiDevice);
-    if (chosen == -1)
-        return;
-    if (OpenMidiDevice(chosen)) {
-        config.SetMidiDevice(chosen);
-        ApplyInstruments();
-    }
-}
-
-void TMainWindow::StartSelectNotesDemo()
-{
-    StopPlaying();
-}
-
-void TMainWindow::StartSelectChordDemo()
-{
-    StopPlaying();
-}
-
-void TMainWindow::StartSimpleEffectDemo()
-{
-    StopPlaying();
-}
-
-void TMainWindow::StartRelEffectDemo()
-{
-    StopPlaying();
-}
-
-void TMainWindow::RunUniversalTest()
-{
-    StopPlaying();
-}
-
-void TMainWindow::RunScrollTest()
-{
-    StopPlaying();
-}
-
-void TMainWindow::RunNewDialogTest()
-{
-    StopPlaying();
-}
-
-void TMainWindow::RunSaveOpenTest()
-{
-    StopPlaying();
-}
-
-void TMainWindow::RunEffectTest()
-{
-    StopPlaying();
-}
-
-void TMainWindow::ShowAbout()
-{
-    StopPlaying();
-}
-
-void TMainWindow::ShowMainWindow()
-{
-    StopPlaying();
-    show();
-}
-
-void TMainWindow::OpenWebSite()
-{
-    StopPlaying();
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(messageBundle.GetText("site url"))));
-}
-
-void TMainWindow::ShowManualTopic(std::string)
-{
-    StopPlaying();
-}
-
-void TMainWindow::ReshowManual()
-{
-    StopPlaying();
-}
-
 // TForHelpService
 
 std::vector<TUMotiveSet*> TMainWindow::GetPeriodCells()
@@ -783,29 +668,6 @@ std::vector<TUMotiveSet*> TMainWindow::GetPeriodCells()
     for (const TCanvasSlot& cell : CollectMotiveCells())
         cells.push_back(cell.cell);
     return cells;
-}
-
-bool TMainWindow::SaveDocumentTo(std::string path)
-{
-    if (periodData.SaveToFile(path))
-        return true;
-    ShowMessageBox(messageBundle.GetText("save error") + "\n" + path, messageBundle.GetText("error"));
-    return false;
-}
-
-bool TMainWindow::OpenDocumentFrom(std::string path)
-{
-    try {
-        XMLDocument1.LoadFromFile(path);
-        periodData.ReadXml(XMLDocument1.DocumentElement());
-        periodData.SetTitle(path);
-        periodData.NotifyChanged();
-        return true;
-    } catch (...) {
-        ShowMessageBox(messageBundle.GetText("open error") + "\n" + path, messageBundle.GetText("error"));
-        BuildDefaultPeriod();
-        return false;
-    }
 }
 
 TVariantView* TMainWindow::GetVariantView()
@@ -915,4 +777,3 @@ void TMainWindow::ResetVariantView()
         floatingForm->ForgetLastPlace();
 }
 
-void TMainWindow::HandleButtonPress(QWidget*) {}

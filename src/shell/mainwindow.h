@@ -10,10 +10,13 @@
 #include "engine/scheme.h"
 #include "model/composition.h"
 #include "model/messagebundle.h"
+#include "platform/gui/application.h"
 #include "platform/xml_document.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "playback/port/player.h"
+#include "shell/commanddialogs.h"
+#include "shell/commandlisteners.h"
 #include "shell/config.h"
 #include "shell/mainwindow_parts.h"
 #include "shell/messagepanel.h"
@@ -22,18 +25,10 @@
 
 class QAction;
 class QComboBox;
+class QFileDialog;
 class QLabel;
 class QMenu;
 class QSlider;
-
-// The manual window as the main window reaches it; made on first use.
-class TManualWindowPart
-{
-public:
-    virtual ~TManualWindowPart() = default;
-    virtual bool IsVisible() = 0;
-    virtual void Close() = 0;
-};
 
 // The program's one long-lived window. It owns the open document, the
 // engine, the MIDI port and the motive player, the message bundle, the
@@ -184,6 +179,34 @@ public:
                      const std::vector<std::int8_t>& phraseLetters, const TKey& key, const TMeasure& measure,
                      std::int16_t upbeat, int tempo);
     void BuildDefaultPeriod();
+    // The commands' file dialogs: the document folder, filter and suffix.
+    void ConfigureFileDialog(QFileDialog* dialog);
+    // True when nothing is at the path or the user agreed to replace it.
+    bool ConfirmOverwrite(std::string path);
+    // Writes the document to the path; on failure the message, the title
+    // unchanged and any previous file as it was.
+    bool SaveDocument(std::string path);
+    // Reads the document at the path; on failure the message and the default
+    // period.
+    bool OpenDocument(std::string path);
+
+    // The instrument-set commands and the events of the top row.
+    void NewInstrExecute(QWidget* sender = nullptr);
+    void ModifyInstrExecute(QWidget* sender = nullptr);
+    void DeleteInstrExecute(QWidget* sender = nullptr);
+    void instrListChange();
+    void cursorDelayTrackBarChange();
+
+    // The manual window and the demonstrations; null: the help commands do
+    // nothing. Not owned.
+    void SetHelpParts(THelpParts* help) { helpParts = help; }
+    // The self-tests of the Test menu; null: its items do nothing. Not owned.
+    void SetSelfTestParts(TSelfTestParts* selfTests) { selfTestParts = selfTests; }
+    // The runner of the commands' dialogs; null restores the window's own.
+    // Not owned.
+    void SetCommandDialogs(TCommandDialogs* runner) { dialogs = runner != nullptr ? runner : &ownDialogs; }
+    TDemonstrationPart* GetCurrentDemo() const { return currentDemo.get(); }
+
     // The modal MIDI device chooser; -1 when cancelled.
     int ChooseMidiDevice(int currentDevice);
     // False, after the "open midi error" message, when the device does not
@@ -203,9 +226,21 @@ public:
     TMotivePlayer motivePlayer;
     TEngMessageBundle messageBundle;
     std::vector<TCanvasSlot> resultHolders;
+    THowToSimpleWayButtonListener howToSimpleWayListener{this};
+    THowToRelWayButtonListener howToRelWayListener{this};
+    THowToPitchButtonListener howToPitchListener{this};
+    THowToChordButtonListener howToChordListener{this};
+    TSwitchModeButtonListener switchModeListener{this};
+    TDorudHelpButtonListener simpleWaysHelpListener{this, "simple_ways"};
+    TDorudHelpButtonListener relWaysHelpListener{this, "rel_ways"};
+    TDorudHelpButtonListener motiveEditorHelpListener{this, "motive_editor_modal"};
+    TDorudHelpButtonListener chordEditorHelpListener{this, "chord_editor_modal"};
     TFlatGroup flatGroup;
     TConfig config;
     TInstrumentConf instrumentConf;
+    TNewInstrSetListener newInstrSetListener{this};
+    TModifyInstrSetListener modifyInstrSetListener{this};
+    TDeleteInstrSetListener deleteInstrSetListener{this};
 
     // The form's components.
     TXmlDocument XMLDocument1;
@@ -221,6 +256,11 @@ public:
     QAction* ExportToMid = nullptr;
     QAction* NewMidiDevice = nullptr;
     QAction* ModifyInstr = nullptr;
+    QAction* PlayAllAction = nullptr;
+    QAction* StopPlayAction = nullptr;
+    QAction* NewInstr = nullptr;
+    QAction* DeleteInstr = nullptr;
+    QMenu* Test1 = nullptr;
     QAction* Demo1 = nullptr;
     QAction* Demo2 = nullptr;
     QAction* Demo3 = nullptr;
@@ -236,11 +276,24 @@ public:
     QLabel* Label2 = nullptr;
     QComboBox* instrList = nullptr;
 
+    // Controls made by the main window.
+    TFlatButtonWithID* newButton = nullptr;
+    TFlatButtonWithID* openButton = nullptr;
+    TFlatButtonWithID* saveButton = nullptr;
+    TFlatButtonWithID* playButton = nullptr;
+    TFlatButtonWithID* stopButton = nullptr;
+    TFlatButton* modifyInstrButton = nullptr;
+    TFlatButton* deleteInstrButton = nullptr;
+    TFlatButton* newInstrButton = nullptr;
+    TRealButton* simpleModeButton = nullptr;
+    TRealButton* advancedModeButton = nullptr;
+
     // Parts made and deleted by the main window.
     std::unique_ptr<TFloatingFormPart> floatingForm;
     TPostMessagePanel* messagePanel = nullptr;
     std::unique_ptr<TPeriodStripPart> periodPanel;
     std::unique_ptr<TManualWindowPart> manualForm;
+    std::unique_ptr<TDemonstrationPart> currentDemo;
 
     // Handed in by others; not owned.
     TCanvasSlot editorCanvas;
@@ -249,6 +302,19 @@ public:
 private:
     void BuildForm();
     void BuildMenu();
+    void BuildTestMenu();
+    void CreateToolButtons();
+    void CreateInstrumentSetButtons();
+    void CreateModeButtons();
+    void CreateFlatButton(TFlatButton* button, int left, int width, const std::string& hintKey, int top);
+    void StopAndEndDemo();
+    void EndDemo();
+    void StartDemonstration(TDemonstrationKind kind);
+    void CreateManualForm();
+    void FreeManualForm();
+    void RunSelfTest(TSelfTestKind kind);
+    // The motives of the period in period order, as its cells show them.
+    std::vector<const TMotive*> CollectPeriodMotives() const;
     // The configured device opens on a thread of its own, so that a slow
     // synthesizer does not hold up the window; the rest of start-up runs
     // meanwhile with the port closed.
@@ -277,8 +343,22 @@ private:
     void RunCommand(TFunction command);
 
     TMainWindowParts* parts;
+    THelpParts* helpParts = nullptr;
+    TSelfTestParts* selfTestParts = nullptr;
+    TCommandDialogs ownDialogs;
+    TCommandDialogs* dialogs = &ownDialogs;
     std::atomic<bool> playEnabled{true};
     std::atomic<bool> waitingForPlaybackEnd{false};
     bool openingMidiDevice = false;
     std::thread deviceOpening;
 };
+
+template <typename TFunction>
+void TMainWindow::RunCommand(TFunction command)
+{
+    try {
+        command();
+    } catch (...) {
+        TApplication::ShowCurrentException();
+    }
+}

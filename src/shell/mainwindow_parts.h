@@ -5,6 +5,7 @@
 
 #include "shell/services.h"
 
+class TMainWindow;
 class TMeasure;
 class TProcessPlayingInterface;
 
@@ -95,4 +96,61 @@ public:
     // none. The note model is placed at the position.
     virtual TVariantModel* CreateNoteVariantModel(TUMotiveCanvas* canvas, int position) = 0;
     virtual TVariantModel* CreateChordVariantModel(TUMotiveCanvas* canvas) = 0;
+};
+
+// The manual window as the main window reaches it; made on the first topic
+// asked for and kept until shutdown. Closing it only hides it.
+class TManualWindowPart
+{
+public:
+    virtual ~TManualWindowPart() = default;
+    virtual bool IsVisible() = 0;
+    virtual void Close() = 0;
+    // Shows the page of the manual folder and brings the window to the front.
+    virtual void ShowPage(std::string page) = 0;
+    // Makes the window visible again at the page it showed.
+    virtual void Reshow() = 0;
+};
+
+// A running demonstration; deleting it ends the demonstration.
+class TDemonstrationPart
+{
+public:
+    virtual ~TDemonstrationPart() = default;
+};
+
+enum class TDemonstrationKind { SELECT_NOTES, SELECT_CHORD, SIMPLE_EFFECT, REL_EFFECT };
+
+// The manual window and the demonstrations, which live above the main window.
+// Without one the help commands do nothing.
+class THelpParts
+{
+public:
+    virtual ~THelpParts() = default;
+    virtual std::unique_ptr<TManualWindowPart> CreateManualWindow(QWidget* owner, TBaseService* service) = 0;
+    // Starts the demonstration at once on a thread of its own; null when it
+    // cannot start.
+    virtual std::unique_ptr<TDemonstrationPart> StartDemonstration(TDemonstrationKind kind, TBaseService* service,
+                                                                   TForHelpService* helpService) = 0;
+};
+
+// The developer self-tests of the hidden Test menu.
+enum class TSelfTestKind {
+    UNIVERSAL,
+    SCROLL,
+    NEW_DIALOG,
+    SAVE_OPEN,
+    EFFECT,
+    INSTRUMENTS,
+    GENERATE_FROM_NOTE,
+    GENERATE_FROM_CHORD,
+    GENERATE_FROM_CHORD_NO_CHANGE_MODE
+};
+
+// Runs the self-tests; the worker-thread ones are started and not kept.
+class TSelfTestParts
+{
+public:
+    virtual ~TSelfTestParts() = default;
+    virtual void RunSelfTest(TSelfTestKind kind, TMainWindow* window) = 0;
 };

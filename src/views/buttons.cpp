@@ -4,7 +4,7 @@
 
 #include "shell/services.h"
 #include "views/glyphdrawing.h"
-#include "views/motivecanvas.h"
+#include "views/umotivecanvas.h"
 
 namespace {
 
@@ -214,7 +214,7 @@ void TFlatGroup::ClearOtherHovers(TFlatButton* button)
     }
 }
 
-TDragged::TDragged(QWidget* owner, TMotiveCanvas* canvas)
+TDragged::TDragged(QWidget* owner, TUMotiveCanvas* canvas)
     : TCommonBufferedPanel(owner),
       canvas(canvas)
 {

@@ -9,7 +9,7 @@
 class TButtonListener;
 class TFlatGroup;
 class TMotive;
-class TMotiveCanvas;
+class TUMotiveCanvas;
 
 // The face colour of the program's own controls and forms (red 212, green 208,
 // blue 200).
@@ -36,6 +36,7 @@ public:
     bool IsDown() const { return down; }
     // The glyph's width and 3 pixels on either side.
     int GetButtonWidth() const { return glyph.Width() + 6; }
+    void SetLightColour(TColor colour) { lightColour = colour; }
 
     // Mouse handlers: any mouse button.
     void HandleMouseDown();
@@ -136,7 +137,7 @@ private:
 class TDragged : public TCommonBufferedPanel, public TDropTarget
 {
 public:
-    explicit TDragged(QWidget* owner, TMotiveCanvas* canvas = nullptr);
+    explicit TDragged(QWidget* owner, TUMotiveCanvas* canvas = nullptr);
 
     static int GetHandleWidth() { return 11; }
     void Paint() override;
@@ -146,8 +147,8 @@ public:
     bool DragOver(QWidget* source, QPoint point) override;
     void DragDrop(QWidget* source, QPoint point) override;
 
-    // The canvas whose motive the handle carries; not owned.
-    TMotiveCanvas* canvas;
+    // The editable canvas whose motive the handle carries; not owned.
+    TUMotiveCanvas* canvas;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -9,7 +9,7 @@
 
 #include "chooser/floatingform.h"
 #include "chooser/notecolumn.h"
-#include "chooser/variantmodel.h"
+#include "chooser/models/variantmodel.h"
 #include "chooser/variantview.h"
 #include "chooser/variantviewparts.h"
 #include "engine/scheme.h"

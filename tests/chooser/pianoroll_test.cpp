@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chooser/editmotivemodel.h"
+#include "chooser/models/editmotivemodel.h"
 #include "chooser/menus.h"
 #include "chooser/pianoroll.h"
 #include "chooser/variantstrategy.h"

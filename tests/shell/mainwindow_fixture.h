@@ -15,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/program_dir.h"
 #include "platform/midi_recording.h"
+#include "support/glyph_sheet.h"
 #include "playback/forms/midideviceform.h"
 #include "shell/config.h"
 #include "shell/mainwindow.h"
@@ -29,6 +30,7 @@ protected:
     {
         std::filesystem::remove_all(TConfig::GetFilePath());
         std::filesystem::remove_all(GetProgramDir() + "instruments");
+        InstallGlyphSheet();
         SetMidiSystemForTests(&recorder);
         previousHandler = SetMessageBoxHandler(
             [this](const std::string& text, const std::string& caption) { messages.push_back(caption + "|" + text); });

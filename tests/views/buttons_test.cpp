@@ -9,9 +9,10 @@
 #include "shell/services.h"
 #include "views/buttons.h"
 #include "views/glyphdrawing.h"
-#include "views/motivecanvas.h"
+#include "views/umotivecanvas.h"
 #include "views/resources.h"
 #include "support/glyph_sheet.h"
+#include "shell/service_doubles.h"
 
 namespace {
 
@@ -286,7 +287,9 @@ protected:
     {
         Buttons::SetUp();
         owner.resize(400, 200);
-        canvas = new TMotiveCanvas(&owner, nullptr, &motive);
+        canvas = new TUMotiveCanvas(&owner, &service, &motive);
+        // Like a result holder's canvas, it takes no drops.
+        canvas->SetDropEnabled(false);
         canvas->move(11, 0);
         handle = new TDragged(&owner, canvas);
         handle->setGeometry(0, 0, TDragged::GetHandleWidth(), TMotiveCanvas::GetCanvasHeight());
@@ -306,8 +309,9 @@ protected:
 
     QPoint GlobalIn(QWidget* widget) const { return widget->mapToGlobal(QPoint(10, 10)); }
 
+    TFakeBaseService service;
     TMotive motive{TKey(0, false), TMeasure(2, 120)};
-    TMotiveCanvas* canvas = nullptr;
+    TUMotiveCanvas* canvas = nullptr;
     TDragged* handle = nullptr;
     TMotiveTarget* target = nullptr;
     QWidget* plain = nullptr;

@@ -4,7 +4,7 @@
 #include <list>
 #include <vector>
 
-#include "chooser/variantmodel.h"
+#include "chooser/models/variantmodel.h"
 
 class TVariantModelAsistent;
 

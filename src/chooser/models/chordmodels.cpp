@@ -1,4 +1,4 @@
-#include "chooser/chordmodels.h"
+#include "chooser/models/chordmodels.h"
 
 #include "engine/analysis.h"
 #include "engine/generator.h"

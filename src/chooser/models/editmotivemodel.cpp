@@ -1,4 +1,4 @@
-#include "chooser/editmotivemodel.h"
+#include "chooser/models/editmotivemodel.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,0 +1,37 @@
+#include "helpparts.h"
+
+#include "help/theoryform.h"
+
+namespace {
+
+class TManualWindow : public TManualWindowPart
+{
+public:
+    TManualWindow(QWidget* owner, TBaseService* service) : form(new TTheoryForm(owner, service)) {}
+    ~TManualWindow() override { delete form; }
+    bool IsVisible() override { return form->isVisible(); }
+    void Close() override { form->close(); }
+    void ShowPage(std::string page) override { form->ShowPage(std::move(page)); }
+    void Reshow() override
+    {
+        form->show();
+        form->raise();
+    }
+
+private:
+    TTheoryForm* form;
+};
+
+} // namespace
+
+std::unique_ptr<TManualWindowPart> TAppHelpParts::CreateManualWindow(QWidget* owner, TBaseService* service)
+{
+    return std::make_unique<TManualWindow>(owner, service);
+}
+
+std::unique_ptr<TDemonstrationPart> TAppHelpParts::StartDemonstration(TDemonstrationKind, TBaseService*,
+                                                                      TForHelpService*)
+{
+    // The demonstrations are not part of the program yet.
+    return nullptr;
+}

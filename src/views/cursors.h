@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QCursor>
+#include <cstdint>
+
+// Ids of the program's own mouse cursors in its cursor table.
+inline constexpr std::int16_t CURSOR_INOTE = -27;    // writing a note
+inline constexpr std::int16_t CURSOR_ICHORD = -28;   // choosing a chord
+inline constexpr std::int16_t CURSOR_ICHFNOTE = -29; // choosing a chord under the notes
+inline constexpr std::int16_t CURSOR_DELETE = -30;   // deleting notes
+
+// The cursor of an id; the pictures are drawn on first use. Any other id
+// gives the arrow.
+QCursor GetProgramCursor(std::int16_t id);

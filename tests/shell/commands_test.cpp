@@ -1,0 +1,882 @@
+#include <QCryptographicHash>
+#include <QTest>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSlider>
+#include <deque>
+#include <sys/stat.h>
+
+#include "mainwindow_fixture.h"
+#include "playback/forms/instrumentform.h"
+#include "playback/forms/newinstrumentform.h"
+#include "shell/aboutform.h"
+#include "shell/newdialog.h"
+#include "service_doubles.h"
+
+namespace {
+
+std::string NameOf(QDialog* dialog)
+{
+    if (dynamic_cast<TNewDialog*>(dialog) != nullptr)
+        return "TNewDialog";
+    if (dynamic_cast<TNewInstrForm*>(dialog) != nullptr)
+        return "TNewInstrForm";
+    if (dynamic_cast<TInstrForm*>(dialog) != nullptr)
+        return "TInstrForm";
+    if (dynamic_cast<TAbout*>(dialog) != nullptr)
+        return "TAbout";
+    return "other";
+}
+
+// Answers the commands' dialogs as a user would and notes how each file
+// dialog was set up.
+class TScriptedDialogs : public TCommandDialogs
+{
+public:
+    struct TFileDialogSeen
+    {
+        std::string folder;
+        QStringList filters;
+        std::string suffix;
+        bool saving;
+    };
+
+    int Run(QDialog* dialog) override
+    {
+        ran.push_back(NameOf(dialog));
+        if (onRun)
+            return onRun(dialog);
+        return QDialog::Rejected;
+    }
+    std::string RunFileDialog(QFileDialog* dialog) override
+    {
+        fileDialogs.push_back({dialog->directory().absolutePath().toStdString() + "/", dialog->nameFilters(),
+                               dialog->defaultSuffix().toStdString(),
+                               dialog->acceptMode() == QFileDialog::AcceptSave});
+        if (paths.empty())
+            return {};
+        std::string path = paths.front();
+        paths.pop_front();
+        return path;
+    }
+    bool Ask(const std::string& text, const std::string& caption, QWidget*) override
+    {
+        questions.push_back(caption + "|" + text);
+        return answer;
+    }
+
+    std::deque<std::string> paths;
+    bool answer = false;
+    std::function<int(QDialog*)> onRun;
+    std::vector<TFileDialogSeen> fileDialogs;
+    std::vector<std::string> questions;
+    std::vector<std::string> ran;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+QByteArray Sha256Of(const std::string& path)
+{
+    const std::string bytes = ReadFile(path);
+    return QCryptographicHash::hash(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                    QCryptographicHash::Sha256);
+}
+
+const std::string CAPTION_PREFIX = "The Morvane 3.2 - ";
+
+} // namespace
+
+class CommandsTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        WriteConfig(0, "");
+        folder = GetProgramDir() + "command files/";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        window = std::make_unique<TMainWindow>(&parts);
+        WaitForMidiDevice(*window);
+        window->SetCommandDialogs(&dialogs);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        std::filesystem::remove_all(folder);
+        MainWindowTest::TearDown();
+    }
+    std::string Caption() const { return window->windowTitle().toStdString(); }
+
+    TScriptedDialogs dialogs;
+    std::string folder;
+    std::unique_ptr<TMainWindow> window;
+};
+
+TEST_F(CommandsTest, SaveOfAnUntitledPeriodAsksForAFileThenKeepsWritingThere)
+{
+    const std::string path = folder + "first.ptt";
+    dialogs.paths = {path};
+    window->SaveAction->trigger();
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    const auto& seen = dialogs.fileDialogs[0];
+    EXPECT_EQ(seen.folder, GetProgramDir() + "ptts/");
+    EXPECT_EQ(seen.filters, (QStringList{"(*.ptt)", "Any file (*)"}));
+    EXPECT_EQ(seen.suffix, "ptt");
+    EXPECT_TRUE(seen.saving);
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + path);
+    const std::string written = ReadFile(path);
+    EXPECT_EQ(written.rfind("<", 0), 0u);
+
+    // The next Save writes the same file without any dialog or question.
+    window->GetPeriodData()->SetTempo(77);
+    window->SaveAction->trigger();
+    EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_NE(ReadFile(path), written);
+    EXPECT_NE(ReadFile(path).find("77"), std::string::npos);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CommandsTest, SaveAsOntoAnExistingFileAsksAndCancelWritesNothing)
+{
+    const std::string path = folder + "kept.ptt";
+    std::ofstream(path, std::ios::binary) << "previous bytes";
+    dialogs.paths = {path};
+    dialogs.answer = false;
+    window->SaveAsAction->trigger();
+    EXPECT_EQ(dialogs.questions,
+              (std::vector<std::string>{"Warning|The file\n" + path + "\n already exists. Replace?"}));
+    EXPECT_EQ(ReadFile(path), "previous bytes");
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
+
+    dialogs.paths = {path};
+    dialogs.answer = true;
+    window->SaveAsAction->trigger();
+    EXPECT_NE(ReadFile(path), "previous bytes");
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + path);
+}
+
+TEST_F(CommandsTest, CancellingTheFileDialogChangesNothing)
+{
+    window->SaveAsAction->trigger();
+    window->ExportToMid->trigger();
+    window->OpenAction->trigger();
+    EXPECT_EQ(dialogs.fileDialogs.size(), 3u);
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// A failed save shows the message with the path, keeps the title and leaves
+// the previous file byte for byte as it was.
+TEST_F(CommandsTest, FailedSavesKeepTheTitleAndThePreviousFile)
+{
+    struct TCase
+    {
+        const char* name;
+        std::function<std::string(const std::string&)> prepare;
+    };
+    const std::vector<TCase> cases{
+        {"missing folder", [](const std::string& dir) { return dir + "no such folder/piece.ptt"; }},
+        {"read-only file",
+         [](const std::string& dir) {
+             const std::string path = dir + "read only.ptt";
+             std::ofstream(path, std::ios::binary) << "<PERIOD>read only</PERIOD>";
+             chmod(path.c_str(), 0444);
+             return path;
+         }},
+        {"a folder in the way",
+         [](const std::string& dir) {
+             const std::string path = dir + "folder.ptt";
+             std::filesystem::create_directory(path);
+             return path;
+         }},
+    };
+    // A document saved before: its title must survive the failures.
+    const std::string saved = folder + "saved.ptt";
+    ASSERT_TRUE(window->SaveDocument(saved));
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        messages.clear();
+        const std::string path = test.prepare(folder);
+        const bool existed = std::filesystem::is_regular_file(path);
+        const QByteArray before = existed ? Sha256Of(path) : QByteArray();
+        dialogs.paths = {path};
+        dialogs.answer = true;
+        window->SaveAsAction->trigger();
+        EXPECT_EQ(messages, (std::vector<std::string>{"Error|The error occurs while saving of the file\n" + path}));
+        EXPECT_EQ(Caption(), CAPTION_PREFIX + saved);
+        EXPECT_EQ(window->GetPeriodData()->title, saved);
+        if (existed)
+            EXPECT_EQ(Sha256Of(path), before);
+        else
+            EXPECT_FALSE(std::filesystem::is_regular_file(path));
+    }
+    // Nothing was left behind beside the targets.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"folder.ptt", "read only.ptt", "saved.ptt"}));
+}
+
+TEST_F(CommandsTest, OpeningAnInvalidDocumentStopsDetachesAndGivesTheDefaultPeriod)
+{
+    // A document of one sentence to open first.
+    window->BuildPeriod({1}, {3}, {5}, TKey(1, false), TMeasure(3, 120), 0, 90);
+    const std::string good = folder + "good.ptt";
+    ASSERT_TRUE(window->SaveDocument(good));
+    window->BuildDefaultPeriod();
+    dialogs.paths = {good};
+    window->OpenAction->trigger();
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.fileDialogs[0].folder, GetProgramDir() + "ptts/");
+    EXPECT_FALSE(dialogs.fileDialogs[0].saving);
+    EXPECT_EQ(window->GetPeriodData()->sentences.size(), 1u);
+    EXPECT_EQ(window->GetPeriodData()->GetTempo(), 90);
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + good);
+
+    // Something plays into the cells while the broken document is opened.
+    TMotive motive(TKey(0, false), TMeasure(2, 120));
+    motive.notes.emplace_back(0, 20, 120);
+    window->GetMotivePlayer()->PlayMotive(&motive, nullptr);
+    ASSERT_TRUE(window->IsPlayEnabled());
+    const std::string broken = folder + "broken.ptt";
+    std::ofstream(broken, std::ios::binary) << "<PERIOD><SENTENCE><PHRASE>";
+    parts.log.clear();
+    parts.cellsSeenAtRebuild.clear();
+    dialogs.paths = {broken};
+    window->OpenAction->trigger();
+
+    EXPECT_EQ(messages, (std::vector<std::string>{"Error|Unable to open file\n" + broken}));
+    EXPECT_FALSE(window->IsPlayEnabled());
+    // The old strip went before reading; the default period got a new one,
+    // and no chords were chosen for it.
+    EXPECT_EQ(parts.log, (std::vector<std::string>{"strip deleted", "create strip"}));
+    EXPECT_EQ(parts.cellsSeenAtRebuild, (std::vector<int>{0}));
+    const TPeriodData& period = *window->GetPeriodData();
+    ASSERT_EQ(period.sentences.size(), 2u);
+    EXPECT_EQ(period.sentences[0].phrases.size(), 2u);
+    EXPECT_EQ(period.GetTempo(), 100);
+    EXPECT_EQ(period.title, "Untitled");
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
+
+    // A missing file is reported the same way.
+    messages.clear();
+    EXPECT_FALSE(window->OpenDocument(folder + "missing.ptt"));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Error|Unable to open file\n" + folder + "missing.ptt"}));
+}
+
+TEST_F(CommandsTest, ExportWritesAMidiFileAfterTheOverwriteQuestion)
+{
+    const std::string path = folder + "piece.mid";
+    dialogs.paths = {path};
+    window->ExportToMid->trigger();
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    const auto& seen = dialogs.fileDialogs[0];
+    EXPECT_EQ(seen.folder, GetProgramDir() + "mids/");
+    EXPECT_EQ(seen.filters, (QStringList{"(*.mid)", "Any file (*)"}));
+    EXPECT_EQ(seen.suffix, "mid");
+    EXPECT_TRUE(seen.saving);
+    const std::string written = ReadFile(path);
+    ASSERT_GE(written.size(), 14u);
+    EXPECT_EQ(written.substr(0, 4), "MThd");
+    // Format 1 at 120 ticks per quarter note.
+    EXPECT_EQ(written.substr(8, 2), std::string("\0\1", 2));
+    EXPECT_EQ(written.substr(12, 2), std::string("\0\x78", 2));
+    EXPECT_TRUE(dialogs.questions.empty());
+    // The document's title is not the MIDI file's.
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
+
+    std::ofstream(path, std::ios::binary) << "older";
+    dialogs.paths = {path};
+    dialogs.answer = false;
+    window->ExportToMid->trigger();
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(ReadFile(path), "older");
+
+    const std::string unwritable = folder + "no such folder/piece.mid";
+    dialogs.paths = {unwritable};
+    window->ExportToMid->trigger();
+    EXPECT_EQ(messages, (std::vector<std::string>{"Error|The error occurs while saving of the file\n" + unwritable}));
+}
+
+TEST_F(CommandsTest, ToolButtonsRunTheirCommandsByNumber)
+{
+    const std::string path = folder + "by button.ptt";
+    // 1 save: an untitled period asks for a file.
+    dialogs.paths = {path};
+    window->HandleButtonPress(window->saveButton);
+    EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    // 2 open.
+    window->HandleButtonPress(window->openButton);
+    EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
+    EXPECT_FALSE(dialogs.fileDialogs[1].saving);
+    // 3 play all, 4 stop.
+    window->HandleButtonPress(window->playButton);
+    EXPECT_TRUE(window->IsPlayEnabled());
+    window->HandleButtonPress(window->stopButton);
+    EXPECT_FALSE(window->IsPlayEnabled());
+    // 0 new: the New dialog.
+    window->HandleButtonPress(window->newButton);
+    EXPECT_EQ(dialogs.ran, (std::vector<std::string>{"TNewDialog"}));
+    // An instrument-set button has no number: nothing here.
+    window->HandleButtonPress(window->newInstrButton);
+    EXPECT_EQ(dialogs.ran.size(), 1u);
+    EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
+}
+
+TEST_F(CommandsTest, TheButtonsOfTheTopRowHaveTheirPlacesAndHints)
+{
+    struct TCase
+    {
+        TFlatButton* button;
+        QRect place;
+        const char* hint;
+    };
+    const std::vector<TCase> cases{
+        {window->newButton, {5, 0, 28, 28}, "New"},
+        {window->openButton, {33, 0, 28, 28}, "Open"},
+        {window->saveButton, {61, 0, 28, 28}, "Save"},
+        {window->playButton, {110, 0, 27, 28}, "Play"},
+        {window->stopButton, {138, 0, 27, 28}, "Stop play"},
+        {window->modifyInstrButton, {843, 1, 22, 28}, "Modify current Set of Instruments"},
+        {window->deleteInstrButton, {865, 1, 24, 28}, "Delete current Set of Instruments"},
+        {window->newInstrButton, {889, 1, 22, 28}, "New Set of Instruments"},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.hint);
+        EXPECT_EQ(test.button->geometry(), test.place);
+        EXPECT_EQ(test.button->toolTip().toStdString(), test.hint);
+    }
+    EXPECT_EQ(window->newButton->id, 0);
+    EXPECT_EQ(window->saveButton->id, 1);
+    EXPECT_EQ(window->openButton->id, 2);
+    EXPECT_EQ(window->playButton->id, 3);
+    EXPECT_EQ(window->stopButton->id, 4);
+}
+
+TEST_F(CommandsTest, PlayAllAppendsEveryCellAndTheDeviceChooserCancelledKeepsTheDevice)
+{
+    window->PlayAll();
+    EXPECT_TRUE(window->IsPlayEnabled());
+    AnswerDeviceChooser(-1);
+    window->SetCommandDialogs(nullptr);
+    window->NewMidiDevice->trigger();
+    // The command stopped playback first.
+    EXPECT_FALSE(window->IsPlayEnabled());
+    EXPECT_EQ(preselected, (std::vector<int>{0}));
+    EXPECT_EQ(window->GetPlayer()->GetDeviceNumber(), 0);
+    EXPECT_EQ(window->config.midiDevice, 0);
+}
+
+TEST_F(CommandsTest, AChosenDeviceThatFailsReopensTheConfiguredOneSilently)
+{
+    window->SetCommandDialogs(nullptr);
+    recorder.SetOpenFails(1, true);
+    AnswerDeviceChooser(1);
+    recorder.Clear();
+    window->NewMidiDevice->trigger();
+    EXPECT_EQ(messages, (std::vector<std::string>{"Error|Cannot open MIDI output device."}));
+    EXPECT_EQ(window->GetPlayer()->GetDeviceNumber(), 0);
+    EXPECT_EQ(window->config.midiDevice, 0);
+    // The reopened device received the instrument set again.
+    ASSERT_FALSE(recorder.Messages().empty());
+    EXPECT_EQ(recorder.Messages().front().bytes, (std::vector<std::uint8_t>{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}));
+}
+
+// Instrument sets
+
+class InstrumentSetCommandsTest : public CommandsTest
+{
+protected:
+    void StoreSets(const std::vector<std::string>& names)
+    {
+        std::filesystem::create_directories(GetProgramDir() + "instruments");
+        for (const std::string& name : names)
+            ASSERT_TRUE(window->GetInstrumentConf()->SaveToFile(name, window->GetMessageBundle()));
+        window->RefreshInstrumentSets();
+    }
+    std::vector<std::string> ListedSets() const
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < window->instrList->count(); ++i)
+            names.push_back(window->instrList->itemText(i).toStdString());
+        return names;
+    }
+};
+
+TEST_F(InstrumentSetCommandsTest, DeletingASetAsksThenChoosesTheFirstRemainingOne)
+{
+    StoreSets({"Piano", "Organ", "Brass"});
+    window->config.SetInstrumentSchemeName("Organ");
+    window->RefreshInstrumentSets();
+    ASSERT_EQ(window->instrList->currentText().toStdString(), "Organ");
+
+    dialogs.answer = false;
+    window->deleteInstrButton->HandleMouseDown(Qt::LeftButton);
+    window->deleteInstrButton->HandleMouseUp(Qt::LeftButton);
+    EXPECT_EQ(dialogs.questions,
+              (std::vector<std::string>{"Confirm|Are you sure you want to delete the Set of Instruments Organ?"}));
+    EXPECT_TRUE(std::filesystem::exists(GetProgramDir() + "instruments/Organ.xml"));
+    EXPECT_EQ(window->config.instrumentSchemeName, "Organ");
+
+    dialogs.answer = true;
+    window->DeleteInstrExecute();
+    EXPECT_FALSE(std::filesystem::exists(GetProgramDir() + "instruments/Organ.xml"));
+    EXPECT_EQ(window->config.instrumentSchemeName, "Brass");
+    EXPECT_NE(ReadConfig().find("NAME=\"Brass\""), std::string::npos);
+    EXPECT_EQ(window->instrList->currentText().toStdString(), "Brass");
+    EXPECT_EQ(ListedSets(), (std::vector<std::string>{"Brass", "Piano"}));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(InstrumentSetCommandsTest, DeletingTheLastSetLeavesNoneAndDefaults)
+{
+    StoreSets({"Only"});
+    window->config.SetInstrumentSchemeName("Only");
+    window->RefreshInstrumentSets();
+    window->GetInstrumentConf()->melodyProgram = 50;
+    dialogs.answer = true;
+    window->DeleteInstrExecute();
+    EXPECT_EQ(window->config.instrumentSchemeName, "");
+    EXPECT_TRUE(ListedSets().empty());
+    EXPECT_EQ(window->instrList->currentIndex(), -1);
+    EXPECT_NE(window->GetInstrumentConf()->melodyProgram, 50);
+
+    // With no set configured, delete does nothing at all.
+    dialogs.questions.clear();
+    window->DeleteInstrExecute();
+    EXPECT_TRUE(dialogs.questions.empty());
+}
+
+TEST_F(InstrumentSetCommandsTest, ASetNameThatCannotNameAFileIsNeverUsedAsAPath)
+{
+    StoreSets({"Other"});
+    window->config.SetInstrumentSchemeName("Other:*");
+    dialogs.answer = true;
+    window->DeleteInstrExecute();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], "Error|Unable to delete the Set of Instruments Other:*.");
+    EXPECT_TRUE(std::filesystem::exists(GetProgramDir() + "instruments/Other.xml"));
+    EXPECT_EQ(ListedSets(), (std::vector<std::string>{"Other"}));
+}
+
+TEST_F(InstrumentSetCommandsTest, ChoosingASetInTheListLoadsAndStoresIt)
+{
+    window->GetInstrumentConf()->melodyProgram = 12;
+    StoreSets({"Marimba"});
+    window->GetInstrumentConf()->ResetToDefaults();
+    window->instrList->setCurrentIndex(0);
+    emit window->instrList->activated(0);
+    EXPECT_EQ(window->config.instrumentSchemeName, "Marimba");
+    EXPECT_NE(ReadConfig().find("NAME=\"Marimba\""), std::string::npos);
+    EXPECT_EQ(window->GetInstrumentConf()->melodyProgram, 12);
+}
+
+TEST_F(InstrumentSetCommandsTest, ModifyWithoutASetRunsTheNewSetCommand)
+{
+    window->ModifyInstr->trigger();
+    // The name dialog came, was cancelled, and nothing else followed.
+    EXPECT_EQ(dialogs.ran, (std::vector<std::string>{"TNewInstrForm"}));
+    EXPECT_EQ(window->config.instrumentSchemeName, "");
+}
+
+TEST_F(InstrumentSetCommandsTest, ANewSetCancelledInTheEditorReloadsThePreviousSet)
+{
+    window->GetInstrumentConf()->melodyProgram = 33;
+    StoreSets({"Previous"});
+    window->config.SetInstrumentSchemeName("Previous");
+    window->RefreshInstrumentSets();
+    dialogs.onRun = [](QDialog* dialog) {
+        if (auto* names = dynamic_cast<TNewInstrForm*>(dialog)) {
+            names->newName->setText("Fresh");
+            names->okButton->click();
+            return names->result();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    window->newInstrButton->HandleMouseDown(Qt::LeftButton);
+    EXPECT_EQ(dialogs.ran, (std::vector<std::string>{"TNewInstrForm", "TInstrForm"}));
+    EXPECT_EQ(window->config.instrumentSchemeName, "Previous");
+    EXPECT_EQ(window->GetInstrumentConf()->melodyProgram, 33);
+    EXPECT_EQ(window->instrList->currentText().toStdString(), "Previous");
+}
+
+TEST_F(CommandsTest, TheCursorDelayIsStoredOnlyWhenItChanges)
+{
+    window->cursorDelayTrackBar->setValue(6);
+    EXPECT_NE(ReadConfig().find("<CURSOR_DELAY VALUE=\"6\"/>"), std::string::npos);
+    std::filesystem::remove(TConfig::GetFilePath());
+    window->cursorDelayTrackBarChange();
+    EXPECT_FALSE(std::filesystem::exists(TConfig::GetFilePath()));
+    TConfig readBack(window.get());
+    window->config.Save();
+    readBack.Load(window->GetXmlDocument());
+    EXPECT_EQ(readBack.cursorDelay, 6);
+}
+
+TEST_F(CommandsTest, TheModeButtonsSwitchAndStoreTheMode)
+{
+    EXPECT_TRUE(window->simpleModeButton->IsDown());
+    EXPECT_FALSE(window->advancedModeButton->IsDown());
+    EXPECT_EQ(window->simpleModeButton->geometry(), QRect(803, 599, 100, 21));
+    EXPECT_EQ(window->advancedModeButton->geometry(), QRect(906, 599, 100, 21));
+    EXPECT_EQ(window->simpleModeButton->toolTip().toStdString(), "Simple Mode - Piano Roll");
+    EXPECT_EQ(window->advancedModeButton->toolTip().toStdString(), "Advanced Mode - Split Roll");
+
+    window->advancedModeButton->HandleMouseDown();
+    window->advancedModeButton->HandleMouseUp();
+    EXPECT_TRUE(window->advancedModeButton->IsDown());
+    EXPECT_FALSE(window->simpleModeButton->IsDown());
+    EXPECT_TRUE(window->IsAdvancedMode());
+    EXPECT_NE(ReadConfig().find("<ADVANCED_MODE VALUE=\"TRUE\"/>"), std::string::npos);
+
+    // The advanced mode comes back at the next start.
+    window.reset();
+    window = std::make_unique<TMainWindow>(&parts);
+    WaitForMidiDevice(*window);
+    EXPECT_TRUE(window->advancedModeButton->IsDown());
+    EXPECT_FALSE(window->simpleModeButton->IsDown());
+
+    window->simpleModeButton->HandleMouseDown();
+    window->simpleModeButton->HandleMouseUp();
+    EXPECT_FALSE(window->IsAdvancedMode());
+    // Pressing the simple button again writes the same mode again.
+    std::filesystem::remove(TConfig::GetFilePath());
+    window->simpleModeButton->HandleMouseDown();
+    window->simpleModeButton->HandleMouseUp();
+    EXPECT_NE(ReadConfig().find("<ADVANCED_MODE VALUE=\"FALSE\"/>"), std::string::npos);
+    EXPECT_FALSE(window->advancedModeButton->IsDown());
+    EXPECT_TRUE(window->simpleModeButton->IsDown());
+}
+
+// Manual, demonstrations, About, Test menu
+
+namespace {
+
+class TFakeHelpParts : public THelpParts
+{
+public:
+    class TManual : public TManualWindowPart
+    {
+    public:
+        explicit TManual(TFakeHelpParts* parts) : parts(parts) {}
+        bool IsVisible() override { return visible; }
+        void Close() override { visible = false; }
+        void ShowPage(std::string page) override
+        {
+            visible = true;
+            parts->log.push_back("page " + page);
+        }
+        void Reshow() override
+        {
+            visible = true;
+            parts->log.push_back("reshow");
+        }
+        TFakeHelpParts* parts;
+        bool visible = false;
+    };
+    class TDemo : public TDemonstrationPart
+    {
+    public:
+        TDemo(TFakeHelpParts* parts, int number) : parts(parts), number(number) {}
+        ~TDemo() override { parts->log.push_back("demo " + std::to_string(number) + " ended"); }
+        TFakeHelpParts* parts;
+        int number;
+    };
+
+    std::unique_ptr<TManualWindowPart> CreateManualWindow(QWidget*, TBaseService*) override
+    {
+        log.push_back("manual made");
+        return std::make_unique<TManual>(this);
+    }
+    std::unique_ptr<TDemonstrationPart> StartDemonstration(TDemonstrationKind kind, TBaseService*,
+                                                           TForHelpService*) override
+    {
+        const int number = static_cast<int>(kind) + 1;
+        log.push_back("demo " + std::to_string(number) + " started");
+        return std::make_unique<TDemo>(this, number);
+    }
+
+    std::vector<std::string> log;
+};
+
+class TFakeSelfTests : public TSelfTestParts
+{
+public:
+    void RunSelfTest(TSelfTestKind kind, TMainWindow*) override { kinds.push_back(static_cast<int>(kind)); }
+    std::vector<int> kinds;
+};
+
+} // namespace
+
+TEST_F(CommandsTest, ManualTopicsShowTheirPagesInOneWindow)
+{
+    TFakeHelpParts help;
+    window->SetHelpParts(&help);
+    window->ReshowManual();
+    EXPECT_TRUE(help.log.empty());
+    window->relWaysHelpListener.HandleButtonPress(nullptr);
+    window->simpleWaysHelpListener.HandleButtonPress(nullptr);
+    window->motiveEditorHelpListener.HandleButtonPress(nullptr);
+    window->chordEditorHelpListener.HandleButtonPress(nullptr);
+    window->chapter2->trigger();
+    window->tableOfContents->trigger();
+    window->introduction->trigger();
+    window->chapter1->trigger();
+    window->chapter3->trigger();
+    EXPECT_EQ(help.log, (std::vector<std::string>{"manual made", "page rel_effects_how_to.html",
+                                                  "page simple_effects_how_to.html", "page modal_me.html",
+                                                  "page chord_modal.html", "page new_dialog.html",
+                                                  "page table_of_contents.html", "page introduction.html",
+                                                  "page motive.html", "page sample_1.html"}));
+    EXPECT_TRUE(window->IsManualVisible());
+    window->CloseManual();
+    EXPECT_FALSE(window->IsManualVisible());
+    window->ReshowManual();
+    EXPECT_EQ(help.log.back(), "reshow");
+    EXPECT_TRUE(window->IsManualVisible());
+    window.reset();
+}
+
+TEST_F(CommandsTest, ANewDemonstrationEndsThePreviousOneFirst)
+{
+    TFakeHelpParts help;
+    window->SetHelpParts(&help);
+    window->Demo1->trigger();
+    window->PlayAll();
+    ASSERT_TRUE(window->IsPlayEnabled());
+    window->Demo2->trigger();
+    EXPECT_FALSE(window->IsPlayEnabled());
+    window->howToSimpleWayListener.HandleButtonPress(nullptr);
+    window->howToRelWayListener.HandleButtonPress(nullptr);
+    window->howToPitchListener.HandleButtonPress(nullptr);
+    window->howToChordListener.HandleButtonPress(nullptr);
+    window->Demo4->trigger();
+    window->Demo3->trigger();
+    window.reset();
+    EXPECT_EQ(help.log, (std::vector<std::string>{"demo 1 started", "demo 1 ended", "demo 2 started", "demo 2 ended",
+                                                  "demo 3 started", "demo 3 ended", "demo 4 started", "demo 4 ended",
+                                                  "demo 1 started", "demo 1 ended", "demo 2 started", "demo 2 ended",
+                                                  "demo 4 started", "demo 4 ended", "demo 3 started",
+                                                  "demo 3 ended"}));
+}
+
+TEST_F(CommandsTest, TheTestMenuIsHiddenAndRunsTheSelfTests)
+{
+    TFakeSelfTests selfTests;
+    window->SetSelfTestParts(&selfTests);
+    for (QAction* menu : window->menuBar()->actions())
+        EXPECT_NE(menu->text().toStdString(), "Test");
+    std::vector<std::string> captions;
+    for (QAction* item : window->Test1->actions()) {
+        captions.push_back(item->text().toStdString());
+        item->trigger();
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"universal test", "scrool test", "new dialog", "save open test",
+                                                  "test effect", "testInstruments", "generate from note",
+                                                  "generate from chord", "generate from chord, no change mode"}));
+    EXPECT_EQ(selfTests.kinds, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    window->RunUniversalTest();
+    window->RunScrollTest();
+    window->RunNewDialogTest();
+    window->RunSaveOpenTest();
+    window->RunEffectTest();
+    EXPECT_EQ(selfTests.kinds, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4}));
+}
+
+TEST_F(CommandsTest, AboutClosesWithOkAndItsAddressOpensTheWebPage)
+{
+    window->aboutDialogAction->trigger();
+    EXPECT_EQ(dialogs.ran, (std::vector<std::string>{"TAbout"}));
+
+    TFakeBaseActionInterface actions;
+    TAbout about(window.get(), &actions, window.get());
+    EXPECT_EQ(about.windowTitle().toStdString(), "About");
+    EXPECT_EQ(about.size(), QSize(171, 144));
+    about.show();
+    QTest::mouseClick(about.Label5, Qt::LeftButton);
+    EXPECT_EQ(actions.commands, (std::vector<std::string>{"OpenWebSite"}));
+    EXPECT_TRUE(about.isVisible());
+    about.okButton->click();
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+    EXPECT_FALSE(about.isVisible());
+    about.grab().save(QString::fromStdString(std::string(MORVANE_BUILD_DIR) + "/about.png"));
+}
+
+TEST_F(CommandsTest, NewBuildsThePeriodTheDialogLaysOutAndHarmonisesItsFirstMotive)
+{
+    const std::string saved = folder + "old.ptt";
+    ASSERT_TRUE(window->SaveDocument(saved));
+    dialogs.onRun = [](QDialog* dialog) {
+        auto* newDialog = dynamic_cast<TNewDialog*>(dialog);
+        if (newDialog == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        newDialog->show();
+        // The fourth template, as the keyboard chooses it.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(newDialog->templatesBox, Qt::Key_Down);
+        newDialog->okButton->click();
+        return newDialog->result();
+    };
+    parts.log.clear();
+    window->NewAction->trigger();
+
+    const TPeriodData& period = *window->GetPeriodData();
+    std::vector<int> phrases;
+    std::vector<int> motives;
+    std::vector<int> letters;
+    for (const TSentenceData& sentence : period.sentences) {
+        phrases.push_back(static_cast<int>(sentence.phrases.size()));
+        for (const TPhraseData& phrase : sentence.phrases) {
+            motives.push_back(static_cast<int>(phrase.motives.size()));
+            letters.push_back(phrase.suffix);
+            for (const TMotive& motive : phrase.motives)
+                EXPECT_EQ(motive.measure.GetLength(), 240);
+        }
+    }
+    EXPECT_EQ(phrases, (std::vector<int>{3, 3}));
+    EXPECT_EQ(motives, (std::vector<int>{3, 2, 3, 3, 2, 3}));
+    EXPECT_EQ(letters, (std::vector<int>{5, 6, 11, 10, 5, 6}));
+    EXPECT_EQ(period.key, TKey(1, true));
+    EXPECT_EQ(period.upbeat, 60);
+    EXPECT_EQ(period.GetTempo(), 100);
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
+    // The strip was rebuilt, then the first motive harmonised.
+    ASSERT_GE(parts.log.size(), 2u);
+    EXPECT_EQ(parts.log[parts.log.size() - 2], "create strip");
+    EXPECT_EQ(parts.log.back(), "choose chords");
+    // Save goes to Save As again.
+    window->SaveAction->trigger();
+    EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
+}
+
+TEST_F(CommandsTest, NewCancelledLeavesThePeriodAndClosesTheManual)
+{
+    TFakeHelpParts help;
+    window->SetHelpParts(&help);
+    window->ShowManualTopic("chapter_1");
+    ASSERT_TRUE(window->IsManualVisible());
+    window->BuildPeriod({1}, {1}, {5}, TKey(0, false), TMeasure(3, 120), 0, 120);
+    parts.log.clear();
+    window->NewAction->trigger();
+    EXPECT_EQ(dialogs.ran, (std::vector<std::string>{"TNewDialog"}));
+    EXPECT_FALSE(window->IsManualVisible());
+    EXPECT_EQ(window->GetPeriodData()->sentences.size(), 1u);
+    EXPECT_EQ(window->GetPeriodData()->GetTempo(), 120);
+    EXPECT_TRUE(parts.log.empty());
+    window.reset();
+}
+
+// A document's tempo is taken within 50..150.
+TEST_F(CommandsTest, AnOpenedDocumentsTempoIsKeptWithinItsRange)
+{
+    const std::string path = folder + "tempo.ptt";
+    window->GetPeriodData()->SetTempo(77);
+    ASSERT_TRUE(window->SaveDocument(path));
+    const std::string text = ReadFile(path);
+    const std::size_t at = text.find("\"77\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::vector<std::pair<std::string, int>> cases{{"400", 150}, {"10", 50}, {"150", 150}, {"50", 50}};
+    for (const auto& [written, read] : cases) {
+        SCOPED_TRACE(written);
+        std::string changed = text;
+        changed.replace(at + 1, 2, written);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << changed;
+        window->BuildDefaultPeriod();
+        EXPECT_TRUE(window->OpenDocument(path));
+        EXPECT_EQ(window->GetPeriodData()->GetTempo(), read);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+// The period is built from its three flat lists: phrases per sentence, then
+// motives and letters per phrase running on across the sentences.
+TEST_F(CommandsTest, PeriodsAreBuiltFromTheirStructureLists)
+{
+    struct TCase
+    {
+        const char* name;
+        std::vector<int> phrasesPerSentence;
+        std::vector<int> motivesPerPhrase;
+        std::vector<std::int8_t> letters;
+        std::vector<std::vector<int>> motives;
+        std::vector<int> readLetters;
+    };
+    const std::vector<TCase> cases{
+        {"no sentences", {}, {}, {}, {}, {}},
+        {"one of each", {1}, {1}, {5}, {{1}}, {5}},
+        {"lists run across sentences", {1, 3}, {4, 1, 2, 3}, {5, 6, 0, 15}, {{4}, {1, 2, 3}}, {5, 6, 0, 15}},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        window->GetPeriodData()->SetTitle(folder + "named.ptt");
+        window->BuildPeriod(test.phrasesPerSentence, test.motivesPerPhrase, test.letters, TKey(3, false),
+                            TMeasure(3, 60), 30, 140);
+        const TPeriodData& period = *window->GetPeriodData();
+        std::vector<std::vector<int>> motives;
+        std::vector<int> letters;
+        for (const TSentenceData& sentence : period.sentences) {
+            motives.emplace_back();
+            for (const TPhraseData& phrase : sentence.phrases) {
+                motives.back().push_back(static_cast<int>(phrase.motives.size()));
+                letters.push_back(phrase.suffix);
+                for (const TMotive& motive : phrase.motives) {
+                    EXPECT_TRUE(motive.IsEmpty());
+                    EXPECT_EQ(motive.measure.GetLength(), 180);
+                }
+            }
+        }
+        EXPECT_EQ(motives, test.motives);
+        EXPECT_EQ(letters, test.readLetters);
+        EXPECT_EQ(period.key, TKey(3, false));
+        EXPECT_EQ(period.measure.GetLength(), 180);
+        EXPECT_EQ(period.upbeat, 30);
+        EXPECT_EQ(period.GetTempo(), 140);
+        EXPECT_EQ(period.title, "Untitled");
+        EXPECT_EQ(window->GetScheme()->upbeat, 30);
+        EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
+    }
+}
+
+// Qt's own dialog, answered as a user would: a name typed without its
+// extension is saved with it in the documents folder.
+TEST_F(CommandsTest, TheRealFileDialogSavesIntoTheDocumentFolderWithTheExtension)
+{
+    window->SetCommandDialogs(nullptr);
+    const std::string expected = GetProgramDir() + "ptts/typed name.ptt";
+    std::filesystem::remove(expected);
+    std::vector<std::string> folders;
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &folders] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<QFileDialog*>(widget);
+            if (dialog == nullptr || !dialog->isVisible())
+                continue;
+            poll->stop();
+            poll->deleteLater();
+            folders.push_back(dialog->directory().absolutePath().toStdString());
+            dialog->selectFile("typed name");
+            QMetaObject::invokeMethod(dialog, "accept");
+            return;
+        }
+    });
+    poll->start(5);
+    window->SaveAsAction->trigger();
+    EXPECT_EQ(folders, (std::vector<std::string>{GetProgramDir() + "ptts"}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(expected));
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + expected);
+    std::filesystem::remove(expected);
+}
