@@ -87,6 +87,8 @@ public:
     void HandleTick();
     void ForgetLastPlace();
     void SetDemoMode(bool demo) { demoMode = demo; }
+    // The menus switch between the two note columns and the piano roll.
+    void SetPianoRollMode(bool on) { pianoRollMode = on; }
 
     // The timer's handler: posts one tick to the message panel, the timer
     // thread's only work.
