@@ -109,6 +109,25 @@ QPixmap Draw(std::int16_t id)
         painter.strokePath(cross, QPen(QColor(200, 0, 0), 3, Qt::SolidLine, Qt::RoundCap));
         break;
     }
+    case CURSOR_PLAY: {
+        // A hand-sized play triangle.
+        QPainterPath triangle;
+        triangle.moveTo(4, 3);
+        triangle.lineTo(22, 13);
+        triangle.lineTo(4, 23);
+        triangle.closeSubpath();
+        painter.strokePath(triangle, QPen(Qt::white, 3));
+        painter.fillPath(triangle, QColor(0, 120, 0));
+        break;
+    }
+    case CURSOR_MSELECT: {
+        // An arrow over the outlined selection mark.
+        DrawArrow(painter);
+        QPainterPath mark;
+        mark.addRect(10, 20, 18, 7);
+        Stroke(painter, mark, 1.5);
+        break;
+    }
     default:
         break;
     }
@@ -124,7 +143,8 @@ QPoint HotSpot(std::int16_t id)
 
 QCursor GetProgramCursor(std::int16_t id)
 {
-    if (id < CURSOR_DELETE || id > CURSOR_INOTE)
+    const bool known = (id >= CURSOR_DELETE && id <= CURSOR_INOTE) || id == CURSOR_PLAY || id == CURSOR_MSELECT;
+    if (!known)
         return QCursor(Qt::ArrowCursor);
     static std::map<std::int16_t, QCursor> cursors;
     auto found = cursors.find(id);

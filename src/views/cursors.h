@@ -4,6 +4,8 @@
 #include <cstdint>
 
 // Ids of the program's own mouse cursors in its cursor table.
+inline constexpr std::int16_t CURSOR_MSELECT = -23;  // selecting a period cell
+inline constexpr std::int16_t CURSOR_PLAY = -25;     // playing from a play bar
 inline constexpr std::int16_t CURSOR_INOTE = -27;    // writing a note
 inline constexpr std::int16_t CURSOR_ICHORD = -28;   // choosing a chord
 inline constexpr std::int16_t CURSOR_ICHFNOTE = -29; // choosing a chord under the notes

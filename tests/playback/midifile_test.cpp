@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 
@@ -158,7 +159,7 @@ protected:
     {
         // CTest runs the cases in parallel processes: one folder each.
         folder = (std::filesystem::temp_directory_path() /
-                  ("morvane_midifile_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
+                  ("morvane_midifile_" + std::to_string(::getpid()) + "_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
                      .string();
         std::filesystem::create_directories(folder);
         previous = SetMessageBoxHandler(

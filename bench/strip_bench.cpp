@@ -1,0 +1,101 @@
+// The period strip for a period of 64 motives (four sentences of four
+// phrases of four motives, 3/4 with a quarter upbeat, every motive with
+// notes and chords): building the strip, and one full repaint, every owned
+// control of the strip painting itself once. Goals: build at most 50 ms,
+// repaint at most 16 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/scheme.h"
+#include "model/composition.h"
+#include "platform/program_dir.h"
+#include "shell/service_doubles.h"
+#include "views/glyphdrawing.h"
+#include "views/periodpanel.h"
+
+namespace {
+
+TPeriodData BenchPeriod()
+{
+    const TKey key(-3, false);
+    const TMeasure measure(3, 120);
+    const short upbeat = 120;
+    TPeriodData period;
+    period.key = key;
+    period.measure = measure;
+    period.upbeat = upbeat;
+    for (int s = 0; s < 4; ++s) {
+        TSentenceData sentence;
+        for (int p = 0; p < 4; ++p) {
+            TPhraseData phrase(4, 5, key, measure, upbeat);
+            for (TMotive& motive : phrase.motives) {
+                motive.notes = {TNote(240, 24, 60), TNote(300, 25, 60), TNote(360, 27, 150), TNote(510, 26, 30),
+                                TNote(540, 25, 60)};
+                TChord tonic = MakeTonicThreeChord();
+                tonic.time = 360;
+                motive.chords = {MakeDominantThreeChord(), tonic};
+            }
+            sentence.phrases.push_back(phrase);
+        }
+        period.sentences.push_back(sentence);
+    }
+    return period;
+}
+
+
+void BM_BuildStrip(benchmark::State& state)
+{
+    TMotiveCanvas::CreateSharedBuffer(TMeasure(3, 120));
+    TScheme scheme;
+    TFakeBaseService service;
+    service.scheme = &scheme;
+    TPeriodData period = BenchPeriod();
+    for (auto _ : state) {
+        TPeriodPanel strip(nullptr, 856, &service, &period);
+        benchmark::DoNotOptimize(strip.GetContentWidth());
+    }
+}
+BENCHMARK(BM_BuildStrip)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintStrip(benchmark::State& state)
+{
+    TMotiveCanvas::CreateSharedBuffer(TMeasure(3, 120));
+    TScheme scheme;
+    TFakeBaseService service;
+    service.scheme = &scheme;
+    TPeriodData period = BenchPeriod();
+    TPeriodPanel strip(nullptr, 856, &service, &period);
+    strip.resize(856, TPeriodPanel::GetPanelHeight());
+    strip.show();
+    std::vector<TPaintBox*> boxes;
+    for (QWidget* child : strip.findChildren<QWidget*>())
+        if (auto* box = dynamic_cast<TPaintBox*>(child))
+            boxes.push_back(box);
+    for (auto _ : state)
+        for (TPaintBox* box : boxes)
+            box->Paint();
+    state.counters["controls"] = static_cast<double>(boxes.size());
+}
+BENCHMARK(BM_RepaintStrip)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    // The controls take the glyph sheet from the program folder, which for
+    // this program is the bench folder.
+    std::error_code error;
+    std::filesystem::copy_file(MORVANE_PROGRAM_DIR "/glyphs.bmp", GetProgramDir() + "glyphs.bmp",
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (!LoadGlyphSheet())
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,381 @@
+#include "views/periodpanel.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "model/composition.h"
+#include "playback/motiveplayer.h"
+#include "views/periodcell.h"
+#include "views/structureheaders.h"
+
+namespace {
+
+constexpr std::array<int, 4> SENTENCE_MARKS{1, 2, 3, 4};
+
+void PaintFace(QWidget& widget)
+{
+    widget.setAutoFillBackground(true);
+    QPalette face = widget.palette();
+    face.setColor(QPalette::Window, QColor(ToRgb(TUMotiveSet::FACE_COLOR)));
+    widget.setPalette(face);
+}
+
+bool IsComplete(const TMotive& motive)
+{
+    return motive.HasAllChords();
+}
+
+bool IsOneMeasure(const TMotive& motive)
+{
+    return motive.GetMeasureCount() == 1;
+}
+
+TMotiveAndListenerPair MakePair(TMotive* motive, TMotivePlayerListener* listener, std::uint8_t kind,
+                                TMotive* previous)
+{
+    TMotiveAndListenerPair pair;
+    pair.motive = motive;
+    pair.listener = listener;
+    pair.kind = kind;
+    pair.previousMotive = previous;
+    return pair;
+}
+
+} // namespace
+
+TPeriodPanel::TPeriodPanel(QWidget* owner, int visibleWidth, TBaseService* service, TPeriodData* period)
+    : QWidget(owner), service(service), visibleWidth(visibleWidth)
+{
+    PaintFace(*this);
+    if (period != nullptr)
+        Build(*period);
+}
+
+TPeriodPanel::~TPeriodPanel()
+{
+    // Queued notes may still name the cells' canvases as their listeners.
+    if (service != nullptr && service->GetMotivePlayer() != nullptr)
+        service->GetMotivePlayer()->DetachListenersAndStop();
+}
+
+int TPeriodPanel::GetPanelHeight()
+{
+    return TUMotiveSet::GetCellHeight() + SCROLL_BAR_GAP + SCROLL_BAR_HEIGHT;
+}
+
+void TPeriodPanel::Build(TPeriodData& period)
+{
+    int x = 0;
+    const int y = 0;
+    innerPanel = new QWidget(this);
+    PaintFace(*innerPanel);
+    innerPanel->move(0, 0);
+
+    scrollBar = new QScrollBar(Qt::Horizontal, this);
+    scrollBar->setSingleStep(SMALL_CHANGE);
+    scrollBar->setPageStep(PAGE_SIZE);
+    connect(scrollBar, &QScrollBar::valueChanged, this, [this](int position) { HandleScroll(position); });
+
+    keyBox = new TKeyBox(innerPanel, period.key, period.measure);
+    const int keyWidth = keyBox->GetBoxWidth();
+    keyBox->setGeometry(x, TPlayPanel::HEIGHT + TSelectionPanel::HEIGHT, keyWidth, TKeyBox::GetBoxHeight());
+    x += keyWidth;
+
+    const int headerWidth = TColoredBoxSet::GetCellWidth();
+    const int cellHeight = TColoredBoxSet::GetCellHeight();
+    view.headerCell = new TColoredBoxSet(innerPanel, 0, 0);
+    view.headerCell->SetListener(this);
+    view.headerCell->setGeometry(x, y, headerWidth, cellHeight);
+    x += headerWidth;
+
+    std::size_t sentenceCount = 0;
+    int canvasNumber = FIRST_CANVAS_NUMBER;
+    for (TSentenceData& sentenceData : period.sentences) {
+        TSentenceView sentence;
+        const int mark = SENTENCE_MARKS[sentenceCount % SENTENCE_MARKS.size()];
+        ++sentenceCount;
+        sentence.headerCell = new TColoredBoxSet(innerPanel, static_cast<std::uint8_t>(mark), 1);
+        sentence.headerCell->SetListener(this);
+        sentence.headerCell->setGeometry(x, y, headerWidth, cellHeight);
+        x += headerWidth;
+        for (TPhraseData& phraseData : sentenceData.phrases) {
+            TPhraseView phrase;
+            phrase.headerCell = new TColoredBoxSet(innerPanel, static_cast<std::uint8_t>(phraseData.suffix), 2);
+            phrase.headerCell->SetListener(this);
+            phrase.headerCell->setGeometry(x, y, headerWidth, cellHeight);
+            x += headerWidth;
+            // The motives the phrase really holds, whatever its count says.
+            for (TMotive& motive : phraseData.motives) {
+                auto* cell = new TUMotiveSet(innerPanel, service, &motive);
+                cell->GetCanvas()->canvasNumber = canvasNumber++;
+                cell->buttonListener = this;
+                cell->motiveListener = this;
+                cell->sentenceMark = mark;
+                phrase.AddMotiveCell(cell);
+                const int cellWidth = cell->GetCellWidth();
+                cell->setGeometry(x, y, cellWidth, TUMotiveSet::GetCellHeight());
+                x += cellWidth;
+            }
+            sentence.AddPhrase(phrase);
+        }
+        view.AddSentence(sentence);
+    }
+
+    contentWidth = x;
+    innerPanel->resize(x, TUMotiveSet::GetCellHeight());
+    scrollBar->setGeometry(0, innerPanel->height() + SCROLL_BAR_GAP, visibleWidth, SCROLL_BAR_HEIGHT);
+    // The thumb's right end reaches the content's end at the highest position.
+    scrollBar->setRange(0, std::max(0, contentWidth - PAGE_SIZE + 1));
+}
+
+void TPeriodPanel::HandleScroll(int position)
+{
+    int left = -position;
+    if (left > 0 || -left > innerPanel->width())
+        left = 0;
+    innerPanel->move(left, innerPanel->y());
+    if (scrollerListener != nullptr)
+        scrollerListener->NotifyScrolled();
+}
+
+bool TPeriodPanel::SetScrollPosition(int position)
+{
+    if (position == -1 || scrollBar == nullptr)
+        return false;
+    const int clamped = std::clamp(position, scrollBar->minimum(), scrollBar->maximum());
+    if (clamped == scrollBar->value())
+        return false;
+    scrollBar->setValue(clamped);
+    return true;
+}
+
+void TPeriodPanel::ScrollToMotive(int index)
+{
+    SetScrollPosition(view.GetMotiveCellLeft(index));
+}
+
+void TPeriodPanel::ScrollControlToScreenX(TUMotiveSet* cell, int screenX)
+{
+    if (cell == nullptr || scrollBar == nullptr)
+        return;
+    const int origin = mapToGlobal(QPoint(0, 0)).x();
+    const long long position = static_cast<long long>(cell->GetCanvas()->x()) + cell->x() - (screenX - origin);
+    scrollBar->setValue(static_cast<int>(
+        std::clamp<long long>(position, scrollBar->minimum(), scrollBar->maximum())));
+}
+
+void TPeriodPanel::RevealCell(TUMotiveSet* cell)
+{
+    if (cell == nullptr || scrollBar == nullptr)
+        return;
+    const int a = innerPanel->x() + cell->x();
+    const int b = a + cell->width();
+    if (a < 0 || b > width())
+        scrollBar->setValue(std::min(cell->x(), scrollBar->maximum()));
+}
+
+void TPeriodPanel::ClearOtherInsertPositions(TUMotiveCanvas* canvas)
+{
+    for (TUMotiveSet* cell : view.CollectMotiveCells())
+        if (cell->GetCanvas() != canvas)
+            cell->GetCanvas()->ClearInsertPosition();
+}
+
+void TPeriodPanel::HandleButtonPress(QWidget* sender)
+{
+    if (sender == nullptr) {
+        selectedCell = nullptr;
+        SelectCell(nullptr);
+    } else if (auto* header = dynamic_cast<TColoredBoxSet*>(sender)) {
+        PlayNode(header);
+    } else if (auto* cell = dynamic_cast<TUMotiveSet*>(sender)) {
+        selectedCell = cell;
+        SelectCell(cell);
+    }
+}
+
+void TPeriodPanel::SelectCell(TUMotiveSet* keep)
+{
+    DeselectUnder(view, keep);
+}
+
+void TPeriodPanel::DeselectUnder(TBaseViewNode& node, TUMotiveSet* keep)
+{
+    if (node.HasMotiveCells()) {
+        for (TUMotiveSet* cell : *node.GetMotiveCells())
+            if (cell != keep)
+                cell->SetSelected(false);
+        return;
+    }
+    for (TBaseViewNode* child : node.GetChildren())
+        DeselectUnder(*child, keep);
+}
+
+void TPeriodPanel::BroadcastNoteMode(std::uint8_t mode)
+{
+    for (TUMotiveSet* cell : view.CollectMotiveCells())
+        cell->GetCanvas()->SetNoteMode(mode);
+}
+
+void TPeriodPanel::BroadcastRhythmMode(std::uint8_t mode)
+{
+    for (TUMotiveSet* cell : view.CollectMotiveCells())
+        cell->GetCanvas()->SetRhythmMode(mode);
+}
+
+void TPeriodPanel::BroadcastChordMode(std::uint8_t mode)
+{
+    for (TUMotiveSet* cell : view.CollectMotiveCells())
+        cell->GetCanvas()->SetChordMode(mode);
+}
+
+TMotiveAndListenerPair TPeriodPanel::GetNeighbourContext(const TMotive* motive)
+{
+    const std::vector<TUMotiveSet*> cells = view.CollectMotiveCells();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i]->GetMotive() != motive)
+            continue;
+        const TMotive& own = *cells[i]->GetMotive();
+        if (i == 0)
+            return MakePair(nullptr, nullptr, IsOneMeasure(own) ? 1 : 0, nullptr);
+        TUMotiveSet* before = cells[i - 1];
+        TMotive* previous = before->GetMotive();
+        const bool complete = IsComplete(*previous);
+        if (before->sentenceMark == cells[i]->sentenceMark)
+            return complete ? MakePair(previous, before->GetCanvas(), 4, previous)
+                            : MakePair(nullptr, nullptr, 3, previous);
+        if (IsOneMeasure(own) || !complete)
+            return MakePair(nullptr, nullptr, 3, previous);
+        return MakePair(previous, before->GetCanvas(), 2, previous);
+    }
+
+    // A motive shown elsewhere follows the selected cell.
+    if (selectedCell == nullptr || !IsComplete(*selectedCell->GetMotive()))
+        return MakePair(nullptr, nullptr, 3, nullptr);
+    TMotive* selected = selectedCell->GetMotive();
+    for (std::size_t j = 0; j + 1 < cells.size(); ++j) {
+        if (cells[j]->GetMotive() == selected && cells[j + 1]->sentenceMark != cells[j]->sentenceMark) {
+            if (IsOneMeasure(*selected))
+                return MakePair(nullptr, nullptr, 3, nullptr);
+            return MakePair(selected, selectedCell->GetCanvas(), 2, nullptr);
+        }
+    }
+    return MakePair(selected, selectedCell->GetCanvas(), 4, nullptr);
+}
+
+void TPeriodPanel::PlayMotiveOf(TUMotiveSet* cell)
+{
+    if (TMotivePlayer* player = service != nullptr ? service->GetMotivePlayer() : nullptr)
+        player->PlayMotive(cell->GetMotive(), cell->GetCanvas());
+}
+
+void TPeriodPanel::PlayCell(int index)
+{
+    const std::vector<TUMotiveSet*> cells = view.CollectMotiveCells();
+    if (index >= 0 && static_cast<std::size_t>(index) < cells.size())
+        PlayMotiveOf(cells[index]);
+}
+
+void TPeriodPanel::PlayPhrase(int index)
+{
+    int counted = 0;
+    for (TSentenceView& sentence : view.sentences) {
+        for (TPhraseView& phrase : sentence.phrases) {
+            if (counted == index) {
+                PlayNode(phrase.headerCell);
+                return;
+            }
+            ++counted;
+        }
+    }
+}
+
+void TPeriodPanel::PlaySentence(int index)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < view.sentences.size())
+        PlayNode(view.sentences[index].headerCell);
+}
+
+void TPeriodPanel::PlayPeriod()
+{
+    PlayNode(view.headerCell);
+}
+
+void TPeriodPanel::PlayNode(TColoredBoxSet* header)
+{
+    if (header != nullptr)
+        PlayUnder(view, header, header == view.headerCell);
+}
+
+void TPeriodPanel::PlayUnder(TBaseViewNode& node, TColoredBoxSet* header, bool found)
+{
+    if (node.HasMotiveCells()) {
+        if (found)
+            for (TUMotiveSet* cell : *node.GetMotiveCells())
+                PlayMotiveOf(cell);
+        return;
+    }
+    for (TBaseViewNode* child : node.GetChildren())
+        PlayUnder(*child, header, found || child->GetHeaderCell() == header);
+}
+
+TPhraseView* TPeriodPanel::FindPhrase(int sentence, int phrase)
+{
+    if (sentence < 0 || static_cast<std::size_t>(sentence) >= view.sentences.size())
+        return nullptr;
+    auto& phrases = view.sentences[sentence].phrases;
+    if (phrase < 0 || static_cast<std::size_t>(phrase) >= phrases.size())
+        return nullptr;
+    return &phrases[phrase];
+}
+
+int TPeriodPanel::GetPeriodLeft()
+{
+    return view.headerCell != nullptr ? view.headerCell->x() : -1;
+}
+
+int TPeriodPanel::GetSentenceCount()
+{
+    return static_cast<int>(view.sentences.size());
+}
+
+int TPeriodPanel::GetSentenceLeft(int sentence)
+{
+    if (sentence < 0 || static_cast<std::size_t>(sentence) >= view.sentences.size())
+        return -1;
+    return view.sentences[sentence].headerCell->x();
+}
+
+int TPeriodPanel::GetPhraseCount(int sentence)
+{
+    if (sentence < 0 || static_cast<std::size_t>(sentence) >= view.sentences.size())
+        return 0;
+    return static_cast<int>(view.sentences[sentence].phrases.size());
+}
+
+int TPeriodPanel::GetPhraseLeft(int sentence, int phrase)
+{
+    TPhraseView* found = FindPhrase(sentence, phrase);
+    return found != nullptr ? found->headerCell->x() : -1;
+}
+
+std::uint8_t TPeriodPanel::GetPhraseMark(int sentence, int phrase)
+{
+    TPhraseView* found = FindPhrase(sentence, phrase);
+    return found != nullptr ? found->headerCell->GetBox()->GetMark() : 0;
+}
+
+int TPeriodPanel::GetMotiveCount(int sentence, int phrase)
+{
+    TPhraseView* found = FindPhrase(sentence, phrase);
+    return found != nullptr ? static_cast<int>(found->cells.size()) : 0;
+}
+
+int TPeriodPanel::GetMotiveLeft(int sentence, int phrase, int motive)
+{
+    TPhraseView* found = FindPhrase(sentence, phrase);
+    if (found == nullptr || motive < 0 || static_cast<std::size_t>(motive) >= found->cells.size())
+        return -1;
+    return found->cells[motive]->x();
+}
