@@ -21,12 +21,11 @@
 #include "platform/program_dir.h"
 #include "platform/random.h"
 #include "playback/motiveplayer.h"
+#include "shell/service_doubles.h"
 #include "views/chordchoice.h"
 #include "views/developmentarea.h"
 #include "views/glyphdrawing.h"
 #include "views/resources.h"
-
-#include "../tests/shell/service_doubles.h"
 
 namespace {
 
