@@ -4,6 +4,7 @@
 
 #include "platform/gui/application.h"
 #include "platform/random.h"
+#include "selftest/selftests.h"
 #include "shell/mainwindow.h"
 #include "views/glyphdrawing.h"
 
@@ -19,6 +20,10 @@ int main(int argc, char** argv)
         TAppHelpParts help;
         TMainWindow mainWindow;
         mainWindow.SetHelpParts(&help);
+        // Made after the window, so that it goes first: the self-tests'
+        // threads are stopped and joined while the window still stands.
+        TSelfTests selfTests;
+        mainWindow.SetSelfTestParts(&selfTests);
         mainWindow.show();
         // Seeded only now, so the draws while the window was built are the
         // same at every start.

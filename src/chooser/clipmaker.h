@@ -84,6 +84,10 @@ public:
     // Frees the pointer entirely.
     static void ReleaseCursor();
     TRect GetActiveRect() const;
+    // The id of the active clip; -1 when none is active.
+    int GetActiveClipId() const { return active.id; }
+    // True when the pointer's last move was the clip maker's own push-back.
+    bool IsJustMoved() const { return justMoved; }
 
     void AddListener(TClipMakerListener* listener);
     void RemoveListener(TClipMakerListener* listener);

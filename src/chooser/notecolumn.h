@@ -1,0 +1,220 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "chooser/notecolumnmenu.h"
+#include "chooser/variantstrategy.h"
+#include "engine/scheme_types.h"
+#include "model/notes.h"
+
+class TNoteVariantStrategy;
+class TScheme;
+class TVariantView;
+
+// The note column's audition while Ctrl is held during a drag: the note
+// before the position and the column's current note sound in turn, each for
+// one state of 0.4 s at the timer's nominal period.
+struct TAutoAudition
+{
+    explicit TAutoAudition(TNoteVariantStrategy* strategy) : strategy(strategy) {}
+
+    void SetEnabled(bool on);
+    void Tick();
+    void Restart();
+
+    TNoteVariantStrategy* strategy;
+    int ticksPerState = 0;
+    // 0 waiting, 1 the note before sounds, 2 the current note sounds, 3 done.
+    int state = 0;
+    bool enabled = false;
+    int tickCount = 0;
+};
+
+// A note column of the variant view. The active column offers the pitches
+// that may stand at the model's position as rows by staff step; a press
+// writes a note whose length is picked by the distance from the centre line,
+// and while the button is held the pointer stays in the note's strip beside
+// the centre line. Pushing against the strip's far edge lengthens the note;
+// moving up and down chooses the next note in the other column, and pushing
+// through the centre edge writes it there and makes that column the active
+// one. The timing of the pushes depends on the system family: the subclasses
+// hold it.
+class TNoteVariantStrategy : public TVariantStrategy
+{
+public:
+    // Geometry in column coordinates: rows of the melody steps 13 to 34,
+    // 19 pixels apart and 20 high, under a 31-pixel duration header.
+    static constexpr int COLUMN_WIDTH = 240;
+    static constexpr int COLUMN_HEIGHT = 450;
+    static constexpr int HEADER_HEIGHT = 31;
+    static constexpr int ROW_HEIGHT = 20;
+    static constexpr int ROW_PITCH = 19;
+    static constexpr int LOWEST_STEP = 13;
+    static constexpr int HIGHEST_STEP = 34;
+    static constexpr int STRIP_WIDTH = 30;
+    // The x of the shared centre line in the left column; the right column's
+    // is its x 0.
+    static constexpr int CENTRE_X = 239;
+    // The strip of a press in a column that offers nothing.
+    static constexpr int EMPTY_STRIP_LENGTH = 240;
+    // How far the stored melody is drawn after the position.
+    static constexpr int STORED_MELODY_SPAN = 240;
+
+    // The flag word the note columns leave each other in the view: the next
+    // candidates use the next turn-scheme or rhythm-scheme position.
+    static constexpr unsigned USE_NEXT_TURN = 1;
+    static constexpr unsigned USE_NEXT_RHYTHM = 2;
+
+    // Colours.
+    static constexpr TColor ACTIVE_BACKGROUND = 15793151;
+    static constexpr TColor CHORD_TONE_COLOR = 16765146;
+    static constexpr TColor OTHER_TONE_COLOR = 14400764;
+    static constexpr TColor MARK_COLOR = 8421504;
+    static constexpr TColor STORED_MELODY_COLOR = 3815994;
+    static constexpr TColor HIGHLIGHT_COLOR = 65280;
+
+    explicit TNoteVariantStrategy(TVariantView* view);
+
+    // The top of the row of a step.
+    static int GetRowTop(int step) { return 430 - ROW_PITCH * (step - LOWEST_STEP); }
+    // The step of the row that holds y (the header band gives 34 or 35).
+    static int GetStepAtY(int y) { return HIGHEST_STEP - (y - HEADER_HEIGHT) / ROW_PITCH; }
+    // Pixels of a length from the centre line: 29 to each 30 ticks.
+    static int TicksToPixels(int ticks) { return ticks / 30 * 29; }
+
+    void HandlePushThrough(int clipId, int directionId, bool flag) override;
+    void DrawColumn(int column) override;
+    void ClearItems() override;
+    bool FillForPosition(int ticks) override;
+    void LeaveColumn(int column) override;
+    void EnterColumn(int column) override;
+    bool IsEmpty() override { return candidates.empty(); }
+    int GetItemAtY(int y) override;
+    void ApplyHoveredItem() override;
+    bool ActivateCursorClip() override;
+    void PrepareColumn(int column) override;
+    void DrawInnerStrip(int column) override;
+    void HighlightPitch(int column, int step) override;
+    void ClearHighlight(int column) override;
+    void HandleMouseMove(TShiftState shift, int x, int y, int column) override;
+    bool HandleMouseDown(int x, int y, int column, bool columnChanged) override;
+    void UpdateMenuPlace(int column) override;
+    void HoverMenu(int x, int y) override;
+    void ShowMenuTitle() override;
+    void Tick() override;
+
+    // Replaces clip 4 of the view's clip maker by the strip from the centre
+    // line to the length: its far edge lengthens while the length is below
+    // the longest candidate duration, its centre edge (withSwitch) switches.
+    void BuildNoteClip(std::int16_t length, int column, bool withSwitch);
+    // The step by which a push lengthens: the rhythm scheme's common divisor.
+    static int GetLengthStep(const TScheme& scheme);
+    int GetLongestDuration() const;
+    // The duration a press at column x gives the candidate.
+    static DURATION PickDuration(int x, int column, const TScVariant& candidate);
+    // The candidate whose row holds y, else the nearest row's; null when
+    // there are none.
+    static const TScVariant* FindNearestCandidate(const variant_set& offered, int y);
+    const TScVariant* FindCandidate(int step) const;
+    bool HasCandidate(int step) const { return FindCandidate(step) != nullptr; }
+
+    // The column's menu, owned; the column works without one.
+    void SetMenu(std::unique_ptr<TNoteColumnMenu> newMenu) { menu = std::move(newMenu); }
+
+    const variant_set& GetCandidates() const { return candidates; }
+    const TNote& GetCurrentNote() const { return currentNote; }
+    const TScVariant& GetChosenCandidate() const { return chosenCandidate; }
+    std::int16_t GetStripLength() const { return stripLength; }
+    int GetColumnPosition() const { return columnPosition; }
+    int GetHoveredRow() const { return hoveredRow; }
+
+private:
+    friend struct TAutoAudition;
+
+    // Writes the candidate nearest to the press; false when there is none.
+    bool CommitPress(int x, int y, int column);
+    // Confines the pointer to the strip of the note just pressed, and clicks.
+    void RestartStrip(int column);
+    void Hover(int x, int y, int column, bool narrowEdge);
+    // With Ctrl held: the pitch at y replaces the current note's.
+    void AuditionHover(int y);
+    // Fills and draws the other column for the position after the note.
+    void PrepareNextColumn();
+    void SetSchemeFlags(bool onBarLine);
+    void AdvanceScheme();
+    void Lengthen();
+    // The note is made from the candidate and written to the model (a rest
+    // only notifies).
+    void WriteCurrentNote(const TScVariant& candidate, DURATION duration);
+    bool HasWrittenNote() const { return currentNote.pitch != NO_PITCH; }
+    void SoundPositionClick();
+
+    // Drawing.
+    void PaintColumn(int column, bool withInactiveExtras);
+    void DrawHeader(TCanvas& canvas, int column);
+    void DrawCandidateRows(TCanvas& canvas, int column);
+    void DrawStoredMelody(TCanvas& canvas, int column);
+    void DrawCurrentNote(TCanvas& canvas, int column);
+    void DrawLengthenMarkerOn(TCanvas& canvas, int column, int offsetX);
+    void DrawRowFrames(TCanvas& canvas, int stripX);
+    void DrawPushIndicator(TCanvas& canvas, int column, int stripX);
+    void DrawDegreeLabels(TCanvas& canvas, int column);
+    void DrawCentreLine(TCanvas& canvas, int x, int directionId);
+    void DrawFooter(TCanvas& canvas, int column);
+    // The colour of a pushable edge of the note strip.
+    TColor GetStripEdgeColor(int directionId);
+    bool HasOnlyRest() const;
+
+    TVariantView* view;
+    variant_set candidates;
+    TNote currentNote;
+    TScVariant chosenCandidate;
+    std::int16_t stripLength = 0;
+    int columnPosition = -1;
+    TAutoAudition autoAudition;
+    int hoveredRow = -1;
+    int otherHoveredRow = -1;
+    std::unique_ptr<TNoteColumnMenu> menu;
+};
+
+// The tunings of the pushes per system family.
+
+// Family 2, which the tunings were made on.
+class TXPNoteVariantStrategy : public TNoteVariantStrategy
+{
+public:
+    using TNoteVariantStrategy::TNoteVariantStrategy;
+    int GetTimerInterval() override { return 1; }
+    int GetSwitchStartLevel() override { return 80; }
+    int GetLengthenStartLevel() override { return 128; }
+    int GetLengthenStepCut() override { return 2; }
+    static int GetDefaultCursorDelay() { return 6; }
+};
+
+// Family 1.
+class TNTNoteVariantStrategy : public TNoteVariantStrategy
+{
+public:
+    using TNoteVariantStrategy::TNoteVariantStrategy;
+    int GetTimerInterval() override { return 1; }
+    int GetSwitchStartLevel() override { return 128; }
+    int GetLengthenStartLevel() override { return 80; }
+    int GetLengthenStepCut() override { return 2; }
+    static int GetDefaultCursorDelay() { return 5; }
+};
+
+// Family 0.
+class TWindowsNoteVariantStrategy : public TNoteVariantStrategy
+{
+public:
+    using TNoteVariantStrategy::TNoteVariantStrategy;
+    int GetTimerInterval() override { return 2; }
+    int GetSwitchStartLevel() override { return 100; }
+    int GetLengthenStartLevel() override { return 80; }
+    int GetLengthenStepCut() override { return 2; }
+    static int GetDefaultCursorDelay() { return 7; }
+};
+
+// The note column tuned for the system family; null for an unknown family.
+std::unique_ptr<TNoteVariantStrategy> CreateNoteStrategy(TVariantView* view);

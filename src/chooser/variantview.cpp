@@ -1,0 +1,778 @@
+#include "chooser/variantview.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include "chooser/floatingform.h"
+#include "chooser/models/variantmodel.h"
+#include "chooser/variantstrategy.h"
+#include "model/messagebundle.h"
+#include "model/notelist.h"
+#include "platform/gui/pointer.h"
+#include "platform/system_info.h"
+#include "playback/instruments.h"
+#include "playback/motiveplayer.h"
+#include "playback/port/player.h"
+#include "playback/timer.h"
+
+namespace {
+
+TShiftState ShiftOf(const QMouseEvent* event)
+{
+    TShiftState shift = 0;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (modifiers & Qt::AltModifier)
+        shift |= ssAlt;
+    if (modifiers & Qt::ControlModifier)
+        shift |= ssCtrl;
+    const Qt::MouseButtons buttons = event->buttons() | event->button();
+    if (buttons & Qt::LeftButton)
+        shift |= ssLeft;
+    if (buttons & Qt::RightButton)
+        shift |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        shift |= ssMiddle;
+    return shift;
+}
+
+} // namespace
+
+TVariantView::TVariantView(TWMorvane* form, TBaseService* service, TBaseActionInterface* actions,
+                           TVariantViewParts* parts)
+    : TDblBufferedPanel(form),
+      service(service),
+      actions(actions),
+      parts(parts),
+      form(form),
+      timer(std::make_unique<TRealTimer>())
+{
+    if (parts != nullptr)
+        pianoRoll = parts->CreatePianoRoll(this);
+    ResizeBackBuffer(BACK_WIDTH, VIEW_HEIGHT, "TVariantView");
+    if (pianoRoll)
+        pianoRoll->SetCanvas(backCanvas);
+    timer->onTimer = [this](TRealTimer* sender) { PostTick(sender); };
+    pianoStripBitmap = std::make_unique<TCustomBitmap>(STRIP_WIDTH, GetColumnBitmapHeight(), "pianoOffScreen");
+    firstLineBitmap = std::make_unique<TCustomBitmap>(STRIP_WIDTH, GetColumnBitmapHeight(), "firstLineOffscreen");
+    // Moves without the button reach the menus.
+    setMouseTracking(true);
+}
+
+TVariantView::~TVariantView()
+{
+    // No tick is posted once the timer has gone; then the pointer goes free.
+    timer.reset();
+    ReleasePointer();
+    DeleteStrategies();
+}
+
+// Opening and closing
+
+void TVariantView::ShowVariants(TScheme* newScheme, TVariantModel* newModel, int x, int y)
+{
+    if (newModel == nullptr)
+        return;
+    // A model still installed goes with its columns.
+    DeleteStrategies();
+    scheme = newScheme;
+    model.reset(newModel);
+    UpdatePianoRollFlag();
+
+    if (pianoRollMode) {
+        PlaceForm(x, y);
+        activeColumn = 0;
+        soundingNote.pitch = NO_PITCH;
+        clickKey = -1;
+        noteFlags = 0;
+        CreateStrategies();
+        if (TVariantStrategy* strategy = ActiveStrategy())
+            timer->period = strategy->GetTimerInterval();
+        UpdateModeButton();
+        pianoRoll->ClearHitAreas();
+        pianoRoll->Reset();
+        pianoRoll->Redraw();
+        service->SetFloatingFormCaption("motive editor");
+        model->NotifyMotiveChanged();
+        return;
+    }
+
+    pressed = true;
+    noSwitchYet = true;
+    savedCursor = GetPointerService().GetCursorPos();
+    PlaceForm(x, y);
+    ChooseActiveColumn();
+    PlaceCursor();
+    soundingNote.pitch = NO_PITCH;
+    clickKey = -1;
+    noteFlags = 0;
+    SoundChordBeforePosition();
+    SoundNoteBeforePosition();
+    CreateStrategies();
+    TVariantStrategy* active = ActiveStrategy();
+    TVariantStrategy* inactive = strategies[GetInactiveColumn()].get();
+    if (active == nullptr || inactive == nullptr)
+        return;
+    inactive->FillForPosition(model->GetPosition());
+    inactive->PrepareColumn(GetInactiveColumn());
+    DrawColumns();
+    // The timer runs before the pointer is confined, so a timer that cannot
+    // start leaves the pointer free.
+    try {
+        timer->period = active->GetTimerInterval();
+        if (!demoMode)
+            timer->Start();
+        active->ActivateCursorClip();
+        clipMaker.AddListener(active);
+    } catch (...) {
+        timer->Stop();
+        ReleasePointer();
+        throw;
+    }
+    active->ShowMenuTitle();
+    UpdateModeButton();
+    model->NotifyMotiveChanged();
+    model->NotifyInsertPosition();
+}
+
+bool TVariantView::HideVariants()
+{
+    clipMaker.Reset();
+    timer->Stop();
+    if (!IsOpen()) {
+        ReleasePointer();
+        pressed = false;
+        return false;
+    }
+    if (pianoRollMode) {
+        ReleasePointer();
+        EnableOwnerWindow(false);
+        return false;
+    }
+    pressed = false;
+    ReleasePointer();
+    if (noSwitchYet) {
+        // Released without crossing the centre line: the chooser stays open
+        // for clicking.
+        if (TVariantStrategy* active = ActiveStrategy())
+            active->UpdateMenuPlace(activeColumn);
+        if (TMotive* motive = model->GetMotive())
+            service->ScrollMotiveBesideFloatingForm(motive, motive);
+        EnableOwnerWindow(false);
+        DrawColumns();
+        return false;
+    }
+    if (form != nullptr)
+        form->hide();
+    SilenceChord();
+    SilenceNote();
+    SilenceClick();
+    DeleteStrategies();
+    // The pointer goes back to where the press began.
+    GetPointerService().SetCursorPos(savedCursor.x, savedCursor.y);
+    DeleteModel();
+    return true;
+}
+
+void TVariantView::Close()
+{
+    if (TMotivePlayer* player = service->GetMotivePlayer())
+        player->Stop();
+    EnableOwnerWindow(true);
+    if (form != nullptr)
+        form->hide();
+    SilenceChord();
+    SilenceNote();
+    SilenceClick();
+    DeleteStrategies();
+    DeleteModel();
+    pressed = false;
+    ReleasePointer();
+    ClearPianoRollHitAreas();
+}
+
+void TVariantView::ReleaseModel()
+{
+    ReleasePointer();
+    DeleteStrategies();
+    DeleteModel();
+}
+
+void TVariantView::StopTimer()
+{
+    timer->Stop();
+}
+
+void TVariantView::ForgetLastPlace()
+{
+    columnChanges = 0;
+    lastActiveColumn = 1;
+    lastPosition = 0;
+    lastMotive = nullptr;
+}
+
+void TVariantView::ReleasePointer()
+{
+    clipMaker.Reset();
+    TClipMaker::ReleaseCursor();
+}
+
+void TVariantView::EnableOwnerWindow(bool enabled)
+{
+    if (!service->EnableEditorForm(enabled))
+        service->EnableMainWindow(enabled);
+}
+
+// Parts of an opening and of a mode switch
+
+void TVariantView::UpdatePianoRollFlag()
+{
+    pianoRollMode = pianoRoll != nullptr && !demoMode && !service->IsAdvancedMode() && model != nullptr
+                    && model->IsNoteMode();
+}
+
+void TVariantView::UpdateModeButton()
+{
+    if (model == nullptr || modeButton == nullptr)
+        return;
+    const bool noteMode = model->IsNoteMode();
+    modeButton->SetGlyph(noteMode ? GLYPH_CHOOSER_BAR[4] : GLYPH_CHOOSER_BAR[1]);
+    if (TMessageBundle* bundle = service->GetMessageBundle())
+        modeButton->setToolTip(QString::fromStdString(bundle->GetText(noteMode ? "edit chords" : "edit notes")));
+}
+
+void TVariantView::CreateStrategies()
+{
+    if (parts == nullptr || model == nullptr)
+        return;
+    const bool chordMode = model->IsChordMode();
+    for (const int column : {activeColumn, GetInactiveColumn()})
+        strategies[column] = chordMode ? parts->CreateChordStrategy(this) : parts->CreateNoteStrategy(this);
+}
+
+void TVariantView::DeleteStrategies()
+{
+    for (auto& strategy : strategies) {
+        clipMaker.RemoveListener(strategy.get());
+        strategy.reset();
+    }
+}
+
+void TVariantView::DeleteModel()
+{
+    model.reset();
+}
+
+void TVariantView::InstallModel(TVariantModel* newModel)
+{
+    model.reset(newModel);
+}
+
+TVariantStrategy* TVariantView::GetStrategy(int column)
+{
+    return column == 0 || column == 1 ? strategies[column].get() : nullptr;
+}
+
+void TVariantView::SetTimerInterval(int milliseconds)
+{
+    timer->period = milliseconds;
+}
+
+void TVariantView::ClearPianoRollHitAreas()
+{
+    if (pianoRoll)
+        pianoRoll->ClearHitAreas();
+}
+
+void TVariantView::ChooseActiveColumn()
+{
+    const int position = model->GetPosition();
+    const TMotive* motive = model->GetMotiveIdentity();
+    // Reopening the note chooser where one switch led continues there.
+    const bool continues = position == lastPosition && columnChanges == 1 && motive == lastMotive
+                           && model->IsNoteMode();
+    activeColumn = continues ? 1 - lastActiveColumn : 0;
+    lastPosition = position;
+    lastActiveColumn = activeColumn;
+    columnChanges = 0;
+    lastMotive = motive;
+}
+
+void TVariantView::PlaceForm(int x, int y)
+{
+    if (form == nullptr)
+        return;
+    QRect screen;
+    if (const QScreen* holder = QGuiApplication::screenAt(QPoint(x, y)))
+        screen = holder->geometry();
+    else {
+        const TPoint size = GetPointerService().GetScreenSize();
+        screen = QRect(0, 0, size.x, size.y);
+    }
+    const QSize size = form->frameGeometry().size();
+    int left = x;
+    if (left + size.width() > screen.x() + screen.width())
+        left = screen.x() + screen.width() - size.width();
+    int top = y - size.height();
+    if (top < screen.y())
+        top = screen.y();
+    form->move(left, top);
+    form->show();
+}
+
+void TVariantView::PlaceCursor()
+{
+    const TNote note = model != nullptr && model->IsNoteMode() ? GetNoteBeforePosition() : TNote();
+    const TPoint origin = GetScreenOrigin();
+    const int x = origin.x + (activeColumn == 0 ? 190 : 290);
+    const int y = note.pitch == NO_PITCH ? origin.y + VIEW_HEIGHT / 2 : origin.y + 430 - 19 * (note.pitch - 13) + 9;
+    GetPointerService().SetCursorPos(x, y);
+}
+
+// The pointer
+
+void TVariantView::ForwardMouseMove(TShiftState shift, int x, int y)
+{
+    if (pianoRollMode || !IsOpen() || ActiveStrategy() == nullptr)
+        return;
+    const TPoint origin = GetScreenOrigin();
+    const int viewX = x - origin.x;
+    const int viewY = y - origin.y;
+    if (ColumnAtX(viewX) != activeColumn)
+        SwitchColumn();
+    ActiveStrategy()->HandleMouseMove(shift, viewX, viewY, activeColumn);
+}
+
+void TVariantView::SwitchColumn()
+{
+    const int old = activeColumn;
+    TVariantStrategy* leaving = strategies[old].get();
+    TVariantStrategy* entering = strategies[1 - old].get();
+    if (leaving == nullptr || entering == nullptr)
+        return;
+    noSwitchYet = false;
+    leaving->LeaveColumn(old);
+    entering->EnterColumn(1 - old);
+    activeColumn = 1 - old;
+    clipMaker.RemoveListener(leaving);
+    clipMaker.AddListener(entering);
+    DrawColumn(old);
+    if (model != nullptr && !model->IsChordMode())
+        SoundChordAtMeasureStart();
+}
+
+int TVariantView::ColumnAtX(int x) const
+{
+    if (x < CENTRE_X)
+        return 0;
+    if (x > CENTRE_X)
+        return 1;
+    return activeColumn;
+}
+
+void TVariantView::HandleMouseDown(TShiftState shift, int x, int y)
+{
+    if (pianoRollMode) {
+        pianoRoll->HandleMouseDown(shift, x, y);
+        return;
+    }
+    if (!IsOpen() || strategies[0] == nullptr || strategies[1] == nullptr)
+        return;
+    if (TMotivePlayer* player = service->GetMotivePlayer())
+        player->Stop();
+    ClearMotiveHighlights();
+    const int column = ColumnAtX(x);
+    const int inactive = GetInactiveColumn();
+    const bool bothEmpty = strategies[0]->IsEmpty() && strategies[1]->IsEmpty();
+    if (bothEmpty && (IsNoteModel() || column == inactive))
+        return;
+    if (!ActiveStrategy()->IsEmpty() && strategies[inactive]->IsEmpty() && column == inactive)
+        return;
+
+    bool columnChanged = false;
+    if (column != activeColumn) {
+        const int old = activeColumn;
+        activeColumn = column;
+        strategies[old]->LeaveColumn(old);
+        clipMaker.RemoveListener(strategies[old].get());
+        clipMaker.AddListener(ActiveStrategy());
+        if (IsNoteModel())
+            SoundChordAtMeasureStart();
+        columnChanged = true;
+    } else {
+        clipMaker.AddListener(ActiveStrategy());
+    }
+    // The timer runs before the column may confine the pointer.
+    try {
+        if (!demoMode)
+            timer->Start();
+        if (!ActiveStrategy()->HandleMouseDown(x, y, activeColumn, columnChanged)) {
+            // A menu item took the press.
+            timer->Stop();
+            return;
+        }
+    } catch (...) {
+        timer->Stop();
+        ReleasePointer();
+        throw;
+    }
+    pressed = true;
+    if (IsNoteModel())
+        SoundChordOfMeasure();
+    DrawColumns();
+    ActiveStrategy()->ShowMenuTitle();
+}
+
+void TVariantView::HandleMouseMove(TShiftState shift, int x, int y)
+{
+    if (pianoRollMode) {
+        pianoRoll->HandleMouseMove(shift, x, y);
+        return;
+    }
+    if (!IsOpen() || ActiveStrategy() == nullptr)
+        return;
+    if (!pressed) {
+        ActiveStrategy()->HoverMenu(activeColumn == 1 ? x - CENTRE_X : x, y);
+        return;
+    }
+    if (model->IsChordMode() && ColumnAtX(x) != activeColumn)
+        SwitchColumn();
+    ActiveStrategy()->HandleMouseMove(shift, x, y, activeColumn);
+}
+
+void TVariantView::HandleMouseUp(int x, int y)
+{
+    clipMaker.Reset();
+    timer->Stop();
+    if (pianoRollMode) {
+        pianoRoll->HandleMouseUp(x, y);
+        return;
+    }
+    pressed = false;
+    TClipMaker::ReleaseCursor();
+    if (!IsOpen() || ActiveStrategy() == nullptr)
+        return;
+    ActiveStrategy()->UpdateMenuPlace(activeColumn);
+    DrawColumns();
+}
+
+void TVariantView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    HandleMouseDown(ShiftOf(event), at.x(), at.y());
+}
+
+void TVariantView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    HandleMouseMove(ShiftOf(event), at.x(), at.y());
+}
+
+void TVariantView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    HandleMouseUp(at.x(), at.y());
+}
+
+TPoint TVariantView::GetScreenOrigin() const
+{
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    return {origin.x(), origin.y()};
+}
+
+void TVariantView::ActivateViewClip()
+{
+    const TPoint origin = GetScreenOrigin();
+    clipMaker.AddClip(0, origin.x, origin.y, origin.x + BACK_WIDTH, origin.y + VIEW_HEIGHT);
+}
+
+void TVariantView::RepeatCursorPosition()
+{
+    if (GetWindowsFamily() != 0)
+        return;
+    const TPoint at = GetPointerService().GetCursorPos();
+    GetPointerService().SetCursorPos(at.x, at.y);
+}
+
+// The timer
+
+void TVariantView::PostTick(TRealTimer* sender)
+{
+    // The sender, not the member: the member is cleared before the timer
+    // has joined its thread.
+    if (sender->IsStaleTick())
+        return;
+    QWidget* panel = service->GetPostMessagePanel();
+    if (panel == nullptr || tickPending.exchange(true))
+        return;
+    PostPanelMessage(panel, PANEL_MESSAGE_TICK, PANEL_STARTED, 0);
+}
+
+void TVariantView::HandleTick()
+{
+    tickPending = false;
+    // A tick that was on its way when the timer stopped is dropped.
+    if (!timer->IsRunning())
+        return;
+    if (!isVisible()) {
+        timer->Stop();
+        return;
+    }
+    if (pianoRollMode)
+        pianoRoll->Tick();
+    else if (TVariantStrategy* active = ActiveStrategy())
+        active->Tick();
+}
+
+// Drawing
+
+void TVariantView::Paint()
+{
+    if (pianoRollMode)
+        pianoRoll->Redraw();
+    else
+        DrawColumns();
+}
+
+bool TVariantView::IsColumnEmpty(int column)
+{
+    TVariantStrategy* strategy = GetStrategy(column);
+    return strategy == nullptr || strategy->IsEmpty();
+}
+
+int TVariantView::GetOtherColumnItemAtY(int y)
+{
+    TVariantStrategy* other = strategies[GetInactiveColumn()].get();
+    return other == nullptr ? -1 : other->GetItemAtY(y);
+}
+
+void TVariantView::DrawColumn(int column)
+{
+    if (CopyColumn(column))
+        ShowFront();
+}
+
+void TVariantView::DrawColumns()
+{
+    // One showing for both copies.
+    const bool left = CopyColumn(0);
+    const bool right = CopyColumn(1);
+    if (left || right)
+        ShowFront();
+}
+
+bool TVariantView::CopyColumn(int column)
+{
+    TVariantStrategy* strategy = GetStrategy(column);
+    if (strategy == nullptr || backCanvas == nullptr)
+        return false;
+    strategy->DrawColumn(column);
+    const TRect area{0, 0, COLUMN_WIDTH, VIEW_HEIGHT};
+    const int left = column == 0 ? 0 : CENTRE_X;
+    Canvas().copyMode = SRCCOPY;
+    Canvas().CopyRect({left, 0, left + COLUMN_WIDTH, VIEW_HEIGHT}, *backCanvas, area);
+    return true;
+}
+
+int TVariantView::GetColumnBitmapHeight()
+{
+    // The note column's left footer closes the column area.
+    return VIEW_HEIGHT - GLYPH_CHOOSER_COLUMNS[4].Height() + 1;
+}
+
+void TVariantView::Refresh()
+{
+    if (!IsOpen())
+        return;
+    if (pianoRollMode) {
+        SilenceNote();
+        SilenceClick();
+        SilenceChord();
+        pianoRoll->Reset();
+        pianoRoll->Redraw();
+        return;
+    }
+    TVariantStrategy* inactive = strategies[GetInactiveColumn()].get();
+    if (ActiveStrategy() == nullptr || inactive == nullptr)
+        return;
+    ActiveStrategy()->ClearItems();
+    noteFlags = 0;
+    SilenceNote();
+    SilenceClick();
+    SoundChordBeforePosition();
+    SoundNoteBeforePosition();
+    inactive->FillForPosition(model->GetPosition());
+    inactive->PrepareColumn(GetInactiveColumn());
+    DrawColumns();
+}
+
+// The model
+
+bool TVariantView::IsNoteModel() const
+{
+    return model != nullptr && !model->IsChordMode();
+}
+
+TNote TVariantView::GetNoteBeforePosition()
+{
+    if (model == nullptr)
+        return TNote();
+    const int position = model->GetPosition();
+    if (position == model->GetStartPosition()) {
+        const TNote preceding = model->GetPrecedingNote();
+        if (preceding.pitch != NO_PITCH)
+            return preceding;
+    }
+    for (const TNote& note : model->GetNotes()) {
+        if (note.time + note.duration == position)
+            return note;
+    }
+    return TNote();
+}
+
+void TVariantView::ClearMotiveHighlights()
+{
+    TMotive* motive = model != nullptr ? model->GetMotive() : nullptr;
+    if (motive == nullptr)
+        return;
+    ClearNoteHighlights(motive->notes);
+    motive->NotifyChanged();
+}
+
+// Sounding
+
+void TVariantView::SoundChord(const TChord& chord)
+{
+    if (model == nullptr || soundingChord.HasVoices(chord.voices))
+        return;
+    SilenceChord();
+    soundingChord = chord;
+    soundingKey = model->GetKey();
+    soundingChord.SendNoteOn(service->GetPlayer(), soundingKey);
+}
+
+void TVariantView::SilenceChord()
+{
+    if (!soundingChord.IsVoiced())
+        return;
+    soundingChord.SendNoteOff(service->GetPlayer(), soundingKey);
+    soundingChord.ClearVoices();
+}
+
+void TVariantView::SoundNote(const TNote& note)
+{
+    SilenceNote();
+    if (model == nullptr || note.IsRest())
+        return;
+    soundingNote = note;
+    soundingNoteKey = model->GetKey();
+    soundingNote.SendNoteOn(service->GetPlayer(), soundingNoteKey);
+}
+
+void TVariantView::SilenceNote()
+{
+    if (soundingNote.pitch == NO_PITCH)
+        return;
+    soundingNote.SendNoteOff(service->GetPlayer(), soundingNoteKey);
+    soundingNote.pitch = NO_PITCH;
+}
+
+void TVariantView::SoundClick(bool barStart)
+{
+    SilenceClick();
+    TInstrumentConf* instruments = service->GetInstrumentConf();
+    TPlayer* player = service->GetPlayer();
+    if (instruments == nullptr || player == nullptr)
+        return;
+    clickKey = barStart ? instruments->upBeatDrumKey : instruments->drumKey;
+    clickVelocity = barStart ? VELOCITY_METRONOME_BAR_START : VELOCITY_METRONOME;
+    player->SendNoteOn(CHANNEL_METRONOME, static_cast<short>(clickKey), static_cast<short>(clickVelocity));
+}
+
+void TVariantView::SilenceClick()
+{
+    if (clickKey == -1)
+        return;
+    if (TPlayer* player = service->GetPlayer())
+        player->SendNoteOff(CHANNEL_METRONOME, static_cast<short>(clickKey), static_cast<short>(clickVelocity));
+    clickKey = -1;
+}
+
+void TVariantView::SoundChordAt(int time)
+{
+    const std::list<TChord>& chords = model->GetChords();
+    const auto chord = FindChordAt(chords, time);
+    if (chord == chords.end())
+        SilenceChord();
+    else
+        SoundChord(*chord);
+}
+
+void TVariantView::SoundChordBeforePosition()
+{
+    if (model == nullptr)
+        return;
+    const TMeasure& measure = model->GetMeasure();
+    const int position = model->GetPosition();
+    const int length = measure.GetLength();
+    const bool onBarLine = measure.IsWholeMeasures(position);
+    int time;
+    if (model->IsChordMode())
+        time = onBarLine ? position - length : measure.RoundDownToMeasure(position) - length;
+    else
+        time = onBarLine ? position - length : measure.RoundDownToMeasure(position);
+    SoundChordAt(time);
+}
+
+void TVariantView::SoundNoteBeforePosition()
+{
+    if (!IsNoteModel())
+        return;
+    const TNote note = GetNoteBeforePosition();
+    if (note.pitch != NO_PITCH)
+        SoundNote(note);
+}
+
+void TVariantView::SoundChordAtMeasureStart()
+{
+    if (model == nullptr)
+        return;
+    const int position = model->GetPosition();
+    if (model->GetMeasure().IsWholeMeasures(position))
+        SoundChordAt(position);
+}
+
+void TVariantView::SoundChordOfMeasure()
+{
+    if (model == nullptr)
+        return;
+    SoundChordAt(model->GetMeasure().RoundDownToMeasure(model->GetPosition()));
+}
+
+// The buttons of the form
+
+void TVariantView::AttachCloseButton(TFlatButton* button)
+{
+    closeButton = button;
+    button->downListener = &closeListener;
+}
+
+void TVariantView::AttachModeButton(TFlatButton* button)
+{
+    modeButton = button;
+    button->downListener = &modeListener;
+}
+
+void TVariantView::AttachPlayButton(TFlatButton* button)
+{
+    playButton = button;
+    button->downListener = &playListener;
+}
+
+void TVariantView::AttachHelpButton(TFlatButton* button)
+{
+    helpButton = button;
+    button->downListener = &helpListener;
+}

@@ -1,0 +1,209 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+#include "chooser/buttonlisteners.h"
+#include "chooser/clipmaker.h"
+#include "chooser/variantviewinterface.h"
+#include "chooser/variantviewparts.h"
+#include "model/chords.h"
+#include "model/key.h"
+#include "model/notes.h"
+#include "platform/gui/bitmap.h"
+#include "views/bufferedpanel.h"
+
+class TRealTimer;
+class TWMorvane;
+
+// The panel of the floating window on which chords, voicings and notes are
+// chosen. It is split at x = 239 into two columns of 240 pixels (sharing that
+// pixel column), each run by a strategy; the pointer works in the active
+// column while the other one holds the candidates for the position the model
+// moves to next. While the button is held the pointer is kept inside a clip
+// rectangle, and a timer of its own (its ticks come back through the main
+// window's message panel) drives the pushes against the clip's edges. The
+// view sounds what the pointer passes on the editing channels of the port.
+//
+// Everything runs on the user-interface thread except PostTick, the timer's
+// handler, which only posts the tick.
+class TVariantView : public TDblBufferedPanel, public TVariantViewInterface
+{
+public:
+    static constexpr int VIEW_WIDTH = 480;
+    static constexpr int VIEW_HEIGHT = 450;
+    // The back buffer ends on the right column's last pixel.
+    static constexpr int BACK_WIDTH = 479;
+    static constexpr int COLUMN_WIDTH = 240;
+    // The pixel column both columns share; its x belongs to the active one.
+    static constexpr int CENTRE_X = 239;
+    static constexpr int STRIP_WIDTH = 30;
+
+    // The strategies and the piano roll come from the parts (not owned; null
+    // for a view without columns).
+    TVariantView(TWMorvane* form, TBaseService* service, TBaseActionInterface* actions, TVariantViewParts* parts);
+    ~TVariantView() override;
+
+    // TColorPanelListener
+    bool HideVariants() override;
+    void ShowVariants(TScheme* scheme, TVariantModel* model, int x, int y) override;
+    void ForwardMouseMove(TShiftState shift, int x, int y) override;
+    TVariantModel* GetVariantModel() override { return model.get(); }
+
+    void Paint() override;
+
+    // TVariantViewInterface
+    QWidget* GetPanel() override { return this; }
+    void AttachCloseButton(TFlatButton* button) override;
+    void AttachModeButton(TFlatButton* button) override;
+    void AttachPlayButton(TFlatButton* button) override;
+    void AttachHelpButton(TFlatButton* button) override;
+    void Close() override;
+    void SilenceChord() override;
+    void SilenceNote() override;
+    void SilenceClick() override;
+    TBaseService* GetBaseService() override { return service; }
+    TBaseActionInterface* GetActionInterface() override { return actions; }
+    TScheme* GetScheme() override { return scheme; }
+    bool IsPianoRollMode() override { return pianoRollMode; }
+    void ClearPianoRollHitAreas() override;
+    TClipMaker& GetClipMaker() override { return clipMaker; }
+    void DeleteStrategies() override;
+    void DeleteModel() override;
+    void InstallModel(TVariantModel* newModel) override;
+    void UpdatePianoRollFlag() override;
+    void UpdateModeButton() override;
+    void CreateStrategies() override;
+    int GetActiveColumn() override { return activeColumn; }
+    TVariantStrategy* GetStrategy(int column) override;
+    void SetTimerInterval(int milliseconds) override;
+    void Refresh() override;
+
+    // The main window's side: shutdown, the tick from the message panel, the
+    // demonstrations.
+    void ReleaseModel();
+    void StopTimer();
+    void HandleTick();
+    void ForgetLastPlace();
+    void SetDemoMode(bool demo) { demoMode = demo; }
+    // The menus switch between the two note columns and the piano roll.
+    void SetPianoRollMode(bool on) { pianoRollMode = on; }
+
+    // The timer's handler: posts one tick to the message panel, the timer
+    // thread's only work.
+    void PostTick(TRealTimer* sender);
+
+    // The panel's mouse events, also replayed by the demonstrations; view
+    // client coordinates.
+    void HandleMouseDown(TShiftState shift, int x, int y);
+    void HandleMouseMove(TShiftState shift, int x, int y);
+    void HandleMouseUp(int x, int y);
+
+    // What the strategies use.
+    int GetInactiveColumn() const { return 1 - activeColumn; }
+    bool IsColumnEmpty(int column);
+    int GetOtherColumnItemAtY(int y);
+    // The column under a view x: 238 and less left, 240 and more right, the
+    // shared x the active column.
+    int ColumnAtX(int x) const;
+    void DrawColumn(int column);
+    void DrawColumns();
+    TPoint GetScreenOrigin() const;
+    // Clip 0: the whole view, without push directions.
+    void ActivateViewClip();
+    void RepeatCursorPosition();
+    // The height of the column area above the note column's footer.
+    static int GetColumnBitmapHeight();
+    // The note that ends at the model's position (or sounds before the
+    // motive's start); pitch -1 when none.
+    TNote GetNoteBeforePosition();
+    void SwitchColumn();
+    void PlaceForm(int x, int y);
+    void PlaceCursor();
+    void ChooseActiveColumn();
+
+    void SoundChord(const TChord& chord);
+    void SoundNote(const TNote& note);
+    void SoundClick(bool barStart);
+    void SoundChordBeforePosition();
+    void SoundNoteBeforePosition();
+    void SoundChordAtMeasureStart();
+    void SoundChordOfMeasure();
+    void ClearMotiveHighlights();
+
+    TCanvas* GetBackCanvas() { return backCanvas; }
+    TBitmap* GetGlyphs() { return glyphs; }
+    TCustomBitmap& GetPianoStripBitmap() { return *pianoStripBitmap; }
+    TCustomBitmap& GetFirstLineBitmap() { return *firstLineBitmap; }
+    TRealTimer& GetTimer() { return *timer; }
+    bool IsDemoMode() const { return demoMode; }
+    bool IsPressed() const { return pressed; }
+    // Raised by the note columns each time a push switches the column.
+    int columnChanges = 0;
+    // Belongs to the note columns; the view only clears it.
+    unsigned noteFlags = 0;
+
+    // What sounds now, for the columns and for tests.
+    const TChord& GetSoundingChord() const { return soundingChord; }
+    const TNote& GetSoundingNote() const { return soundingNote; }
+    int GetClickKey() const { return clickKey; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    TVariantStrategy* ActiveStrategy() { return strategies[activeColumn].get(); }
+    bool IsOpen() const { return model != nullptr; }
+    bool IsNoteModel() const;
+    // Frees the pointer and forgets the clip; every way out of holding the
+    // button goes through it.
+    void ReleasePointer();
+    void EnableOwnerWindow(bool enabled);
+    void SoundChordAt(int time);
+    // Draws the column and copies it into the view's picture without showing
+    // it; false without a strategy.
+    bool CopyColumn(int column);
+
+    std::unique_ptr<TVariantModel> model;
+    TBaseService* service;
+    TBaseActionInterface* actions;
+    TScheme* scheme = nullptr;
+    TVariantViewParts* parts;
+    std::array<std::unique_ptr<TVariantStrategy>, 2> strategies;
+    std::unique_ptr<TCustomBitmap> pianoStripBitmap;
+    std::unique_ptr<TCustomBitmap> firstLineBitmap;
+    int activeColumn = 0;
+    TPoint savedCursor;
+    TWMorvane* form;
+    TChord soundingChord;
+    TNote soundingNote;
+    // The keys the sounding chord and note were sent in, for their note-offs.
+    TKey soundingKey{0, false};
+    TKey soundingNoteKey{0, false};
+    int clickVelocity = 0;
+    int clickKey = -1;
+    TClipMaker clipMaker;
+    std::unique_ptr<TRealTimer> timer;
+    bool demoMode = false;
+    int lastPosition = 0;
+    int lastActiveColumn = 1;
+    const TMotive* lastMotive = nullptr;
+    TFlatButton* playButton = nullptr;
+    TFlatButton* modeButton = nullptr;
+    TFlatButton* closeButton = nullptr;
+    TFlatButton* helpButton = nullptr;
+    TCloseButtonListener closeListener{this};
+    TModeButtonListener modeListener{this};
+    TSGIPlayButtonListener playListener{this};
+    THelpButtonListener helpListener{this};
+    bool pressed = false;
+    bool noSwitchYet = false;
+    std::unique_ptr<TPianoRollPart> pianoRoll;
+    bool pianoRollMode = false;
+    // A tick is on its way to the user-interface thread; the timer posts no
+    // other until it has been handled.
+    std::atomic<bool> tickPending{false};
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "shell/mainwindow_parts.h"
+
+class TDemoControls;
+class TSelfTestThread;
+
+// The developer self-tests of the hidden Test menu, as the program hands
+// them to its main window. The tests that run on worker threads are kept
+// here: EndThreads (and the destructor) asks each to stop and joins it,
+// which must happen before the main window goes. Finished threads are let go
+// when the next one starts. User-interface thread only.
+class TSelfTests : public TSelfTestParts
+{
+public:
+    // The controls give the variant view the chooser scripts are made for;
+    // not owned, may be null.
+    explicit TSelfTests(TDemoControls* controls = nullptr);
+    ~TSelfTests() override;
+    TSelfTests(const TSelfTests&) = delete;
+    TSelfTests& operator=(const TSelfTests&) = delete;
+
+    // Stops playback, then starts a worker-thread test and returns at once,
+    // or runs the test to its end here; what that throws leaves the command.
+    void RunSelfTest(TSelfTestKind kind, TMainWindow* window) override;
+
+    void EndThreads();
+    // The threads started and not yet let go, oldest first.
+    const std::vector<std::unique_ptr<TSelfTestThread>>& GetThreads() const { return threads; }
+
+private:
+    void Keep(std::unique_ptr<TSelfTestThread> thread);
+    // Writes a random script of chooser gestures; runs nothing.
+    void WriteVariantViewScript(TMainWindow* window, bool fromNote, bool changeMode);
+
+    TDemoControls* controls;
+    std::vector<std::unique_ptr<TSelfTestThread>> threads;
+};

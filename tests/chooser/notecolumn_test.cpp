@@ -1,0 +1,852 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chooser/floatingform.h"
+#include "chooser/notecolumn.h"
+#include "chooser/models/variantmodel.h"
+#include "chooser/variantview.h"
+#include "chooser/variantviewparts.h"
+#include "engine/scheme.h"
+#include "model/messagebundle.h"
+#include "platform/system_info.h"
+#include "playback/instruments.h"
+#include "playback/motiveplayer.h"
+#include "shell/service_doubles.h"
+#include "support/fake_pointer.h"
+#include "support/glyph_sheet.h"
+#include "support/recording_port.h"
+#include "views/glyphdrawing.h"
+#include "views/resources.h"
+
+namespace {
+
+using TLog = std::vector<std::string>;
+
+// The note-editing model of one measure of a motive: notes are put in place
+// (a note replaces what it covers) and every call that matters is logged.
+class TNoteModel : public TVariantModel
+{
+public:
+    TNoteModel(TMotive* motive, int position, TLog* log) : motive(motive), position(position), log(log) {}
+
+    const TKey& GetKey() const override { return motive->key; }
+    const TMeasure& GetMeasure() const override { return motive->measure; }
+    const std::list<TNote>& GetNotes() const override { return motive->notes; }
+    const std::list<TChord>& GetChords() override { return motive->chords; }
+    int GetPosition() const override { return position; }
+    void SetPosition(int ticks) override
+    {
+        position = ticks;
+        log->push_back("SetPosition " + std::to_string(ticks));
+    }
+    int GetEndPosition() const override { return endPosition; }
+    bool IsChordMode() const override { return false; }
+    bool IsNoteMode() const override { return true; }
+    void SetChord(const TChord&) override {}
+    void PutNote(const TNote& note) override
+    {
+        log->push_back("PutNote " + std::to_string(note.time) + " " + std::to_string(note.pitch) + " "
+                       + std::to_string(note.duration));
+        std::erase_if(motive->notes, [&](const TNote& other) {
+            return other.time < note.time + note.duration && note.time < other.time + other.duration;
+        });
+        motive->notes.push_back(note);
+        motive->notes.sort(CompareNotesByTime);
+    }
+    void SetNotes(const std::list<TNote>&) override {}
+    void RemoveNoteAt(int) override {}
+    void FilterChordCandidates(std::vector<TChord>&, int) override {}
+    std::uint8_t GetContextKind(int) const override { return 3; }
+    bool ShowsStoredMotive() const override { return showsStored; }
+    int GetStartPosition() const override { return 0; }
+    const TMotive* GetMotiveIdentity() const override { return motive; }
+    void MoveToMeasureStart() override {}
+    void MoveToMotiveStart() override {}
+    bool MoveToNextNote() override { return false; }
+    bool MoveToPreviousNote() override { return false; }
+    bool MoveToNextMotive() override { return false; }
+    bool MoveToPreviousMotive() override { return false; }
+    TMotive* GetMotive() const override { return motive; }
+    void NotifyMotiveChanged() override { log->push_back("NotifyMotiveChanged"); }
+    void NotifyInsertPosition() override {}
+    void NotifyAboutToChange() override { log->push_back("NotifyAboutToChange"); }
+
+    int endPosition = 240;
+    bool showsStored = false;
+
+private:
+    TMotive* motive;
+    int position;
+    TLog* log;
+};
+
+class TNoteParts : public TVariantViewParts
+{
+public:
+    std::unique_ptr<TVariantStrategy> CreateChordStrategy(TVariantView*) override { return nullptr; }
+    std::unique_ptr<TVariantStrategy> CreateNoteStrategy(TVariantView* view) override
+    {
+        return ::CreateNoteStrategy(view);
+    }
+    std::unique_ptr<TPianoRollPart> CreatePianoRoll(TVariantView*) override { return nullptr; }
+};
+
+// A menu with one item at a fixed place.
+class TTestMenu : public TNoteColumnMenu
+{
+public:
+    explicit TTestMenu(TLog* log) : log(log) {}
+    void Draw(TCanvas&) override {}
+    void SetOrigin(TPoint where) override { origin = where; }
+    void HoverAt(int, int) override {}
+    bool PressAt(int x, int y, bool& keepOpen) override
+    {
+        if (x < origin.x || x >= origin.x + 60 || y < origin.y || y >= origin.y + 40)
+            return false;
+        log->push_back("menu item");
+        keepOpen = true;
+        return true;
+    }
+    bool TakePressedItem() override { return false; }
+    void ShowTitle() override {}
+    void Reset() override { origin = {}; }
+
+    TPoint origin;
+
+private:
+    TLog* log;
+};
+
+QRect ScreenArea()
+{
+    return QGuiApplication::primaryScreen()->geometry();
+}
+
+int RowMiddle(int step)
+{
+    return TNoteVariantStrategy::GetRowTop(step) + 9;
+}
+
+// The floating form with a real variant view over note columns, a motive in
+// 2/4 in C major with the tonic chord on its bar line, the fake pointer and
+// the port on a recorder.
+class NoteColumn : public RecordingPortTest
+{
+protected:
+    void SetUp() override
+    {
+        RecordingPortTest::SetUp();
+        InstallGlyphSheet();
+        SetWindowsFamilyForTests(2);
+        pointer = std::make_unique<TFakePointerService>(TPoint{ScreenArea().width(), ScreenArea().height()});
+        SetPointerServiceForTests(pointer.get());
+        service.player = &port;
+        service.bundle = &bundle;
+        service.instrumentConf = &instruments;
+        service.advancedMode = true;
+        service.cursorDelay = 10;
+        motivePlayer = std::make_unique<TMotivePlayer>(&port, &instruments);
+        service.motivePlayer = motivePlayer.get();
+        TChord tonic(1, 3, 0);
+        tonic.time = 0;
+        tonic.SetVoices({27, 23, 20, 13});
+        motive.SetChords({tonic});
+        // Every pitch of the range, lengths from the rhythm scheme.
+        scheme.mode = TScheme::MODE_ALL;
+        scheme.SetRhythmScheme({60, 120, 240}, false);
+        CreateForm();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        motivePlayer.reset();
+        SetPointerServiceForTests(nullptr);
+        SetWindowsFamilyForTests(2);
+        TResourceFactory::ClearCache();
+        RecordingPortTest::TearDown();
+    }
+
+    void CreateForm()
+    {
+        form.reset();
+        form = std::make_unique<TWMorvane>(nullptr, &service, &actions,
+                                           [this](TWMorvane* owner, TBaseService* s, TBaseActionInterface* a) {
+                                               view = new TVariantView(owner, s, a, &parts);
+                                               return view;
+                                           });
+    }
+
+    // A press on a canvas opens the chooser at the position; the test gives
+    // the ticks itself.
+    void Open(int position, int endPosition = 240)
+    {
+        pointer->SetCursorPos(100, 560);
+        model = new TNoteModel(&motive, position, &log);
+        model->endPosition = endPosition;
+        model->showsStored = showsStored;
+        // Every opening starts in the left column.
+        view->ForgetLastPlace();
+        view->ShowVariants(&scheme, model, 100, 560);
+        view->StopTimer();
+        recorder.Clear();
+        log.clear();
+    }
+
+    // Opens, releases without crossing (the chooser stays open) and presses
+    // in the view.
+    void OpenAndPress(int viewX, int viewY, int position = 0, int endPosition = 240)
+    {
+        Open(position, endPosition);
+        view->HideVariants();
+        Press(viewX, viewY);
+    }
+
+    void Press(int viewX, int viewY)
+    {
+        const TPoint origin = view->GetScreenOrigin();
+        pointer->SetCursorPos(origin.x + viewX, origin.y + viewY);
+        view->HandleMouseDown(ssLeft, viewX, viewY);
+        view->StopTimer();
+    }
+
+    TNoteVariantStrategy* Column(int column)
+    {
+        return dynamic_cast<TNoteVariantStrategy*>(view->GetStrategy(column));
+    }
+
+    // A move of the pointer while the button is held, as the canvas or the
+    // view forwards it.
+    void MoveTo(int viewX, int viewY, TShiftState shift = ssLeft)
+    {
+        const TPoint origin = view->GetScreenOrigin();
+        pointer->SetCursorPos(origin.x + viewX, origin.y + viewY);
+        Forward(shift);
+    }
+
+    void Forward(TShiftState shift = ssLeft)
+    {
+        const TPoint at = pointer->GetCursorPos();
+        const TPoint origin = view->GetScreenOrigin();
+        view->GetStrategy(view->GetActiveColumn())->HandleMouseMove(shift, at.x - origin.x, at.y - origin.y,
+                                                                    view->GetActiveColumn());
+    }
+
+    // One push against the edge at the view x: first the move that the
+    // clip maker's own push-back produces, then the push, at the height
+    // where the pointer is.
+    void Push(int viewX)
+    {
+        if (view->GetClipMaker().IsJustMoved())
+            Forward();
+        const TPoint at = pointer->GetCursorPos();
+        pointer->SetCursorPos(view->GetScreenOrigin().x + viewX, at.y);
+        Forward();
+    }
+
+    // Pushes until the condition holds; the number of pushes, or -1.
+    template <typename Condition> int PushUntil(int viewX, Condition done, int most = 60)
+    {
+        for (int count = 1; count <= most; ++count) {
+            Push(viewX);
+            if (done())
+                return count;
+        }
+        return -1;
+    }
+
+    std::vector<std::vector<int>> Messages()
+    {
+        std::vector<std::vector<int>> out;
+        for (const TRecordedMidiMessage& message : recorder.Messages())
+            if (message.bytes.size() == 3)
+                out.push_back({message.bytes[0], message.bytes[1], message.bytes[2]});
+        return out;
+    }
+
+    bool Logged(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
+
+    QColor ViewPixel(int x, int y) { return QColor(view->FrontImage().pixel(x, y)); }
+
+    TEngMessageBundle bundle;
+    TInstrumentConf instruments;
+    TScheme scheme;
+    TMotive motive{TKey(0, false), TMeasure(2, 120)};
+    std::unique_ptr<TFakePointerService> pointer;
+    std::unique_ptr<TMotivePlayer> motivePlayer;
+    TFakeBaseService service;
+    TFakeBaseActionInterface actions;
+    TNoteParts parts;
+    TVariantView* view = nullptr;
+    std::unique_ptr<TWMorvane> form;
+    TNoteModel* model = nullptr;
+    TLog log;
+    bool showsStored = false;
+};
+
+TScVariant Candidate(int pitch, dur_vector durations, bool chordTone = true)
+{
+    TScVariant candidate(pitch, chordTone, -1);
+    candidate.durations = std::move(durations);
+    return candidate;
+}
+
+} // namespace
+
+TEST(NoteColumnGeometry, RowsByStepAndLengthsByPixels)
+{
+    const struct
+    {
+        int y;
+        int step;
+    } rows[] = {{31, 34}, {49, 34}, {50, 33}, {411, 14}, {430, 13}, {448, 13}};
+    for (const auto& row : rows)
+        EXPECT_EQ(TNoteVariantStrategy::GetStepAtY(row.y), row.step) << row.y;
+    EXPECT_EQ(TNoteVariantStrategy::GetRowTop(34), 31);
+    EXPECT_EQ(TNoteVariantStrategy::GetRowTop(13), 430);
+    EXPECT_EQ(TNoteVariantStrategy::TicksToPixels(30), 29);
+    EXPECT_EQ(TNoteVariantStrategy::TicksToPixels(240), 232);
+}
+
+TEST(NoteColumnGeometry, APressTakesTheRowItHitsOrTheNearestRow)
+{
+    variant_set offered;
+    offered.insert(Candidate(15, {60}));
+    offered.insert(Candidate(20, {60}));
+    offered.insert(Candidate(21, {60}));
+    const struct
+    {
+        int y;
+        int step;
+    } cases[] = {
+        // Row 15 is 392 to 411: nearest to a press under all rows.
+        {440, 15},
+        {392, 15},
+        {411, 15},
+        // Rows 20 (297 to 316) and 21 (278 to 297) share y 297: the first in
+        // the set's order wins.
+        {297, 20},
+        {296, 21},
+        // Between 20 and 15: 330 is 14 below row 20, 62 above row 15.
+        {330, 20},
+        {380, 15},
+        {31, 21},
+    };
+    for (const auto& c : cases) {
+        const TScVariant* found = TNoteVariantStrategy::FindNearestCandidate(offered, c.y);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->pitch, c.step) << c.y;
+    }
+    EXPECT_EQ(TNoteVariantStrategy::FindNearestCandidate(variant_set(), 200), nullptr);
+}
+
+TEST(NoteColumnGeometry, PickDurationByDistanceFromTheCentreLine)
+{
+    const struct
+    {
+        int x;
+        int column;
+        dur_vector allowed;
+        DURATION expected;
+    } cases[] = {
+        {200, 0, {30, 60, 120}, 60},
+        {200, 0, {30, 90, 120}, 90},
+        {100, 0, {30, 60}, 60},
+        {10, 1, {30, 60, 120}, 30},
+        {239, 0, {30, 60}, 30},
+        // Only longer ones of 480 and more: the last one.
+        {200, 0, {30, 480}, 480},
+        // A single allowed length wherever the press lands, a rest too.
+        {0, 0, {120}, 120},
+        {230, 1, {-60}, -60},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TNoteVariantStrategy::PickDuration(c.x, c.column, Candidate(20, c.allowed)), c.expected)
+            << c.x << " column " << c.column;
+}
+
+TEST(NoteColumnGeometry, LengthStepIsTheCommonDivisorOfTheRhythmScheme)
+{
+    TScheme scheme;
+    scheme.SetRhythmScheme({60, 120, -60}, true);
+    EXPECT_EQ(TNoteVariantStrategy::GetLengthStep(scheme), 60);
+    scheme.SetRhythmScheme({90, 120}, false);
+    EXPECT_EQ(TNoteVariantStrategy::GetLengthStep(scheme), 30);
+    scheme.SetRhythmScheme({}, false);
+    EXPECT_EQ(TNoteVariantStrategy::GetLengthStep(scheme), 30);
+}
+
+TEST(NoteColumnGeometry, MenuPlaces)
+{
+    EXPECT_EQ(TNoteColumnMenu::PlaceBesideNote(30, 60, 0), (TPoint{65, 31}));
+    EXPECT_EQ(TNoteColumnMenu::PlaceBesideNote(15, 60, 0).y, 164);
+    // Long notes: the menu moves back toward the centre line.
+    EXPECT_EQ(TNoteColumnMenu::PlaceBesideNote(22, 180, 1), (TPoint{29 * 3, TNoteVariantStrategy::GetRowTop(29)}));
+    EXPECT_EQ(TNoteColumnMenu::PlaceBesideNote(22, 60, 1), (TPoint{29 * 4, TNoteVariantStrategy::GetRowTop(29)}));
+    EXPECT_EQ(TNoteColumnMenu::PlaceFixed(), (TPoint{90, 91}));
+}
+
+TEST(NoteColumnTuning, TheFamilyChoosesTheTuning)
+{
+    const struct
+    {
+        int family;
+        int timer;
+        int switchStart;
+        int lengthenStart;
+    } cases[] = {{0, 2, 100, 80}, {1, 1, 128, 80}, {2, 1, 80, 128}};
+    for (const auto& c : cases) {
+        SetWindowsFamilyForTests(c.family);
+        const std::unique_ptr<TNoteVariantStrategy> column = CreateNoteStrategy(nullptr);
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->GetTimerInterval(), c.timer) << c.family;
+        EXPECT_EQ(column->GetSwitchStartLevel(), c.switchStart) << c.family;
+        EXPECT_EQ(column->GetLengthenStartLevel(), c.lengthenStart) << c.family;
+        EXPECT_EQ(column->GetLengthenStepCut(), 2) << c.family;
+    }
+    SetWindowsFamilyForTests(3);
+    EXPECT_EQ(CreateNoteStrategy(nullptr), nullptr);
+    SetWindowsFamilyForTests(2);
+    EXPECT_EQ(TWindowsNoteVariantStrategy::GetDefaultCursorDelay(), 7);
+    EXPECT_EQ(TNTNoteVariantStrategy::GetDefaultCursorDelay(), 5);
+    EXPECT_EQ(TXPNoteVariantStrategy::GetDefaultCursorDelay(), 6);
+}
+
+TEST_F(NoteColumn, APressWritesTheNoteConfinesThePointerToItsStripAndFillsTheOtherColumn)
+{
+    OpenAndPress(300, RowMiddle(20));
+    ASSERT_EQ(view->GetActiveColumn(), 1);
+    // x 61 in the right column is the third grid step (90 ticks): the next
+    // allowed length is 120.
+    EXPECT_EQ(log, (TLog{"NotifyAboutToChange", "PutNote 0 20 120"}));
+    TNoteVariantStrategy* column = Column(1);
+    EXPECT_EQ(column->GetCurrentNote().pitch, 20);
+    EXPECT_EQ(column->GetStripLength(), 120);
+    const TPoint origin = view->GetScreenOrigin();
+    EXPECT_EQ(view->GetClipMaker().GetActiveRect(),
+              (TRect{origin.x + 239, origin.y, origin.x + 240 + 116, origin.y + 450}));
+    EXPECT_EQ(pointer->GetClipCursor(), view->GetClipMaker().GetActiveRect());
+    // The bar-start click, then the note.
+    const auto& pitch = motive.key.GetPitchTable();
+    std::vector<std::vector<int>> clicksAndNotes;
+    for (const auto& message : Messages())
+        if ((message[0] & 0x0F) == CHANNEL_METRONOME || (message[0] & 0x0F) == CHANNEL_EDIT_MELODY)
+            clicksAndNotes.push_back(message);
+    EXPECT_EQ(clicksAndNotes, (std::vector<std::vector<int>>{{0x99, instruments.upBeatDrumKey, 100},
+                                                             {0x93, pitch[20], VELOCITY_EDIT_NOTE}}));
+    // The other column offers the notes for the position after the note.
+    EXPECT_EQ(Column(0)->GetColumnPosition(), 120);
+    EXPECT_FALSE(Column(0)->IsEmpty());
+    view->Close();
+}
+
+TEST_F(NoteColumn, CountedStepsToPushThroughPerFamilyAndCursorDelay)
+{
+    // Cursor delay levels 7, 4 and 1 give the steps 8, 11 and 14.
+    const struct
+    {
+        int family;
+        int delay;
+        int switchSteps;
+        int lengthenSteps;
+    } cases[] = {
+        {2, 8, 22, 22},  // switch from 80 by 8, lengthen from 128 by 6
+        {2, 14, 13, 11}, // 80 by 14, 128 by 12
+        {1, 14, 10, 15}, // 128 by 14, 80 by 12
+        {0, 11, 15, 20}, // 100 by 11, 80 by 9
+        {0, 8, 20, 30},  // 100 by 8, 80 by 6
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.family) + " " + std::to_string(c.delay));
+        SetWindowsFamilyForTests(c.family);
+        service.cursorDelay = c.delay;
+
+        OpenAndPress(300, RowMiddle(20));
+        // The drag goes straight to the edge.
+        MoveTo(260, RowMiddle(20));
+        EXPECT_EQ(PushUntil(239, [&] { return view->GetActiveColumn() == 0; }), c.switchSteps);
+        view->Close();
+
+        OpenAndPress(300, RowMiddle(20));
+        MoveTo(300, RowMiddle(20));
+        EXPECT_EQ(PushUntil(239 + 116, [&] { return Column(1)->GetStripLength() != 120; }), c.lengthenSteps);
+        view->Close();
+    }
+}
+
+TEST_F(NoteColumn, PushingThroughTheCentreWritesTheHoveredPitchInTheOtherColumn)
+{
+    OpenAndPress(300, RowMiddle(20));
+    MoveTo(260, RowMiddle(22));
+    EXPECT_EQ(Column(0)->GetHoveredRow(), 22);
+    log.clear();
+    ASSERT_GT(PushUntil(239, [&] { return view->GetActiveColumn() == 0; }), 0);
+    EXPECT_EQ(view->columnChanges, 1);
+    // The left column was left: the position moved past the note; the right
+    // one wrote the hovered pitch with its first allowed length.
+    EXPECT_EQ(log, (TLog{"SetPosition 120", "PutNote 120 22 60"}));
+    EXPECT_EQ(Column(0)->GetCurrentNote().pitch, 22);
+    EXPECT_EQ(Column(1)->GetColumnPosition(), 180);
+    // The right column now works toward its own lengthen edge at the left.
+    const TPoint origin = view->GetScreenOrigin();
+    EXPECT_EQ(view->GetClipMaker().GetActiveRect().right, origin.x + 240);
+    view->Close();
+}
+
+TEST_F(NoteColumn, ASwitchPushBuildsOnlyAtTheHeightOfACandidateOfTheOtherColumn)
+{
+    OpenAndPress(300, RowMiddle(20));
+    for (int i = 0; i < 5; ++i)
+        Push(239);
+    EXPECT_LT(view->GetClipMaker().GetPushPercent(TClipMaker::LEFT_EDGE), 100);
+    // Another row: the push starts again before any step counts.
+    if (view->GetClipMaker().IsJustMoved())
+        Forward();
+    MoveTo(239, RowMiddle(25));
+    EXPECT_EQ(view->GetClipMaker().GetPushPercent(TClipMaker::LEFT_EDGE), 100);
+    EXPECT_EQ(view->GetActiveColumn(), 1);
+
+    // Over the header no candidate of the other column: never through.
+    MoveTo(250, 10);
+    EXPECT_EQ(PushUntil(239, [&] { return view->GetActiveColumn() == 0; }, 80), -1);
+    view->Close();
+}
+
+TEST_F(NoteColumn, LengtheningGrowsTheNoteUpToTheLongestLength)
+{
+    OpenAndPress(300, RowMiddle(20));
+    MoveTo(300, RowMiddle(20));
+    // The far edge brightens with the push: 128 + 3 x 8.
+    for (int i = 0; i < 3; ++i)
+        Push(239 + 116);
+    EXPECT_EQ(ViewPixel(239 + 116, 100), QColor(152, 152, 152));
+    log.clear();
+    recorder.Clear();
+    ASSERT_GT(PushUntil(239 + 116, [&] { return Column(1)->GetStripLength() != 120; }), 0);
+    // 120 + 60 (the rhythm scheme's divisor): the first allowed length not
+    // shorter is 240, which reaches the end: nothing follows the note.
+    EXPECT_EQ(Column(1)->GetStripLength(), 180);
+    EXPECT_EQ(log, (TLog{"PutNote 0 20 240"}));
+    // The click of an inner beat.
+    EXPECT_EQ(Messages().at(1), (std::vector<int>{0x99, instruments.drumKey, 80}));
+    EXPECT_TRUE(view->IsColumnEmpty(0));
+    TClipMaker& clipMaker = view->GetClipMaker();
+    EXPECT_EQ(clipMaker.GetPushPercent(TClipMaker::LEFT_EDGE), 0) << "no switch edge";
+    EXPECT_EQ(clipMaker.GetPushPercent(TClipMaker::RIGHT_EDGE), 100);
+
+    ASSERT_GT(PushUntil(239 + 174, [&] { return Column(1)->GetStripLength() != 180; }), 0);
+    EXPECT_EQ(Column(1)->GetStripLength(), 240);
+    EXPECT_EQ(clipMaker.GetPushPercent(TClipMaker::RIGHT_EDGE), 0) << "no lengthen edge";
+    EXPECT_EQ(log, (TLog{"PutNote 0 20 240"}));
+    view->Close();
+}
+
+TEST_F(NoteColumn, NothingWrittenMeansNoNoteStoredAndNoSchemeStep)
+{
+    Open(0);
+    view->SetDemoMode(true);
+    // The demonstration's push: over the header no row is hovered, so the
+    // right column is entered without writing.
+    MoveTo(239, 10);
+    ASSERT_EQ(view->GetActiveColumn(), 1);
+    EXPECT_EQ(Column(1)->GetCurrentNote().pitch, NO_PITCH);
+    const int strip = Column(1)->GetStripLength();
+    MoveTo(239 + TNoteVariantStrategy::TicksToPixels(strip), 100);
+    EXPECT_GT(Column(1)->GetStripLength(), strip) << "the strip grows";
+    EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& e) { return e.rfind("PutNote", 0) == 0; }));
+
+    // A note written and left uses one rhythm entry; leaving columns that
+    // wrote nothing uses none, also where a column wrote before.
+    view->SetDemoMode(false);
+    view->Close();
+    scheme.SetRhythmScheme({60, 120, 60}, true);
+    scheme.rhythmPosition = 0;
+    OpenAndPress(300, RowMiddle(20));
+    ASSERT_TRUE(Logged("PutNote 0 20 60"));
+    view->SetDemoMode(true);
+    MoveTo(239, 10);
+    ASSERT_EQ(view->GetActiveColumn(), 0);
+    EXPECT_EQ(scheme.rhythmPosition, 1);
+    EXPECT_EQ(Column(1)->GetChosenCandidate().rhythmIndex, -1);
+    MoveTo(239, 10);
+    ASSERT_EQ(view->GetActiveColumn(), 1);
+    MoveTo(239, 10);
+    ASSERT_EQ(view->GetActiveColumn(), 0);
+    EXPECT_EQ(scheme.rhythmPosition, 1);
+    EXPECT_EQ(model->GetPosition(), 60);
+    view->Close();
+}
+
+TEST_F(NoteColumn, ARestDueInTheRhythmSchemeIsPressedWithoutANote)
+{
+    scheme.SetRhythmScheme({-60, 60, 120}, true);
+    OpenAndPress(300, 200);
+    const variant_set& offered = Column(1)->GetCandidates();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered.begin()->pitch, 24);
+    EXPECT_EQ(log, (TLog{"NotifyAboutToChange", "NotifyMotiveChanged"}));
+    EXPECT_EQ(Column(0)->GetColumnPosition(), 60);
+    view->SetDemoMode(true);
+    MoveTo(239, RowMiddle(20));
+    ASSERT_EQ(view->GetActiveColumn(), 0);
+    EXPECT_EQ(model->GetPosition(), 60) << "past the rest";
+    view->Close();
+}
+
+TEST_F(NoteColumn, APressOnTheMenuBelongsToTheMenu)
+{
+    Open(0);
+    view->HideVariants();
+    auto menu = std::make_unique<TTestMenu>(&log);
+    menu->origin = {100, 100};
+    Column(1)->SetMenu(std::move(menu));
+    Press(239 + 110, 110);
+    EXPECT_TRUE(Logged("menu item"));
+    EXPECT_FALSE(Logged("NotifyAboutToChange"));
+    EXPECT_FALSE(view->IsPressed());
+    view->Close();
+}
+
+TEST_F(NoteColumn, CtrlAuditionsTheNoteBeforeAndTheNewNoteInTurn)
+{
+    const struct
+    {
+        int family;
+        int ticksPerState;
+    } cases[] = {{2, 400}, {1, 400}, {0, 200}};
+    const auto& pitch = motive.key.GetPitchTable();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        SetWindowsFamilyForTests(c.family);
+        motive.SetNotes({TNote(0, 18, 120)});
+        OpenAndPress(300, RowMiddle(20), 120);
+        recorder.Clear();
+        // Ctrl held: the row under the pointer replaces the pitch at once.
+        MoveTo(250, RowMiddle(22), ssLeft | ssCtrl);
+        EXPECT_TRUE(Logged("PutNote 120 22 120"));
+        EXPECT_EQ(Messages(), (std::vector<std::vector<int>>{{0x83, pitch[20], VELOCITY_EDIT_NOTE},
+                                                             {0x93, pitch[22], VELOCITY_EDIT_NOTE}}));
+        recorder.Clear();
+
+        TNoteVariantStrategy* column = Column(1);
+        const auto tick = [&](int count) {
+            for (int i = 0; i < count; ++i)
+                column->Tick();
+        };
+        tick(c.ticksPerState - 1);
+        EXPECT_TRUE(Messages().empty());
+        tick(1);
+        // The note before the position, marked on the other column.
+        EXPECT_EQ(Messages(), (std::vector<std::vector<int>>{{0x83, pitch[22], VELOCITY_EDIT_NOTE},
+                                                             {0x93, pitch[18], VELOCITY_EDIT_NOTE}}));
+        EXPECT_EQ(ViewPixel(225, RowMiddle(18)), QColor(0, 255, 0));
+        recorder.Clear();
+        tick(c.ticksPerState);
+        EXPECT_EQ(Messages(), (std::vector<std::vector<int>>{{0x83, pitch[18], VELOCITY_EDIT_NOTE},
+                                                             {0x93, pitch[22], VELOCITY_EDIT_NOTE}}));
+        EXPECT_NE(ViewPixel(225, RowMiddle(18)), QColor(0, 255, 0));
+        EXPECT_EQ(ViewPixel(239 + 15, RowMiddle(22)), QColor(0, 255, 0));
+        recorder.Clear();
+        tick(c.ticksPerState);
+        EXPECT_NE(ViewPixel(239 + 15, RowMiddle(22)), QColor(0, 255, 0));
+        tick(3 * c.ticksPerState);
+        EXPECT_TRUE(Messages().empty()) << "the audition ends";
+        view->Close();
+    }
+
+    // Without a note before the position nothing sounds.
+    motive.SetNotes({});
+    OpenAndPress(300, RowMiddle(20), 0);
+    MoveTo(250, RowMiddle(22), ssLeft | ssCtrl);
+    recorder.Clear();
+    for (int i = 0; i < 1200; ++i)
+        Column(1)->Tick();
+    EXPECT_TRUE(Messages().empty());
+    view->Close();
+}
+
+namespace {
+
+QColor Rgb(TColor color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+bool AnyNonWhite(const QImage& image, int left, int top, int width, int height)
+{
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            if (QColor(image.pixel(x, y)) != QColor(Qt::white))
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(NoteColumn, AnEmptyColumnShowsOnlyItsFramedBackground)
+{
+    Open(0);
+    ASSERT_TRUE(view->IsColumnEmpty(0));
+    const QColor active = Rgb(TNoteVariantStrategy::ACTIVE_BACKGROUND);
+    EXPECT_EQ(active, QColor(255, 251, 240));
+    EXPECT_EQ(ViewPixel(0, 200), QColor(128, 128, 128));
+    // No header line, no rows, no footer.
+    for (int y : {31, RowMiddle(20), 440})
+        EXPECT_EQ(ViewPixel(120, y), active) << y;
+    // The other column offers every pitch; its labels show the degrees.
+    EXPECT_EQ(ViewPixel(239 + 120, 31), QColor(128, 128, 128));
+    EXPECT_TRUE(AnyNonWhite(view->FrontImage(), 239 + 65, TNoteVariantStrategy::GetRowTop(20) + 3, 16, 14));
+    view->Close();
+
+    // A rest as the only offer: a white bar and no labels.
+    scheme.SetRhythmScheme({-60, 60}, true);
+    Open(0);
+    EXPECT_EQ(ViewPixel(239 + 30, RowMiddle(24)), QColor(Qt::white));
+    EXPECT_FALSE(AnyNonWhite(view->FrontImage(), 239 + 65, TNoteVariantStrategy::GetRowTop(24) + 3, 16, 14));
+    view->Close();
+}
+
+TEST_F(NoteColumn, TheColumnsWithANoteTheStoredMelodyAndASwitchPush)
+{
+    // Candidates by turns, as the editor offers them.
+    scheme.mode = TScheme::MODE_TURNS;
+    TMotive stored(motive.key, motive.measure);
+    stored.SetNotes({TNote(0, 20, 60), TNote(60, 23, 60), TNote(120, 25, 120)});
+    scheme.StoreEditedMotive(stored);
+    showsStored = true;
+    Open(0);
+    view->HideVariants();
+    std::vector<int> offered;
+    for (const TScVariant& candidate : Column(1)->GetCandidates())
+        offered.push_back(candidate.pitch);
+    ASSERT_GE(offered.size(), 3u);
+    const int written = offered[offered.size() / 2];
+    Press(300, RowMiddle(written));
+    ASSERT_EQ(Column(1)->GetCurrentNote().pitch, written);
+    std::vector<int> next;
+    for (const TScVariant& candidate : Column(0)->GetCandidates())
+        next.push_back(candidate.pitch);
+    ASSERT_FALSE(next.empty());
+    const int hovered = next.front();
+    MoveTo(260, RowMiddle(hovered));
+    for (int i = 0; i < 6; ++i)
+        Push(239);
+    ASSERT_EQ(view->GetActiveColumn(), 1);
+    form->grab().save(MORVANE_BUILD_DIR "/note_column.png");
+    // The inner strip around the hovered row, six times enlarged.
+    view->FrontImage()
+        .copy(190, TNoteVariantStrategy::GetRowTop(hovered) - 10, 80, 40)
+        .scaled(480, 240)
+        .save(MORVANE_BUILD_DIR "/note_column_push.png");
+
+    // The note: in its candidate's colour, the degree colour inside.
+    const TScVariant& chosen = Column(1)->GetChosenCandidate();
+    EXPECT_EQ(ViewPixel(239 + 1, RowMiddle(written)),
+              Rgb(chosen.chordTone ? TNoteVariantStrategy::CHORD_TONE_COLOR : TNoteVariantStrategy::OTHER_TONE_COLOR));
+    EXPECT_EQ(ViewPixel(239 + 10, RowMiddle(written)), Rgb(GetDegreeColor(written, motive.key)));
+    // The stored melody's last note (120 to 240 ticks), hatched in its grey.
+    EXPECT_EQ(ViewPixel(239 + 150, TNoteVariantStrategy::GetRowTop(25)), QColor(58, 58, 58));
+    // The header marks each allowed length: 60 ticks 58 pixels out.
+    EXPECT_EQ(ViewPixel(239 + 58, 10), QColor(128, 128, 128));
+
+    // Six pushes by 10 from 80: the shared edge is in the grey of 140, and
+    // the indicator on the hovered row has shrunk to the remaining push.
+    EXPECT_EQ(ViewPixel(239, 300), QColor(140, 140, 140));
+    const int percent = view->GetClipMaker().GetPushPercent(TClipMaker::LEFT_EDGE);
+    EXPECT_EQ(percent, 65);
+    const int length = percent * 24 / 100;
+    const int end = 210 + 26 - (length - 2);
+    const int top = TNoteVariantStrategy::GetRowTop(hovered);
+    EXPECT_EQ(ViewPixel(end, top + 3), QColor(Qt::white));
+    EXPECT_EQ(ViewPixel(end + 1, top + 3), QColor(Qt::white));
+    EXPECT_NE(ViewPixel(end - 1, top + 3), QColor(Qt::white));
+    // The arrow's tip points away from the centre line.
+    EXPECT_EQ(ViewPixel(end, top + 10), QColor(128, 128, 128));
+    // Other rows of the strip keep their white frames.
+    const int other = next.back();
+    if (other != hovered) {
+        EXPECT_EQ(ViewPixel(210 + 3, TNoteVariantStrategy::GetRowTop(other) + 3), QColor(Qt::white));
+    }
+    view->Close();
+}
+
+TEST_F(NoteColumn, TheStripAndItsEdgesAfterOpeningAndAfterEnteringAColumn)
+{
+    const struct
+    {
+        int family;
+        int switchStart;
+        int lengthenStart;
+    } cases[] = {{0, 100, 80}, {1, 128, 80}, {2, 80, 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        SetWindowsFamilyForTests(c.family);
+        Open(0);
+        const TPoint origin = view->GetScreenOrigin();
+        TClipMaker& clipMaker = view->GetClipMaker();
+        // Opening: a 240-tick strip left of the centre line, whose right edge
+        // switches; the empty column has nothing to lengthen.
+        EXPECT_EQ(clipMaker.GetActiveClipId(), 4);
+        EXPECT_EQ(clipMaker.GetActiveRect(), (TRect{origin.x + 7, origin.y, origin.x + 240, origin.y + 450}));
+        EXPECT_EQ(clipMaker.GetEdgeColor(TClipMaker::RIGHT_EDGE), MakeGrey(c.switchStart));
+        EXPECT_EQ(clipMaker.GetPushPercent(TClipMaker::LEFT_EDGE), 0);
+
+        // Entering the right column: the strip is one length step (60) long,
+        // switching back at its left edge, lengthening at its right one.
+        MoveTo(200, RowMiddle(20));
+        ASSERT_GT(PushUntil(239, [&] { return view->GetActiveColumn() == 1; }), 0);
+        EXPECT_EQ(Column(1)->GetStripLength(), 60);
+        EXPECT_EQ(clipMaker.GetActiveRect(), (TRect{origin.x + 239, origin.y, origin.x + 240 + 58, origin.y + 450}));
+        EXPECT_EQ(clipMaker.GetEdgeColor(TClipMaker::LEFT_EDGE), MakeGrey(c.switchStart));
+        EXPECT_EQ(clipMaker.GetEdgeColor(TClipMaker::RIGHT_EDGE), MakeGrey(c.lengthenStart));
+        // The hovered pitch was written with its first allowed length.
+        EXPECT_TRUE(Logged("PutNote 0 20 60"));
+        view->Close();
+    }
+}
+
+TEST_F(NoteColumn, ThePushIndicatorShrinksWithTheRemainingPush)
+{
+    // Family 2 switches from 80 by 10: 13 pushes leave 25 %, 16 leave 8 %.
+    const struct
+    {
+        int pushes;
+        int percent;
+        int outlineEnd; // view x of the outline's outer end; 0 for none
+        bool arrow;
+        int strokeX; // view x of the lone stroke; 0 for none
+    } cases[] = {
+        {0, 100, 236 - 22, true, 0},
+        {13, 25, 236 - 4, false, 236 - 6},
+        {16, 8, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pushes);
+        OpenAndPress(300, RowMiddle(20));
+        MoveTo(260, RowMiddle(20));
+        for (int i = 0; i < c.pushes; ++i)
+            Push(239);
+        ASSERT_EQ(view->GetActiveColumn(), 1);
+        ASSERT_EQ(view->GetClipMaker().GetPushPercent(TClipMaker::LEFT_EDGE), c.percent);
+        const int top = TNoteVariantStrategy::GetRowTop(20);
+        const QColor grey(128, 128, 128);
+        if (c.outlineEnd != 0) {
+            EXPECT_EQ(ViewPixel(236, top + 3), QColor(Qt::white));
+            EXPECT_EQ(ViewPixel(c.outlineEnd, top + 16), QColor(Qt::white));
+            EXPECT_NE(ViewPixel(c.outlineEnd - 1, top + 16), QColor(Qt::white));
+            EXPECT_EQ(ViewPixel(c.outlineEnd, top + 10) == grey, c.arrow);
+        } else {
+            EXPECT_NE(ViewPixel(236, top + 3), QColor(Qt::white));
+        }
+        if (c.strokeX != 0) {
+            for (int y = top + 8; y <= top + 12; ++y)
+                EXPECT_EQ(ViewPixel(c.strokeX, y), grey) << y;
+        }
+        view->Close();
+    }
+}
