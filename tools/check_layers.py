@@ -34,8 +34,10 @@ FOLDER_LAYER_ALIASES = {"src/playback/forms": "src/playback"}
 # Upward includes the design needs, by including folder.
 EXCEPTIONS = {
     # The instrument-set forms draw with the views' owner-drawn buttons and
-    # their glyphs, and reach the main window through its service interfaces.
-    "src/playback/forms": {"src/views/buttons.h", "src/views/glyphdrawing.h", "src/shell/services.h"},
+    # their glyphs, edit their test motive on the views' motive editor, and
+    # reach the main window through its service interfaces.
+    "src/playback/forms": {"src/views/buttons.h", "src/views/glyphdrawing.h", "src/views/umotivecanvas.h",
+                           "src/shell/services.h"},
     # Views (and the chooser) reach the main window only through its service
     # interfaces.
     "src/views": {"src/shell/services.h"},

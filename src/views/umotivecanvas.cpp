@@ -5,6 +5,7 @@
 
 #include "model/notelist.h"
 #include "playback/motiveplayer.h"
+#include "views/chordchoice.h"
 #include "views/cursors.h"
 
 namespace {
@@ -65,6 +66,14 @@ TUMotiveCanvas::TUMotiveCanvas(QWidget* owner, TBaseService* service, TMotive* m
 }
 
 TUMotiveCanvas::~TUMotiveCanvas() = default;
+
+void TUMotiveCanvas::ChooseChordsForNotes()
+{
+    if (scheme == nullptr)
+        return;
+    ChooseChordsForMotive(*motive, *scheme, service->GetMotiveContext(motive));
+    Paint();
+}
 
 // Modes
 

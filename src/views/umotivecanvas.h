@@ -134,6 +134,10 @@ public:
     TRealButton& GetForwardButton() { return *forwardButton; }
     void SetShowHistoryButtons(bool flag) { showHistoryButtons = flag; }
 
+    // Gives the motive a chord for every measure it touches, chosen and
+    // voiced in its context, and repaints. Nothing happens without a scheme.
+    void ChooseChordsForNotes();
+
     TBaseService* GetService() const { return service; }
     TScheme* GetScheme() const { return scheme; }
     TColorPanelListener* GetPopup() const { return popup; }

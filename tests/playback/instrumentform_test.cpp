@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/scheme.h"
 #include "forms_fixture.h"
 #include "playback/forms/instrumentform.h"
 #include "playback/forms/listbox.h"
@@ -16,6 +17,9 @@
 #include "playback/forms/pitchform.h"
 #include "playback/forms/volumeform.h"
 #include "platform/xml_document.h"
+#include "shell/messagepanel.h"
+#include "views/buttons.h"
+#include "views/umotivecanvas.h"
 
 namespace {
 
@@ -24,9 +28,40 @@ using Texts = std::vector<std::string>;
 
 constexpr std::uint8_t GM_ON[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
 
+// The main window's hand-over of note messages: those of canvas 255 go to
+// the canvas designated as the editor canvas, when there is one.
+class TEditorCanvasReceiver : public TPanelMessageReceiver
+{
+public:
+    explicit TEditorCanvasReceiver(TFakeBaseService* service) : service(service) {}
+
+    void DispatchNoteHighlight(int x, int y, int shift) override
+    {
+        auto* canvas = dynamic_cast<TUMotiveCanvas*>(service->editorCanvas);
+        if (canvas == nullptr || ((x >> 8) & 255) != 255)
+            return;
+        if ((shift & SHIFT_LEFT_BUTTON) != 0)
+            canvas->ProcessNoteStarted(y, x & 255);
+        else if ((shift & SHIFT_RIGHT_BUTTON) != 0)
+            canvas->ProcessNoteStopped(y, x & 255);
+    }
+    void DispatchPlayState(int, int) override {}
+    void DispatchVariantViewTick() override {}
+
+private:
+    TFakeBaseService* service;
+};
+
 class InstrumentEditorTest : public InstrumentFormsTest
 {
 protected:
+    void SetUp() override
+    {
+        InstrumentFormsTest::SetUp();
+        service.scheme = &scheme;
+        service.postMessagePanel = &messagePanel;
+    }
+
     // Runs the editor modally; the user's actions run once it shows.
     int Run(TInstrForm& editor, std::function<void(TInstrForm*)> user)
     {
@@ -115,7 +150,36 @@ protected:
     }
 
     std::string SavePath(const std::string& name) const { return GetProgramDir() + "instruments/" + name + ".xml"; }
+
+    // Every message the port sent from the index on, as text.
+    std::vector<std::string> SentSince(std::size_t first)
+    {
+        std::vector<std::string> texts;
+        const auto messages = recorder.Messages();
+        for (std::size_t i = first; i < messages.size(); ++i) {
+            const auto& bytes = messages[i].bytes;
+            const int kind = bytes.at(0) & 0xF0;
+            const std::string name = kind == 0x90 ? "on" : kind == 0x80 ? "off" : kind == 0xC0 ? "program" : "other";
+            std::string text = name + " " + std::to_string(bytes[0] & 0x0F);
+            for (std::size_t b = 1; b < bytes.size() && b < 3; ++b)
+                text += " " + std::to_string(bytes[b]);
+            texts.push_back(text);
+        }
+        return texts;
+    }
+
+    TScheme scheme;
+    TEditorCanvasReceiver receiver{&service};
+    TPostMessagePanel messagePanel{nullptr, &receiver};
 };
+
+// Notes the user wrote on the test canvas: quarters on staff steps 21 and 22,
+// which sound MIDI 62 and 64 in C major.
+void WriteTwoQuarters(TMotive& motive)
+{
+    motive.notes = {TNote(0, 21, 120), TNote(120, 22, 120)};
+    motive.NotifyChanged();
+}
 
 } // namespace
 
@@ -163,6 +227,45 @@ TEST_F(InstrumentEditorTest, ShowsTheSetByNameWithItsLayout)
     EXPECT_EQ(service.editorForm, &editor);
 }
 
+TEST_F(InstrumentEditorTest, TheTestCanvasEditsAnEmptyTwoFourMeasureWithAChordAsTheEditorCanvas)
+{
+    TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    TUMotiveCanvas* canvas = editor.testCanvas;
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->parentWidget(), editor.testPanel);
+    // 2 beats of 120 ticks: 240 / 30 x 23 + 19 + 21 pixels wide.
+    EXPECT_EQ(canvas->geometry(), QRect(20, 22, 224, 180));
+    EXPECT_EQ(canvas->motive, &editor.testMotive);
+    EXPECT_EQ(canvas->canvasNumber, 255);
+    EXPECT_EQ(service.editorCanvas, canvas);
+
+    const TMotive& motive = editor.testMotive;
+    EXPECT_EQ(motive.key.GetSign(), 0);
+    EXPECT_FALSE(motive.key.IsMinor());
+    EXPECT_EQ(motive.measure.GetLength(), 240);
+    EXPECT_EQ(motive.upbeat, 0);
+    EXPECT_TRUE(motive.notes.empty());
+    // One chord for its one measure, voiced in four parts on the staves.
+    ASSERT_EQ(motive.chords.size(), 1u);
+    EXPECT_EQ(motive.chords.front().time, 0);
+    const TVoices& voices = motive.chords.front().voices;
+    EXPECT_TRUE(std::all_of(voices.begin(), voices.end(), [](int step) { return IsOnStaff(step); }));
+    EXPECT_TRUE(voices[0] >= voices[1] && voices[1] >= voices[2] && voices[2] >= voices[3]);
+
+    // No history buttons in its chord strip and no drop mark in its corner:
+    // a canvas of the same motive with both differs exactly there.
+    TMotive same = motive;
+    TUMotiveCanvas plain(nullptr, &service, &same);
+    const QImage withBoth = plain.grab().toImage();
+    const QImage shown = canvas->grab().toImage();
+    const QRect history(3, 135, 36, 14);
+    const QRect corner(224 - 30, 120, 30, 33);
+    EXPECT_NE(shown.copy(history), withBoth.copy(history));
+    EXPECT_NE(shown.copy(corner), withBoth.copy(corner));
+    const QRect staves(0, 0, 224, 120);
+    EXPECT_EQ(shown.copy(staves), withBoth.copy(staves));
+}
+
 TEST_F(InstrumentEditorTest, DetachesFromTheSetAndTheMainWindowWhenDeleted)
 {
     {
@@ -170,6 +273,7 @@ TEST_F(InstrumentEditorTest, DetachesFromTheSetAndTheMainWindowWhenDeleted)
     }
     EXPECT_EQ(set.listener, nullptr);
     EXPECT_EQ(service.editorForm, nullptr);
+    EXPECT_EQ(service.editorCanvas, nullptr);
     set.SetMelodyVolume(1);
     EXPECT_TRUE(recorder.Bytes().empty());
 }
@@ -438,6 +542,87 @@ TEST_F(InstrumentEditorTest, ThePlayButtonQueuesTheTestMotiveAndFileCommandsStop
     });
 }
 
+TEST_F(InstrumentEditorTest, TheTestMotivePlaysWithTheEditedProgramsAndItsNotesLightUp)
+{
+    motivePlayer.GetTimer()->period = 3'600'000;
+    TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    std::vector<std::string> sent;
+    std::size_t played = 0;
+    bool lit = false;
+    bool imageChanged = false;
+    bool darkAgain = false;
+    Run(editor, [&](TInstrForm* shown) {
+        // The melody gets program 3 of the pianos.
+        WhenModal<TPitchList>([&](TPitchList* chooser) {
+            PressEntry(chooser, 3);
+            ReleaseEntry(chooser, 3);
+            chooser->okButton->click();
+        });
+        ClickLeft(shown->pitchButtons[TInstrForm::PLAY_MELODY]);
+        EXPECT_EQ(set.melodyProgram, 3);
+        WriteTwoQuarters(*shown->testCanvas->motive);
+        const QImage before = shown->testCanvas->FrontImage().copy();
+
+        played = recorder.Messages().size();
+        ClickLeft(shown->playButton);
+        motivePlayer.GetTimer()->TickNow();
+        QCoreApplication::sendPostedEvents(&messagePanel);
+        lit = shown->testCanvas->motive->notes.front().isHighlighted;
+        imageChanged = shown->testCanvas->FrontImage() != before;
+        for (int ticks = 0; motivePlayer.GetTimer()->IsRunning() && ticks < 1000; ++ticks)
+            motivePlayer.GetTimer()->TickNow();
+        QCoreApplication::sendPostedEvents(&messagePanel);
+        darkAgain = !shown->testCanvas->motive->notes.front().isHighlighted;
+        sent = SentSince(0);
+        shown->cancelButton->click();
+    });
+    EXPECT_TRUE(lit) << "the note that sounds is marked on the test canvas";
+    EXPECT_TRUE(imageChanged) << "and drawn so";
+    EXPECT_TRUE(darkAgain);
+
+    // The melody sounds on channel 0, the last program sent there before it
+    // being the chosen one.
+    const auto firstNote = std::find_if(sent.begin() + played, sent.end(),
+                                        [](const std::string& text) { return text.rfind("on 0 ", 0) == 0; });
+    ASSERT_NE(firstNote, sent.end());
+    EXPECT_EQ(firstNote->substr(0, 7), "on 0 62");
+    std::string lastProgram;
+    for (auto it = sent.begin(); it != firstNote; ++it)
+        if (it->rfind("program 0 ", 0) == 0)
+            lastProgram = *it;
+    EXPECT_EQ(lastProgram, "program 0 3");
+    EXPECT_NE(std::find_if(firstNote, sent.end(),
+                           [](const std::string& text) { return text.rfind("on 0 64", 0) == 0; }),
+              sent.end());
+    // Its chord and bass sound on channels 1 and 2.
+    for (const char* channel : {"on 1 ", "on 2 "})
+        EXPECT_NE(std::find_if(sent.begin() + played, sent.end(),
+                               [channel](const std::string& text) { return text.rfind(channel, 0) == 0; }),
+                  sent.end());
+}
+
+TEST_F(InstrumentEditorTest, NothingCanBeDroppedOnTheTestCanvas)
+{
+    TMotive other(TKey(0, false), TMeasure(2, 120));
+    other.notes = {TNote(0, 25, 240)};
+    TUMotiveCanvas source(nullptr, &service, &other);
+    TDragged handle(nullptr, &source);
+    TInstrForm editor(nullptr, &service, "Default", &actions, false);
+    bool accepted = true;
+    bool dropped = true;
+    Run(editor, [&](TInstrForm* shown) {
+        const QPoint inside = shown->testCanvas->mapToGlobal(QPoint(100, 60));
+        TDragManager::BeginDrag(&handle);
+        accepted = TDragManager::DragMove(inside);
+        dropped = TDragManager::Drop(inside);
+        shown->cancelButton->click();
+    });
+    EXPECT_FALSE(accepted);
+    EXPECT_FALSE(dropped);
+    EXPECT_TRUE(editor.testMotive.notes.empty());
+    EXPECT_TRUE(editor.testCanvas->GetHistory().empty());
+}
+
 TEST_F(InstrumentEditorTest, NameCellsCutTextsThatDoNotFit)
 {
     TInstrForm editor(nullptr, &service, "Default", &actions, false);
@@ -498,7 +683,12 @@ TEST_F(InstrumentEditorTest, ScreenshotsOfTheEditorAndThePitchChooser)
     TInstrForm editor(nullptr, &service, "Default", &actions, false);
     Run(editor, [&](TInstrForm* shown) {
         shown->muteBoxes[TInstrForm::MUTE_MELODY]->SetChecked(true);
-        EXPECT_TRUE(shown->grab().save(MORVANE_BUILD_DIR "/instrument_editor.png"));
+        WriteTwoQuarters(*shown->testCanvas->motive);
+        const QImage picture = shown->grab().toImage();
+        EXPECT_TRUE(picture.save(MORVANE_BUILD_DIR "/instrument_editor.png"));
+        // The test canvas's notation area is white inside the test group.
+        const QPoint inCanvas = shown->testCanvas->mapTo(shown, QPoint(112, 10));
+        EXPECT_EQ(picture.pixelColor(inCanvas), QColor(Qt::white));
         WhenModal<TPitchList>([](TPitchList* chooser) {
             EXPECT_TRUE(chooser->grab().save(MORVANE_BUILD_DIR "/pitch_chooser.png"));
             chooser->cancelButton->click();

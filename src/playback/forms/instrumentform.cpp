@@ -14,6 +14,7 @@
 #include "playback/forms/newinstrumentform.h"
 #include "playback/forms/openinstrform.h"
 #include "playback/motiveplayer.h"
+#include "views/umotivecanvas.h"
 
 namespace {
 
@@ -39,6 +40,12 @@ constexpr int METRONOME_SHARED_TOP = 63;
 
 constexpr int FILE_BUTTON_TOP = 5;
 constexpr int FILE_BUTTON_SIZE = 28;
+
+// The test canvas's place in the test group, and the number its note
+// messages carry so that the main window hands them back to it.
+constexpr int TEST_CANVAS_LEFT = 20;
+constexpr int TEST_CANVAS_TOP = 22;
+constexpr int TEST_CANVAS_NUMBER = 255;
 
 QGroupBox* MakeGroup(QWidget* parent, const char* title, int left, int top, int width, int height)
 {
@@ -136,6 +143,8 @@ TInstrForm::TInstrForm(QWidget* owner, TBaseService* service, std::string name, 
 TInstrForm::~TInstrForm()
 {
     StopPlaying();
+    service->SetEditorCanvas(nullptr);
+    DeleteTestCanvas();
     instrumentConf->listener = nullptr;
     service->SetEditorForm(nullptr);
 }
@@ -256,9 +265,23 @@ TFlatButton* TInstrForm::CreateFlatButton(QWidget* parent, const TGlyphRect& gly
 
 void TInstrForm::CreateTestArea()
 {
-    // The test canvas goes at (20, 22) of the test group once the editable
-    // motive canvas exists; until then the play button plays the test motive.
+    testCanvas = new TUMotiveCanvas(testPanel, service, &testMotive);
+    testCanvas->canvasNumber = TEST_CANVAS_NUMBER;
+    testCanvas->setGeometry(TEST_CANVAS_LEFT, TEST_CANVAS_TOP, testCanvas->GetCanvasWidth(),
+                            TMotiveCanvas::GetCanvasHeight());
+    service->SetEditorCanvas(testCanvas);
+    testCanvas->SetShowHistoryButtons(false);
+    testCanvas->SetDropEnabled(false);
+    testCanvas->ChooseChordsForNotes();
     playButton = CreateFlatButton(testPanel, GLYPH_INSTRUMENT_EDITOR[3], 251, 152, 27, 26, &playButtonListener);
+}
+
+void TInstrForm::DeleteTestCanvas()
+{
+    // The canvas listens to the test motive, a field that goes before the
+    // form's child widgets would.
+    delete testCanvas;
+    testCanvas = nullptr;
 }
 
 void TInstrForm::StopPlaying()

@@ -12,6 +12,7 @@ class QAction;
 class QGroupBox;
 class QMenuBar;
 class QPushButton;
+class TUMotiveCanvas;
 
 // The editor of instrument sets. It edits the main window's current set in
 // place and listens to it, so every change is sent to the MIDI port at once;
@@ -55,6 +56,8 @@ public:
     TFlatButton* saveButton = nullptr;
     TFlatButton* openButton = nullptr;
     TFlatButton* playButton = nullptr;
+    // The canvas of the test motive; owned, deleted before the motive.
+    TUMotiveCanvas* testCanvas = nullptr;
     TMotive testMotive;
     // The set's name: the file name without its extension.
     std::string setName;
@@ -74,7 +77,6 @@ public:
     QPushButton* cancelButton;
     QPushButton* helpBtn;
 
-    // The controllers of the rows and the listeners of the flat buttons.
     // The controllers of the rows and the listeners of the flat buttons.
     TNewActionListener newActionListener{this};
     TOpenActionListener openActionListener{this};
@@ -111,6 +113,7 @@ private:
     TFlatButton* CreateFlatButton(QWidget* parent, const TGlyphRect& glyph, int left, int top, int width,
                                   int height, TButtonListener* listener);
     void CreateTestArea();
+    void DeleteTestCanvas();
     void StopPlaying();
 
     void SaveActionExecute();

@@ -10,6 +10,7 @@
 #include "playback/motiveplayer.h"
 #include "playback/port/player.h"
 #include "views/glyphdrawing.h"
+#include "views/umotivecanvas.h"
 
 namespace {
 
@@ -363,5 +364,5 @@ void TSaveActionListener::HandleButtonPress(QWidget*)
 
 void TPlayButtonListener::HandleButtonPress(QWidget*)
 {
-    editor->service->GetMotivePlayer()->PlayMotive(&editor->testMotive, nullptr);
+    editor->service->GetMotivePlayer()->PlayMotive(editor->testCanvas->motive, editor->testCanvas);
 }
