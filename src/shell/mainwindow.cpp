@@ -371,6 +371,8 @@ void TMainWindow::RebuildPeriodPanel()
 void TMainWindow::PeriodChanged()
 {
     RebuildPeriodPanel();
+    if (parts != nullptr)
+        parts->UpdateEffectPanels(periodData.measure, periodData.key, periodData.upbeat);
     scheme.upbeat = periodData.upbeat;
     scheme.ResetSchemes();
     ShowCaption();
@@ -690,9 +692,9 @@ void TMainWindow::SetVariantViewDemoFlag(bool demo)
         floatingForm->SetVariantViewDemoFlag(demo);
 }
 
-QWidget* TMainWindow::GetEffectTab(int)
+QWidget* TMainWindow::GetEffectTab(int index)
 {
-    return nullptr;
+    return parts != nullptr ? parts->GetEffectTab(index) : nullptr;
 }
 
 QWidget* TMainWindow::GetSequenceUpPlayButton()
@@ -742,9 +744,10 @@ void TMainWindow::ScrollToMotive(int index)
         periodPanel->ScrollToMotive(index);
 }
 
-void TMainWindow::SelectEffectTabWithMotive(int index, TMotive*)
+void TMainWindow::SelectEffectTabWithMotive(int index, TMotive* motive)
 {
-    SelectEffectTab(index);
+    if (parts != nullptr)
+        parts->SelectEffectTabWithMotive(index, motive);
 }
 
 void TMainWindow::PlayPeriod()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "shell/services.h"
 
+class TKey;
 class TMainWindow;
 class TMeasure;
 class TProcessPlayingInterface;
@@ -88,8 +90,15 @@ public:
     // panel creation order.
     virtual std::vector<TCanvasSlot> CreateEffectPanels(QWidget* owner, TBaseService* service, TScheme* scheme) = 0;
     virtual void RemoveEffectPanels() = 0;
+    // Every development panel takes the period's meter, key and upbeat; their
+    // results are emptied.
+    virtual void UpdateEffectPanels(const TMeasure& meter, const TKey& key, std::int16_t upbeat) = 0;
     // Presses that development tab; out of range does nothing.
     virtual void SelectEffectTab(int index) = 0;
+    // Presses the tab and puts the motive into the first result of its panel.
+    virtual void SelectEffectTabWithMotive(int index, TMotive* motive) = 0;
+    // The development tab at the position; null outside.
+    virtual QWidget* GetEffectTab(int index) = 0;
     // The canvas slot of a motive canvas; an empty slot for any other control.
     virtual TCanvasSlot FindMotiveCanvas(QWidget* control) = 0;
     // The canvas's variant models (owned by the caller); null when it gives

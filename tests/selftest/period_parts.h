@@ -72,7 +72,10 @@ public:
     }
     std::vector<TCanvasSlot> CreateEffectPanels(QWidget*, TBaseService*, TScheme*) override { return {}; }
     void RemoveEffectPanels() override {}
+    void UpdateEffectPanels(const TMeasure&, const TKey&, std::int16_t) override {}
     void SelectEffectTab(int) override {}
+    void SelectEffectTabWithMotive(int, TMotive*) override {}
+    QWidget* GetEffectTab(int) override { return nullptr; }
     TCanvasSlot FindMotiveCanvas(QWidget*) override { return {}; }
     TVariantModel* CreateNoteVariantModel(TUMotiveCanvas*, int) override { return nullptr; }
     TVariantModel* CreateChordVariantModel(TUMotiveCanvas*) override { return nullptr; }

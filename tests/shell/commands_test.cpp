@@ -260,9 +260,9 @@ TEST_F(CommandsTest, OpeningAnInvalidDocumentStopsDetachesAndGivesTheDefaultPeri
 
     EXPECT_EQ(messages, (std::vector<std::string>{"Error|Unable to open file\n" + broken}));
     EXPECT_FALSE(window->IsPlayEnabled());
-    // The old strip went before reading; the default period got a new one,
-    // and no chords were chosen for it.
-    EXPECT_EQ(parts.log, (std::vector<std::string>{"strip deleted", "create strip"}));
+    // The old strip went before reading; the default period got a new one
+    // and the development panels its settings, and no chords were chosen.
+    EXPECT_EQ(parts.log, (std::vector<std::string>{"strip deleted", "create strip", "update effect panels 240 60"}));
     EXPECT_EQ(parts.cellsSeenAtRebuild, (std::vector<int>{0}));
     const TPeriodData& period = *window->GetPeriodData();
     ASSERT_EQ(period.sentences.size(), 2u);
@@ -754,9 +754,11 @@ TEST_F(CommandsTest, NewBuildsThePeriodTheDialogLaysOutAndHarmonisesItsFirstMoti
     EXPECT_EQ(period.upbeat, 60);
     EXPECT_EQ(period.GetTempo(), 100);
     EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
-    // The strip was rebuilt, then the first motive harmonised.
-    ASSERT_GE(parts.log.size(), 2u);
-    EXPECT_EQ(parts.log[parts.log.size() - 2], "create strip");
+    // The strip was rebuilt, the development panels took the new settings,
+    // then the first motive was harmonised.
+    ASSERT_GE(parts.log.size(), 3u);
+    EXPECT_EQ(parts.log[parts.log.size() - 3], "create strip");
+    EXPECT_EQ(parts.log[parts.log.size() - 2], "update effect panels 240 60");
     EXPECT_EQ(parts.log.back(), "choose chords");
     // Save goes to Save As again.
     window->SaveAction->trigger();

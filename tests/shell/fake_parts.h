@@ -131,7 +131,16 @@ public:
         return made;
     }
     void RemoveEffectPanels() override { log.push_back("remove effect panels"); }
+    void UpdateEffectPanels(const TMeasure& meter, const TKey&, std::int16_t upbeat) override
+    {
+        log.push_back("update effect panels " + std::to_string(meter.GetLength()) + " " + std::to_string(upbeat));
+    }
     void SelectEffectTab(int index) override { log.push_back("select tab " + std::to_string(index)); }
+    void SelectEffectTabWithMotive(int index, TMotive*) override
+    {
+        log.push_back("select tab with motive " + std::to_string(index));
+    }
+    QWidget* GetEffectTab(int) override { return nullptr; }
     TCanvasSlot FindMotiveCanvas(QWidget* control) override
     {
         return control == editorControl ? editorCanvas.Slot(&editorMotive) : TCanvasSlot();

@@ -93,7 +93,8 @@ TEST_F(MainWindowTest, PartsAreMadeAndRemovedInTheirOrder)
     {
         TMainWindow window(&parts);
         EXPECT_EQ(parts.log, (std::vector<std::string>{"create buffers 360", "create floating form",
-                                                       "create effect panels", "create strip", "select tab 1",
+                                                       "create effect panels", "create strip",
+                                                       "update effect panels 240 60", "select tab 1",
                                                        "choose chords"}));
         parts.log.clear();
     }
