@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "chooser/variantviewparts.h"
+#include "shell/mainwindow_parts.h"
+
+class TWMorvane;
+
+// The columns and the piano roll of the program's variant view: note columns
+// with their menu and the piano roll. There are no chord columns yet; the
+// view goes without them in chord editing.
+class TAppVariantViewParts : public TVariantViewParts
+{
+public:
+    std::unique_ptr<TVariantStrategy> CreateChordStrategy(TVariantView* view) override;
+    std::unique_ptr<TVariantStrategy> CreateNoteStrategy(TVariantView* view) override;
+    std::unique_ptr<TPianoRollPart> CreatePianoRoll(TVariantView* view) override;
+};
+
+// The floating window of the variant chooser with its variant view, as the
+// main window reaches it. The window is a top-level child of the owner; the
+// part deletes it unless the owner went first.
+class TAppFloatingFormPart : public TFloatingFormPart
+{
+public:
+    TAppFloatingFormPart(QWidget* owner, TBaseService* service, TBaseActionInterface* actions);
+    ~TAppFloatingFormPart() override;
+
+    QWidget* GetControl() override;
+    TColorPanelListener* GetVariantPopup() override;
+    void SetCaption(std::string text) override;
+    void StopTimer() override;
+    void ReleaseModel() override;
+    void HandleTick() override;
+    TVariantView* GetVariantView() override;
+    void SetVariantViewDemoFlag(bool demo) override;
+    void ForgetLastPlace() override;
+
+private:
+    // Outlives the view, which keeps a pointer to it.
+    TAppVariantViewParts parts;
+    QPointer<TWMorvane> form;
+    TVariantView* view = nullptr;
+};
+
+std::unique_ptr<TFloatingFormPart> CreateFloatingFormPart(QWidget* owner, TBaseService* service,
+                                                          TBaseActionInterface* actions);

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <memory>
+#include <vector>
+
+#include "chooser/models/variantmodel.h"
+#include "chooser/notecolumn.h"
+#include "chooser/variantview.h"
+#include "engine/scheme.h"
+#include "floatingformpart.h"
+#include "model/messagebundle.h"
+#include "platform/system_info.h"
+#include "playback/instruments.h"
+#include "playback/motiveplayer.h"
+#include "shell/service_doubles.h"
+#include "support/fake_pointer.h"
+#include "support/glyph_sheet.h"
+#include "support/recording_port.h"
+#include "views/resources.h"
+
+namespace {
+
+// Note editing on one measure of a motive: a note replaces what it covers.
+class TNoteModel : public TVariantModel
+{
+public:
+    TNoteModel(TMotive* motive, int position) : motive(motive), position(position) {}
+
+    const TKey& GetKey() const override { return motive->key; }
+    const TMeasure& GetMeasure() const override { return motive->measure; }
+    const std::list<TNote>& GetNotes() const override { return motive->notes; }
+    const std::list<TChord>& GetChords() override { return motive->chords; }
+    int GetPosition() const override { return position; }
+    void SetPosition(int ticks) override { position = ticks; }
+    int GetEndPosition() const override { return 240; }
+    bool IsChordMode() const override { return false; }
+    bool IsNoteMode() const override { return true; }
+    void SetChord(const TChord&) override {}
+    void PutNote(const TNote& note) override
+    {
+        std::erase_if(motive->notes, [&](const TNote& other) {
+            return other.time < note.time + note.duration && note.time < other.time + other.duration;
+        });
+        motive->notes.push_back(note);
+        motive->notes.sort(CompareNotesByTime);
+    }
+    void SetNotes(const std::list<TNote>&) override {}
+    void RemoveNoteAt(int) override {}
+    void FilterChordCandidates(std::vector<TChord>&, int) override {}
+    std::uint8_t GetContextKind(int) const override { return 3; }
+    bool ShowsStoredMotive() const override { return false; }
+    int GetStartPosition() const override { return 0; }
+    const TMotive* GetMotiveIdentity() const override { return motive; }
+    void MoveToMeasureStart() override {}
+    void MoveToMotiveStart() override {}
+    bool MoveToNextNote() override { return false; }
+    bool MoveToPreviousNote() override { return false; }
+    bool MoveToNextMotive() override { return false; }
+    bool MoveToPreviousMotive() override { return false; }
+    TMotive* GetMotive() const override { return motive; }
+    void NotifyMotiveChanged() override {}
+    void NotifyInsertPosition() override {}
+    void NotifyAboutToChange() override {}
+
+private:
+    TMotive* motive;
+    int position;
+};
+
+int RowMiddle(int step)
+{
+    return TNoteVariantStrategy::GetRowTop(step) + 9;
+}
+
+// The program's floating window part, made as the main window makes it, on
+// a fake pointer and a recorded port; a motive in 2/4 in C major with the
+// tonic on its bar line.
+class FloatingFormPart : public RecordingPortTest
+{
+protected:
+    void SetUp() override
+    {
+        RecordingPortTest::SetUp();
+        InstallGlyphSheet();
+        SetWindowsFamilyForTests(2);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        pointer = std::make_unique<TFakePointerService>(TPoint{screen.width(), screen.height()});
+        SetPointerServiceForTests(pointer.get());
+        service.player = &port;
+        service.bundle = &bundle;
+        service.instrumentConf = &instruments;
+        service.advancedMode = true;
+        service.cursorDelay = 10;
+        motivePlayer = std::make_unique<TMotivePlayer>(&port, &instruments);
+        service.motivePlayer = motivePlayer.get();
+        TChord tonic(1, 3, 0);
+        tonic.time = 0;
+        tonic.SetVoices({27, 23, 20, 13});
+        motive.SetChords({tonic});
+        scheme.mode = TScheme::MODE_ALL;
+        scheme.SetRhythmScheme({60, 120, 240}, false);
+        part = CreateFloatingFormPart(nullptr, &service, &actions);
+    }
+    void TearDown() override
+    {
+        part.reset();
+        motivePlayer.reset();
+        SetPointerServiceForTests(nullptr);
+        TResourceFactory::ClearCache();
+        RecordingPortTest::TearDown();
+    }
+
+    TPoint ScreenAt(int viewX, int viewY)
+    {
+        const TPoint origin = part->GetVariantView()->GetScreenOrigin();
+        return {origin.x + viewX, origin.y + viewY};
+    }
+
+    std::vector<std::vector<int>> NotesOn(int channel)
+    {
+        std::vector<std::vector<int>> out;
+        for (const TRecordedMidiMessage& message : recorder.Messages())
+            if (message.bytes.size() == 3 && message.bytes[0] == (0x90 | channel) && message.bytes[2] > 0)
+                out.push_back({message.bytes[1], message.bytes[2]});
+        return out;
+    }
+
+    TEngMessageBundle bundle;
+    TInstrumentConf instruments;
+    TScheme scheme;
+    TMotive motive{TKey(0, false), TMeasure(2, 120)};
+    std::unique_ptr<TFakePointerService> pointer;
+    std::unique_ptr<TMotivePlayer> motivePlayer;
+    TFakeBaseService service;
+    TFakeBaseActionInterface actions;
+    std::unique_ptr<TFloatingFormPart> part;
+};
+
+} // namespace
+
+TEST_F(FloatingFormPart, NoteChooserOpensAuditionsCandidatesAndReleasesThePointer)
+{
+    ASSERT_NE(part->GetControl(), nullptr);
+    EXPECT_FALSE(part->GetControl()->isVisible()) << "made hidden";
+    TColorPanelListener* popup = part->GetVariantPopup();
+    ASSERT_NE(popup, nullptr);
+    TVariantView* view = part->GetVariantView();
+    ASSERT_NE(view, nullptr);
+
+    // A press on a canvas opens the chooser on a note model at the bar line.
+    pointer->SetCursorPos(100, 560);
+    popup->ShowVariants(&scheme, new TNoteModel(&motive, 0), 100, 560);
+    part->StopTimer();
+    EXPECT_TRUE(part->GetControl()->isVisible());
+    ASSERT_NE(dynamic_cast<TNoteVariantStrategy*>(view->GetStrategy(0)), nullptr);
+    ASSERT_NE(dynamic_cast<TNoteVariantStrategy*>(view->GetStrategy(1)), nullptr);
+    EXPECT_FALSE(view->GetStrategy(1)->IsEmpty()) << "the other column offers notes";
+    EXPECT_NE(pointer->GetClipCursor(), (TRect{0, 0, pointer->GetScreenSize().x, pointer->GetScreenSize().y}))
+        << "held inside the chooser";
+    // The note columns carry their menu, whose title is the caption.
+    EXPECT_EQ(service.floatingFormCaptionKey, "motive editor");
+
+    // Released without crossing, the chooser stays open for a press in the
+    // right column, which writes and sounds the note.
+    popup->HideVariants();
+    const TPoint pressAt = ScreenAt(300, RowMiddle(20));
+    pointer->SetCursorPos(pressAt.x, pressAt.y);
+    view->HandleMouseDown(ssLeft, 300, RowMiddle(20));
+    part->StopTimer();
+    const auto& pitch = motive.key.GetPitchTable();
+    EXPECT_EQ(NotesOn(CHANNEL_EDIT_MELODY), (std::vector<std::vector<int>>{{pitch[20], VELOCITY_EDIT_NOTE}}));
+
+    // With Ctrl held the pointer moving to another row sounds that
+    // candidate at once.
+    recorder.Clear();
+    const TPoint moveTo = ScreenAt(260, RowMiddle(22));
+    pointer->SetCursorPos(moveTo.x, moveTo.y);
+    popup->ForwardMouseMove(ssLeft | ssCtrl, moveTo.x, moveTo.y);
+    EXPECT_EQ(NotesOn(CHANNEL_EDIT_MELODY), (std::vector<std::vector<int>>{{pitch[22], VELOCITY_EDIT_NOTE}}));
+
+    view->Close();
+    EXPECT_FALSE(part->GetControl()->isVisible());
+    const TPoint screen = pointer->GetScreenSize();
+    EXPECT_EQ(pointer->GetClipCursor(), (TRect{0, 0, screen.x, screen.y})) << "the pointer is free again";
+    part->ReleaseModel();
+    EXPECT_EQ(popup->GetVariantModel(), nullptr);
+}
+
+TEST_F(FloatingFormPart, ChordEditingOpensWithoutColumnsAndLeavesThePointerFree)
+{
+    // There are no chord columns: the chooser must neither hold the pointer
+    // nor fail.
+    class TChordModel : public TNoteModel
+    {
+    public:
+        using TNoteModel::TNoteModel;
+        bool IsChordMode() const override { return true; }
+        bool IsNoteMode() const override { return false; }
+    };
+    part->GetVariantPopup()->ShowVariants(&scheme, new TChordModel(&motive, 0), 100, 560);
+    part->StopTimer();
+    TVariantView* view = part->GetVariantView();
+    EXPECT_EQ(view->GetStrategy(0), nullptr);
+    part->GetVariantPopup()->ForwardMouseMove(ssLeft, 300, 300);
+    part->GetVariantPopup()->HideVariants();
+    view->Close();
+    const TPoint screen = pointer->GetScreenSize();
+    EXPECT_EQ(pointer->GetClipCursor(), (TRect{0, 0, screen.x, screen.y}));
+}
+
+TEST_F(FloatingFormPart, WindowGoesWithItsOwnerOrWithThePart)
+{
+    // The owner going first takes the window; the part then deletes nothing.
+    auto owner = std::make_unique<QWidget>();
+    auto owned = CreateFloatingFormPart(owner.get(), &service, &actions);
+    EXPECT_EQ(owned->GetControl()->parentWidget(), owner.get());
+    owner.reset();
+    EXPECT_EQ(owned->GetControl(), nullptr);
+    EXPECT_EQ(owned->GetVariantView(), nullptr);
+    owned->StopTimer();
+    owned.reset();
+}
