@@ -1,5 +1,6 @@
 #include "shell/viewparts.h"
 
+#include "shell/floatingformpart.h"
 #include "views/chordchoice.h"
 #include "views/developmentarea.h"
 #include "views/motivecanvas.h"
@@ -129,9 +130,10 @@ void TViewParts::FreeSharedBuffers()
     TMotiveCanvas::FreeSharedBuffer();
 }
 
-std::unique_ptr<TFloatingFormPart> TViewParts::CreateFloatingForm(QWidget*, TBaseService*, TBaseActionInterface*)
+std::unique_ptr<TFloatingFormPart> TViewParts::CreateFloatingForm(QWidget* owner, TBaseService* service,
+                                                                  TBaseActionInterface* actions)
 {
-    return nullptr;
+    return CreateFloatingFormPart(owner, service, actions);
 }
 
 std::unique_ptr<TPeriodStripPart> TViewParts::CreatePeriodStrip(QWidget* owner, TBaseService* service,

@@ -1,4 +1,4 @@
-#include "floatingformpart.h"
+#include "shell/floatingformpart.h"
 
 #include "chooser/floatingform.h"
 #include "chooser/menus.h"
