@@ -64,6 +64,16 @@ void DrawChord(QPainter& painter, qreal x, qreal y, bool hollow)
         painter.drawEllipse(QRectF(x, y - 5.0 * i, 8, 5.5));
 }
 
+// An arrow head at (x, y) pointing along (dx, dy), one of the four axes.
+void AddHead(QPainterPath& path, qreal x, qreal y, int dx, int dy)
+{
+    const qreal back = 4;
+    const qreal side = 3.5;
+    path.moveTo(x - dx * back + dy * side, y - dy * back + dx * side);
+    path.lineTo(x, y);
+    path.lineTo(x - dx * back - dy * side, y - dy * back - dx * side);
+}
+
 QPixmap Draw(std::int16_t id)
 {
     QPixmap pixmap(SIZE, SIZE);
@@ -128,6 +138,50 @@ QPixmap Draw(std::int16_t id)
         Stroke(painter, mark, 1.5);
         break;
     }
+    case CURSOR_CHANGEN: {
+        // A bar, the note's end, with arrows out to both sides.
+        QPainterPath stretch;
+        stretch.moveTo(16, 8);
+        stretch.lineTo(16, 24);
+        stretch.moveTo(5, 16);
+        stretch.lineTo(27, 16);
+        AddHead(stretch, 5, 16, -1, 0);
+        AddHead(stretch, 27, 16, 1, 0);
+        Stroke(painter, stretch, 1.5);
+        break;
+    }
+    case CURSOR_MOVEN: {
+        // A cross of four arrows around a small note body.
+        QPainterPath cross;
+        cross.moveTo(16, 4);
+        cross.lineTo(16, 28);
+        cross.moveTo(4, 16);
+        cross.lineTo(28, 16);
+        AddHead(cross, 16, 4, 0, -1);
+        AddHead(cross, 16, 28, 0, 1);
+        AddHead(cross, 4, 16, -1, 0);
+        AddHead(cross, 28, 16, 1, 0);
+        Stroke(painter, cross, 1.5);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(QColor(58, 58, 58));
+        painter.drawRect(QRectF(12.5, 13.5, 7, 5));
+        break;
+    }
+    case CURSOR_CURRTM: {
+        // The position marker over the position line.
+        QPainterPath line;
+        line.moveTo(6, 1);
+        line.lineTo(6, 30);
+        Stroke(painter, line, 1.5);
+        QPainterPath marker;
+        marker.moveTo(1, 1);
+        marker.lineTo(11, 1);
+        marker.lineTo(6, 8);
+        marker.closeSubpath();
+        painter.strokePath(marker, QPen(Qt::white, 2));
+        painter.fillPath(marker, QColor(69, 69, 69));
+        break;
+    }
     default:
         break;
     }
@@ -136,14 +190,25 @@ QPixmap Draw(std::int16_t id)
 
 QPoint HotSpot(std::int16_t id)
 {
-    return id == CURSOR_INOTE ? QPoint(3, 15) : QPoint(1, 1);
+    switch (id) {
+    case CURSOR_INOTE:
+        return {3, 15};
+    case CURSOR_CHANGEN:
+    case CURSOR_MOVEN:
+        return {16, 16};
+    case CURSOR_CURRTM:
+        return {6, 8};
+    default:
+        return {1, 1};
+    }
 }
 
 } // namespace
 
 QCursor GetProgramCursor(std::int16_t id)
 {
-    const bool known = (id >= CURSOR_DELETE && id <= CURSOR_INOTE) || id == CURSOR_PLAY || id == CURSOR_MSELECT;
+    const bool known = (id >= CURSOR_DELETE && id <= CURSOR_INOTE) || (id >= CURSOR_CURRTM && id <= CURSOR_CHANGEN) ||
+                       id == CURSOR_PLAY || id == CURSOR_MSELECT;
     if (!known)
         return QCursor(Qt::ArrowCursor);
     static std::map<std::int16_t, QCursor> cursors;
