@@ -18,66 +18,28 @@
 #include <ctime>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <dirent.h>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "painting_bench.h"
 #include "chooser/floatingform.h"
 #include "chooser/models/variantmodel.h"
 #include "chooser/variantstrategy.h"
 #include "chooser/variantview.h"
 #include "model/messagebundle.h"
 #include "platform/gui/pointer.h"
-#include "platform/program_dir.h"
 #include "playback/instruments.h"
 #include "playback/port/player.h"
 #include "playback/timer.h"
 #include "shell/messagepanel.h"
+#include "support/fake_note_model.h"
 #include "views/glyphdrawing.h"
 
 namespace {
-
-class TBenchModel : public TVariantModel
-{
-public:
-    explicit TBenchModel(TMotive* motive) : motive(motive) {}
-    const TKey& GetKey() const override { return motive->key; }
-    const TMeasure& GetMeasure() const override { return motive->measure; }
-    const std::list<TNote>& GetNotes() const override { return motive->notes; }
-    const std::list<TChord>& GetChords() override { return motive->chords; }
-    int GetPosition() const override { return 120; }
-    void SetPosition(int) override {}
-    int GetEndPosition() const override { return 240; }
-    bool IsChordMode() const override { return false; }
-    bool IsNoteMode() const override { return true; }
-    void SetChord(const TChord&) override {}
-    void PutNote(const TNote&) override {}
-    void SetNotes(const std::list<TNote>&) override {}
-    void RemoveNoteAt(int) override {}
-    void FilterChordCandidates(std::vector<TChord>&, int) override {}
-    std::uint8_t GetContextKind(int) const override { return 3; }
-    bool ShowsStoredMotive() const override { return false; }
-    int GetStartPosition() const override { return 0; }
-    const TMotive* GetMotiveIdentity() const override { return motive; }
-    void MoveToMeasureStart() override {}
-    void MoveToMotiveStart() override {}
-    bool MoveToNextNote() override { return false; }
-    bool MoveToPreviousNote() override { return false; }
-    bool MoveToNextMotive() override { return false; }
-    bool MoveToPreviousMotive() override { return false; }
-    TMotive* GetMotive() const override { return motive; }
-    void NotifyMotiveChanged() override {}
-    void NotifyInsertPosition() override {}
-    void NotifyAboutToChange() override {}
-
-private:
-    TMotive* motive;
-};
 
 // A column with the drawing of a full candidate column; a move redraws both
 // columns, as a column switch does.
@@ -273,7 +235,7 @@ void MeasureTimer(TVariantView* view, TBenchParts& parts, TMotive* motive, int p
     view->Close();
     parts.interval = period;
     const TPoint origin = view->GetScreenOrigin();
-    view->ShowVariants(nullptr, new TBenchModel(motive), origin.x + 100, origin.y + 500);
+    view->ShowVariants(nullptr, new TFakeNoteModel(motive, 120), origin.x + 100, origin.y + 500);
     TBenchColumn::ticks = 0;
     handlerNanoseconds = 0;
     handlerCalls = 0;
@@ -320,12 +282,8 @@ void MeasureBareTimer(int period)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    std::error_code error;
-    std::filesystem::copy_file(MORVANE_PROGRAM_DIR "/glyphs.bmp", GetProgramDir() + "glyphs.bmp",
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (!LoadGlyphSheet())
+    const auto application = StartPaintingBench(argc, argv);
+    if (!application)
         return 1;
 
     TBenchService service;
@@ -352,7 +310,7 @@ int main(int argc, char** argv)
     };
     // The timer's thread is made by its first start.
     const std::set<long> before = ThreadIds();
-    view->ShowVariants(nullptr, new TBenchModel(&motive), 100, 500);
+    view->ShowVariants(nullptr, new TFakeNoteModel(&motive, 120), 100, 500);
     long timerThread = 0;
     for (long id : ThreadIds())
         if (!before.contains(id))

@@ -6,12 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <cstdlib>
-#include <filesystem>
-
-#include "platform/program_dir.h"
-#include "views/glyphdrawing.h"
+#include "painting_bench.h"
 #include "views/motivecanvas.h"
 
 namespace {
@@ -70,14 +65,8 @@ BENCHMARK(BM_DrawOneMeasure)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    // The canvases take the glyph sheet from the program folder, which for
-    // this program is the bench folder.
-    std::error_code error;
-    std::filesystem::copy_file(MORVANE_PROGRAM_DIR "/glyphs.bmp", GetProgramDir() + "glyphs.bmp",
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (!LoadGlyphSheet())
+    const auto application = StartPaintingBench(argc, argv);
+    if (!application)
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -18,6 +18,7 @@
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "shell/service_doubles.h"
+#include "support/fake_note_model.h"
 #include "support/fake_pointer.h"
 #include "support/glyph_sheet.h"
 #include "support/recording_port.h"
@@ -27,64 +28,6 @@
 namespace {
 
 using TLog = std::vector<std::string>;
-
-// The note-editing model of one measure of a motive: notes are put in place
-// (a note replaces what it covers) and every call that matters is logged.
-class TNoteModel : public TVariantModel
-{
-public:
-    TNoteModel(TMotive* motive, int position, TLog* log) : motive(motive), position(position), log(log) {}
-
-    const TKey& GetKey() const override { return motive->key; }
-    const TMeasure& GetMeasure() const override { return motive->measure; }
-    const std::list<TNote>& GetNotes() const override { return motive->notes; }
-    const std::list<TChord>& GetChords() override { return motive->chords; }
-    int GetPosition() const override { return position; }
-    void SetPosition(int ticks) override
-    {
-        position = ticks;
-        log->push_back("SetPosition " + std::to_string(ticks));
-    }
-    int GetEndPosition() const override { return endPosition; }
-    bool IsChordMode() const override { return false; }
-    bool IsNoteMode() const override { return true; }
-    void SetChord(const TChord&) override {}
-    void PutNote(const TNote& note) override
-    {
-        log->push_back("PutNote " + std::to_string(note.time) + " " + std::to_string(note.pitch) + " "
-                       + std::to_string(note.duration));
-        std::erase_if(motive->notes, [&](const TNote& other) {
-            return other.time < note.time + note.duration && note.time < other.time + other.duration;
-        });
-        motive->notes.push_back(note);
-        motive->notes.sort(CompareNotesByTime);
-    }
-    void SetNotes(const std::list<TNote>&) override {}
-    void RemoveNoteAt(int) override {}
-    void FilterChordCandidates(std::vector<TChord>&, int) override {}
-    std::uint8_t GetContextKind(int) const override { return 3; }
-    bool ShowsStoredMotive() const override { return showsStored; }
-    int GetStartPosition() const override { return 0; }
-    const TMotive* GetMotiveIdentity() const override { return motive; }
-    void MoveToMeasureStart() override {}
-    void MoveToMotiveStart() override {}
-    bool MoveToNextNote() override { return false; }
-    bool MoveToPreviousNote() override { return false; }
-    bool MoveToNextMotive() override { return false; }
-    bool MoveToPreviousMotive() override { return false; }
-    TMotive* GetMotive() const override { return motive; }
-    void NotifyMotiveChanged() override { log->push_back("NotifyMotiveChanged"); }
-    void NotifyInsertPosition() override {}
-    void NotifyAboutToChange() override { log->push_back("NotifyAboutToChange"); }
-
-    int endPosition = 240;
-    bool showsStored = false;
-
-private:
-    TMotive* motive;
-    int position;
-    TLog* log;
-};
 
 class TNoteParts : public TVariantViewParts
 {
@@ -187,7 +130,7 @@ protected:
     void Open(int position, int endPosition = 240)
     {
         pointer->SetCursorPos(100, 560);
-        model = new TNoteModel(&motive, position, &log);
+        model = new TFakeNoteModel(&motive, position, &log);
         model->endPosition = endPosition;
         model->showsStored = showsStored;
         // Every opening starts in the left column.
@@ -284,7 +227,7 @@ protected:
     TNoteParts parts;
     TVariantView* view = nullptr;
     std::unique_ptr<TWMorvane> form;
-    TNoteModel* model = nullptr;
+    TFakeNoteModel* model = nullptr;
     TLog log;
     bool showsStored = false;
 };

@@ -15,59 +15,13 @@
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "shell/service_doubles.h"
+#include "support/fake_note_model.h"
 #include "support/fake_pointer.h"
 #include "support/glyph_sheet.h"
 #include "support/recording_port.h"
 #include "views/resources.h"
 
 namespace {
-
-// Note editing on one measure of a motive: a note replaces what it covers.
-class TNoteModel : public TVariantModel
-{
-public:
-    TNoteModel(TMotive* motive, int position) : motive(motive), position(position) {}
-
-    const TKey& GetKey() const override { return motive->key; }
-    const TMeasure& GetMeasure() const override { return motive->measure; }
-    const std::list<TNote>& GetNotes() const override { return motive->notes; }
-    const std::list<TChord>& GetChords() override { return motive->chords; }
-    int GetPosition() const override { return position; }
-    void SetPosition(int ticks) override { position = ticks; }
-    int GetEndPosition() const override { return 240; }
-    bool IsChordMode() const override { return false; }
-    bool IsNoteMode() const override { return true; }
-    void SetChord(const TChord&) override {}
-    void PutNote(const TNote& note) override
-    {
-        std::erase_if(motive->notes, [&](const TNote& other) {
-            return other.time < note.time + note.duration && note.time < other.time + other.duration;
-        });
-        motive->notes.push_back(note);
-        motive->notes.sort(CompareNotesByTime);
-    }
-    void SetNotes(const std::list<TNote>&) override {}
-    void RemoveNoteAt(int) override {}
-    void FilterChordCandidates(std::vector<TChord>&, int) override {}
-    std::uint8_t GetContextKind(int) const override { return 3; }
-    bool ShowsStoredMotive() const override { return false; }
-    int GetStartPosition() const override { return 0; }
-    const TMotive* GetMotiveIdentity() const override { return motive; }
-    void MoveToMeasureStart() override {}
-    void MoveToMotiveStart() override {}
-    bool MoveToNextNote() override { return false; }
-    bool MoveToPreviousNote() override { return false; }
-    bool MoveToNextMotive() override { return false; }
-    bool MoveToPreviousMotive() override { return false; }
-    TMotive* GetMotive() const override { return motive; }
-    void NotifyMotiveChanged() override {}
-    void NotifyInsertPosition() override {}
-    void NotifyAboutToChange() override {}
-
-private:
-    TMotive* motive;
-    int position;
-};
 
 int RowMiddle(int step)
 {
@@ -151,7 +105,7 @@ TEST_F(FloatingFormPart, NoteChooserOpensAuditionsCandidatesAndReleasesThePointe
 
     // A press on a canvas opens the chooser on a note model at the bar line.
     pointer->SetCursorPos(100, 560);
-    popup->ShowVariants(&scheme, new TNoteModel(&motive, 0), 100, 560);
+    popup->ShowVariants(&scheme, new TFakeNoteModel(&motive), 100, 560);
     part->StopTimer();
     EXPECT_TRUE(part->GetControl()->isVisible());
     ASSERT_NE(dynamic_cast<TNoteVariantStrategy*>(view->GetStrategy(0)), nullptr);
@@ -192,14 +146,9 @@ TEST_F(FloatingFormPart, ChordEditingOpensWithoutColumnsAndLeavesThePointerFree)
 {
     // There are no chord columns: the chooser must neither hold the pointer
     // nor fail.
-    class TChordModel : public TNoteModel
-    {
-    public:
-        using TNoteModel::TNoteModel;
-        bool IsChordMode() const override { return true; }
-        bool IsNoteMode() const override { return false; }
-    };
-    part->GetVariantPopup()->ShowVariants(&scheme, new TChordModel(&motive, 0), 100, 560);
+    auto* chordModel = new TFakeNoteModel(&motive);
+    chordModel->chordMode = true;
+    part->GetVariantPopup()->ShowVariants(&scheme, chordModel, 100, 560);
     part->StopTimer();
     TVariantView* view = part->GetVariantView();
     EXPECT_EQ(view->GetStrategy(0), nullptr);
