@@ -36,6 +36,7 @@
 #include "playback/port/player.h"
 #include "playback/timer.h"
 #include "shell/messagepanel.h"
+#include "shell/service_doubles.h"
 #include "support/fake_note_model.h"
 #include "views/glyphdrawing.h"
 
@@ -124,46 +125,22 @@ public:
     int interval = 2;
 };
 
-class TBenchService : public TBaseService
+// The main window as the open chooser sees it, in advanced mode.
+class TBenchService : public TFakeBaseService
 {
 public:
-    TPlayer* GetPlayer() override { return &player; }
-    TMotivePlayer* GetMotivePlayer() override { return nullptr; }
-    TMotiveAndListenerPair GetMotiveContext(TMotive*) override { return {}; }
-    TColorPanelListener* GetVariantPopup() override { return nullptr; }
-    void PlayMotiveInContext(TMotive*, TMotivePlayerListener*) override {}
-    TScheme* GetScheme() override { return nullptr; }
-    TMessageBundle* GetMessageBundle() override { return &bundle; }
-    TPeriodData* GetPeriodData() override { return nullptr; }
-    void SelectEffectTab(int) override {}
-    QWidget* GetPostMessagePanel() override { return panel; }
+    TBenchService()
+    {
+        player = &port;
+        bundle = &messages;
+        instrumentConf = &instruments;
+        advancedMode = true;
+    }
     bool IsFloatingFormVisible() override { return true; }
-    TUMotiveCanvas* SetEditorCanvas(QWidget*) override { return nullptr; }
-    int GetPeriodMotiveCount() override { return 0; }
-    int GetFloatingFormWidth() override { return 0; }
-    int GetCursorDelay() override { return 10; }
-    TInstrumentConf* GetInstrumentConf() override { return &instruments; }
-    void SetFloatingFormCaption(std::string) override {}
-    void EnableMainWindow(bool) override {}
-    void ScrollMotiveBesideFloatingForm(TMotive*, TMotive*) override {}
-    TMotivePlayerListener* FindMotivePlayerListener(TMotive*) override { return nullptr; }
-    TMotive* GetNextMotive(TMotive*) override { return nullptr; }
-    TMotive* GetPreviousMotive(TMotive*) override { return nullptr; }
-    void MoveInsertPositionToMotiveStart(TMotive*) override {}
-    void SetInsertPosition(TMotive*, int) override {}
-    TVariantModelAsistent* GetVariantModelAsistent() override { return nullptr; }
-    TVariantModel* CreateNoteVariantModel(TMotive*) override { return nullptr; }
-    TVariantModel* CreateChordVariantModel(TMotive*) override { return nullptr; }
-    void SetEditorForm(QWidget*) override {}
-    bool EnableEditorForm(bool) override { return false; }
-    bool IsManualVisible() override { return false; }
-    void CloseManual() override {}
-    bool IsAdvancedMode() override { return true; }
 
-    TPlayer player;
-    TEngMessageBundle bundle;
+    TPlayer port;
+    TEngMessageBundle messages;
     TInstrumentConf instruments;
-    QWidget* panel = nullptr;
 };
 
 class TTickReceiver : public TPanelMessageReceiver
@@ -289,7 +266,7 @@ int main(int argc, char** argv)
     TBenchService service;
     TTickReceiver receiver;
     TPostMessagePanel panel(nullptr, &receiver);
-    service.panel = &panel;
+    service.postMessagePanel = &panel;
     TBenchParts parts;
     TMotive motive(TKey(0, false), TMeasure(2, 120));
     motive.notes = {TNote(0, 20, 120), TNote(120, 22, 60)};

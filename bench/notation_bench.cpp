@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "painting_bench.h"
 #include "views/motivecanvas.h"
 
 namespace {
@@ -62,13 +61,3 @@ void BM_DrawOneMeasure(benchmark::State& state)
 BENCHMARK(BM_DrawOneMeasure)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    const auto application = StartPaintingBench(argc, argv);
-    if (!application)
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -24,3 +24,4 @@ inline std::unique_ptr<QApplication> StartPaintingBench(int& argc, char** argv)
         return nullptr;
     return application;
 }
+

@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-
-#include "painting_bench.h"
 #include "engine/scheme.h"
 #include "model/composition.h"
 #include "shell/service_doubles.h"
@@ -79,13 +77,3 @@ void BM_RepaintStrip(benchmark::State& state)
 BENCHMARK(BM_RepaintStrip)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    const auto application = StartPaintingBench(argc, argv);
-    if (!application)
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -64,14 +64,21 @@ void DrawChord(QPainter& painter, qreal x, qreal y, bool hollow)
         painter.drawEllipse(QRectF(x, y - 5.0 * i, 8, 5.5));
 }
 
-// An arrow head at (x, y) pointing along (dx, dy), one of the four axes.
-void AddHead(QPainterPath& path, qreal x, qreal y, int dx, int dy)
+// A line across the 32-pixel picture through its middle, from 4 to 28, with
+// an arrow head at both ends: horizontal or vertical.
+void AddDoubleArrow(QPainterPath& path, bool horizontal)
 {
-    const qreal back = 4;
-    const qreal side = 3.5;
-    path.moveTo(x - dx * back + dy * side, y - dy * back + dx * side);
-    path.lineTo(x, y);
-    path.lineTo(x - dx * back - dy * side, y - dy * back - dx * side);
+    const auto point = [horizontal](qreal along, qreal across) {
+        return horizontal ? QPointF(along, 16 + across) : QPointF(16 + across, along);
+    };
+    path.moveTo(point(4, 0));
+    path.lineTo(point(28, 0));
+    for (const qreal tip : {4.0, 28.0}) {
+        const qreal back = tip < 16 ? tip + 4 : tip - 4;
+        path.moveTo(point(back, -3.5));
+        path.lineTo(point(tip, 0));
+        path.lineTo(point(back, 3.5));
+    }
 }
 
 QPixmap Draw(std::int16_t id)
@@ -143,24 +150,15 @@ QPixmap Draw(std::int16_t id)
         QPainterPath stretch;
         stretch.moveTo(16, 8);
         stretch.lineTo(16, 24);
-        stretch.moveTo(5, 16);
-        stretch.lineTo(27, 16);
-        AddHead(stretch, 5, 16, -1, 0);
-        AddHead(stretch, 27, 16, 1, 0);
+        AddDoubleArrow(stretch, true);
         Stroke(painter, stretch, 1.5);
         break;
     }
     case CURSOR_MOVEN: {
         // A cross of four arrows around a small note body.
         QPainterPath cross;
-        cross.moveTo(16, 4);
-        cross.lineTo(16, 28);
-        cross.moveTo(4, 16);
-        cross.lineTo(28, 16);
-        AddHead(cross, 16, 4, 0, -1);
-        AddHead(cross, 16, 28, 0, 1);
-        AddHead(cross, 4, 16, -1, 0);
-        AddHead(cross, 28, 16, 1, 0);
+        AddDoubleArrow(cross, true);
+        AddDoubleArrow(cross, false);
         Stroke(painter, cross, 1.5);
         painter.setPen(QPen(Qt::white, 1));
         painter.setBrush(QColor(58, 58, 58));
