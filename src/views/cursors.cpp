@@ -64,6 +64,18 @@ void DrawChord(QPainter& painter, qreal x, qreal y, bool hollow)
         painter.drawEllipse(QRectF(x, y - 5.0 * i, 8, 5.5));
 }
 
+// A triangle filled in a colour inside a white outline.
+void DrawTriangle(QPainter& painter, QPointF a, QPointF b, QPointF c, const QColor& color, qreal outline)
+{
+    QPainterPath triangle;
+    triangle.moveTo(a);
+    triangle.lineTo(b);
+    triangle.lineTo(c);
+    triangle.closeSubpath();
+    painter.strokePath(triangle, QPen(Qt::white, outline));
+    painter.fillPath(triangle, color);
+}
+
 // A line across the 32-pixel picture through its middle, from 4 to 28, with
 // an arrow head at both ends: horizontal or vertical.
 void AddDoubleArrow(QPainterPath& path, bool horizontal)
@@ -128,13 +140,7 @@ QPixmap Draw(std::int16_t id)
     }
     case CURSOR_PLAY: {
         // A hand-sized play triangle.
-        QPainterPath triangle;
-        triangle.moveTo(4, 3);
-        triangle.lineTo(22, 13);
-        triangle.lineTo(4, 23);
-        triangle.closeSubpath();
-        painter.strokePath(triangle, QPen(Qt::white, 3));
-        painter.fillPath(triangle, QColor(0, 120, 0));
+        DrawTriangle(painter, {4, 3}, {22, 13}, {4, 23}, QColor(0, 120, 0), 3);
         break;
     }
     case CURSOR_MSELECT: {
@@ -171,13 +177,7 @@ QPixmap Draw(std::int16_t id)
         line.moveTo(6, 1);
         line.lineTo(6, 30);
         Stroke(painter, line, 1.5);
-        QPainterPath marker;
-        marker.moveTo(1, 1);
-        marker.lineTo(11, 1);
-        marker.lineTo(6, 8);
-        marker.closeSubpath();
-        painter.strokePath(marker, QPen(Qt::white, 2));
-        painter.fillPath(marker, QColor(69, 69, 69));
+        DrawTriangle(painter, {1, 1}, {11, 1}, {6, 8}, QColor(69, 69, 69), 2);
         break;
     }
     default:
