@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -18,6 +16,7 @@
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "shell/service_doubles.h"
+#include "support/chooser_fixture.h"
 #include "support/fake_note_model.h"
 #include "support/fake_pointer.h"
 #include "support/glyph_sheet.h"
@@ -66,53 +65,24 @@ private:
     TLog* log;
 };
 
-QRect ScreenArea()
-{
-    return QGuiApplication::primaryScreen()->geometry();
-}
-
 int RowMiddle(int step)
 {
     return TNoteVariantStrategy::GetRowTop(step) + 9;
 }
 
-// The floating form with a real variant view over note columns, a motive in
-// 2/4 in C major with the tonic chord on its bar line, the fake pointer and
-// the port on a recorder.
-class NoteColumn : public RecordingPortTest
+// The floating form with a real variant view over note columns.
+class NoteColumn : public ChooserTest
 {
 protected:
     void SetUp() override
     {
-        RecordingPortTest::SetUp();
-        InstallGlyphSheet();
-        SetWindowsFamilyForTests(2);
-        pointer = std::make_unique<TFakePointerService>(TPoint{ScreenArea().width(), ScreenArea().height()});
-        SetPointerServiceForTests(pointer.get());
-        service.player = &port;
-        service.bundle = &bundle;
-        service.instrumentConf = &instruments;
-        service.advancedMode = true;
-        service.cursorDelay = 10;
-        motivePlayer = std::make_unique<TMotivePlayer>(&port, &instruments);
-        service.motivePlayer = motivePlayer.get();
-        TChord tonic(1, 3, 0);
-        tonic.time = 0;
-        tonic.SetVoices({27, 23, 20, 13});
-        motive.SetChords({tonic});
-        // Every pitch of the range, lengths from the rhythm scheme.
-        scheme.mode = TScheme::MODE_ALL;
-        scheme.SetRhythmScheme({60, 120, 240}, false);
+        ChooserTest::SetUp();
         CreateForm();
     }
     void TearDown() override
     {
         form.reset();
-        motivePlayer.reset();
-        SetPointerServiceForTests(nullptr);
-        SetWindowsFamilyForTests(2);
-        TResourceFactory::ClearCache();
-        RecordingPortTest::TearDown();
+        ChooserTest::TearDown();
     }
 
     void CreateForm()
@@ -216,14 +186,6 @@ protected:
 
     QColor ViewPixel(int x, int y) { return QColor(view->FrontImage().pixel(x, y)); }
 
-    TEngMessageBundle bundle;
-    TInstrumentConf instruments;
-    TScheme scheme;
-    TMotive motive{TKey(0, false), TMeasure(2, 120)};
-    std::unique_ptr<TFakePointerService> pointer;
-    std::unique_ptr<TMotivePlayer> motivePlayer;
-    TFakeBaseService service;
-    TFakeBaseActionInterface actions;
     TNoteParts parts;
     TVariantView* view = nullptr;
     std::unique_ptr<TWMorvane> form;

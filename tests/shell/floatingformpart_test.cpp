@@ -19,6 +19,7 @@
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "shell/service_doubles.h"
+#include "support/chooser_fixture.h"
 #include "support/fake_note_model.h"
 #include "support/fake_pointer.h"
 #include "support/glyph_sheet.h"
@@ -36,42 +37,19 @@ int RowMiddle(int step)
     return TNoteVariantStrategy::GetRowTop(step) + 9;
 }
 
-// The program's floating window part, made as the main window makes it, on
-// a fake pointer and a recorded port; a motive in 2/4 in C major with the
-// tonic on its bar line.
-class FloatingFormPart : public RecordingPortTest
+// The program's floating window part, made as the main window makes it.
+class FloatingFormPart : public ChooserTest
 {
 protected:
     void SetUp() override
     {
-        RecordingPortTest::SetUp();
-        InstallGlyphSheet();
-        SetWindowsFamilyForTests(2);
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        pointer = std::make_unique<TFakePointerService>(TPoint{screen.width(), screen.height()});
-        SetPointerServiceForTests(pointer.get());
-        service.player = &port;
-        service.bundle = &bundle;
-        service.instrumentConf = &instruments;
-        service.advancedMode = true;
-        service.cursorDelay = 10;
-        motivePlayer = std::make_unique<TMotivePlayer>(&port, &instruments);
-        service.motivePlayer = motivePlayer.get();
-        TChord tonic(1, 3, 0);
-        tonic.time = 0;
-        tonic.SetVoices({27, 23, 20, 13});
-        motive.SetChords({tonic});
-        scheme.mode = TScheme::MODE_ALL;
-        scheme.SetRhythmScheme({60, 120, 240}, false);
+        ChooserTest::SetUp();
         part = CreateFloatingFormPart(nullptr, &service, &actions);
     }
     void TearDown() override
     {
         part.reset();
-        motivePlayer.reset();
-        SetPointerServiceForTests(nullptr);
-        TResourceFactory::ClearCache();
-        RecordingPortTest::TearDown();
+        ChooserTest::TearDown();
     }
 
     TPoint ScreenAt(int viewX, int viewY)
@@ -89,14 +67,6 @@ protected:
         return out;
     }
 
-    TEngMessageBundle bundle;
-    TInstrumentConf instruments;
-    TScheme scheme;
-    TMotive motive{TKey(0, false), TMeasure(2, 120)};
-    std::unique_ptr<TFakePointerService> pointer;
-    std::unique_ptr<TMotivePlayer> motivePlayer;
-    TFakeBaseService service;
-    TFakeBaseActionInterface actions;
     std::unique_ptr<TFloatingFormPart> part;
 };
 
