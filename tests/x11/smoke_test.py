@@ -124,7 +124,8 @@ class SmokeTest(unittest.TestCase):
                 if time.monotonic() > deadline:
                     session.screenshot("smoke-4-push-failed", image)
                     self.fail(f"the centre edge did not give way within {PUSH_TIMEOUT} s of pushing")
-                session.move_pointer_on_screen(x0 + CENTRE_LINE + 20, y0 + CHOSEN_ROW_Y)
+                # Where the program pulls the pointer back at once.
+                session.move_pointer_on_screen(x0 + CENTRE_LINE + 20, y0 + CHOSEN_ROW_Y, wait=False)
                 time.sleep(0.02)
                 image = session.grab(chooser)
             session.screenshot("smoke-5-pushed-through", session.wait_until_still(chooser))

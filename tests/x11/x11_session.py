@@ -355,15 +355,21 @@ class ProgramSession:
     def move_pointer(self, x, y):
         """Moves the pointer to window coordinates."""
         left, top, _, _ = self.geometry()
-        self._xdotool("mousemove", "--sync", str(left + x), str(top + y))
+        self.move_pointer_on_screen(left + x, top + y)
 
     def click(self, x, y, button=1):
         """Clicks at window coordinates."""
         self.move_pointer(x, y)
         self._xdotool("click", str(button))
 
-    def move_pointer_on_screen(self, x, y):
-        self._xdotool("mousemove", "--sync", str(x), str(y))
+    def move_pointer_on_screen(self, x, y, wait=True):
+        """Moves the pointer to screen coordinates; unless told not to, waits
+        until it got there (xdotool's wait would never end for a pointer
+        that is there already)."""
+        if not wait:
+            self._xdotool("mousemove", str(x), str(y))
+        elif self.pointer() != (x, y):
+            self._xdotool("mousemove", "--sync", str(x), str(y))
 
     def click_in(self, window, x, y, button=1):
         """Clicks at coordinates of the given window."""
