@@ -20,11 +20,11 @@ int main(int argc, char** argv)
             return 1;
         TAppHelpParts help;
         TViewParts parts;
+        // Made before the window, which outlives nothing it was given: its
+        // destructor stops and joins the self-tests' threads first.
+        TSelfTests selfTests;
         TMainWindow mainWindow(&parts);
         mainWindow.SetHelpParts(&help);
-        // Made after the window, so that it goes first: the self-tests'
-        // threads are stopped and joined while the window still stands.
-        TSelfTests selfTests;
         mainWindow.SetSelfTestParts(&selfTests);
         mainWindow.show();
         // Seeded only now, so the draws while the window was built are the

@@ -1,12 +1,16 @@
 #include "selftest/selftests.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "selftest/effecttest.h"
 #include "selftest/instrumenttest.h"
 #include "selftest/newdialogtest.h"
 #include "selftest/saveopentest.h"
+#include "selftest/stresstests.h"
 #include "selftest/varviewtest.h"
 #include "shell/mainwindow.h"
+#include "views/developmentarea.h"
 
 TSelfTests::TSelfTests(TDemoControls* controls)
     : controls(controls)
@@ -41,10 +45,13 @@ void TSelfTests::RunSelfTest(TSelfTestKind kind, TMainWindow* window)
         WriteVariantViewScript(window, false, false);
         break;
     case TSelfTestKind::UNIVERSAL:
+        Keep(std::make_unique<TTestUniversal>(window));
+        break;
     case TSelfTestKind::SCROLL:
+        Keep(std::make_unique<TScrollChecker>(window));
+        break;
     case TSelfTestKind::EFFECT:
-        // The stress and effect tests need the period strip and the
-        // development panels, which are not part of the program yet.
+        RunEffectTest(window);
         break;
     }
 }
@@ -68,4 +75,14 @@ void TSelfTests::WriteVariantViewScript(TMainWindow* window, bool fromNote, bool
     // Made suspended and deleted without ever running.
     TTestVariantViewThread writer(window, window, controls);
     writer.WriteRandomScript(fromNote, changeMode);
+}
+
+void TSelfTests::RunEffectTest(TMainWindow* window)
+{
+    TDevelopmentArea* area = FindDevelopmentArea(window);
+    if (area == nullptr)
+        throw std::runtime_error("The effect test needs the development panels.");
+    if (!RunEffectGenerationTest(area->GetPanels()))
+        throw std::runtime_error("The effect test found a motive that breaks the notation rules.\n" +
+                                 GetEffectReportPath());
 }

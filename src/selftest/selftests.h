@@ -27,12 +27,15 @@ public:
     // or runs the test to its end here; what that throws leaves the command.
     void RunSelfTest(TSelfTestKind kind, TMainWindow* window) override;
 
-    void EndThreads();
+    void EndThreads() override;
     // The threads started and not yet let go, oldest first.
     const std::vector<std::unique_ptr<TSelfTestThread>>& GetThreads() const { return threads; }
 
 private:
     void Keep(std::unique_ptr<TSelfTestThread> thread);
+    // Runs the effect-generation test on the main window's development
+    // panels; throws when it failed.
+    void RunEffectTest(TMainWindow* window);
     // Writes a random script of chooser gestures; runs nothing.
     void WriteVariantViewScript(TMainWindow* window, bool fromNote, bool changeMode);
 

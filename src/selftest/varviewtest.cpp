@@ -1,7 +1,9 @@
 #include "selftest/varviewtest.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <array>
+#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include "help/democontrols.h"
+#include "platform/gui/pointer.h"
+#include "platform/message_box.h"
 #include "model/messagebundle.h"
 #include "platform/program_dir.h"
 #include "platform/random.h"
@@ -29,21 +33,32 @@ constexpr std::array<const char*, 8> STEP_KEYS = {"PRESS",
                                                  "PRESS_TO_NEXT_MOTIVE",
                                                  "PRESS_PLAY"};
 constexpr int MODE_STEP = 8;
+// The overlay page shown while a replay runs.
+constexpr char REPLAY_PAGE[] = "helpSelectNotes1.html";
+// How long a menu item and a button are held down.
+constexpr int ITEM_PRESS_MS = 400;
+constexpr int BUTTON_PRESS_MS = 30;
+// Where a button is pressed, from its top-left corner.
+constexpr int BUTTON_PRESS_OFFSET = 3;
 const std::vector<int> FROM_NOTE_KINDS = {0, 1, 2, 3, 4, 5, 6, 7, 8};
 const std::vector<int> FROM_CHORD_KINDS = {0, 1, 2, 6, 7, 8};
 
 } // namespace
 
 TTestVariantViewThread::TTestVariantViewThread(TBaseService* baseService, TForHelpService* helpService,
-                                               TDemoControls* controls)
+                                               TDemoControls* controls, TChooserTestControls* chooser)
     : TDynamicHelpThread(baseService, helpService, controls),
-      viewControls(controls)
+      viewControls(controls),
+      chooser(chooser)
 {
 }
 
 TTestVariantViewThread::~TTestVariantViewThread()
 {
     Stop();
+    // A replay ended early leaves the windows disabled.
+    if (hostDisabled)
+        EnableHost();
 }
 
 std::string TTestVariantViewThread::GetScriptPath()
@@ -164,4 +179,227 @@ void TTestVariantViewThread::WriteStep(std::ostream& out, const std::string& typ
         out << " " << bundle->GetText("X") << opener << point->x << "\"" << " " << bundle->GetText("Y") << opener
             << point->y << "\"";
     out << bundle->GetText("CLOSE_BRACKET_WITH_END") << "\n";
+}
+
+// ---- Replay ----
+
+void TTestVariantViewThread::SyncStep(TStep step)
+{
+    Synchronize(static_cast<void (TDynamicHelpThread::*)()>(step));
+}
+
+void TTestVariantViewThread::Execute()
+{
+    // The windows' input guard goes first, so that the overlay's key hook,
+    // installed after it, hears every key before the guard eats it.
+    SyncStep(&TTestVariantViewThread::DisableHost);
+    Synchronize(&TTestVariantViewThread::OpenOverlay);
+    name = REPLAY_PAGE;
+    Synchronize(&TTestVariantViewThread::ShowOverlayPage);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        try {
+            RunStep(steps[i]);
+        } catch (...) {
+            currentIndex = i;
+            try {
+                SyncStep(&TTestVariantViewThread::ShowStepError);
+            } catch (...) {
+            }
+        }
+        // Stays set when the thread is asked to stop and nothing is read.
+        canceled = true;
+        Synchronize(&TTestVariantViewThread::ReadCanceledFlag);
+        if (canceled)
+            break;
+    }
+    Synchronize(&TTestVariantViewThread::CloseOverlay);
+    SyncStep(&TTestVariantViewThread::EnableHost);
+}
+
+void TTestVariantViewThread::RunStep(const TDo& step)
+{
+    static const std::array<std::pair<const char*, TStep>, 11> HANDLERS = {{
+        {"PRESS", &TTestVariantViewThread::StepPress},
+        {"MOVE", &TTestVariantViewThread::StepMove},
+        {"UP", &TTestVariantViewThread::StepUp},
+        {"PRESS_TO_PREVIOUS_MOTIVE", &TTestVariantViewThread::StepPressToPreviousMotive},
+        {"PRESS_TO_START", &TTestVariantViewThread::StepPressToStart},
+        {"PRESS_TO_TAKT_START", &TTestVariantViewThread::StepPressToTaktStart},
+        {"PRESS_TO_PREVIOUS_NOTE", &TTestVariantViewThread::StepPressToPreviousNote},
+        {"PRESS_TO_NEXT_NOTE", &TTestVariantViewThread::StepPressToNextNote},
+        {"PRESS_TO_NEXT_MOTIVE", &TTestVariantViewThread::StepPressToNextMotive},
+        {"PRESS_PLAY", &TTestVariantViewThread::StepPressPlay},
+        {"PRESS_CHANGE_MODE", &TTestVariantViewThread::StepPressChangeMode},
+    }};
+    // An empty type (the play button of scripts without mode changes) is no
+    // step kind.
+    if (step.typeText.empty())
+        return;
+    for (const auto& [key, handler] : HANDLERS)
+        if (step.typeText == bundle->GetText(key)) {
+            current = step;
+            (this->*handler)();
+            return;
+        }
+}
+
+void TTestVariantViewThread::StepPress()
+{
+    SyncStep(&TTestVariantViewThread::PointAndPress);
+}
+
+void TTestVariantViewThread::StepMove()
+{
+    SyncStep(&TTestVariantViewThread::PointClampedAndMove);
+}
+
+void TTestVariantViewThread::StepUp()
+{
+    SyncStep(&TTestVariantViewThread::PointAndRelease);
+}
+
+void TTestVariantViewThread::StepPressToPreviousMotive()
+{
+    ClickItem(0, 0);
+}
+
+void TTestVariantViewThread::StepPressToStart()
+{
+    ClickItem(1, 1);
+}
+
+void TTestVariantViewThread::StepPressToTaktStart()
+{
+    ClickItem(2, 0);
+}
+
+void TTestVariantViewThread::StepPressToPreviousNote()
+{
+    ClickItem(4, 0);
+}
+
+void TTestVariantViewThread::StepPressToNextNote()
+{
+    ClickItem(5, 0);
+}
+
+void TTestVariantViewThread::StepPressToNextMotive()
+{
+    ClickItem(6, 2);
+}
+
+void TTestVariantViewThread::StepPressPlay()
+{
+    ClickButton(true);
+}
+
+void TTestVariantViewThread::StepPressChangeMode()
+{
+    ClickButton(false);
+}
+
+void TTestVariantViewThread::ClickItem(int note, int chord)
+{
+    noteItem = note;
+    chordItem = chord;
+    itemPoint = {-1, -1};
+    SyncStep(&TTestVariantViewThread::ReadItemPoint);
+    // A press at (-1, -1) would land outside the view.
+    if (itemPoint.x == -1 && itemPoint.y == -1)
+        return;
+    current.x = itemPoint.x;
+    current.y = itemPoint.y;
+    SyncStep(&TTestVariantViewThread::PointAndPress);
+    Sleep(ITEM_PRESS_MS);
+    Synchronize(&TTestVariantViewThread::SendVariantViewMouseUp);
+}
+
+void TTestVariantViewThread::ClickButton(bool play)
+{
+    playButtonStep = play;
+    SyncStep(&TTestVariantViewThread::PointAtButtonAndPress);
+    Sleep(BUTTON_PRESS_MS);
+    Synchronize(&TTestVariantViewThread::SendButtonMouseUp);
+}
+
+bool TTestVariantViewThread::PointAtView(TPoint client)
+{
+    QWidget* view = viewControls != nullptr ? viewControls->GetVariantViewControl() : nullptr;
+    if (view == nullptr)
+        return false;
+    const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+    GetPointerService().SetCursorPos(origin.x() + client.x, origin.y() + client.y);
+    return true;
+}
+
+void TTestVariantViewThread::PointAndPress()
+{
+    if (!PointAtView({current.x, current.y}))
+        return;
+    cursorX = current.x;
+    cursorY = current.y;
+    SendVariantViewMouseDown();
+}
+
+void TTestVariantViewThread::PointAndRelease()
+{
+    if (!PointAtView({current.x, current.y}))
+        return;
+    cursorX = current.x;
+    cursorY = current.y;
+    SendVariantViewMouseUp();
+}
+
+void TTestVariantViewThread::PointClampedAndMove()
+{
+    QWidget* view = viewControls != nullptr ? viewControls->GetVariantViewControl() : nullptr;
+    if (view == nullptr)
+        return;
+    TPointerService& pointer = GetPointerService();
+    const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+    const TRect clip = pointer.GetClipCursor();
+    const long long x = std::clamp<long long>(static_cast<long long>(origin.x()) + current.x, clip.left,
+                                              std::max(clip.left, clip.right - 1));
+    const long long y = std::clamp<long long>(static_cast<long long>(origin.y()) + current.y, clip.top,
+                                              std::max(clip.top, clip.bottom - 1));
+    pointer.SetCursorPos(static_cast<int>(x), static_cast<int>(y));
+    cursorX = static_cast<int>(x - origin.x());
+    cursorY = static_cast<int>(y - origin.y());
+    SendVariantViewMouseMove();
+}
+
+void TTestVariantViewThread::ReadItemPoint()
+{
+    if (chooser != nullptr)
+        itemPoint = chooser->GetItemScreenPoint(noteItem, chordItem);
+}
+
+void TTestVariantViewThread::PointAtButtonAndPress()
+{
+    flatButton = nullptr;
+    if (chooser == nullptr)
+        return;
+    flatButton = playButtonStep ? chooser->GetPlayButton() : chooser->GetModeButton();
+    if (flatButton == nullptr)
+        return;
+    const QPoint origin = flatButton->mapToGlobal(QPoint(0, 0));
+    GetPointerService().SetCursorPos(origin.x() + BUTTON_PRESS_OFFSET, origin.y() + BUTTON_PRESS_OFFSET);
+    SendButtonMouseDown();
+}
+
+void TTestVariantViewThread::ShowStepError()
+{
+    PlatformShowMessage("error at " + std::to_string(currentIndex) + "step.", bundle->GetText("error"));
+}
+
+void TTestVariantViewThread::DisableHost()
+{
+    hostDisabled = true;
+    DisableHostWindows();
+}
+
+void TTestVariantViewThread::EnableHost()
+{
+    hostDisabled = false;
+    EnableHostWindows();
 }

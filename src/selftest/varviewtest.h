@@ -1,22 +1,61 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "help/dynamichelp.h"
 #include "platform/gui/canvas.h"
+
+class QWidget;
+
+// One step of a chooser test: its type text, as the message bundle gives the
+// step kind's key, and its point in client coordinates of the variant view.
+struct TDo
+{
+    std::string typeText;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// What the replay of chooser steps needs of the chooser besides its variant
+// view. User-interface thread.
+class TChooserTestControls
+{
+public:
+    virtual ~TChooserTestControls() = default;
+    // The client point in the view of a menu item of the active column: the
+    // note item while the view edits notes, the chord item while it edits
+    // chords; (-1, -1) when there is none.
+    virtual TPoint GetItemScreenPoint(int noteItem, int chordItem) = 0;
+    // The floating window's play and mode buttons; null when missing.
+    virtual QWidget* GetPlayButton() = 0;
+    virtual QWidget* GetModeButton() = 0;
+};
 
 // A developer test of the variant chooser on the demonstration engine. Its
 // Test-menu commands only write a random script of chooser gestures (press,
 // moves, release, menu items, the play and mode buttons) in client points of
 // the variant view, to "Logs/varian_view_test.txt" in the program folder.
+// Started, it replays its steps against the open chooser with the overlay
+// shown and the host windows disabled; any key ends the replay after the
+// step that runs.
 class TTestVariantViewThread : public TDynamicHelpThread
 {
 public:
-    // The controls give the variant view whose size the points fall in; none
-    // given, or no view, puts every point at (0, 0). Nothing is owned.
-    TTestVariantViewThread(TBaseService* baseService, TForHelpService* helpService, TDemoControls* controls);
+    // The controls give the variant view whose size the points fall in and
+    // that the steps operate; none given, or no view, puts every point at
+    // (0, 0) and makes the view's steps do nothing. Without the chooser's
+    // controls the menu and button steps do nothing. Nothing is owned; the
+    // thread goes before the main window.
+    TTestVariantViewThread(TBaseService* baseService, TForHelpService* helpService, TDemoControls* controls,
+                           TChooserTestControls* chooser = nullptr);
+    // Ends a running replay and gives the host windows back.
     ~TTestVariantViewThread() override;
+
+    // The steps the replay runs, in order.
+    std::vector<TDo> steps;
 
     static std::string GetScriptPath();
 
@@ -27,7 +66,46 @@ public:
     // cannot be written.
     void WriteRandomScript(bool fromNote, bool changeMode);
 
+protected:
+    // The replay: every step in order, each inside its own guard; a step
+    // that throws is reported as "error at <i>step." and the next one runs.
+    void Execute() override;
+
 private:
+    using TStep = void (TTestVariantViewThread::*)();
+
+    // Runs the handler of the step's kind; no match does nothing.
+    void RunStep(const TDo& step);
+    void StepPress();
+    void StepMove();
+    void StepUp();
+    void StepPressToPreviousMotive();
+    void StepPressToStart();
+    void StepPressToTaktStart();
+    void StepPressToPreviousNote();
+    void StepPressToNextNote();
+    void StepPressToNextMotive();
+    void StepPressPlay();
+    void StepPressChangeMode();
+    // A menu item of the active column, pressed for 400 ms; nothing when
+    // the column has no such item.
+    void ClickItem(int noteItem, int chordItem);
+    // Presses the button for 30 ms.
+    void ClickButton(bool play);
+    void SyncStep(TStep step);
+
+    // User-interface-thread steps.
+    void PointAndPress();
+    void PointClampedAndMove();
+    void PointAndRelease();
+    void ReadItemPoint();
+    void PointAtButtonAndPress();
+    void ShowStepError();
+    void DisableHost();
+    void EnableHost();
+    // Moves the pointer to the view's client point; false without a view.
+    bool PointAtView(TPoint client);
+
     TPoint RandomViewPoint();
     static TPoint JitterPoint(TPoint point);
     void WriteMoveStep(std::ostream& out, TPoint point);
@@ -35,4 +113,13 @@ private:
     void WriteStep(std::ostream& out, const std::string& type, const TPoint* point);
 
     TDemoControls* viewControls;
+    TChooserTestControls* chooser;
+    // The step being replayed and its index.
+    TDo current;
+    std::size_t currentIndex = 0;
+    TPoint itemPoint;
+    int noteItem = 0;
+    int chordItem = 0;
+    bool playButtonStep = false;
+    bool hostDisabled = false;
 };

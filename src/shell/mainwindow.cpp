@@ -63,6 +63,9 @@ TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
 
 TMainWindow::~TMainWindow()
 {
+    // The self-tests' threads work on the controls: they end first.
+    if (selfTestParts != nullptr)
+        selfTestParts->EndThreads();
     if (deviceOpening.joinable())
         deviceOpening.join();
     // Nothing plays and nothing posts any more before a control goes.

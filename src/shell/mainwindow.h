@@ -205,6 +205,8 @@ public:
     void SetHelpParts(THelpParts* help) { helpParts = help; }
     // The self-tests of the Test menu; null: its items do nothing. Not owned.
     void SetSelfTestParts(TSelfTestParts* selfTests) { selfTestParts = selfTests; }
+    // The parts of the main screen given at construction; null without.
+    TMainWindowParts* GetParts() const { return parts; }
     // The runner of the commands' dialogs; null restores the window's own.
     // Not owned.
     void SetCommandDialogs(TCommandDialogs* runner) { dialogs = runner != nullptr ? runner : &ownDialogs; }

@@ -174,10 +174,13 @@ enum class TSelfTestKind {
     GENERATE_FROM_CHORD_NO_CHANGE_MODE
 };
 
-// Runs the self-tests; the worker-thread ones are started and not kept.
+// Runs the self-tests; the worker-thread ones are started and kept by it.
 class TSelfTestParts
 {
 public:
     virtual ~TSelfTestParts() = default;
     virtual void RunSelfTest(TSelfTestKind kind, TMainWindow* window) = 0;
+    // Stops and joins every worker-thread test; the main window calls it
+    // before any of its controls goes.
+    virtual void EndThreads() {}
 };

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void AnnotateIgnoreWritesBegin(const char* file, int line);
+extern "C" void AnnotateIgnoreWritesEnd(const char* file, int line);
+#endif
+
 // The main window's interfaces as the rest of the program sees it: views,
 // forms, models and dialogs get plain pointers to these and never hold the
 // main window itself. Every operation runs on the user-interface thread
@@ -297,6 +302,17 @@ public:
 // when the panel goes are dropped. A null panel takes nothing.
 inline void PostPanelMessage(QWidget* panel, int message, int wParam, std::int32_t lParam)
 {
-    if (panel != nullptr)
-        QCoreApplication::postEvent(panel, new TPanelMessageEvent(message, wParam, lParam));
+    if (panel == nullptr)
+        return;
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer does not see into Qt's event queue, which hands the
+    // event over to the user-interface thread under its own lock: the
+    // writes that make the event are left out of the record.
+    AnnotateIgnoreWritesBegin(__FILE__, __LINE__);
+#endif
+    auto* event = new TPanelMessageEvent(message, wParam, lParam);
+#if defined(__SANITIZE_THREAD__)
+    AnnotateIgnoreWritesEnd(__FILE__, __LINE__);
+#endif
+    QCoreApplication::postEvent(panel, event);
 }

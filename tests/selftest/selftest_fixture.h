@@ -26,7 +26,7 @@
 
 namespace fs = std::filesystem;
 
-inline const std::vector<std::string> PROGRAM_FILES = {"ptts", "mids", "instruments", "Logs", "config.xml"};
+inline const std::vector<std::string> PROGRAM_FILES = {"ptts", "mids", "instruments", "Logs", "config.xml", "effects.txt"};
 
 // A self-test against a main window in the tests' own program folder: MIDI
 // goes to a recorder, message boxes are collected as "caption|text", and the
@@ -41,7 +41,7 @@ protected:
         SetMidiSystemForTests(&recorder);
         previousHandler = SetMessageBoxHandler(
             [this](const std::string& text, const std::string& caption) { messages.push_back(caption + "|" + text); });
-        window = std::make_unique<TMainWindow>(&parts);
+        window = std::make_unique<TMainWindow>(Parts());
         window->SetSelfTestParts(&selfTests);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (window->IsOpeningMidiDevice() && std::chrono::steady_clock::now() < deadline)
@@ -61,6 +61,9 @@ protected:
         SetMidiSystemForTests(nullptr);
         RemoveProgramFiles();
     }
+
+    // The parts the main window is built with.
+    virtual TMainWindowParts* Parts() { return &parts; }
 
     static void RemoveProgramFiles()
     {
