@@ -65,6 +65,9 @@ TMainWindow::~TMainWindow()
 {
     if (deviceOpening.joinable())
         deviceOpening.join();
+    // A running demonstration is stopped and joined while every control it
+    // operates still stands.
+    EndDemo();
     // Nothing plays and nothing posts any more before a control goes.
     motivePlayer.DetachListenersAndStop();
     player.SendGMSystemOn();
@@ -80,7 +83,6 @@ TMainWindow::~TMainWindow()
     RemovePeriodPanel();
     delete messagePanel;
     messagePanel = nullptr;
-    EndDemo();
     FreeManualForm();
     // The shared drawing buffers go only after every control that paints
     // into them.

@@ -1,0 +1,204 @@
+// The four demonstrations run on the real main window, headless: the pointer
+// is a fake one, MIDI goes to a recorder, and the pauses are shortened.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <fstream>
+#include <set>
+
+#include "demo_window.h"
+#include "help/dynamichelp.h"
+#include "help/helpform.h"
+#include "help/webbrowser.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every pause of a demonstration lasts a fifteenth: a hold unit is 1 ms.
+constexpr int SPEED_UP = 15;
+
+std::string DocumentText(const TPeriodData& period)
+{
+    std::ostringstream out;
+    period.WriteXml(out, 0);
+    return out.str();
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The notes of a motive as "time:step/length" words.
+std::string NotesOf(const TMotive& motive)
+{
+    std::string text;
+    for (const TNote& note : motive.notes)
+        text += (text.empty() ? "" : " ") + std::to_string(note.time) + ":" + std::to_string(note.pitch) + "/" +
+                std::to_string(note.duration);
+    return text;
+}
+
+THelpForm* FindOverlay()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* overlay = dynamic_cast<THelpForm*>(widget))
+            return overlay;
+    return nullptr;
+}
+
+// The page the overlay shows now; empty without an overlay.
+std::string OverlayPage()
+{
+    THelpForm* overlay = FindOverlay();
+    if (overlay == nullptr)
+        return {};
+    const std::string url = overlay->browser->LocationUrl();
+    const std::size_t slash = url.find_last_of('/');
+    return slash == std::string::npos ? url : url.substr(slash + 1);
+}
+
+class Demonstrations : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TDemoWindowEnvironment::CopyHelpFolder();
+        SetHelpSpeedUpForTests(SPEED_UP);
+        window = std::make_unique<TMainWindow>(&parts);
+        window->SetHelpParts(&help);
+        window->move(40, 30);
+        window->show();
+        TDemoWindowEnvironment::WaitForMidiDevice(*window);
+        // The user's own document, saved under a name of its own.
+        TMotive& first = *window->GetPeriodCells()[0]->GetMotive();
+        first.SetNotes({TNote(180, 18, 120), TNote(300, 19, 120)});
+        ASSERT_TRUE(window->SaveDocumentTo(GetProgramDir() + "mine.ptt"));
+        first.SetNotes({TNote(180, 18, 60), TNote(240, 17, 180)});
+        userDocument = DocumentText(window->periodData);
+        userTitle = window->periodData.title;
+        // The file the parking must write, byte for byte.
+        TPeriodData copy(window->periodData);
+        ASSERT_TRUE(copy.SaveToFile(GetProgramDir() + "expected.ptt"));
+        std::filesystem::remove(GetProgramDir() + "dynamichelp/temp.ptt");
+        environment.messages.clear();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SetHelpSpeedUpForTests(1);
+    }
+
+    THelpDemonstration* Demo() { return dynamic_cast<THelpDemonstration*>(window->GetCurrentDemo()); }
+
+    // Runs the event loop until the demonstration has ended, calling the
+    // observer on every turn.
+    bool RunToEnd(const std::function<void()>& observe = {}, std::chrono::seconds most = 90s)
+    {
+        return TDemoWindowEnvironment::RunUntil(
+            [&] {
+                if (observe)
+                    observe();
+                return Demo() == nullptr || Demo()->HasEnded();
+            },
+            most);
+    }
+    bool RunUntilPage(const std::string& page)
+    {
+        return TDemoWindowEnvironment::RunUntil([&] { return OverlayPage() == page; }, 60s);
+    }
+
+    // After any ending: the user's document and title, both windows enabled,
+    // no overlay, the default cursor, the chooser closed.
+    void ExpectUserStateBack()
+    {
+        EXPECT_EQ(DocumentText(window->periodData), userDocument);
+        EXPECT_EQ(window->periodData.title, userTitle);
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_EQ(FindOverlay(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        ASSERT_NE(window->GetVariantView(), nullptr);
+        EXPECT_EQ(window->GetVariantView()->GetVariantModel(), nullptr);
+        EXPECT_FALSE(window->IsFloatingFormVisible());
+    }
+
+    // The main window with the overlay and the chooser where they stand.
+    QImage Screenshot()
+    {
+        QImage shot = window->grab().toImage();
+        QPainter painter(&shot);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget == window.get() || !widget->isVisible() || widget->width() < 50)
+                continue;
+            painter.drawPixmap(widget->pos() - window->pos(), widget->grab());
+        }
+        return shot;
+    }
+    void SaveScreenshot(const std::string& name)
+    {
+        EXPECT_TRUE(Screenshot().save(QString::fromStdString(std::string(MORVANE_BUILD_DIR) + "/" + name + ".png")));
+    }
+
+    TDemoWindowEnvironment environment;
+    TViewParts parts;
+    TDemoHelpParts help;
+    std::unique_ptr<TMainWindow> window;
+    std::string userDocument;
+    std::string userTitle;
+};
+
+const char SCRIPT_ERROR[] = "Error|There was an error. To execute given demonstration script it is impossible";
+
+// ---- Runs to the end ----
+
+TEST_F(Demonstrations, SelectNotesWritesEachTakeIntoTheFirstCellAndRestoresTheUserDocument)
+{
+    window->StartSelectNotesDemo();
+    ASSERT_NE(Demo(), nullptr);
+    std::vector<std::string> seen;
+    bool shot = false;
+    ASSERT_TRUE(RunToEnd([&] {
+        if (OverlayPage().empty())
+            return;
+        const std::vector<TUMotiveSet*> cells = window->GetPeriodCells();
+        if (cells.empty())
+            return;
+        const std::string notes = NotesOf(*cells[0]->GetMotive());
+        if (seen.empty() || seen.back() != notes)
+            seen.push_back(notes);
+        if (!shot && window->IsFloatingFormVisible() && cells[0]->GetMotive()->notes.size() >= 2) {
+            // The user's clicks and keys do not reach the window meanwhile.
+            EXPECT_FALSE(window->isEnabled());
+            SaveScreenshot("demo_select_notes");
+            shot = true;
+        }
+    }));
+    EXPECT_TRUE(shot);
+    // The melodies the four takes write, each once the chooser closed.
+    // The melody each of the four takes leaves, in the order of the takes:
+    // the second replaces the first, the third rewrites from the middle, the
+    // fourth changes the first note's pitch with Ctrl held.
+    const std::vector<std::string> takes = {
+        "180:20/60 240:22/60 300:21/60 360:23/60",
+        "180:24/60 240:22/60 300:21/60 360:21/60",
+        "180:24/60 240:22/60 300:21/60 360:24/60",
+        "180:21/30 210:24/30 240:22/60 300:21/60 360:24/60",
+    };
+    auto from = seen.begin();
+    for (const std::string& melody : takes) {
+        from = std::find(from, seen.end(), melody);
+        EXPECT_NE(from, seen.end()) << melody;
+    }
+    EXPECT_TRUE(environment.messages.empty()) << environment.messages.front();
+    ExpectUserStateBack();
+    // The parked copy is the user's document as it was.
+    EXPECT_EQ(ReadFile(GetProgramDir() + "dynamichelp/temp.ptt"), ReadFile(GetProgramDir() + "expected.ptt"));
+}
+
+} // namespace
