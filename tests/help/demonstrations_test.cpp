@@ -201,4 +201,139 @@ TEST_F(Demonstrations, SelectNotesWritesEachTakeIntoTheFirstCellAndRestoresTheUs
     EXPECT_EQ(ReadFile(GetProgramDir() + "dynamichelp/temp.ptt"), ReadFile(GetProgramDir() + "expected.ptt"));
 }
 
+// ---- Cancelling ----
+
+// A key is noticed at the next cancellation check: during the first hold
+// the demonstration ends after it, before the pointer goes to the first
+// cell; during the hold of the fourth page (no check there) the pointer has
+// gone to the cell and its insert position is set before it ends; while the
+// chooser is open the take ends first, and its melody is written.
+TEST_F(Demonstrations, AKeyEndsSelectNotesAtTheNextCheck)
+{
+    enum TPointerEnd { AT_CORNER, AT_CELL, ANYWHERE };
+    const struct
+    {
+        const char* keyAt;
+        TPointerEnd pointerEnd;
+        int insertPosition;
+        const char* lastMelody;
+    } cases[] = {
+        {"helpSelectNotes1.html", AT_CORNER, -1, ""},
+        {"helpSelectNotes4.html", AT_CELL, 300, "180:24/60 240:22/60 300:21/60 360:21/60"},
+        {"chooser", ANYWHERE, -1, "180:24/60 240:22/60 300:21/60 360:21/60"},
+    };
+    const std::string userMelody = NotesOf(*window->GetPeriodCells()[0]->GetMotive());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyAt);
+        const std::size_t movesBefore = environment.pointer.Moves().size();
+        window->StartSelectNotesDemo();
+        if (std::string(c.keyAt) == "chooser") {
+            // In the second take, once its first note is written.
+            ASSERT_TRUE(RunUntilPage("helpSelectNotes3.html"));
+            ASSERT_TRUE(TDemoWindowEnvironment::RunUntil(
+                [&] {
+                    return window->IsFloatingFormVisible() &&
+                           NotesOf(*window->GetPeriodCells()[0]->GetMotive()).rfind("180:24/", 0) == 0;
+                },
+                30s));
+        } else {
+            ASSERT_TRUE(RunUntilPage(c.keyAt));
+        }
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        ASSERT_NE(FindOverlay(), nullptr);
+        EXPECT_EQ(FindOverlay()->windowTitle(), "CANCELLING...");
+        TUMotiveCanvas* first = CellCanvas(*window, 0);
+        const QPoint aim = first->mapToGlobal(QPoint(131, first->height() / 2));
+        // What the first cell showed last before the user's document came
+        // back.
+        std::string last;
+        int insertPosition = -1;
+        ASSERT_TRUE(RunToEnd([&] {
+            TUMotiveCanvas* canvas = CellCanvas(*window, 0);
+            if (FindOverlay() == nullptr || canvas == nullptr || NotesOf(*canvas->motive) == userMelody)
+                return;
+            last = NotesOf(*canvas->motive);
+            insertPosition = canvas->GetInsertPosition();
+        }));
+        EXPECT_EQ(last, c.lastMelody);
+        if (c.insertPosition != -1)
+            EXPECT_EQ(insertPosition, c.insertPosition);
+        const std::vector<TPoint> moves(environment.pointer.Moves().begin() + movesBefore,
+                                        environment.pointer.Moves().end());
+        if (c.pointerEnd == AT_CELL) {
+            ASSERT_FALSE(moves.empty());
+            EXPECT_EQ(moves.back(), (TPoint{aim.x(), aim.y()}));
+        } else if (c.pointerEnd == AT_CORNER) {
+            for (const TPoint& move : moves)
+                EXPECT_EQ(move, (TPoint{0, 0}));
+        }
+        EXPECT_TRUE(environment.messages.empty());
+        ExpectUserStateBack();
+    }
+}
+
+// ---- Failures ----
+
+// A script that cannot be loaded: the press and the release reach the
+// canvas, the chooser they left open is closed, nothing is waited for, and
+// the demonstration ends with the message and the user's document back.
+TEST_F(Demonstrations, AMissingScriptEndsWithTheMessageAndTheChooserClosed)
+{
+    std::filesystem::remove(GetProgramDir() + "dynamichelp/helpSelectNotes2.xml");
+    window->StartSelectNotesDemo();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RunToEnd());
+    // Far below the longest wait for a playback.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 40s);
+    EXPECT_EQ(environment.messages, std::vector<std::string>{SCRIPT_ERROR});
+    ExpectUserStateBack();
+}
+
+// A start document with a single cell: choosing chords fails at the second
+// cell, after the user's document was parked; it is restored.
+TEST_F(Demonstrations, AStartDocumentWithOneCellEndsSelectChordWithTheMessage)
+{
+    TPeriodData single;
+    single.sentences.emplace_back();
+    single.sentences[0].phrases.emplace_back(1, 5, single.key, single.measure, single.upbeat);
+    ASSERT_TRUE(single.SaveToFile(GetProgramDir() + "dynamichelp/helpSelectChord.ptt"));
+    window->StartSelectChordDemo();
+    bool singleShown = false;
+    ASSERT_TRUE(RunToEnd([&] { singleShown = singleShown || window->GetPeriodCells().size() == 1; }));
+    EXPECT_TRUE(singleShown);
+    EXPECT_EQ(environment.messages, std::vector<std::string>{SCRIPT_ERROR});
+    ExpectUserStateBack();
+    EXPECT_EQ(ReadFile(GetProgramDir() + "dynamichelp/temp.ptt"), ReadFile(GetProgramDir() + "expected.ptt"));
+}
+
+// ---- The main window's side ----
+
+// Starting another demonstration while one runs: the first is stopped and
+// its document put back before the second parks the user's document.
+TEST_F(Demonstrations, ASecondDemonstrationParksTheUsersDocumentNotTheFirstOnesScene)
+{
+    window->StartSelectNotesDemo();
+    ASSERT_TRUE(RunUntilPage("helpSelectNotes2.html"));
+    window->StartSelectNotesDemo();
+    EXPECT_EQ(FindOverlay(), nullptr);
+    EXPECT_EQ(DocumentText(window->periodData), userDocument);
+    ASSERT_TRUE(RunUntilPage("helpSelectNotes1.html"));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(RunToEnd());
+    ExpectUserStateBack();
+    EXPECT_EQ(ReadFile(GetProgramDir() + "dynamichelp/temp.ptt"), ReadFile(GetProgramDir() + "expected.ptt"));
+}
+
+// Closing the program while a demonstration has the chooser open: the
+// demonstration is stopped and joined before any control goes.
+TEST_F(Demonstrations, ShutdownStopsARunningDemonstrationFirst)
+{
+    window->StartSelectNotesDemo();
+    ASSERT_TRUE(TDemoWindowEnvironment::RunUntil([&] { return window->IsFloatingFormVisible(); }, 30s));
+    window.reset();
+    EXPECT_EQ(FindOverlay(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ReadFile(GetProgramDir() + "dynamichelp/temp.ptt"), ReadFile(GetProgramDir() + "expected.ptt"));
+}
+
 } // namespace

@@ -4,7 +4,7 @@
 // canvas that holds the button gets each move, and what reaches the chooser
 // is written down by the tracing popup in the drag-script form.
 //
-// Usage: record_demo_assets <help folder> [notes|chords|all]
+// Usage: record_demo_assets <help folder> [documents|notes|chords|all]
 #include <QApplication>
 #include <cstdlib>
 #include <fstream>
@@ -48,11 +48,10 @@ public:
         window.BuildDefaultPeriod();
         for (std::size_t i = 0; i < melodies.size(); ++i)
             Motive(static_cast<int>(i)).SetNotes(melodies[i]);
+        // A new period has no chords; the program chooses those of the first
+        // motive.
         if (chords)
             window.periodPanel->ChooseChordsForFirstMotive();
-        else
-            for (std::size_t i = 0; i < melodies.size(); ++i)
-                Motive(static_cast<int>(i)).ClearChords();
         const std::string path = folder + "/" + name + ".ptt";
         if (!window.SaveDocumentTo(path))
             Fail("cannot write " + path);
@@ -232,10 +231,21 @@ private:
 constexpr int LONGER = 0;
 constexpr int HEAR = 100;
 
-void RecordNoteScripts(TRecorder& recorder)
+void WriteStartDocuments(TRecorder& recorder)
 {
     // Cell 0 empty, under the chords the program chose.
     recorder.WriteStartDocument("helpSelectNotes", {}, true);
+    // Two motives with melodies and no chords yet.
+    recorder.WriteStartDocument("helpSelectChord", {Melody({{20, 60}, {22, 60}, {21, 60}, {23, 60}}),
+                                                    Melody({{24, 60}, {23, 60}, {22, 120}})},
+                                false);
+    // A first motive with its chords; the second cell takes a result.
+    recorder.WriteStartDocument("helpSimpleEffect", {Melody({{20, 60}, {22, 60}, {21, 60}, {23, 60}})}, true);
+    recorder.WriteStartDocument("helpRelEffect", {Melody({{23, 60}, {24, 60}, {22, 60}, {20, 60}})}, true);
+}
+
+void RecordNoteScripts(TRecorder& recorder)
+{
     recorder.Open("helpSelectNotes");
 
     struct TTake
@@ -278,12 +288,14 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc < 2) {
-        std::cerr << "usage: record_demo_assets <help folder> [notes|chords|all]\n";
+        std::cerr << "usage: record_demo_assets <help folder> [documents|notes|chords|all]\n";
         return 2;
     }
     TApplication application(argc, argv);
     const std::string what = argc > 2 ? argv[2] : "all";
     TRecorder recorder(argv[1]);
+    if (what == "documents" || what == "all")
+        WriteStartDocuments(recorder);
     if (what == "notes" || what == "all")
         RecordNoteScripts(recorder);
     return 0;
