@@ -1,14 +1,15 @@
 #include "shell/floatingformpart.h"
 
+#include "chooser/chordcolumn.h"
 #include "chooser/floatingform.h"
 #include "chooser/menus.h"
 #include "chooser/notecolumn.h"
 #include "chooser/pianoroll.h"
 #include "chooser/variantview.h"
 
-std::unique_ptr<TVariantStrategy> TAppVariantViewParts::CreateChordStrategy(TVariantView*)
+std::unique_ptr<TVariantStrategy> TAppVariantViewParts::CreateChordStrategy(TVariantView* view)
 {
-    return nullptr;
+    return std::make_unique<TChordVariantStrategy>(view);
 }
 
 std::unique_ptr<TVariantStrategy> TAppVariantViewParts::CreateNoteStrategy(TVariantView* view)

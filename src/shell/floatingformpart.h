@@ -8,9 +8,9 @@
 
 class TWMorvane;
 
-// The columns and the piano roll of the program's variant view: note columns
-// with their menu and the piano roll. There are no chord columns yet; the
-// view goes without them in chord editing.
+// The columns and the piano roll of the program's variant view: chord
+// columns in chord editing, note columns with their menu and the piano roll
+// in note editing.
 class TAppVariantViewParts : public TVariantViewParts
 {
 public:

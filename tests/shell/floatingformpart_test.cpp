@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "chooser/chordcolumn.h"
 #include "chooser/models/variantmodel.h"
 #include "chooser/notecolumn.h"
 #include "chooser/variantview.h"
@@ -188,10 +189,8 @@ TEST_F(FloatingFormPart, NoteChooserOpensAuditionsCandidatesAndReleasesThePointe
     EXPECT_EQ(popup->GetVariantModel(), nullptr);
 }
 
-TEST_F(FloatingFormPart, ChordEditingOpensWithoutColumnsAndLeavesThePointerFree)
+TEST_F(FloatingFormPart, ChordEditingOpensChordColumns)
 {
-    // There are no chord columns: the chooser must neither hold the pointer
-    // nor fail.
     class TChordModel : public TNoteModel
     {
     public:
@@ -199,11 +198,16 @@ TEST_F(FloatingFormPart, ChordEditingOpensWithoutColumnsAndLeavesThePointerFree)
         bool IsChordMode() const override { return true; }
         bool IsNoteMode() const override { return false; }
     };
+    pointer->SetCursorPos(100, 560);
     part->GetVariantPopup()->ShowVariants(&scheme, new TChordModel(&motive, 0), 100, 560);
     part->StopTimer();
     TVariantView* view = part->GetVariantView();
-    EXPECT_EQ(view->GetStrategy(0), nullptr);
-    part->GetVariantPopup()->ForwardMouseMove(ssLeft, 300, 300);
+    ASSERT_NE(dynamic_cast<TChordVariantStrategy*>(view->GetStrategy(0)), nullptr);
+    ASSERT_NE(dynamic_cast<TChordVariantStrategy*>(view->GetStrategy(1)), nullptr);
+    EXPECT_FALSE(view->GetStrategy(1)->IsEmpty()) << "the right column offers chords";
+    EXPECT_EQ(service.floatingFormCaptionKey, "chord editor");
+    const TPoint origin = view->GetScreenOrigin();
+    EXPECT_EQ(pointer->GetClipCursor(), (TRect{origin.x, origin.y, origin.x + 479, origin.y + 450}));
     part->GetVariantPopup()->HideVariants();
     view->Close();
     const TPoint screen = pointer->GetScreenSize();
