@@ -201,6 +201,72 @@ TEST_F(Demonstrations, SelectNotesWritesEachTakeIntoTheFirstCellAndRestoresTheUs
     EXPECT_EQ(ReadFile(GetProgramDir() + "dynamichelp/temp.ptt"), ReadFile(GetProgramDir() + "expected.ptt"));
 }
 
+std::string ChordsOf(const TMotive& motive)
+{
+    std::string text;
+    for (const TChord& chord : motive.chords)
+        text += (text.empty() ? "" : " ") + std::to_string(chord.time) + ":" + chord.typeName;
+    return text;
+}
+
+// The chord demonstrations: each chord script writes its chords, and the
+// demonstrations that develop the first motive copy the result with its
+// chords into the second cell; the overlay stands at the main window's top
+// left or top right.
+TEST_F(Demonstrations, ChordDemonstrationsRunToTheirEndWithTheChordsChosen)
+{
+    const struct
+    {
+        void (TMainWindow::*start)();
+        std::vector<std::pair<int, std::string>> cellChords;
+        const char* shotPage;
+        const char* shotName;
+        bool atRight;
+    } cases[] = {
+        {&TMainWindow::StartSelectChordDemo,
+         {{1, "0:TONIC_THREE_CHORD 240:TONIC_SIXTH_CHORD"}, {0, "0:DOMINANT_THREE_CHORD 240:LOWM_SIXTH_CHORD"}},
+         "chooser", "demo_select_chord", false},
+        {&TMainWindow::StartSimpleEffectDemo, {{1, "0:TONIC_THREE_CHORD 240:TONIC_FOUR_CHORD"}},
+         "helpSimpleEffect8.html", "demo_simple_effect", true},
+        {&TMainWindow::StartRelEffectDemo, {{1, "0:TONIC_THREE_CHORD 240:TONIC_SIXTH_CHORD"}},
+         "helpRelEffect8.html", "demo_rel_effect", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shotName);
+        (window.get()->*c.start)();
+        std::vector<std::pair<int, std::string>> seen;
+        bool shot = false;
+        bool placed = true;
+        ASSERT_TRUE(RunToEnd([&] {
+            THelpForm* overlay = FindOverlay();
+            if (overlay == nullptr)
+                return;
+            const int expectedX = c.atRight ? window->x() + window->width() - overlay->width() : window->x();
+            placed = placed && (overlay->x() == expectedX || OverlayPage().empty());
+            const std::vector<TUMotiveSet*> cells = window->GetPeriodCells();
+            for (const auto& [cell, chords] : c.cellChords)
+                if (cell < static_cast<int>(cells.size()) && ChordsOf(*cells[cell]->GetMotive()) == chords &&
+                    std::find(seen.begin(), seen.end(), std::make_pair(cell, chords)) == seen.end())
+                    seen.emplace_back(cell, chords);
+            // In the chooser: once the first chord of the second cell is
+            // written.
+            const bool atShot = std::string(c.shotPage) == "chooser"
+                                    ? window->IsFloatingFormVisible() && cells.size() > 1 &&
+                                          !cells[1]->GetMotive()->chords.empty()
+                                    : OverlayPage() == c.shotPage;
+            if (!shot && atShot) {
+                SaveScreenshot(c.shotName);
+                shot = true;
+            }
+        }));
+        EXPECT_TRUE(shot);
+        EXPECT_TRUE(placed);
+        EXPECT_EQ(seen, c.cellChords);
+        EXPECT_TRUE(environment.messages.empty()) << environment.messages.front();
+        ExpectUserStateBack();
+    }
+}
+
 // ---- Cancelling ----
 
 // A key is noticed at the next cancellation check: during the first hold
@@ -304,6 +370,34 @@ TEST_F(Demonstrations, AStartDocumentWithOneCellEndsSelectChordWithTheMessage)
     EXPECT_EQ(environment.messages, std::vector<std::string>{SCRIPT_ERROR});
     ExpectUserStateBack();
     EXPECT_EQ(ReadFile(GetProgramDir() + "dynamichelp/temp.ptt"), ReadFile(GetProgramDir() + "expected.ptt"));
+}
+
+// The same with the plain methods: the missing second cell is noticed at
+// the drop of the result, after the chords were chosen.
+TEST_F(Demonstrations, AStartDocumentWithOneCellEndsSimpleEffectAtTheDrop)
+{
+    TPeriodData single;
+    std::ifstream source(GetProgramDir() + "dynamichelp/helpSimpleEffect.ptt");
+    ASSERT_TRUE(source.good());
+    {
+        TXmlDocument document;
+        document.LoadFromFile(GetProgramDir() + "dynamichelp/helpSimpleEffect.ptt");
+        single.ReadXml(document.DocumentElement());
+    }
+    single.sentences.resize(1);
+    single.sentences[0].phrases.resize(1);
+    single.sentences[0].phrases[0].motives.resize(1);
+    single.sentences[0].phrases[0].motiveCount = 1;
+    ASSERT_TRUE(single.SaveToFile(GetProgramDir() + "dynamichelp/helpSimpleEffect.ptt"));
+    window->StartSimpleEffectDemo();
+    bool chordsChosen = false;
+    ASSERT_TRUE(RunToEnd([&] {
+        if (TUMotiveCanvas* result = window->GetSequenceUpResultCanvas())
+            chordsChosen = chordsChosen || ChordsOf(*result->motive) == "0:TONIC_THREE_CHORD 240:TONIC_FOUR_CHORD";
+    }));
+    EXPECT_TRUE(chordsChosen);
+    EXPECT_EQ(environment.messages, std::vector<std::string>{SCRIPT_ERROR});
+    ExpectUserStateBack();
 }
 
 // ---- The main window's side ----

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "chooser/chordcolumn.h"
 #include "demo_window.h"
 #include "platform/gui/application.h"
 
@@ -73,7 +74,16 @@ public:
         target = canvas;
         pointer().SetCursorPos(pointerAt.x(), pointerAt.y());
         window.tracing->trace.str("");
+        ownTrace.str("");
         Send(QEvent::MouseButtonPress, at, Qt::NoModifier);
+        if (window.GetVariantView()->GetVariantModel() != nullptr)
+            ownTrace << "<DYNAMIC_HELP>\n";
+        if (getenv("RECORD_DEBUG")) {
+            TVariantView* view = window.GetVariantView();
+            std::cout << "  open " << (view->GetVariantModel() != nullptr) << " active " << view->GetActiveColumn()
+                      << " empty " << view->IsColumnEmpty(0) << view->IsColumnEmpty(1) << " pointer "
+                      << ViewPoint().x() << "," << ViewPoint().y() << "\n";
+        }
     }
 
     // Moves the hand toward the point of the view in steps of a few pixels;
@@ -139,6 +149,63 @@ public:
             Fail("no push through at step " + std::to_string(step));
     }
 
+    TChordVariantStrategy* ChordColumn()
+    {
+        TVariantView* view = window.GetVariantView();
+        return dynamic_cast<TChordVariantStrategy*>(view->GetStrategy(view->GetActiveColumn()));
+    }
+    static int ViewX(int c, int column) { return column == 1 ? c + TVariantView::CENTRE_X : c; }
+
+    // Chooses a chord of the measure and one of its voicings, as the eye
+    // finds them in the active chord column: up beside the centre line to
+    // the grid, along to the chord's cell, down its panel to the voicing's
+    // row, out past the voicing and back into its box, which writes the
+    // chord; a push toward the centre line then commits it.
+    void ChordAt(int candidate, int voicing)
+    {
+        const int column = window.GetVariantView()->GetActiveColumn();
+        TChordVariantStrategy* strategy = ChordColumn();
+        if (strategy == nullptr || strategy->GetCandidates().empty())
+            Fail("no chords offered");
+        candidate = std::min(candidate, static_cast<int>(strategy->GetCandidates().size()) - 1);
+        const int inside = column == 0 ? TVariantView::CENTRE_X - 5 : TVariantView::CENTRE_X + 5;
+        Glide(inside, ViewPoint().y(), 2);
+        TRectWithCheck cell;
+        for (const auto& [rect, index] : strategy->GetSelection().cellAreas)
+            if (index == candidate)
+                cell = rect;
+        const int cellX = ViewX((cell.left + cell.right) / 2, column);
+        const int cellY = (cell.top + cell.bottom) / 2;
+        Glide(inside, cellY, 2);
+        Glide(cellX, cellY, 2);
+        if (strategy->GetSelection().hoveredIndex != candidate)
+            Fail("chord " + std::to_string(candidate) + " not hovered");
+        const auto& areas = strategy->GetSelection().voicingAreas;
+        if (areas.empty())
+            Fail("no voicings");
+        const TRectWithCheck box = areas[std::min<std::size_t>(voicing, areas.size() - 1)].first;
+        const int boxY = (box.top + box.bottom) / 2;
+        Glide(cellX, boxY, 2);
+        Glide(ViewX(column == 0 ? box.left - 4 : box.right + 3, column), boxY, 1);
+        Glide(ViewX(column == 0 ? box.right - 2 : box.left + 1, column), boxY, 1);
+        if (!strategy->GetSelection().voicingSelected)
+            Fail("voicing not selected");
+        if (!PushUntil(column == 0 ? TVariantView::VIEW_WIDTH : 0, [&] { return strategy->GetCandidates().empty(); }))
+            Fail("chord not committed");
+    }
+
+    // Over the centre line into the other column.
+    void CrossCentre()
+    {
+        TVariantView* view = window.GetVariantView();
+        const int column = view->GetActiveColumn();
+        Glide(column == 0 ? TVariantView::CENTRE_X + 6 : TVariantView::CENTRE_X - 6, ViewPoint().y(), 2);
+        if (view->GetActiveColumn() == column)
+            Fail("the centre line was not crossed: open " + std::to_string(view->GetVariantModel() != nullptr) +
+                 " column " + std::to_string(column) + " at " + std::to_string(ViewPoint().x()) + "," +
+                 std::to_string(ViewPoint().y()));
+    }
+
     // With Ctrl held: up or down to the row, which the note takes.
     void AuditionAt(int step)
     {
@@ -177,8 +244,26 @@ public:
 
     void Release(const std::string& script)
     {
+        if (getenv("RECORD_DEBUG")) {
+            TVariantView* view = window.GetVariantView();
+            std::cout << "  before release: open " << (view->GetVariantModel() != nullptr) << " pressed "
+                      << view->IsPressed() << " active " << view->GetActiveColumn() << "\n";
+        }
         Send(QEvent::MouseButtonRelease, QPoint(0, 0), Qt::NoModifier);
-        const std::string trace = window.tracing->trace.str();
+        if (window.GetVariantView()->GetVariantModel() == nullptr)
+            ownTrace << "</DYNAMIC_HELP>\n";
+        // The canvases of the results took the chooser before the tracing
+        // popup existed; the lines written here for them are checked
+        // against the popup's on the cells' canvases.
+        const std::string traced = window.tracing->trace.str();
+        const std::string trace = ownTrace.str();
+        if (!traced.empty() && traced != trace)
+            Fail(script + ": the moves reaching the chooser differ from the gesture");
+        if (getenv("RECORD_DEBUG")) {
+            TVariantView* view = window.GetVariantView();
+            std::cout << "  after release: open " << (view->GetVariantModel() != nullptr) << " pressed "
+                      << view->IsPressed() << "\n";
+        }
         if (trace.find("</DYNAMIC_HELP>") == std::string::npos)
             Fail(script + ": the chooser did not close");
         const std::string path = folder + "/" + script + ".xml";
@@ -213,6 +298,11 @@ private:
     {
         const TPoint at = pointer().GetCursorPos();
         const QPoint local = target->mapFromGlobal(QPoint(at.x, at.y));
+        if (window.GetVariantView()->GetVariantModel() != nullptr) {
+            const QPoint global = target->mapToGlobal(local);
+            const QPoint origin = View()->mapToGlobal(QPoint(0, 0));
+            ownTrace << "    <MOVE X=\"" << global.x() - origin.x() << "\" Y=\"" << global.y() - origin.y() << "\"/>\n";
+        }
         Send(QEvent::MouseMove, local, ctrl ? Qt::ControlModifier : Qt::NoModifier);
     }
 
@@ -224,6 +314,7 @@ private:
     }
 
     QWidget* target = nullptr;
+    std::ostringstream ownTrace;
 };
 
 // In a take: the note just written grows by a step; a step with Ctrl held
@@ -282,6 +373,86 @@ void RecordNoteScripts(TRecorder& recorder)
     }
 }
 
+// The chord scripts: a chord and a voicing for each measure the model offers
+// (two in a period cell, one in a result).
+struct TChordTake
+{
+    int firstChord;
+    int firstVoicing;
+    int secondChord;
+    int secondVoicing;
+};
+
+void PlayChordTake(TRecorder& recorder, QWidget* canvas, QPoint pointerAt, QPoint press, const TChordTake& take,
+                   const std::string& script)
+{
+    recorder.Press(canvas, pointerAt, press);
+    // The chooser opens with the chords of the first measure in the other
+    // column.
+    recorder.CrossCentre();
+    recorder.ChordAt(take.firstChord, take.firstVoicing);
+    // A second measure, where the model offers one.
+    TVariantView* view = recorder.window.GetVariantView();
+    if (!view->IsColumnEmpty(view->GetInactiveColumn())) {
+        recorder.CrossCentre();
+        recorder.ChordAt(take.secondChord, take.secondVoicing);
+    }
+    recorder.Release(script);
+    std::cout << "  chords:";
+    TMotive* motive = nullptr;
+    if (auto* motiveCanvas = dynamic_cast<TUMotiveCanvas*>(canvas))
+        motive = motiveCanvas->motive;
+    for (const TChord& chord : motive->chords)
+        std::cout << " " << chord.time << ":" << chord.typeName;
+    std::cout << "\n";
+}
+
+// Drops the first cell's motive on the development tab and selects the
+// first cell, as the demonstrations do before they choose chords.
+void DropFirstMotiveOnTab(TRecorder& recorder, int tab)
+{
+    TUMotiveSet* cell = recorder.window.GetPeriodCells()[0];
+    auto* target = dynamic_cast<TDropTarget*>(recorder.window.GetEffectTab(tab));
+    if (target == nullptr)
+        TRecorder::Fail("no tab " + std::to_string(tab));
+    target->DragDrop(cell->GetDragHandle(), QPoint(1, 1));
+    QWidget* selection = cell->GetSelectionPanel();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), QPointF(0, 0), selection->mapToGlobal(QPointF(0, 0)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(selection, &press);
+}
+
+QPoint Centre(QWidget* control)
+{
+    return control->mapToGlobal(QPoint(control->width() / 2, control->height() / 2));
+}
+
+void RecordChordScripts(TRecorder& recorder)
+{
+    // Choosing chords: the second cell, then the first; the press lies in
+    // the chord zone.
+    recorder.Open("helpSelectChord");
+    TUMotiveCanvas* second = recorder.Canvas(1);
+    PlayChordTake(recorder, second, second->mapToGlobal(QPoint(111, 166)), QPoint(0, 166), {0, 1, 1, 2},
+                  "helpSelectChord");
+    TUMotiveCanvas* first = recorder.Canvas(0);
+    PlayChordTake(recorder, first, first->mapToGlobal(QPoint(111, 166)), QPoint(0, 166), {0, 0, 1, 1},
+                  "helpSelectChord1");
+
+    // Chords for the first result of "sequence up".
+    recorder.Open("helpSimpleEffect");
+    DropFirstMotiveOnTab(recorder, 0);
+    TUMotiveCanvas* result = recorder.window.GetSequenceUpResultCanvas();
+    PlayChordTake(recorder, result, Centre(result), QPoint(0, 0), {0, 1, 0, 0}, "helpSimpleEffect");
+
+    // Chords for the results of "rel. sequence up", twice.
+    recorder.Open("helpRelEffect");
+    DropFirstMotiveOnTab(recorder, 7);
+    TUMotiveCanvas* relResult = recorder.window.GetRelSequenceUpResultCanvas();
+    PlayChordTake(recorder, relResult, Centre(relResult), QPoint(0, 0), {0, 1, 0, 1}, "helpRelEffect1");
+    PlayChordTake(recorder, relResult, Centre(relResult), QPoint(0, 0), {1, 0, 2, 2}, "helpRelEffect");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -298,5 +469,7 @@ int main(int argc, char** argv)
         WriteStartDocuments(recorder);
     if (what == "notes" || what == "all")
         RecordNoteScripts(recorder);
+    if (what == "chords" || what == "all")
+        RecordChordScripts(recorder);
     return 0;
 }
