@@ -78,12 +78,6 @@ public:
         Send(QEvent::MouseButtonPress, at, Qt::NoModifier);
         if (window.GetVariantView()->GetVariantModel() != nullptr)
             ownTrace << "<DYNAMIC_HELP>\n";
-        if (getenv("RECORD_DEBUG")) {
-            TVariantView* view = window.GetVariantView();
-            std::cout << "  open " << (view->GetVariantModel() != nullptr) << " active " << view->GetActiveColumn()
-                      << " empty " << view->IsColumnEmpty(0) << view->IsColumnEmpty(1) << " pointer "
-                      << ViewPoint().x() << "," << ViewPoint().y() << "\n";
-        }
     }
 
     // Moves the hand toward the point of the view in steps of a few pixels;
@@ -201,9 +195,7 @@ public:
         const int column = view->GetActiveColumn();
         Glide(column == 0 ? TVariantView::CENTRE_X + 6 : TVariantView::CENTRE_X - 6, ViewPoint().y(), 2);
         if (view->GetActiveColumn() == column)
-            Fail("the centre line was not crossed: open " + std::to_string(view->GetVariantModel() != nullptr) +
-                 " column " + std::to_string(column) + " at " + std::to_string(ViewPoint().x()) + "," +
-                 std::to_string(ViewPoint().y()));
+            Fail("the centre line was not crossed");
     }
 
     // With Ctrl held: up or down to the row, which the note takes.
@@ -244,11 +236,6 @@ public:
 
     void Release(const std::string& script)
     {
-        if (getenv("RECORD_DEBUG")) {
-            TVariantView* view = window.GetVariantView();
-            std::cout << "  before release: open " << (view->GetVariantModel() != nullptr) << " pressed "
-                      << view->IsPressed() << " active " << view->GetActiveColumn() << "\n";
-        }
         Send(QEvent::MouseButtonRelease, QPoint(0, 0), Qt::NoModifier);
         if (window.GetVariantView()->GetVariantModel() == nullptr)
             ownTrace << "</DYNAMIC_HELP>\n";
@@ -259,11 +246,6 @@ public:
         const std::string trace = ownTrace.str();
         if (!traced.empty() && traced != trace)
             Fail(script + ": the moves reaching the chooser differ from the gesture");
-        if (getenv("RECORD_DEBUG")) {
-            TVariantView* view = window.GetVariantView();
-            std::cout << "  after release: open " << (view->GetVariantModel() != nullptr) << " pressed "
-                      << view->IsPressed() << "\n";
-        }
         if (trace.find("</DYNAMIC_HELP>") == std::string::npos)
             Fail(script + ": the chooser did not close");
         const std::string path = folder + "/" + script + ".xml";
@@ -365,8 +347,6 @@ void RecordNoteScripts(TRecorder& recorder)
                 recorder.AuditionAt(step - HEAR);
             else
                 recorder.NoteAt(step);
-            if (getenv("RECORD_DEBUG"))
-                recorder.PrintMotive(0);
         }
         recorder.Release(take.script);
         recorder.PrintMotive(0);
