@@ -650,6 +650,12 @@ TEST_F(ChordColumn, MovingUnderTheGridWalksTheChordsInSnakeOrder)
     MoveTo(239 + 1 + 19 * 2 + 9, y + 2);
     EXPECT_EQ(selection.hoveredRow, 1);
     EXPECT_EQ(selection.hoveredIndex, 12);
+    form->grab().save(MORVANE_BUILD_DIR "/chord_column_gap.png");
+    // The panel is open above and below the gap, hatched in between.
+    const TRectWithCheck upper = selection.panelUpper;
+    EXPECT_EQ(upper.bottom, y + 2 - 10);
+    EXPECT_EQ(selection.panelLower.top, y + 2 + 10);
+    EXPECT_EQ(ViewPixel(239 + upper.left + 3, upper.bottom - 3), Rgb(selection.hoveredChord->color));
     // Down into the panel: the gap closes, nothing else changes.
     const TRectWithCheck panel = selection.panelLower;
     MoveTo(239 + panel.left + 5, y + 30);
@@ -663,6 +669,22 @@ TEST_F(ChordColumn, MovingUnderTheGridWalksTheChordsInSnakeOrder)
     EXPECT_EQ(Column(1)->GetSelection().hoveredIndex, 3);
     EXPECT_EQ(Column(1)->GetSelection().gapY, 0);
     view->Close();
+}
+
+TEST_F(ChordColumn, ADemonstrationCommitsAtOnceAtTheVoicingEdge)
+{
+    view->SetDemoMode(true);
+    OpenAndPressCell(0);
+    const TRectWithCheck box = ChooseVoicing(1, 0);
+    ASSERT_TRUE(Column(1)->GetSelection().voicingSelected);
+    MoveTo(239 + box.left - 1, box.top + 5);
+    EXPECT_TRUE(Column(1)->IsEmpty()) << "committed by the one move";
+    EXPECT_EQ(Count("SetChord 0 "), 2);
+    MoveTo(200, 200);
+    EXPECT_EQ(view->GetActiveColumn(), 0);
+    EXPECT_EQ(model->GetPosition(), 240);
+    view->Close();
+    view->SetDemoMode(false);
 }
 
 TEST_F(ChordColumn, APressOnTheMenuBelongsToTheMenu)

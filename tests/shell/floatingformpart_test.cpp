@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -19,7 +22,11 @@
 #include "support/fake_pointer.h"
 #include "support/glyph_sheet.h"
 #include "support/recording_port.h"
+#include "views/periodcell.h"
+#include "views/periodpanel.h"
 #include "views/resources.h"
+#include "mainwindow_fixture.h"
+#include "shell/viewparts.h"
 
 namespace {
 
@@ -225,4 +232,87 @@ TEST_F(FloatingFormPart, WindowGoesWithItsOwnerOrWithThePart)
     EXPECT_EQ(owned->GetVariantView(), nullptr);
     owned->StopTimer();
     owned.reset();
+}
+
+namespace {
+
+// The program's main window with its real views and floating window, on a
+// fake pointer.
+class FloatingFormInMainWindow : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        pointer = std::make_unique<TFakePointerService>(TPoint{screen.width(), screen.height()});
+        SetPointerServiceForTests(pointer.get());
+        window = std::make_unique<TMainWindow>(&viewParts);
+        WaitForMidiDevice(*window);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SetPointerServiceForTests(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    std::unique_ptr<TFakePointerService> pointer;
+    TViewParts viewParts;
+    std::unique_ptr<TMainWindow> window;
+};
+
+} // namespace
+
+TEST_F(FloatingFormInMainWindow, APressInACanvasChordZoneOpensTheChordChooser)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* strip = dynamic_cast<TPeriodPanel*>(window->periodPanel->GetControl());
+    ASSERT_NE(strip, nullptr);
+    const std::vector<TUMotiveSet*> cells = strip->GetView().CollectMotiveCells();
+    ASSERT_GE(cells.size(), 2u);
+    // The second motive follows the harmonised first one.
+    TUMotiveCanvas* canvas = cells[1]->GetCanvas();
+    TMotive* motive = cells[1]->GetMotive();
+    ASSERT_TRUE(motive->chords.empty());
+    const QPoint at(40, 150);
+    pointer->SetCursorPos(canvas->mapToGlobal(at).x(), canvas->mapToGlobal(at).y());
+    QTest::mousePress(canvas, Qt::LeftButton, {}, at);
+    TVariantView* view = window->floatingForm->GetVariantView();
+    ASSERT_NE(view, nullptr);
+    window->floatingForm->StopTimer();
+    EXPECT_TRUE(window->floatingForm->GetControl()->isVisible());
+    auto* right = dynamic_cast<TChordVariantStrategy*>(view->GetStrategy(1));
+    ASSERT_NE(dynamic_cast<TChordVariantStrategy*>(view->GetStrategy(0)), nullptr);
+    ASSERT_NE(right, nullptr);
+    ASSERT_FALSE(right->IsEmpty());
+
+    // Released without crossing, the chooser stays open; a press on the
+    // first chord and a pass over its first voicing write it into the motive.
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, at);
+    const int n = static_cast<int>(right->GetCandidates().size());
+    const int cellX = 239 + TChordVariantStrategy::GetCellX(0, 1) + 9;
+    const int cellY = TChordVariantStrategy::GetCellY(0, n) + 15;
+    const TPoint origin = view->GetScreenOrigin();
+    pointer->SetCursorPos(origin.x + cellX, origin.y + cellY);
+    view->HandleMouseDown(ssLeft, cellX, cellY);
+    window->floatingForm->StopTimer();
+    ASSERT_FALSE(right->GetSelection().voicingAreas.empty());
+    const TRectWithCheck box = right->GetSelection().voicingAreas.front().first;
+    for (const int dx : {12, 4}) {
+        pointer->SetCursorPos(origin.x + 239 + box.left + dx, origin.y + box.top + 5);
+        const TPoint now = pointer->GetCursorPos();
+        view->HandleMouseMove(ssLeft, now.x - origin.x, now.y - origin.y);
+    }
+    EXPECT_TRUE(right->GetSelection().voicingSelected);
+    ASSERT_NE(right->GetSelection().hoveredChord, nullptr);
+    const TChord& written = *right->GetSelection().hoveredChord;
+    EXPECT_TRUE(std::any_of(motive->chords.begin(), motive->chords.end(), [&](const TChord& chord) {
+        return chord.time == written.time && chord.typeName == written.typeName && chord.HasVoices(written.voices);
+    })) << "the chord stands in the canvas's motive";
+    window->floatingForm->GetControl()->grab().save(MORVANE_BUILD_DIR "/floating_chord_chooser.png");
+    window->grab().save(MORVANE_BUILD_DIR "/floating_chord_chooser_main.png");
+    view->HandleMouseUp(0, 0);
+    view->Close();
 }
