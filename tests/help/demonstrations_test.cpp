@@ -6,12 +6,12 @@
 #include <QPainter>
 #include <QTest>
 #include <fstream>
-#include <set>
 
 #include "demo_window.h"
 #include "help/dynamichelp.h"
 #include "help/helpform.h"
 #include "help/webbrowser.h"
+#include "playback/port/player.h"
 
 namespace {
 
@@ -159,6 +159,7 @@ const char SCRIPT_ERROR[] = "Error|There was an error. To execute given demonstr
 
 TEST_F(Demonstrations, SelectNotesWritesEachTakeIntoTheFirstCellAndRestoresTheUserDocument)
 {
+    environment.recorder.Clear();
     window->StartSelectNotesDemo();
     ASSERT_NE(Demo(), nullptr);
     std::vector<std::string> seen;
@@ -180,7 +181,6 @@ TEST_F(Demonstrations, SelectNotesWritesEachTakeIntoTheFirstCellAndRestoresTheUs
         }
     }));
     EXPECT_TRUE(shot);
-    // The melodies the four takes write, each once the chooser closed.
     // The melody each of the four takes leaves, in the order of the takes:
     // the second replaces the first, the third rewrites from the middle, the
     // fourth changes the first note's pitch with Ctrl held.
@@ -195,7 +195,14 @@ TEST_F(Demonstrations, SelectNotesWritesEachTakeIntoTheFirstCellAndRestoresTheUs
         from = std::find(from, seen.end(), melody);
         EXPECT_NE(from, seen.end()) << melody;
     }
-    EXPECT_TRUE(environment.messages.empty()) << environment.messages.front();
+    // Each release played the motive, and the demonstration waited for it:
+    // 4, 4, 4 and 5 notes on the melody channel.
+    int melodyNotes = 0;
+    for (const TRecordedMidiMessage& message : environment.recorder.Messages())
+        if (message.bytes.size() == 3 && message.bytes[0] == (0x90 | CHANNEL_MELODY) && message.bytes[2] > 0)
+            ++melodyNotes;
+    EXPECT_EQ(melodyNotes, 17);
+    EXPECT_EQ(environment.messages, std::vector<std::string>{});
     ExpectUserStateBack();
     // The parked copy is the user's document as it was.
     EXPECT_EQ(ReadFile(GetProgramDir() + "dynamichelp/temp.ptt"), ReadFile(GetProgramDir() + "expected.ptt"));
@@ -262,7 +269,7 @@ TEST_F(Demonstrations, ChordDemonstrationsRunToTheirEndWithTheChordsChosen)
         EXPECT_TRUE(shot);
         EXPECT_TRUE(placed);
         EXPECT_EQ(seen, c.cellChords);
-        EXPECT_TRUE(environment.messages.empty()) << environment.messages.front();
+        EXPECT_EQ(environment.messages, std::vector<std::string>{});
         ExpectUserStateBack();
     }
 }
@@ -333,7 +340,7 @@ TEST_F(Demonstrations, AKeyEndsSelectNotesAtTheNextCheck)
             for (const TPoint& move : moves)
                 EXPECT_EQ(move, (TPoint{0, 0}));
         }
-        EXPECT_TRUE(environment.messages.empty());
+        EXPECT_EQ(environment.messages, std::vector<std::string>{});
         ExpectUserStateBack();
     }
 }
