@@ -18,66 +18,29 @@
 #include <ctime>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <dirent.h>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "painting_bench.h"
 #include "chooser/floatingform.h"
 #include "chooser/models/variantmodel.h"
 #include "chooser/variantstrategy.h"
 #include "chooser/variantview.h"
 #include "model/messagebundle.h"
 #include "platform/gui/pointer.h"
-#include "platform/program_dir.h"
 #include "playback/instruments.h"
 #include "playback/port/player.h"
 #include "playback/timer.h"
 #include "shell/messagepanel.h"
+#include "shell/service_doubles.h"
+#include "support/fake_note_model.h"
 #include "views/glyphdrawing.h"
 
 namespace {
-
-class TBenchModel : public TVariantModel
-{
-public:
-    explicit TBenchModel(TMotive* motive) : motive(motive) {}
-    const TKey& GetKey() const override { return motive->key; }
-    const TMeasure& GetMeasure() const override { return motive->measure; }
-    const std::list<TNote>& GetNotes() const override { return motive->notes; }
-    const std::list<TChord>& GetChords() override { return motive->chords; }
-    int GetPosition() const override { return 120; }
-    void SetPosition(int) override {}
-    int GetEndPosition() const override { return 240; }
-    bool IsChordMode() const override { return false; }
-    bool IsNoteMode() const override { return true; }
-    void SetChord(const TChord&) override {}
-    void PutNote(const TNote&) override {}
-    void SetNotes(const std::list<TNote>&) override {}
-    void RemoveNoteAt(int) override {}
-    void FilterChordCandidates(std::vector<TChord>&, int) override {}
-    std::uint8_t GetContextKind(int) const override { return 3; }
-    bool ShowsStoredMotive() const override { return false; }
-    int GetStartPosition() const override { return 0; }
-    const TMotive* GetMotiveIdentity() const override { return motive; }
-    void MoveToMeasureStart() override {}
-    void MoveToMotiveStart() override {}
-    bool MoveToNextNote() override { return false; }
-    bool MoveToPreviousNote() override { return false; }
-    bool MoveToNextMotive() override { return false; }
-    bool MoveToPreviousMotive() override { return false; }
-    TMotive* GetMotive() const override { return motive; }
-    void NotifyMotiveChanged() override {}
-    void NotifyInsertPosition() override {}
-    void NotifyAboutToChange() override {}
-
-private:
-    TMotive* motive;
-};
 
 // A column with the drawing of a full candidate column; a move redraws both
 // columns, as a column switch does.
@@ -162,46 +125,22 @@ public:
     int interval = 2;
 };
 
-class TBenchService : public TBaseService
+// The main window as the open chooser sees it, in advanced mode.
+class TBenchService : public TFakeBaseService
 {
 public:
-    TPlayer* GetPlayer() override { return &player; }
-    TMotivePlayer* GetMotivePlayer() override { return nullptr; }
-    TMotiveAndListenerPair GetMotiveContext(TMotive*) override { return {}; }
-    TColorPanelListener* GetVariantPopup() override { return nullptr; }
-    void PlayMotiveInContext(TMotive*, TMotivePlayerListener*) override {}
-    TScheme* GetScheme() override { return nullptr; }
-    TMessageBundle* GetMessageBundle() override { return &bundle; }
-    TPeriodData* GetPeriodData() override { return nullptr; }
-    void SelectEffectTab(int) override {}
-    QWidget* GetPostMessagePanel() override { return panel; }
+    TBenchService()
+    {
+        player = &port;
+        bundle = &messages;
+        instrumentConf = &instruments;
+        advancedMode = true;
+    }
     bool IsFloatingFormVisible() override { return true; }
-    TUMotiveCanvas* SetEditorCanvas(QWidget*) override { return nullptr; }
-    int GetPeriodMotiveCount() override { return 0; }
-    int GetFloatingFormWidth() override { return 0; }
-    int GetCursorDelay() override { return 10; }
-    TInstrumentConf* GetInstrumentConf() override { return &instruments; }
-    void SetFloatingFormCaption(std::string) override {}
-    void EnableMainWindow(bool) override {}
-    void ScrollMotiveBesideFloatingForm(TMotive*, TMotive*) override {}
-    TMotivePlayerListener* FindMotivePlayerListener(TMotive*) override { return nullptr; }
-    TMotive* GetNextMotive(TMotive*) override { return nullptr; }
-    TMotive* GetPreviousMotive(TMotive*) override { return nullptr; }
-    void MoveInsertPositionToMotiveStart(TMotive*) override {}
-    void SetInsertPosition(TMotive*, int) override {}
-    TVariantModelAsistent* GetVariantModelAsistent() override { return nullptr; }
-    TVariantModel* CreateNoteVariantModel(TMotive*) override { return nullptr; }
-    TVariantModel* CreateChordVariantModel(TMotive*) override { return nullptr; }
-    void SetEditorForm(QWidget*) override {}
-    bool EnableEditorForm(bool) override { return false; }
-    bool IsManualVisible() override { return false; }
-    void CloseManual() override {}
-    bool IsAdvancedMode() override { return true; }
 
-    TPlayer player;
-    TEngMessageBundle bundle;
+    TPlayer port;
+    TEngMessageBundle messages;
     TInstrumentConf instruments;
-    QWidget* panel = nullptr;
 };
 
 class TTickReceiver : public TPanelMessageReceiver
@@ -273,7 +212,7 @@ void MeasureTimer(TVariantView* view, TBenchParts& parts, TMotive* motive, int p
     view->Close();
     parts.interval = period;
     const TPoint origin = view->GetScreenOrigin();
-    view->ShowVariants(nullptr, new TBenchModel(motive), origin.x + 100, origin.y + 500);
+    view->ShowVariants(nullptr, new TFakeNoteModel(motive, 120), origin.x + 100, origin.y + 500);
     TBenchColumn::ticks = 0;
     handlerNanoseconds = 0;
     handlerCalls = 0;
@@ -320,18 +259,14 @@ void MeasureBareTimer(int period)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    std::error_code error;
-    std::filesystem::copy_file(MORVANE_PROGRAM_DIR "/glyphs.bmp", GetProgramDir() + "glyphs.bmp",
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (!LoadGlyphSheet())
+    const auto application = StartPaintingBench(argc, argv);
+    if (!application)
         return 1;
 
     TBenchService service;
     TTickReceiver receiver;
     TPostMessagePanel panel(nullptr, &receiver);
-    service.panel = &panel;
+    service.postMessagePanel = &panel;
     TBenchParts parts;
     TMotive motive(TKey(0, false), TMeasure(2, 120));
     motive.notes = {TNote(0, 20, 120), TNote(120, 22, 60)};
@@ -352,7 +287,7 @@ int main(int argc, char** argv)
     };
     // The timer's thread is made by its first start.
     const std::set<long> before = ThreadIds();
-    view->ShowVariants(nullptr, new TBenchModel(&motive), 100, 500);
+    view->ShowVariants(nullptr, new TFakeNoteModel(&motive, 120), 100, 500);
     long timerThread = 0;
     for (long id : ThreadIds())
         if (!before.contains(id))

@@ -8,23 +8,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "painting_bench.h"
 #include "engine/scheme.h"
 #include "model/composition.h"
 #include "model/messagebundle.h"
 #include "model/notelist.h"
-#include "platform/program_dir.h"
 #include "platform/random.h"
 #include "playback/motiveplayer.h"
 #include "shell/service_doubles.h"
 #include "views/chordchoice.h"
 #include "views/developmentarea.h"
-#include "views/glyphdrawing.h"
 #include "views/resources.h"
 
 namespace {
@@ -99,14 +96,8 @@ void Measure(const char* name, Round round)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    // The canvases take the glyph sheet from the program folder, which for
-    // this program is the bench folder.
-    std::error_code error;
-    std::filesystem::copy_file(MORVANE_PROGRAM_DIR "/glyphs.bmp", GetProgramDir() + "glyphs.bmp",
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (!LoadGlyphSheet())
+    const auto application = StartPaintingBench(argc, argv);
+    if (!application)
         return 1;
     SeedRandom(1);
     TScheme scheme;

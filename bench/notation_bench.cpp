@@ -6,12 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <cstdlib>
-#include <filesystem>
-
-#include "platform/program_dir.h"
-#include "views/glyphdrawing.h"
 #include "views/motivecanvas.h"
 
 namespace {
@@ -67,19 +61,3 @@ void BM_DrawOneMeasure(benchmark::State& state)
 BENCHMARK(BM_DrawOneMeasure)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    // The canvases take the glyph sheet from the program folder, which for
-    // this program is the bench folder.
-    std::error_code error;
-    std::filesystem::copy_file(MORVANE_PROGRAM_DIR "/glyphs.bmp", GetProgramDir() + "glyphs.bmp",
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (!LoadGlyphSheet())
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -6,15 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/scheme.h"
 #include "model/composition.h"
-#include "platform/program_dir.h"
 #include "shell/service_doubles.h"
-#include "views/glyphdrawing.h"
 #include "views/periodpanel.h"
 
 namespace {
@@ -83,19 +77,3 @@ void BM_RepaintStrip(benchmark::State& state)
 BENCHMARK(BM_RepaintStrip)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    // The controls take the glyph sheet from the program folder, which for
-    // this program is the bench folder.
-    std::error_code error;
-    std::filesystem::copy_file(MORVANE_PROGRAM_DIR "/glyphs.bmp", GetProgramDir() + "glyphs.bmp",
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (!LoadGlyphSheet())
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

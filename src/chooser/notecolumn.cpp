@@ -589,3 +589,17 @@ std::unique_ptr<TNoteVariantStrategy> CreateNoteStrategy(TVariantView* view)
         return nullptr;
     }
 }
+
+const TNoteColumnTuning* GetFamilyNoteTuning()
+{
+    switch (GetWindowsFamily()) {
+    case 0:
+        return &TWindowsNoteVariantStrategy::TUNING;
+    case 1:
+        return &TNTNoteVariantStrategy::TUNING;
+    case 2:
+        return &TXPNoteVariantStrategy::TUNING;
+    default:
+        return nullptr;
+    }
+}

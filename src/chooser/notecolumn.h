@@ -178,43 +178,64 @@ private:
     std::unique_ptr<TNoteColumnMenu> menu;
 };
 
-// The tunings of the pushes per system family.
+// What the note column's pushes are tuned to on one system family.
+struct TNoteColumnTuning
+{
+    int timerInterval;
+    int switchStartLevel;
+    int lengthenStartLevel;
+    int lengthenStepCut;
+    // The cursor delay level a new settings file starts with.
+    int defaultCursorDelay;
+};
 
-// Family 2, which the tunings were made on.
-class TXPNoteVariantStrategy : public TNoteVariantStrategy
+// A note column with the tuning of one family.
+class TTunedNoteVariantStrategy : public TNoteVariantStrategy
 {
 public:
-    using TNoteVariantStrategy::TNoteVariantStrategy;
-    int GetTimerInterval() override { return 1; }
-    int GetSwitchStartLevel() override { return 80; }
-    int GetLengthenStartLevel() override { return 128; }
-    int GetLengthenStepCut() override { return 2; }
-    static int GetDefaultCursorDelay() { return 6; }
+    TTunedNoteVariantStrategy(TVariantView* view, const TNoteColumnTuning& tuning)
+        : TNoteVariantStrategy(view), tuning(tuning)
+    {
+    }
+    int GetTimerInterval() override { return tuning.timerInterval; }
+    int GetSwitchStartLevel() override { return tuning.switchStartLevel; }
+    int GetLengthenStartLevel() override { return tuning.lengthenStartLevel; }
+    int GetLengthenStepCut() override { return tuning.lengthenStepCut; }
+
+private:
+    const TNoteColumnTuning& tuning;
+};
+
+// Family 2, which the tunings were made on.
+class TXPNoteVariantStrategy final : public TTunedNoteVariantStrategy
+{
+public:
+    static constexpr TNoteColumnTuning TUNING{1, 80, 128, 2, 6};
+    explicit TXPNoteVariantStrategy(TVariantView* view) : TTunedNoteVariantStrategy(view, TUNING) {}
+    static int GetDefaultCursorDelay() { return TUNING.defaultCursorDelay; }
 };
 
 // Family 1.
-class TNTNoteVariantStrategy : public TNoteVariantStrategy
+class TNTNoteVariantStrategy final : public TTunedNoteVariantStrategy
 {
 public:
-    using TNoteVariantStrategy::TNoteVariantStrategy;
-    int GetTimerInterval() override { return 1; }
-    int GetSwitchStartLevel() override { return 128; }
-    int GetLengthenStartLevel() override { return 80; }
-    int GetLengthenStepCut() override { return 2; }
-    static int GetDefaultCursorDelay() { return 5; }
+    static constexpr TNoteColumnTuning TUNING{1, 128, 80, 2, 5};
+    explicit TNTNoteVariantStrategy(TVariantView* view) : TTunedNoteVariantStrategy(view, TUNING) {}
+    static int GetDefaultCursorDelay() { return TUNING.defaultCursorDelay; }
 };
 
 // Family 0.
-class TWindowsNoteVariantStrategy : public TNoteVariantStrategy
+class TWindowsNoteVariantStrategy final : public TTunedNoteVariantStrategy
 {
 public:
-    using TNoteVariantStrategy::TNoteVariantStrategy;
-    int GetTimerInterval() override { return 2; }
-    int GetSwitchStartLevel() override { return 100; }
-    int GetLengthenStartLevel() override { return 80; }
-    int GetLengthenStepCut() override { return 2; }
-    static int GetDefaultCursorDelay() { return 7; }
+    static constexpr TNoteColumnTuning TUNING{2, 100, 80, 2, 7};
+    explicit TWindowsNoteVariantStrategy(TVariantView* view) : TTunedNoteVariantStrategy(view, TUNING) {}
+    static int GetDefaultCursorDelay() { return TUNING.defaultCursorDelay; }
 };
+
+// The tuning of the system family's note column, for the parts that follow it
+// without a column of their own; null for an unknown family.
+const TNoteColumnTuning* GetFamilyNoteTuning();
 
 // The note column tuned for the system family; null for an unknown family.
 std::unique_ptr<TNoteVariantStrategy> CreateNoteStrategy(TVariantView* view);

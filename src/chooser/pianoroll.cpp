@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "chooser/models/variantmodel.h"
+#include "chooser/notecolumn.h"
 #include "chooser/variantview.h"
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"
-#include "platform/system_info.h"
 #include "playback/motiveplayer.h"
 #include "playback/timer.h"
 #include "views/buttons.h"
@@ -22,25 +22,15 @@ constexpr int HISTORY_TOP = 416;
 constexpr int HISTORY_WIDTH = 17;
 constexpr int HISTORY_HEIGHT = 14;
 
-// Program cursor ids of the hover kinds that the cursor table names not.
-constexpr std::int16_t ROLL_CURSOR_DEFAULT = 0;
-constexpr std::int16_t ROLL_CURSOR_PLAY = -25;
-constexpr std::int16_t ROLL_CURSOR_CHANGEN = -32;
-constexpr std::int16_t ROLL_CURSOR_MOVEN = -33;
-constexpr std::int16_t ROLL_CURSOR_CURRTM = -34;
+// Not a program cursor: the arrow.
+constexpr std::int16_t DEFAULT_CURSOR = 0;
 
-// The start level of the step cursor's push, as the note columns of the
-// system family use for their column switch.
+// The start level of the step cursor's push: that of the note columns' switch
+// on the system family.
 int SwitchStartLevel()
 {
-    switch (GetWindowsFamily()) {
-    case 0:
-        return 100;
-    case 1:
-        return 128;
-    default:
-        return 80;
-    }
+    const TNoteColumnTuning* tuning = GetFamilyNoteTuning();
+    return (tuning != nullptr ? *tuning : TXPNoteVariantStrategy::TUNING).switchStartLevel;
 }
 
 } // namespace
@@ -248,19 +238,19 @@ std::int16_t TPianoRollStrategy::GetCursorId() const
 {
     switch (hoverKind) {
     case HIT_RULER:
-        return ROLL_CURSOR_CURRTM;
+        return CURSOR_CURRTM;
     case HIT_STEP:
-        return ROLL_CURSOR_PLAY;
+        return CURSOR_PLAY;
     case HIT_STRETCH:
-        return ROLL_CURSOR_CHANGEN;
+        return CURSOR_CHANGEN;
     case HIT_MOVE:
-        return ROLL_CURSOR_MOVEN;
+        return CURSOR_MOVEN;
     case HIT_INSERT:
         return CURSOR_INOTE;
     case HIT_DELETE:
         return CURSOR_DELETE;
     default:
-        return ROLL_CURSOR_DEFAULT;
+        return DEFAULT_CURSOR;
     }
 }
 

@@ -3,12 +3,12 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "chooser/notecolumn.h"
 #include "model/commonconsts.h"
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "platform/conversion.h"
 #include "platform/program_dir.h"
-#include "platform/system_info.h"
 #include "platform/text_file.h"
 #include "platform/xml_document.h"
 #include "shell/services.h"
@@ -40,16 +40,8 @@ std::string TConfig::GetFilePath()
 
 int TConfig::GetFamilyCursorDelay()
 {
-    switch (GetWindowsFamily()) {
-    case 0:
-        return 7;
-    case 1:
-        return 5;
-    case 2:
-        return 6;
-    default:
-        return DEFAULT_CURSOR_DELAY;
-    }
+    const TNoteColumnTuning* tuning = GetFamilyNoteTuning();
+    return tuning != nullptr ? tuning->defaultCursorDelay : DEFAULT_CURSOR_DELAY;
 }
 
 void TConfig::CreateIfMissing()

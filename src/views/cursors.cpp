@@ -64,6 +64,35 @@ void DrawChord(QPainter& painter, qreal x, qreal y, bool hollow)
         painter.drawEllipse(QRectF(x, y - 5.0 * i, 8, 5.5));
 }
 
+// A triangle filled in a colour inside a white outline.
+void DrawTriangle(QPainter& painter, QPointF a, QPointF b, QPointF c, const QColor& color, qreal outline)
+{
+    QPainterPath triangle;
+    triangle.moveTo(a);
+    triangle.lineTo(b);
+    triangle.lineTo(c);
+    triangle.closeSubpath();
+    painter.strokePath(triangle, QPen(Qt::white, outline));
+    painter.fillPath(triangle, color);
+}
+
+// A line across the 32-pixel picture through its middle, from 4 to 28, with
+// an arrow head at both ends: horizontal or vertical.
+void AddDoubleArrow(QPainterPath& path, bool horizontal)
+{
+    const auto point = [horizontal](qreal along, qreal across) {
+        return horizontal ? QPointF(along, 16 + across) : QPointF(16 + across, along);
+    };
+    path.moveTo(point(4, 0));
+    path.lineTo(point(28, 0));
+    for (const qreal tip : {4.0, 28.0}) {
+        const qreal back = tip < 16 ? tip + 4 : tip - 4;
+        path.moveTo(point(back, -3.5));
+        path.lineTo(point(tip, 0));
+        path.lineTo(point(back, 3.5));
+    }
+}
+
 QPixmap Draw(std::int16_t id)
 {
     QPixmap pixmap(SIZE, SIZE);
@@ -111,13 +140,7 @@ QPixmap Draw(std::int16_t id)
     }
     case CURSOR_PLAY: {
         // A hand-sized play triangle.
-        QPainterPath triangle;
-        triangle.moveTo(4, 3);
-        triangle.lineTo(22, 13);
-        triangle.lineTo(4, 23);
-        triangle.closeSubpath();
-        painter.strokePath(triangle, QPen(Qt::white, 3));
-        painter.fillPath(triangle, QColor(0, 120, 0));
+        DrawTriangle(painter, {4, 3}, {22, 13}, {4, 23}, QColor(0, 120, 0), 3);
         break;
     }
     case CURSOR_MSELECT: {
@@ -128,6 +151,35 @@ QPixmap Draw(std::int16_t id)
         Stroke(painter, mark, 1.5);
         break;
     }
+    case CURSOR_CHANGEN: {
+        // A bar, the note's end, with arrows out to both sides.
+        QPainterPath stretch;
+        stretch.moveTo(16, 8);
+        stretch.lineTo(16, 24);
+        AddDoubleArrow(stretch, true);
+        Stroke(painter, stretch, 1.5);
+        break;
+    }
+    case CURSOR_MOVEN: {
+        // A cross of four arrows around a small note body.
+        QPainterPath cross;
+        AddDoubleArrow(cross, true);
+        AddDoubleArrow(cross, false);
+        Stroke(painter, cross, 1.5);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(QColor(58, 58, 58));
+        painter.drawRect(QRectF(12.5, 13.5, 7, 5));
+        break;
+    }
+    case CURSOR_CURRTM: {
+        // The position marker over the position line.
+        QPainterPath line;
+        line.moveTo(6, 1);
+        line.lineTo(6, 30);
+        Stroke(painter, line, 1.5);
+        DrawTriangle(painter, {1, 1}, {11, 1}, {6, 8}, QColor(69, 69, 69), 2);
+        break;
+    }
     default:
         break;
     }
@@ -136,14 +188,25 @@ QPixmap Draw(std::int16_t id)
 
 QPoint HotSpot(std::int16_t id)
 {
-    return id == CURSOR_INOTE ? QPoint(3, 15) : QPoint(1, 1);
+    switch (id) {
+    case CURSOR_INOTE:
+        return {3, 15};
+    case CURSOR_CHANGEN:
+    case CURSOR_MOVEN:
+        return {16, 16};
+    case CURSOR_CURRTM:
+        return {6, 8};
+    default:
+        return {1, 1};
+    }
 }
 
 } // namespace
 
 QCursor GetProgramCursor(std::int16_t id)
 {
-    const bool known = (id >= CURSOR_DELETE && id <= CURSOR_INOTE) || id == CURSOR_PLAY || id == CURSOR_MSELECT;
+    const bool known = (id >= CURSOR_DELETE && id <= CURSOR_INOTE) || (id >= CURSOR_CURRTM && id <= CURSOR_CHANGEN) ||
+                       id == CURSOR_PLAY || id == CURSOR_MSELECT;
     if (!known)
         return QCursor(Qt::ArrowCursor);
     static std::map<std::int16_t, QCursor> cursors;

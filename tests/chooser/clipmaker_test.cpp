@@ -189,6 +189,21 @@ TEST_F(ClipMaker, LevelsHoldJustInsideTheEdgeAndFallBackFurtherIn)
     }
 }
 
+TEST_F(ClipMaker, AHandThatOvershootsTheEdgePushesAndDoesNotStartAgain)
+{
+    // A real mouse pushed against the edge goes past it until the pointer
+    // is pulled back; a step that comes in between counts at the edge
+    // instead of taking the pointer for one that left and dropping the level.
+    DefineRightClip();
+    PushRight(200);
+    const int y = pointer.GetCursorPos().y;
+    pointer.MoveByHand({R + 15, y});
+    EXPECT_TRUE(clips.StepMouse(changed, false));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(clips.GetEdgeColor(TClipMaker::RIGHT_EDGE), Grey(128 + 2 * 14));
+    EXPECT_LT(pointer.GetCursorPos().x, R);
+}
+
 TEST_F(ClipMaker, TheNarrowEdgeCountsOnlyTheOutermostColumn)
 {
     DefineRightClip();

@@ -16,6 +16,7 @@
 #include "chooser/variantviewinterface.h"
 #include "engine/scheme.h"
 #include "model/messagebundle.h"
+#include "support/fake_note_model.h"
 #include "support/fake_pointer.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
@@ -28,54 +29,22 @@ namespace {
 
 using TLog = std::vector<std::string>;
 
-// A model that records what is asked of it.
-class TFakeModel : public TVariantModel
+// A note or chord model that records the calls the form makes of it.
+class TFakeModel : public TFakeNoteModel
 {
 public:
     TFakeModel(bool noteMode, TMotive* motive, int position, TLog* log)
-        : noteMode(noteMode), motive(motive), position(position), log(log)
+        : TFakeNoteModel(motive, position), log(log)
     {
+        chordMode = !noteMode;
+        endPosition = 480;
     }
 
-    const TKey& GetKey() const override { return key; }
-    const TMeasure& GetMeasure() const override { return measure; }
-    const std::list<TNote>& GetNotes() const override { return notes; }
-    const std::list<TChord>& GetChords() override { return chords; }
-    int GetPosition() const override { return position; }
-    void SetPosition(int ticks) override { position = ticks; }
-    int GetEndPosition() const override { return 480; }
-    bool IsChordMode() const override { return !noteMode; }
-    bool IsNoteMode() const override { return noteMode; }
-    void SetChord(const TChord&) override {}
-    void PutNote(const TNote&) override {}
-    void SetNotes(const std::list<TNote>&) override {}
-    void RemoveNoteAt(int) override {}
-    void FilterChordCandidates(std::vector<TChord>&, int) override {}
-    std::uint8_t GetContextKind(int) const override { return 3; }
-    bool ShowsStoredMotive() const override { return false; }
-    int GetStartPosition() const override { return 0; }
-    const TMotive* GetMotiveIdentity() const override { return motive; }
-    void MoveToMeasureStart() override {}
-    void MoveToMotiveStart() override {}
-    bool MoveToNextNote() override { return false; }
-    bool MoveToPreviousNote() override { return false; }
-    bool MoveToNextMotive() override { return false; }
-    bool MoveToPreviousMotive() override { return false; }
-    TMotive* GetMotive() const override { return motive; }
-    void NotifyMotiveChanged() override {}
     void NotifyInsertPosition() override { log->push_back(Name() + " NotifyInsertPosition"); }
-    void NotifyAboutToChange() override {}
 
-    std::string Name() const { return noteMode ? "note model" : "chord model"; }
+    std::string Name() const { return IsNoteMode() ? "note model" : "chord model"; }
 
 private:
-    TKey key{-2, true};
-    TMeasure measure{2, 120};
-    std::list<TNote> notes;
-    std::list<TChord> chords;
-    bool noteMode;
-    TMotive* motive;
-    int position;
     TLog* log;
 };
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -18,6 +16,8 @@
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "shell/service_doubles.h"
+#include "support/chooser_fixture.h"
+#include "support/fake_note_model.h"
 #include "support/fake_pointer.h"
 #include "support/glyph_sheet.h"
 #include "support/recording_port.h"
@@ -27,64 +27,6 @@
 namespace {
 
 using TLog = std::vector<std::string>;
-
-// The note-editing model of one measure of a motive: notes are put in place
-// (a note replaces what it covers) and every call that matters is logged.
-class TNoteModel : public TVariantModel
-{
-public:
-    TNoteModel(TMotive* motive, int position, TLog* log) : motive(motive), position(position), log(log) {}
-
-    const TKey& GetKey() const override { return motive->key; }
-    const TMeasure& GetMeasure() const override { return motive->measure; }
-    const std::list<TNote>& GetNotes() const override { return motive->notes; }
-    const std::list<TChord>& GetChords() override { return motive->chords; }
-    int GetPosition() const override { return position; }
-    void SetPosition(int ticks) override
-    {
-        position = ticks;
-        log->push_back("SetPosition " + std::to_string(ticks));
-    }
-    int GetEndPosition() const override { return endPosition; }
-    bool IsChordMode() const override { return false; }
-    bool IsNoteMode() const override { return true; }
-    void SetChord(const TChord&) override {}
-    void PutNote(const TNote& note) override
-    {
-        log->push_back("PutNote " + std::to_string(note.time) + " " + std::to_string(note.pitch) + " "
-                       + std::to_string(note.duration));
-        std::erase_if(motive->notes, [&](const TNote& other) {
-            return other.time < note.time + note.duration && note.time < other.time + other.duration;
-        });
-        motive->notes.push_back(note);
-        motive->notes.sort(CompareNotesByTime);
-    }
-    void SetNotes(const std::list<TNote>&) override {}
-    void RemoveNoteAt(int) override {}
-    void FilterChordCandidates(std::vector<TChord>&, int) override {}
-    std::uint8_t GetContextKind(int) const override { return 3; }
-    bool ShowsStoredMotive() const override { return showsStored; }
-    int GetStartPosition() const override { return 0; }
-    const TMotive* GetMotiveIdentity() const override { return motive; }
-    void MoveToMeasureStart() override {}
-    void MoveToMotiveStart() override {}
-    bool MoveToNextNote() override { return false; }
-    bool MoveToPreviousNote() override { return false; }
-    bool MoveToNextMotive() override { return false; }
-    bool MoveToPreviousMotive() override { return false; }
-    TMotive* GetMotive() const override { return motive; }
-    void NotifyMotiveChanged() override { log->push_back("NotifyMotiveChanged"); }
-    void NotifyInsertPosition() override {}
-    void NotifyAboutToChange() override { log->push_back("NotifyAboutToChange"); }
-
-    int endPosition = 240;
-    bool showsStored = false;
-
-private:
-    TMotive* motive;
-    int position;
-    TLog* log;
-};
 
 class TNoteParts : public TVariantViewParts
 {
@@ -123,53 +65,24 @@ private:
     TLog* log;
 };
 
-QRect ScreenArea()
-{
-    return QGuiApplication::primaryScreen()->geometry();
-}
-
 int RowMiddle(int step)
 {
     return TNoteVariantStrategy::GetRowTop(step) + 9;
 }
 
-// The floating form with a real variant view over note columns, a motive in
-// 2/4 in C major with the tonic chord on its bar line, the fake pointer and
-// the port on a recorder.
-class NoteColumn : public RecordingPortTest
+// The floating form with a real variant view over note columns.
+class NoteColumn : public ChooserTest
 {
 protected:
     void SetUp() override
     {
-        RecordingPortTest::SetUp();
-        InstallGlyphSheet();
-        SetWindowsFamilyForTests(2);
-        pointer = std::make_unique<TFakePointerService>(TPoint{ScreenArea().width(), ScreenArea().height()});
-        SetPointerServiceForTests(pointer.get());
-        service.player = &port;
-        service.bundle = &bundle;
-        service.instrumentConf = &instruments;
-        service.advancedMode = true;
-        service.cursorDelay = 10;
-        motivePlayer = std::make_unique<TMotivePlayer>(&port, &instruments);
-        service.motivePlayer = motivePlayer.get();
-        TChord tonic(1, 3, 0);
-        tonic.time = 0;
-        tonic.SetVoices({27, 23, 20, 13});
-        motive.SetChords({tonic});
-        // Every pitch of the range, lengths from the rhythm scheme.
-        scheme.mode = TScheme::MODE_ALL;
-        scheme.SetRhythmScheme({60, 120, 240}, false);
+        ChooserTest::SetUp();
         CreateForm();
     }
     void TearDown() override
     {
         form.reset();
-        motivePlayer.reset();
-        SetPointerServiceForTests(nullptr);
-        SetWindowsFamilyForTests(2);
-        TResourceFactory::ClearCache();
-        RecordingPortTest::TearDown();
+        ChooserTest::TearDown();
     }
 
     void CreateForm()
@@ -187,7 +100,7 @@ protected:
     void Open(int position, int endPosition = 240)
     {
         pointer->SetCursorPos(100, 560);
-        model = new TNoteModel(&motive, position, &log);
+        model = new TFakeNoteModel(&motive, position, &log);
         model->endPosition = endPosition;
         model->showsStored = showsStored;
         // Every opening starts in the left column.
@@ -273,18 +186,10 @@ protected:
 
     QColor ViewPixel(int x, int y) { return QColor(view->FrontImage().pixel(x, y)); }
 
-    TEngMessageBundle bundle;
-    TInstrumentConf instruments;
-    TScheme scheme;
-    TMotive motive{TKey(0, false), TMeasure(2, 120)};
-    std::unique_ptr<TFakePointerService> pointer;
-    std::unique_ptr<TMotivePlayer> motivePlayer;
-    TFakeBaseService service;
-    TFakeBaseActionInterface actions;
     TNoteParts parts;
     TVariantView* view = nullptr;
     std::unique_ptr<TWMorvane> form;
-    TNoteModel* model = nullptr;
+    TFakeNoteModel* model = nullptr;
     TLog log;
     bool showsStored = false;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <array>
 #include <memory>
 #include <set>
@@ -22,6 +25,7 @@
 #include "support/glyph_sheet.h"
 #include "support/recording_port.h"
 #include "views/buttons.h"
+#include "views/cursors.h"
 #include "views/resources.h"
 #include "model_fixture.h"
 
@@ -450,19 +454,43 @@ TEST_F(PianoRoll, HoverKindsAndTheirCursors)
         {"empty grid", CellX(120), RowY(20), TPianoRollStrategy::HIT_INSERT, -27},
         {"degree labels", 40, RowY(20), TPianoRollStrategy::HIT_NOTHING, 0},
     };
+    // The cursors at their hot spots over the roll, at twice the size for a
+    // look.
+    QImage sheet = view->FrontImage().copy();
+    QPainter painter(&sheet);
+    std::vector<QImage> pictures;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Move(c.x, c.y);
         EXPECT_EQ(roll->GetHoverKind(), c.kind);
         EXPECT_EQ(roll->GetCursorId(), c.cursor);
+        // The view shows the picture of that cursor, the arrow only where
+        // nothing can be done.
+        const QCursor shown = view->cursor();
+        if (c.cursor == 0) {
+            EXPECT_EQ(shown.shape(), Qt::ArrowCursor);
+            continue;
+        }
+        ASSERT_EQ(shown.shape(), Qt::BitmapCursor);
+        const QImage picture = shown.pixmap().toImage();
+        EXPECT_EQ(picture, GetProgramCursor(c.cursor).pixmap().toImage());
+        EXPECT_EQ(shown.hotSpot(), GetProgramCursor(c.cursor).hotSpot());
+        for (const QImage& other : pictures)
+            EXPECT_NE(picture, other) << "every zone has a cursor of its own";
+        pictures.push_back(picture);
+        painter.drawPixmap(c.x - shown.hotSpot().x(), c.y - shown.hotSpot().y(), shown.pixmap());
     }
+    painter.end();
+    sheet.scaled(sheet.size() * 2).save(QString(MORVANE_BUILD_DIR) + "/piano_roll_cursors.png");
     const TCanvasFlatButton& erase = roll->GetDeleteButton();
     Click(erase.GetArea().left + 5, erase.GetArea().top + 5);
     Move(CellX(0), RowY(20));
     EXPECT_EQ(roll->GetHoverKind(), TPianoRollStrategy::HIT_DELETE);
     EXPECT_EQ(roll->GetCursorId(), -30);
+    EXPECT_EQ(view->cursor().pixmap().toImage(), GetProgramCursor(-30).pixmap().toImage());
     Move(CellX(120), RowY(20));
     EXPECT_EQ(roll->GetHoverKind(), TPianoRollStrategy::HIT_NOTHING);
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(PianoRoll, WithoutPlayChordDraggingSoundsNoChordButTheStepCursorDoes)

@@ -23,6 +23,7 @@
 #include "playback/timer.h"
 #include "shell/messagepanel.h"
 #include "shell/service_doubles.h"
+#include "support/fake_note_model.h"
 #include "support/fake_pointer.h"
 #include "support/glyph_sheet.h"
 #include "support/recording_port.h"
@@ -34,13 +35,16 @@ namespace {
 
 using TLog = std::vector<std::string>;
 
-// A motive's model: notes, chords and a position the test sets.
-class TTestModel : public TVariantModel
+// A motive's model: notes, chords and a position the test sets; it tells
+// when it is deleted.
+class TTestModel : public TFakeNoteModel
 {
 public:
     TTestModel(bool noteMode, TMotive* motive, int position, bool* deleted = nullptr)
-        : noteMode(noteMode), motive(motive), position(position), deleted(deleted)
+        : TFakeNoteModel(motive, position), deleted(deleted)
     {
+        chordMode = !noteMode;
+        endPosition = 480;
     }
     ~TTestModel() override
     {
@@ -48,42 +52,11 @@ public:
             *deleted = true;
     }
 
-    const TKey& GetKey() const override { return motive->key; }
-    const TMeasure& GetMeasure() const override { return motive->measure; }
-    const std::list<TNote>& GetNotes() const override { return motive->notes; }
-    const std::list<TChord>& GetChords() override { return motive->chords; }
-    int GetPosition() const override { return position; }
-    void SetPosition(int ticks) override { position = ticks; }
-    int GetEndPosition() const override { return 480; }
-    bool IsChordMode() const override { return !noteMode; }
-    bool IsNoteMode() const override { return noteMode; }
-    void SetChord(const TChord&) override {}
-    void PutNote(const TNote&) override {}
-    void SetNotes(const std::list<TNote>&) override {}
-    void RemoveNoteAt(int) override {}
-    void FilterChordCandidates(std::vector<TChord>&, int) override {}
-    std::uint8_t GetContextKind(int) const override { return 3; }
-    bool ShowsStoredMotive() const override { return false; }
     TNote GetPrecedingNote() const override { return preceding; }
-    int GetStartPosition() const override { return 0; }
-    const TMotive* GetMotiveIdentity() const override { return motive; }
-    void MoveToMeasureStart() override {}
-    void MoveToMotiveStart() override {}
-    bool MoveToNextNote() override { return false; }
-    bool MoveToPreviousNote() override { return false; }
-    bool MoveToNextMotive() override { return false; }
-    bool MoveToPreviousMotive() override { return false; }
-    TMotive* GetMotive() const override { return motive; }
-    void NotifyMotiveChanged() override {}
-    void NotifyInsertPosition() override {}
-    void NotifyAboutToChange() override {}
 
     TNote preceding;
 
 private:
-    bool noteMode;
-    TMotive* motive;
-    int position;
     bool* deleted;
 };
 

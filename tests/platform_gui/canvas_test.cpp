@@ -156,6 +156,55 @@ TEST_F(CanvasTest, CopyRectMovesWidthByHeightPixelsAndClipsAtTheEdges)
     EXPECT_EQ(CountOf(RED), 3 * 2);
 }
 
+TEST_F(CanvasTest, CopiesOfEveryRowLengthCombineEachPixelAndNoMore)
+{
+    // Rows are copied in blocks of pixels with a rest: every length from one
+    // pixel to longer than two blocks, at an odd place, in both modes.
+    const auto sourceColor = [](int x) { return static_cast<TColor>(0x10F0F0 ^ (x * 0x0B1D27)) & 0xFFFFFF; };
+    const auto backgroundColor = [](int x) { return static_cast<TColor>(0xF0C0F0 ^ (x * 0x030507)) & 0xFFFFFF; };
+    TBitmap source(20, 1);
+    for (int x = 0; x < 20; ++x)
+        source.Canvas().SetPixel(x, 0, sourceColor(x));
+    for (TCopyMode mode : {SRCCOPY, SRCAND}) {
+        for (int length = 1; length <= 18; ++length) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", length " << length);
+            for (int x = 0; x < 20; ++x)
+                canvas().SetPixel(x, 3, backgroundColor(x));
+            canvas().copyMode = mode;
+            canvas().CopyRect({1, 3, 1 + length, 4}, source.Canvas(), {2, 0, 2 + length, 1});
+            for (int x = 0; x < 20; ++x) {
+                TColor expected = backgroundColor(x);
+                if (x >= 1 && x < 1 + length)
+                    expected = mode == SRCAND ? expected & sourceColor(x + 1) : sourceColor(x + 1);
+                ASSERT_EQ(At(x, 3), expected) << "x " << x;
+            }
+            ASSERT_EQ(At(1, 2), clWhite);
+            ASSERT_EQ(At(1, 4), clWhite);
+        }
+    }
+}
+
+TEST_F(CanvasTest, AScaledCopyRepeatsSourcePixelsInBothModes)
+{
+    TBitmap source(2, 1);
+    source.Canvas().SetPixel(0, 0, clBlack);
+    source.Canvas().SetPixel(1, 0, 0x0F0F0F);
+    Fill(YELLOW);
+    canvas().copyMode = SRCAND;
+    canvas().CopyRect({2, 2, 6, 4}, source.Canvas(), {0, 0, 2, 1});
+    for (int y = 2; y < 4; ++y) {
+        EXPECT_EQ(At(2, y), clBlack);
+        EXPECT_EQ(At(3, y), clBlack);
+        EXPECT_EQ(At(4, y), 0x000F0Fu);
+        EXPECT_EQ(At(5, y), 0x000F0Fu);
+    }
+    EXPECT_EQ(At(6, 2), YELLOW);
+    EXPECT_EQ(At(2, 4), YELLOW);
+    canvas().copyMode = SRCCOPY;
+    canvas().CopyRect({2, 2, 6, 4}, source.Canvas(), {0, 0, 2, 1});
+    EXPECT_EQ(At(5, 3), 0x0F0F0Fu);
+}
+
 TEST_F(CanvasTest, ACopyWithinOneImageMovesTheBlockAsItWas)
 {
     // Rows of their own colour in a 6 x 6 block, moved over itself down and
@@ -178,6 +227,13 @@ TEST_F(CanvasTest, ACopyWithinOneImageMovesTheBlockAsItWas)
     canvas().CopyRect({5, 5, 10, 10}, canvas(), {-2, -2, 3, 3});
     EXPECT_EQ(At(7, 7), RED);
     EXPECT_EQ(CountOf(RED), 2);
+
+    // Along one row, longer than a block, moved right over itself.
+    for (int x = 0; x < 20; ++x)
+        canvas().SetPixel(x, 15, x % 2 == 0 ? RED : BLUE);
+    canvas().CopyRect({4, 15, 17, 16}, canvas(), {1, 15, 14, 16});
+    for (int x = 4; x < 17; ++x)
+        ASSERT_EQ(At(x, 15), (x - 3) % 2 == 0 ? RED : BLUE) << x;
 }
 
 TEST_F(CanvasTest, HatchedBrushDrawsItsDiagonalLinesOnlyAndKeepsTheRest)

@@ -27,6 +27,20 @@ TEST(Pointer, MovesLandInsideTheConfinementRightAndBottomExclusive)
     EXPECT_EQ(pointer.GetScreenSize(), (TPoint{800, 600}));
 }
 
+TEST(Pointer, AConfinedPointerMovedPastItsEdgeIsSeenInside)
+{
+    // Between a move of the mouse past the edge and the pull-back the real
+    // pointer stands outside; whoever asks meanwhile sees it at the edge.
+    TFakePointerService pointer({800, 600});
+    pointer.ClipCursor({100, 200, 140, 230});
+    pointer.MoveByHand({150, 210});
+    EXPECT_EQ(pointer.GetCursorPos(), (TPoint{139, 210}));
+    pointer.MoveByHand({90, 250});
+    EXPECT_EQ(pointer.GetCursorPos(), (TPoint{100, 229}));
+    pointer.ReleaseCursor();
+    EXPECT_EQ(pointer.GetCursorPos(), (TPoint{90, 250}));
+}
+
 TEST(Pointer, ConfinementIsCutToTheScreenAndAnEmptyOneReleases)
 {
     TFakePointerService pointer({800, 600});

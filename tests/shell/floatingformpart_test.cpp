@@ -19,6 +19,8 @@
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "shell/service_doubles.h"
+#include "support/chooser_fixture.h"
+#include "support/fake_note_model.h"
 #include "support/fake_pointer.h"
 #include "support/glyph_sheet.h"
 #include "support/recording_port.h"
@@ -30,94 +32,24 @@
 
 namespace {
 
-// Note editing on one measure of a motive: a note replaces what it covers.
-class TNoteModel : public TVariantModel
-{
-public:
-    TNoteModel(TMotive* motive, int position) : motive(motive), position(position) {}
-
-    const TKey& GetKey() const override { return motive->key; }
-    const TMeasure& GetMeasure() const override { return motive->measure; }
-    const std::list<TNote>& GetNotes() const override { return motive->notes; }
-    const std::list<TChord>& GetChords() override { return motive->chords; }
-    int GetPosition() const override { return position; }
-    void SetPosition(int ticks) override { position = ticks; }
-    int GetEndPosition() const override { return 240; }
-    bool IsChordMode() const override { return false; }
-    bool IsNoteMode() const override { return true; }
-    void SetChord(const TChord&) override {}
-    void PutNote(const TNote& note) override
-    {
-        std::erase_if(motive->notes, [&](const TNote& other) {
-            return other.time < note.time + note.duration && note.time < other.time + other.duration;
-        });
-        motive->notes.push_back(note);
-        motive->notes.sort(CompareNotesByTime);
-    }
-    void SetNotes(const std::list<TNote>&) override {}
-    void RemoveNoteAt(int) override {}
-    void FilterChordCandidates(std::vector<TChord>&, int) override {}
-    std::uint8_t GetContextKind(int) const override { return 3; }
-    bool ShowsStoredMotive() const override { return false; }
-    int GetStartPosition() const override { return 0; }
-    const TMotive* GetMotiveIdentity() const override { return motive; }
-    void MoveToMeasureStart() override {}
-    void MoveToMotiveStart() override {}
-    bool MoveToNextNote() override { return false; }
-    bool MoveToPreviousNote() override { return false; }
-    bool MoveToNextMotive() override { return false; }
-    bool MoveToPreviousMotive() override { return false; }
-    TMotive* GetMotive() const override { return motive; }
-    void NotifyMotiveChanged() override {}
-    void NotifyInsertPosition() override {}
-    void NotifyAboutToChange() override {}
-
-private:
-    TMotive* motive;
-    int position;
-};
-
 int RowMiddle(int step)
 {
     return TNoteVariantStrategy::GetRowTop(step) + 9;
 }
 
-// The program's floating window part, made as the main window makes it, on
-// a fake pointer and a recorded port; a motive in 2/4 in C major with the
-// tonic on its bar line.
-class FloatingFormPart : public RecordingPortTest
+// The program's floating window part, made as the main window makes it.
+class FloatingFormPart : public ChooserTest
 {
 protected:
     void SetUp() override
     {
-        RecordingPortTest::SetUp();
-        InstallGlyphSheet();
-        SetWindowsFamilyForTests(2);
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        pointer = std::make_unique<TFakePointerService>(TPoint{screen.width(), screen.height()});
-        SetPointerServiceForTests(pointer.get());
-        service.player = &port;
-        service.bundle = &bundle;
-        service.instrumentConf = &instruments;
-        service.advancedMode = true;
-        service.cursorDelay = 10;
-        motivePlayer = std::make_unique<TMotivePlayer>(&port, &instruments);
-        service.motivePlayer = motivePlayer.get();
-        TChord tonic(1, 3, 0);
-        tonic.time = 0;
-        tonic.SetVoices({27, 23, 20, 13});
-        motive.SetChords({tonic});
-        scheme.mode = TScheme::MODE_ALL;
-        scheme.SetRhythmScheme({60, 120, 240}, false);
+        ChooserTest::SetUp();
         part = CreateFloatingFormPart(nullptr, &service, &actions);
     }
     void TearDown() override
     {
         part.reset();
-        motivePlayer.reset();
-        SetPointerServiceForTests(nullptr);
-        TResourceFactory::ClearCache();
-        RecordingPortTest::TearDown();
+        ChooserTest::TearDown();
     }
 
     TPoint ScreenAt(int viewX, int viewY)
@@ -135,14 +67,6 @@ protected:
         return out;
     }
 
-    TEngMessageBundle bundle;
-    TInstrumentConf instruments;
-    TScheme scheme;
-    TMotive motive{TKey(0, false), TMeasure(2, 120)};
-    std::unique_ptr<TFakePointerService> pointer;
-    std::unique_ptr<TMotivePlayer> motivePlayer;
-    TFakeBaseService service;
-    TFakeBaseActionInterface actions;
     std::unique_ptr<TFloatingFormPart> part;
 };
 
@@ -159,7 +83,7 @@ TEST_F(FloatingFormPart, NoteChooserOpensAuditionsCandidatesAndReleasesThePointe
 
     // A press on a canvas opens the chooser on a note model at the bar line.
     pointer->SetCursorPos(100, 560);
-    popup->ShowVariants(&scheme, new TNoteModel(&motive, 0), 100, 560);
+    popup->ShowVariants(&scheme, new TFakeNoteModel(&motive), 100, 560);
     part->StopTimer();
     EXPECT_TRUE(part->GetControl()->isVisible());
     ASSERT_NE(dynamic_cast<TNoteVariantStrategy*>(view->GetStrategy(0)), nullptr);
@@ -198,15 +122,10 @@ TEST_F(FloatingFormPart, NoteChooserOpensAuditionsCandidatesAndReleasesThePointe
 
 TEST_F(FloatingFormPart, ChordEditingOpensChordColumns)
 {
-    class TChordModel : public TNoteModel
-    {
-    public:
-        using TNoteModel::TNoteModel;
-        bool IsChordMode() const override { return true; }
-        bool IsNoteMode() const override { return false; }
-    };
     pointer->SetCursorPos(100, 560);
-    part->GetVariantPopup()->ShowVariants(&scheme, new TChordModel(&motive, 0), 100, 560);
+    auto* chordModel = new TFakeNoteModel(&motive);
+    chordModel->chordMode = true;
+    part->GetVariantPopup()->ShowVariants(&scheme, chordModel, 100, 560);
     part->StopTimer();
     TVariantView* view = part->GetVariantView();
     ASSERT_NE(dynamic_cast<TChordVariantStrategy*>(view->GetStrategy(0)), nullptr);

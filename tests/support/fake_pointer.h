@@ -11,6 +11,9 @@ public:
     explicit TFakePointerService(TPoint screenSize = {1280, 1024}) : screen(screenSize) {}
     // Where the pointer was set, clamped, in order.
     const std::vector<TPoint>& Moves() const { return moves; }
+    // The user's hand moves the mouse: the pointer goes there even past the
+    // confinement, as a real one does until it is pulled back.
+    void MoveByHand(TPoint where) { position = where; }
 
 protected:
     TPoint ReadPosition() override { return position; }

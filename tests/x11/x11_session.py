@@ -131,6 +131,8 @@ class ProgramSession:
         self.display = None
         self.window = None
         self.folder = None
+        # The program folder the program runs from: a copy of the build's.
+        self.program_copy = None
         self.exit_code = None
         self._stdout = None
         self._stderr = None
@@ -156,6 +158,7 @@ class ProgramSession:
         os.makedirs(self.output_dir, exist_ok=True)
         self.folder = tempfile.mkdtemp(prefix=f"morvane-x11-{self.name}-")
         program_copy = os.path.join(self.folder, "program")
+        self.program_copy = program_copy
         shutil.copytree(self.program_dir, program_copy, symlinks=True)
         runtime = os.path.join(self.folder, "runtime")
         os.mkdir(runtime, 0o700)
@@ -223,13 +226,18 @@ class ProgramSession:
             shutil.rmtree(self.folder, ignore_errors=True)
             self.folder = None
 
+    def close_request(self):
+        """Asks the program's window to close, as a window manager's close
+        button does, without waiting."""
+        if self.window is None:
+            self.wait_for_window()
+        _X11().request_close(self.display, self.window)
+
     def close(self, timeout=30):
         """Asks the program's window to close, as a window manager's close
         button does, and waits for the program to end; its exit code. A
         program still running after the timeout is killed and fails."""
-        if self.window is None:
-            self.wait_for_window()
-        _X11().request_close(self.display, self.window)
+        self.close_request()
         try:
             self.exit_code = self.program.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -283,11 +291,58 @@ class ProgramSession:
     def window_title(self):
         return self._xdotool("getwindowname", str(self.window)).stdout.rstrip("\n")
 
-    def geometry(self):
-        """(x, y, width, height) of the session's window on the screen."""
-        output = self._xdotool("getwindowgeometry", "--shell", str(self.window)).stdout
+    def geometry(self, window=None):
+        """(x, y, width, height) of the session's window (or the given one)
+        on the screen."""
+        output = self._xdotool("getwindowgeometry", "--shell", str(window or self.window)).stdout
         values = dict(line.split("=", 1) for line in output.splitlines() if "=" in line)
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def wait_for_other_window(self, title, timeout=60):
+        """Waits until a visible window whose caption matches the pattern
+        exists (a dialog, the floating chooser, a popup) and returns it; the
+        session's window stays what it was."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if self.program.poll() is not None:
+                raise SessionError(f"the program ended with code {self.program.returncode} while waiting for "
+                                   f"a window titled like {title!r}:\n{self.stderr_text()}")
+            windows = self.find_windows(title)
+            if windows:
+                return windows[-1]
+            if time.monotonic() > deadline:
+                raise SessionError(f"no window titled like {title!r} within {timeout} s")
+            time.sleep(0.05)
+
+    def visible_windows(self):
+        """Every visible window, named or not."""
+        result = self._xdotool("search", "--onlyvisible", "--name", ".*", check=False)
+        return {int(line) for line in result.stdout.split()}
+
+    def wait_for_new_window(self, before, timeout=60):
+        """Waits until a visible window shows that is not among the given
+        ones and returns it: for a popup (a menu, a combo box's list), which
+        has no caption to search for."""
+        deadline = time.monotonic() + timeout
+        while True:
+            new = self.visible_windows() - set(before)
+            if new:
+                return max(new)
+            if self.program.poll() is not None:
+                raise SessionError(f"the program ended with code {self.program.returncode}")
+            if time.monotonic() > deadline:
+                raise SessionError(f"no new window showed within {timeout} s")
+            time.sleep(0.05)
+
+    def wait_until_hidden(self, window, timeout=60):
+        """Waits until the window is no longer visible."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if window not in self.visible_windows():
+                return
+            if time.monotonic() > deadline:
+                raise SessionError(f"window {window} still shows after {timeout} s")
+            time.sleep(0.05)
 
     def pointer(self):
         """(x, y) of the pointer on the screen."""
@@ -300,31 +355,62 @@ class ProgramSession:
     def move_pointer(self, x, y):
         """Moves the pointer to window coordinates."""
         left, top, _, _ = self.geometry()
-        self._xdotool("mousemove", "--sync", str(left + x), str(top + y))
+        self.move_pointer_on_screen(left + x, top + y)
 
     def click(self, x, y, button=1):
         """Clicks at window coordinates."""
         self.move_pointer(x, y)
         self._xdotool("click", str(button))
 
-    def focus(self):
-        self._xdotool("windowfocus", "--sync", str(self.window))
+    def move_pointer_on_screen(self, x, y, wait=True):
+        """Moves the pointer to screen coordinates; unless told not to, waits
+        until it got there (xdotool's wait would never end for a pointer
+        that is there already)."""
+        if not wait:
+            self._xdotool("mousemove", str(x), str(y))
+        elif self.pointer() != (x, y):
+            self._xdotool("mousemove", "--sync", str(x), str(y))
 
-    def key(self, *keys):
+    def click_in(self, window, x, y, button=1):
+        """Clicks at coordinates of the given window."""
+        left, top, _, _ = self.geometry(window)
+        self.move_pointer_on_screen(left + x, top + y)
+        self._xdotool("click", str(button))
+
+    def press_button(self, button=1):
+        """Presses a mouse button where the pointer is and keeps it down."""
+        self._xdotool("mousedown", str(button))
+
+    def release_button(self, button=1):
+        self._xdotool("mouseup", str(button))
+
+    def focus(self, window=None):
+        self._xdotool("windowfocus", "--sync", str(window or self.window))
+
+    def key(self, *keys, window=None):
         """Presses and releases each key (X key names, combinations as
-        "ctrl+s") into the focused session's window."""
-        self.focus()
+        "ctrl+s") into the session's window (or the given one), which gets
+        the focus first."""
+        self.focus(window)
         self._xdotool("key", "--delay", "20", *keys)
 
-    def type_text(self, text):
-        self.focus()
+    def key_to_grab(self, *keys):
+        """Presses keys without moving the focus: for a popup (a menu, a
+        combo box's list) that holds the keyboard grab."""
+        self._xdotool("key", "--delay", "20", *keys)
+
+    def type_text(self, text, window=None):
+        self.focus(window)
         self._xdotool("type", "--delay", "20", text)
 
     # Looking --------------------------------------------------------------
 
-    def grab(self):
-        """The session's window as it looks now."""
-        dump = subprocess.run(["xwd", "-silent", "-id", str(self.window)], env=self._x_env(),
+    def grab(self, window=None):
+        """The session's window (or the given one) as it looks now. A window
+        is read on its own: without a compositing manager, a dump of the
+        whole screen leaves the windows of a deeper visual (Qt's menus and
+        file dialogs) black."""
+        dump = subprocess.run(["xwd", "-silent", "-id", str(window or self.window)], env=self._x_env(),
                               capture_output=True, timeout=30)
         if dump.returncode != 0:
             raise SessionError(f"xwd failed: {dump.stderr.decode(errors='replace').strip()}")
@@ -341,10 +427,24 @@ class ProgramSession:
                 raise SessionError(f"the window still shows a single colour after {timeout} s")
             time.sleep(0.2)
 
-    def screenshot(self, name, image=None):
-        """Writes the window (or the given image) as x11/<name>.png in the
-        build folder; the file's path."""
-        image = image or self.grab()
+    def wait_until_still(self, window=None, timeout=30):
+        """The window's image once two grabs in a row are the same: every
+        paint that was under way has landed."""
+        deadline = time.monotonic() + timeout
+        image = self.grab(window)
+        while True:
+            time.sleep(0.1)
+            again = self.grab(window)
+            if again.rows == image.rows:
+                return again
+            if time.monotonic() > deadline:
+                return again
+            image = again
+
+    def screenshot(self, name, image=None, window=None):
+        """Writes the window (the session's, the given one, or the given
+        image) as x11/<name>.png in the build folder; the file's path."""
+        image = image or self.grab(window)
         path = os.path.join(self.output_dir, f"{name}.png")
         image.write_png(path)
         return path

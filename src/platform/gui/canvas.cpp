@@ -45,6 +45,33 @@ double ScreenAngle(double x, double y, double cx, double cy)
     return angle;
 }
 
+// The row loops go eight pixels at a time, which the compiler turns into
+// vector instructions; a plain loop over a row stays one pixel at a time.
+constexpr int BLOCK = 8;
+
+void FillRow(QRgb* line, int count, QRgb value)
+{
+    int i = 0;
+    for (; i + BLOCK <= count; i += BLOCK)
+        for (int k = 0; k < BLOCK; ++k)
+            line[i + k] = value;
+    for (; i < count; ++i)
+        line[i] = value;
+}
+
+// Combines each pixel of a row with the pixel read for it; the two rows never
+// overlap.
+template <typename Combine>
+void CombineRow(QRgb* __restrict line, const QRgb* __restrict read, int count, Combine combine)
+{
+    int i = 0;
+    for (; i + BLOCK <= count; i += BLOCK)
+        for (int k = 0; k < BLOCK; ++k)
+            combine(line[i + k], read[i + k]);
+    for (; i < count; ++i)
+        combine(line[i], read[i]);
+}
+
 } // namespace
 
 QFont MakeFixedFont(int pointSize, bool bold)
@@ -83,10 +110,16 @@ TColor TCanvas::GetPixel(int x, int y) const
     return Inside(x, y) ? FromRgb(image->pixel(x, y)) : clWhite;
 }
 
+TCanvas::TPixels TCanvas::Pixels()
+{
+    return {reinterpret_cast<QRgb*>(image->bits()), image->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)),
+            image->width(), image->height()};
+}
+
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
     if (Inside(x, y))
-        reinterpret_cast<QRgb*>(image->scanLine(y))[x] = ToRgb(color);
+        Pixels().At(x, y) = ToRgb(color);
 }
 
 bool TCanvas::BrushCovers(int x, int y) const
@@ -94,10 +127,10 @@ bool TCanvas::BrushCovers(int x, int y) const
     return brush.style == bsSolid || ((x + y) & 7) == 7;
 }
 
-void TCanvas::PaintBrushPixel(int x, int y)
+void TCanvas::PaintBrushPixel(const TPixels& pixels, int x, int y)
 {
     if (BrushCovers(x, y))
-        SetPixel(x, y, brush.color);
+        pixels.Set(x, y, ToRgb(brush.color));
 }
 
 void TCanvas::FillRect(const TRect& rect)
@@ -108,17 +141,16 @@ void TCanvas::FillRect(const TRect& rect)
     const int bottom = std::min(rect.bottom, image->height());
     if (left >= right || top >= bottom)
         return;
+    const TPixels pixels = Pixels();
     if (brush.style != bsSolid) {
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x)
-                PaintBrushPixel(x, y);
+                PaintBrushPixel(pixels, x, y);
         return;
     }
     const QRgb value = ToRgb(brush.color);
-    for (int y = top; y < bottom; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
-        std::fill(line + left, line + right, value);
-    }
+    for (int y = top; y < bottom; ++y)
+        FillRow(&pixels.At(left, y), right - left, value);
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
@@ -130,13 +162,15 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (x1 == x2 || y1 == y2)
         return;
     FillRect({x1 + 1, y1 + 1, x2 - 1, y2 - 1});
+    const TPixels pixels = Pixels();
+    const QRgb value = ToRgb(pen.color);
     for (int x = x1; x < x2; ++x) {
-        SetPixel(x, y1, pen.color);
-        SetPixel(x, y2 - 1, pen.color);
+        pixels.Set(x, y1, value);
+        pixels.Set(x, y2 - 1, value);
     }
     for (int y = y1; y < y2; ++y) {
-        SetPixel(x1, y, pen.color);
-        SetPixel(x2 - 1, y, pen.color);
+        pixels.Set(x1, y, value);
+        pixels.Set(x2 - 1, y, value);
     }
 }
 
@@ -154,8 +188,10 @@ void TCanvas::LineTo(int x, int y)
     const int sx = cx < x ? 1 : -1;
     const int sy = cy < y ? 1 : -1;
     int error = dx + dy;
+    const TPixels pixels = Pixels();
+    const QRgb value = ToRgb(pen.color);
     while (cx != x || cy != y) {
-        SetPixel(cx, cy, pen.color);
+        pixels.Set(cx, cy, value);
         const int doubled = 2 * error;
         if (doubled >= dy) {
             error += dy;
@@ -188,12 +224,14 @@ void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
     // Enough samples that neighbouring ones never skip a pixel.
     const int samples = std::max(8, static_cast<int>(std::ceil((end - start) * (rx + ry + 1) * 2)));
     TPoint last{-1 << 30, 0};
+    const TPixels pixels = Pixels();
+    const QRgb value = ToRgb(pen.color);
     for (int i = 0; i <= samples; ++i) {
         const double angle = start + (end - start) * i / samples;
         const TPoint point{static_cast<int>(std::lround(cx + rx * std::cos(angle))),
                            static_cast<int>(std::lround(cy - ry * std::sin(angle)))};
         if (point != last)
-            SetPixel(point.x, point.y, pen.color);
+            pixels.Set(point.x, point.y, value);
         last = point;
     }
 }
@@ -214,20 +252,21 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
     // copy as they were.
     const QImage snapshot = &source == this ? image->copy() : QImage();
     const QImage& from = &source == this ? snapshot : source.Image();
+    const TPixels pixels = Pixels();
     for (int dy = 0; dy < height; ++dy) {
         const int ty = dest.top + dy;
         const int sy = sourceRect.top + static_cast<int>(static_cast<long long>(dy) * sourceHeight / height);
-        if (ty < 0 || ty >= image->height() || sy < 0 || sy >= from.height())
+        if (ty < 0 || ty >= pixels.height || sy < 0 || sy >= from.height())
             continue;
+        const auto* sourceLine = reinterpret_cast<const QRgb*>(from.constScanLine(sy));
         for (int dx = 0; dx < width; ++dx) {
             const int tx = dest.left + dx;
             const int sx = sourceRect.left + static_cast<int>(static_cast<long long>(dx) * sourceWidth / width);
-            if (tx < 0 || tx >= image->width() || sx < 0 || sx >= from.width())
+            if (tx < 0 || tx >= pixels.width || sx < 0 || sx >= from.width())
                 continue;
-            QRgb pixel = from.pixel(sx, sy);
-            if (copyMode == SRCAND)
-                pixel &= image->pixel(tx, ty);
-            image->setPixel(tx, ty, pixel | 0xFF000000u);
+            QRgb& target = pixels.At(tx, ty);
+            const QRgb pixel = sourceLine[sx] | 0xFF000000u;
+            target = copyMode == SRCAND ? (pixel & target) | 0xFF000000u : pixel;
         }
     }
 }
@@ -243,24 +282,27 @@ void TCanvas::CopyUnscaled(const TRect& dest, const TCanvas& source, const TRect
     if (left >= right || top >= bottom)
         return;
     const int count = right - left;
-    std::vector<QRgb> row(static_cast<std::size_t>(count));
-    // Within one image a block moved down is copied from its bottom row up,
-    // so that every row is read before it is overwritten.
-    const bool upward = &source == this && dest.top > sourceRect.top;
+    const TPixels pixels = Pixels();
+    // Within one image each row is read whole before it is written, and a
+    // block moved down is copied from its bottom row up, so that every row
+    // is read as it was.
+    const bool sameImage = &source == this;
+    std::vector<QRgb> row(sameImage ? static_cast<std::size_t>(count) : 0);
+    const bool upward = sameImage && dest.top > sourceRect.top;
     for (int step = 0; step < bottom - top; ++step) {
         const int dy = upward ? bottom - 1 - step : top + step;
-        const auto* sourceLine = reinterpret_cast<const QRgb*>(from.constScanLine(sourceRect.top + dy));
-        // Read the whole row first, so a copy within one image reads the
-        // pixels as they were.
-        std::copy_n(sourceLine + sourceRect.left + left, count, row.begin());
-        auto* line = reinterpret_cast<QRgb*>(image->scanLine(dest.top + dy)) + dest.left + left;
-        if (copyMode == SRCAND) {
-            for (int i = 0; i < count; ++i)
-                line[i] &= row[static_cast<std::size_t>(i)] | 0xFF000000u;
-        } else {
-            for (int i = 0; i < count; ++i)
-                line[i] = row[static_cast<std::size_t>(i)] | 0xFF000000u;
+        const QRgb* read = sameImage ? &pixels.At(sourceRect.left + left, sourceRect.top + dy)
+                                     : reinterpret_cast<const QRgb*>(from.constScanLine(sourceRect.top + dy)) +
+                                           sourceRect.left + left;
+        if (sameImage) {
+            std::copy_n(read, count, row.begin());
+            read = row.data();
         }
+        QRgb* line = &pixels.At(dest.left + left, dest.top + dy);
+        if (copyMode == SRCAND)
+            CombineRow(line, read, count, [](QRgb& target, QRgb pixel) { target &= pixel | 0xFF000000u; });
+        else
+            CombineRow(line, read, count, [](QRgb& target, QRgb pixel) { target = pixel | 0xFF000000u; });
     }
 }
 
@@ -268,8 +310,9 @@ void TCanvas::FloodFill(int x, int y, TColor surfaceColor)
 {
     if (!Inside(x, y) || GetPixel(x, y) != surfaceColor)
         return;
-    const int width = image->width();
-    std::vector<bool> seen(static_cast<std::size_t>(width) * image->height());
+    const TPixels pixels = Pixels();
+    const int width = pixels.width;
+    std::vector<bool> seen(static_cast<std::size_t>(width) * pixels.height);
     std::vector<TPoint> surface;
     std::vector<TPoint> pending{{x, y}};
     seen[static_cast<std::size_t>(y) * width + x] = true;
@@ -280,17 +323,17 @@ void TCanvas::FloodFill(int x, int y, TColor surfaceColor)
         const TPoint neighbours[] = {
             {point.x + 1, point.y}, {point.x - 1, point.y}, {point.x, point.y + 1}, {point.x, point.y - 1}};
         for (const TPoint& next : neighbours) {
-            if (!Inside(next.x, next.y))
+            if (!pixels.Inside(next.x, next.y))
                 continue;
             const std::size_t index = static_cast<std::size_t>(next.y) * width + next.x;
-            if (!seen[index] && GetPixel(next.x, next.y) == surfaceColor) {
+            if (!seen[index] && FromRgb(pixels.At(next.x, next.y)) == surfaceColor) {
                 seen[index] = true;
                 pending.push_back(next);
             }
         }
     }
     for (const TPoint& point : surface)
-        PaintBrushPixel(point.x, point.y);
+        PaintBrushPixel(pixels, point.x, point.y);
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text)

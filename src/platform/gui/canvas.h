@@ -113,11 +113,31 @@ public:
     const QImage& Image() const { return *image; }
 
 private:
+    // The image's pixels, taken once for a whole drawing operation: a shape
+    // of many pixels then asks the image for its memory (and the sharing
+    // check that comes with it) once, not at every pixel.
+    struct TPixels
+    {
+        QRgb* bits;
+        qsizetype stride; // pixels from one line to the next
+        int width;
+        int height;
+
+        bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+        QRgb& At(int x, int y) const { return bits[y * stride + x]; }
+        void Set(int x, int y, QRgb value) const
+        {
+            if (Inside(x, y))
+                At(x, y) = value;
+        }
+    };
+    TPixels Pixels();
+
     bool Inside(int x, int y) const;
     // A copy of equal sizes, clipped to both images.
     void CopyUnscaled(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
     bool BrushCovers(int x, int y) const;
-    void PaintBrushPixel(int x, int y);
+    void PaintBrushPixel(const TPixels& pixels, int x, int y);
 
     QImage* image;
     TPoint penPos;

@@ -10,7 +10,9 @@
 
 TPoint TPointerService::GetCursorPos()
 {
-    return ReadPosition();
+    // A confined pointer is never seen outside its confinement, even in the
+    // moment between a move of the mouse past the edge and its pull-back.
+    return Clamp(ReadPosition());
 }
 
 void TPointerService::SetCursorPos(int x, int y)

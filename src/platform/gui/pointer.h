@@ -10,6 +10,7 @@ class TPointerService
 public:
     virtual ~TPointerService() = default;
 
+    // The position, inside the confinement while there is one.
     TPoint GetCursorPos();
     // Moves the pointer, clamped into the confinement.
     void SetCursorPos(int x, int y);
