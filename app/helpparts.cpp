@@ -1,5 +1,6 @@
 #include "helpparts.h"
 
+#include "help/demonstrationpart.h"
 #include "help/theoryform.h"
 
 namespace {
@@ -29,9 +30,8 @@ std::unique_ptr<TManualWindowPart> TAppHelpParts::CreateManualWindow(QWidget* ow
     return std::make_unique<TManualWindow>(owner, service);
 }
 
-std::unique_ptr<TDemonstrationPart> TAppHelpParts::StartDemonstration(TDemonstrationKind, TBaseService*,
-                                                                      TForHelpService*)
+std::unique_ptr<TDemonstrationPart> TAppHelpParts::StartDemonstration(TDemonstrationKind kind, TBaseService* service,
+                                                                      TForHelpService* helpService)
 {
-    // The demonstrations are not part of the program yet.
-    return nullptr;
+    return StartHelpDemonstration(kind, service, helpService);
 }

@@ -87,6 +87,8 @@ private:
     QPointer<QWidget> window;
 };
 
+std::atomic<int> speedUp{1};
+
 bool FitsInt(long long value)
 {
     return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
@@ -177,9 +179,14 @@ void TDynamicHelpThread::Synchronize(void (TDynamicHelpThread::*step)())
     worker->Synchronize([this, step] { (this->*step)(); });
 }
 
+void SetHelpSpeedUpForTests(int factor)
+{
+    speedUp = std::max(factor, 1);
+}
+
 void TDynamicHelpThread::Sleep(int milliseconds)
 {
-    worker->Sleep(milliseconds);
+    worker->Sleep(milliseconds / speedUp);
 }
 
 std::string TDynamicHelpThread::GetHelpFolder() const
@@ -366,6 +373,9 @@ void TDynamicHelpThread::PrepareScene()
         return;
     parked = true;
     ok = helpService->OpenDocumentFrom(GetHelpFolder() + name + "." + DOCUMENT_EXTENSION);
+    // The scripts were recorded on a chooser that opened afresh; where the
+    // user's last gesture ended must not change where it opens.
+    helpService->ResetVariantView();
 }
 
 void TDynamicHelpThread::RestoreDocument()

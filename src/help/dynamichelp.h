@@ -27,6 +27,10 @@ inline constexpr int HELP_STEP_MS = 15;
 // The longest wait for a playback to end.
 inline constexpr int HELP_PLAYBACK_TIMEOUT_MS = 60000;
 
+// Tests run demonstrations faster: every pause is divided by the factor
+// (1, the default, is real time).
+void SetHelpSpeedUpForTests(int factor);
+
 // A demonstration: a worker thread that parks the user's document, opens a
 // prepared start document, moves the real pointer to the program's controls,
 // operates them with fake mouse input, replays recorded pointer paths through

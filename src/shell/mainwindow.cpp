@@ -68,6 +68,9 @@ TMainWindow::~TMainWindow()
         selfTestParts->EndThreads();
     if (deviceOpening.joinable())
         deviceOpening.join();
+    // A running demonstration is stopped and joined while every control it
+    // operates still stands.
+    EndDemo();
     // Nothing plays and nothing posts any more before a control goes.
     motivePlayer.DetachListenersAndStop();
     player.SendGMSystemOn();
@@ -83,7 +86,6 @@ TMainWindow::~TMainWindow()
     RemovePeriodPanel();
     delete messagePanel;
     messagePanel = nullptr;
-    EndDemo();
     FreeManualForm();
     // The shared drawing buffers go only after every control that paints
     // into them.

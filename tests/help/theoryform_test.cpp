@@ -169,3 +169,41 @@ TEST_F(ManualWindowTest, WritesScreenshotsOfPages)
     }
 }
 } // namespace
+
+namespace
+{
+// The pictures the build took of the program show in their pages, at the
+// size of what they show.
+TEST_F(ManualWindowTest, ThePagesShowThePicturesOfTheProgram)
+{
+    const struct
+    {
+        const char* page;
+        const char* picture;
+        QSize size;
+    } cases[] = {
+        {"introduction.html", "pictures/main_window.png", QSize(1016, 0)},
+        {"motive_editor.html", "pictures/motive_editor.png", QSize(0, 0)},
+        {"chord_editor.html", "pictures/chord_editor.png", QSize(0, 0)},
+        {"simple_effects_how_to.html", "pictures/development_tabs.png", QSize(1016, 0)},
+        {"new_dialog.html", "pictures/new_dialog.png", QSize(0, 0)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.page);
+        form.ShowPage(c.page);
+        form.show();
+        const QImage shot = form.grab().toImage();
+        const QUrl url = QUrl::fromLocalFile(QString::fromStdString(GetProgramDir() + "manual/" + c.picture));
+        const QVariant picture = form.webBrowser->document()->resource(QTextDocument::ImageResource, url);
+        ASSERT_TRUE(picture.isValid());
+        const QImage image = picture.value<QImage>().isNull() ? picture.value<QPixmap>().toImage()
+                                                                : picture.value<QImage>();
+        ASSERT_FALSE(image.isNull());
+        if (c.size.width() > 0)
+            EXPECT_EQ(image.width(), c.size.width());
+        if (std::string(c.page) == "introduction.html")
+            EXPECT_TRUE(shot.save(QString(MORVANE_BUILD_DIR) + "/manual_introduction.png"));
+    }
+}
+} // namespace

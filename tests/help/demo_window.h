@@ -1,0 +1,160 @@
+#pragma once
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chooser/variantview.h"
+#include "help/demonstrationpart.h"
+#include "help/theoryform.h"
+#include "platform/gui/pointer.h"
+#include "platform/message_box.h"
+#include "platform/midi_recording.h"
+#include "platform/program_dir.h"
+#include "shell/config.h"
+#include "shell/mainwindow.h"
+#include "shell/viewparts.h"
+#include "support/fake_pointer.h"
+#include "support/glyph_sheet.h"
+#include "views/periodcell.h"
+#include "views/umotivecanvas.h"
+
+// The chooser's view seen from the canvases, with every event written down
+// in the form of a drag script: the start tag when the variants are shown,
+// one MOVE line per forwarded move in the view's client coordinates, the end
+// tag when the chooser closes.
+class TTracingPopup : public TColorPanelListener
+{
+public:
+    TTracingPopup(TColorPanelListener* popup, std::function<QWidget*()> view) : popup(popup), view(std::move(view))
+    {
+    }
+
+    bool HideVariants() override
+    {
+        const bool closed = popup->HideVariants();
+        if (closed)
+            trace << "</DYNAMIC_HELP>\n";
+        return closed;
+    }
+    void ShowVariants(TScheme* scheme, TVariantModel* model, int x, int y) override
+    {
+        popup->ShowVariants(scheme, model, x, y);
+        trace << "<DYNAMIC_HELP>\n";
+    }
+    void ForwardMouseMove(TShiftState shift, int x, int y) override
+    {
+        if (QWidget* panel = view()) {
+            const QPoint origin = panel->mapToGlobal(QPoint(0, 0));
+            trace << "    <MOVE X=\"" << x - origin.x() << "\" Y=\"" << y - origin.y() << "\"/>\n";
+        }
+        popup->ForwardMouseMove(shift, x, y);
+    }
+    TVariantModel* GetVariantModel() override { return popup->GetVariantModel(); }
+
+    std::ostringstream trace;
+
+private:
+    TColorPanelListener* popup;
+    std::function<QWidget*()> view;
+};
+
+// The main window whose canvases reach the chooser through a tracing popup
+// (canvases made after construction: every one of an opened document).
+class TTracedMainWindow : public TMainWindow
+{
+public:
+    using TMainWindow::TMainWindow;
+
+    TColorPanelListener* GetVariantPopup() override
+    {
+        TColorPanelListener* popup = TMainWindow::GetVariantPopup();
+        if (popup == nullptr)
+            return nullptr;
+        if (!tracing)
+            tracing = std::make_unique<TTracingPopup>(popup, [this] { return GetVariantView(); });
+        return tracing.get();
+    }
+
+    std::unique_ptr<TTracingPopup> tracing;
+};
+
+// The demonstrations as the program starts them.
+class TDemoHelpParts : public THelpParts
+{
+public:
+    std::unique_ptr<TManualWindowPart> CreateManualWindow(QWidget*, TBaseService*) override { return nullptr; }
+    std::unique_ptr<TDemonstrationPart> StartDemonstration(TDemonstrationKind kind, TBaseService* service,
+                                                           TForHelpService* helpService) override
+    {
+        return StartHelpDemonstration(kind, service, helpService);
+    }
+};
+
+// The program's main window, headless: MIDI into a recorder, the pointer a
+// fake one, message boxes collected as "caption|text", and the program
+// folder's help files copied from the build's program folder.
+class TDemoWindowEnvironment
+{
+public:
+    TDemoWindowEnvironment()
+    {
+        std::filesystem::remove_all(TConfig::GetFilePath());
+        InstallGlyphSheet();
+        SetMidiSystemForTests(&recorder);
+        SetPointerServiceForTests(&pointer);
+        previousHandler = SetMessageBoxHandler(
+            [this](const std::string& text, const std::string& caption) { messages.push_back(caption + "|" + text); });
+    }
+    ~TDemoWindowEnvironment()
+    {
+        SetMessageBoxHandler(previousHandler);
+        SetPointerServiceForTests(nullptr);
+        SetMidiSystemForTests(nullptr);
+    }
+
+    // Copies the program's help folder into this program's folder.
+    static void CopyHelpFolder()
+    {
+        const std::string target = GetProgramDir() + "dynamichelp";
+        std::filesystem::remove_all(target);
+        std::filesystem::copy(std::string(MORVANE_PROGRAM_DIR) + "/dynamichelp", target,
+                              std::filesystem::copy_options::recursive);
+    }
+
+    // Runs the event loop until the condition holds or the time is up.
+    static bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds most)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + most;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+
+    static void WaitForMidiDevice(const TMainWindow& window)
+    {
+        RunUntil([&] { return !window.IsOpeningMidiDevice(); }, std::chrono::seconds(10));
+    }
+
+    TRecordingMidiSystem recorder{{"Recorder"}};
+    TFakePointerService pointer{TPoint{1600, 1200}};
+    std::vector<std::string> messages;
+    TMessageBoxHandler previousHandler;
+};
+
+// The cell's canvas of the main window's strip; null outside.
+inline TUMotiveCanvas* CellCanvas(TMainWindow& window, int index)
+{
+    const std::vector<TUMotiveSet*> cells = window.GetPeriodCells();
+    return index >= 0 && index < static_cast<int>(cells.size()) ? cells[index]->GetCanvas() : nullptr;
+}
