@@ -697,6 +697,8 @@ TEST_F(CommandsTest, TheTestMenuIsHiddenAndRunsTheSelfTests)
     window->RunSaveOpenTest();
     window->RunEffectTest();
     EXPECT_EQ(selfTests.kinds, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4}));
+    // The window ends the self-tests' threads as it goes.
+    window.reset();
 }
 
 TEST_F(CommandsTest, AboutClosesWithOkAndItsAddressOpensTheWebPage)
