@@ -8,8 +8,6 @@
 #include "help/dynamichelp.h"
 #include "platform/gui/canvas.h"
 
-class QWidget;
-
 // One step of a chooser test: its type text, as the message bundle gives the
 // step kind's key, and its point in client coordinates of the variant view.
 struct TDo
