@@ -121,6 +121,7 @@ public:
 
     // The column's menu, owned; the column works without one.
     void SetMenu(std::unique_ptr<TNoteColumnMenu> newMenu) { menu = std::move(newMenu); }
+    const TNoteColumnMenu* GetMenu() const { return menu.get(); }
 
     const variant_set& GetCandidates() const { return candidates; }
     const TNote& GetCurrentNote() const { return currentNote; }

@@ -4,7 +4,10 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include "chooser/chordcolumn.h"
 #include "chooser/floatingform.h"
+#include "chooser/menus.h"
+#include "chooser/notecolumn.h"
 #include "chooser/models/variantmodel.h"
 #include "chooser/variantstrategy.h"
 #include "model/messagebundle.h"
@@ -135,6 +138,7 @@ void TVariantView::ShowVariants(TScheme* newScheme, TVariantModel* newModel, int
     UpdateModeButton();
     model->NotifyMotiveChanged();
     model->NotifyInsertPosition();
+    TraceScriptLine("<DYNAMIC_HELP>\n");
 }
 
 bool TVariantView::HideVariants()
@@ -172,6 +176,7 @@ bool TVariantView::HideVariants()
     DeleteStrategies();
     // The pointer goes back to where the press began.
     GetPointerService().SetCursorPos(savedCursor.x, savedCursor.y);
+    TraceScriptLine("</DYNAMIC_HELP>\n");
     DeleteModel();
     return true;
 }
@@ -342,7 +347,41 @@ void TVariantView::ForwardMouseMove(TShiftState shift, int x, int y)
     const int viewY = y - origin.y;
     if (ColumnAtX(viewX) != activeColumn)
         SwitchColumn();
+    TraceScriptLine("    <MOVE X=\"" + std::to_string(viewX) + "\" Y=\"" + std::to_string(viewY) + "\"/>\n");
     ActiveStrategy()->HandleMouseMove(shift, viewX, viewY, activeColumn);
+}
+
+void TVariantView::TraceScriptLine(std::string line)
+{
+    if (traceSink)
+        traceSink(line);
+}
+
+TPoint TVariantView::GetItemScreenPoint(int noteItem, int chordItem)
+{
+    constexpr TPoint NONE{-1, -1};
+    TVariantStrategy* active = ActiveStrategy();
+    if (model == nullptr || active == nullptr)
+        return NONE;
+    const TMenuController* menu = nullptr;
+    int item;
+    if (model->IsNoteMode()) {
+        const auto* column = dynamic_cast<TNoteVariantStrategy*>(active);
+        menu = column != nullptr ? dynamic_cast<const TMenuController*>(column->GetMenu()) : nullptr;
+        item = noteItem;
+    } else {
+        auto* column = dynamic_cast<TChordVariantStrategy*>(active);
+        menu = column != nullptr ? &column->GetMenu() : nullptr;
+        item = chordItem;
+    }
+    if (menu == nullptr)
+        return NONE;
+    // A copy: the menu rebuilds its areas whenever it is drawn.
+    const std::vector<TRectWithCheck> areas = menu->GetItemAreas();
+    if (item < 0 || item >= static_cast<int>(areas.size()))
+        return NONE;
+    const TRectWithCheck& area = areas[static_cast<std::size_t>(item)];
+    return {area.left + 29 + (activeColumn == 1 ? CENTRE_X : 0), area.top + 19};
 }
 
 void TVariantView::SwitchColumn()

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "chooser/buttonlisteners.h"
 #include "chooser/clipmaker.h"
@@ -87,6 +89,23 @@ public:
     void HandleTick();
     void ForgetLastPlace();
     void SetDemoMode(bool demo) { demoMode = demo; }
+    // The client point in the view of a menu item of the active column, for
+    // the chooser's self-test: the note item while notes are edited, the
+    // chord item while chords are; (-1, -1) without a model, when the active
+    // column is of the other kind or has no such item.
+    TPoint GetItemScreenPoint(int noteItem, int chordItem);
+    TFlatButton* GetPlayButton() const { return playButton; }
+    TFlatButton* GetModeButton() const { return modeButton; }
+
+    // The trace hook: while the chooser is shown by a press on a canvas,
+    // every event reaches it as a line of a demonstration drag script (the
+    // start tag on showing, one MOVE line per forwarded move in view client
+    // coordinates, the end tag on closing). It keeps nothing; a recorder of
+    // scripts installs a sink to receive the lines. None is installed by
+    // default.
+    using TTraceSink = std::function<void(const std::string& line)>;
+    void SetTraceSink(TTraceSink sink) { traceSink = std::move(sink); }
+    void TraceScriptLine(std::string line);
     // The menus switch between the two note columns and the piano roll.
     void SetPianoRollMode(bool on) { pianoRollMode = on; }
 
@@ -206,4 +225,5 @@ private:
     // A tick is on its way to the user-interface thread; the timer posts no
     // other until it has been handled.
     std::atomic<bool> tickPending{false};
+    TTraceSink traceSink;
 };

@@ -13,12 +13,15 @@
 #include <system_error>
 #include <vector>
 
+#include "chooser/variantview.h"
 #include "help/democontrols.h"
 #include "platform/gui/pointer.h"
 #include "platform/message_box.h"
 #include "model/messagebundle.h"
 #include "platform/program_dir.h"
 #include "platform/random.h"
+#include "shell/services.h"
+#include "views/buttons.h"
 
 namespace {
 
@@ -46,10 +49,9 @@ const std::vector<int> FROM_CHORD_KINDS = {0, 1, 2, 6, 7, 8};
 } // namespace
 
 TTestVariantViewThread::TTestVariantViewThread(TBaseService* baseService, TForHelpService* helpService,
-                                               TDemoControls* controls, TChooserTestControls* chooser)
+                                               TDemoControls* controls)
     : TDynamicHelpThread(baseService, helpService, controls),
-      viewControls(controls),
-      chooser(chooser)
+      viewControls(controls)
 {
 }
 
@@ -370,16 +372,17 @@ void TTestVariantViewThread::PointClampedAndMove()
 
 void TTestVariantViewThread::ReadItemPoint()
 {
-    if (chooser != nullptr)
-        itemPoint = chooser->GetItemScreenPoint(noteItem, chordItem);
+    if (TVariantView* view = helpService != nullptr ? helpService->GetVariantView() : nullptr)
+        itemPoint = view->GetItemScreenPoint(noteItem, chordItem);
 }
 
 void TTestVariantViewThread::PointAtButtonAndPress()
 {
     flatButton = nullptr;
-    if (chooser == nullptr)
+    TVariantView* view = helpService != nullptr ? helpService->GetVariantView() : nullptr;
+    if (view == nullptr)
         return;
-    flatButton = playButtonStep ? chooser->GetPlayButton() : chooser->GetModeButton();
+    flatButton = playButtonStep ? view->GetPlayButton() : view->GetModeButton();
     if (flatButton == nullptr)
         return;
     const QPoint origin = flatButton->mapToGlobal(QPoint(0, 0));

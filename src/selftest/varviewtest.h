@@ -8,8 +8,6 @@
 #include "help/dynamichelp.h"
 #include "platform/gui/canvas.h"
 
-class QWidget;
-
 // One step of a chooser test: its type text, as the message bundle gives the
 // step kind's key, and its point in client coordinates of the variant view.
 struct TDo
@@ -17,21 +15,6 @@ struct TDo
     std::string typeText;
     std::int32_t x = 0;
     std::int32_t y = 0;
-};
-
-// What the replay of chooser steps needs of the chooser besides its variant
-// view. User-interface thread.
-class TChooserTestControls
-{
-public:
-    virtual ~TChooserTestControls() = default;
-    // The client point in the view of a menu item of the active column: the
-    // note item while the view edits notes, the chord item while it edits
-    // chords; (-1, -1) when there is none.
-    virtual TPoint GetItemScreenPoint(int noteItem, int chordItem) = 0;
-    // The floating window's play and mode buttons; null when missing.
-    virtual QWidget* GetPlayButton() = 0;
-    virtual QWidget* GetModeButton() = 0;
 };
 
 // A developer test of the variant chooser on the demonstration engine. Its
@@ -46,11 +29,11 @@ class TTestVariantViewThread : public TDynamicHelpThread
 public:
     // The controls give the variant view whose size the points fall in and
     // that the steps operate; none given, or no view, puts every point at
-    // (0, 0) and makes the view's steps do nothing. Without the chooser's
-    // controls the menu and button steps do nothing. Nothing is owned; the
-    // thread goes before the main window.
-    TTestVariantViewThread(TBaseService* baseService, TForHelpService* helpService, TDemoControls* controls,
-                           TChooserTestControls* chooser = nullptr);
+    // (0, 0) and makes the view's steps do nothing. The menu items and the
+    // play and mode buttons are the help service's variant view's; without
+    // that view those steps do nothing. Nothing is owned; the thread goes
+    // before the main window.
+    TTestVariantViewThread(TBaseService* baseService, TForHelpService* helpService, TDemoControls* controls);
     // Ends a running replay and gives the host windows back.
     ~TTestVariantViewThread() override;
 
@@ -113,7 +96,6 @@ private:
     void WriteStep(std::ostream& out, const std::string& type, const TPoint* point);
 
     TDemoControls* viewControls;
-    TChooserTestControls* chooser;
     // The step being replayed and its index.
     TDo current;
     std::size_t currentIndex = 0;

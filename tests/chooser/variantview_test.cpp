@@ -5,13 +5,17 @@
 #include <QScreen>
 #include <QMouseEvent>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "chooser/chordcolumn.h"
 #include "chooser/floatingform.h"
+#include "chooser/menus.h"
+#include "chooser/notecolumn.h"
 #include "chooser/models/variantmodel.h"
 #include "chooser/variantstrategy.h"
 #include "chooser/variantview.h"
@@ -863,4 +867,169 @@ TEST_F(VariantView, APressOnACanvasOpensTheView)
     service.popup = nullptr;
     TMotiveCanvas::FreeSharedBuffer();
     TCommonBufferedPanel::FreeSharedBuffer();
+}
+
+// A press on a real canvas, its moves and the release that closes the
+// chooser reach the view's trace hook as the lines of a drag script, in view
+// client coordinates; a release that leaves the chooser open ends nothing.
+TEST_F(VariantView, TheTraceHookGetsTheGestureAsADragScript)
+{
+    std::vector<std::string> lines;
+    view->SetTraceSink([&lines](const std::string& line) { lines.push_back(line); });
+    TMotiveCanvas::CreateSharedBuffer(TMeasure(3, 120));
+    service.popup = view;
+    service.scheme = &scheme;
+    {
+        TUMotiveCanvas canvas(nullptr, &service, &motive);
+        canvas.SetChordMode(1);
+        canvas.move(20, 600);
+        canvas.show();
+        canvas.Paint();
+        const QPoint pressAt(50, 170);
+        pointer->SetCursorPos(canvas.mapToGlobal(pressAt).x(), canvas.mapToGlobal(pressAt).y());
+        const auto send = [&canvas](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent event(type, QPointF(at), QPointF(canvas.mapToGlobal(at)), button, held, Qt::NoModifier);
+            QApplication::sendEvent(&canvas, &event);
+        };
+        send(QEvent::MouseButtonPress, pressAt, Qt::LeftButton, Qt::LeftButton);
+        ASSERT_NE(view->GetVariantModel(), nullptr);
+        EXPECT_EQ(lines, std::vector<std::string>{"<DYNAMIC_HELP>\n"});
+        const TPoint origin = view->GetScreenOrigin();
+        const auto moveTo = [&](int viewX, int viewY) {
+            pointer->SetCursorPos(origin.x + viewX, origin.y + viewY);
+            send(QEvent::MouseMove, canvas.mapFromGlobal(QPoint(origin.x + viewX, origin.y + viewY)), Qt::NoButton,
+                 Qt::LeftButton);
+        };
+        moveTo(200, 100);
+        moveTo(239, 7);
+        moveTo(300, 449);
+        send(QEvent::MouseButtonRelease, canvas.mapFromGlobal(QPoint(origin.x + 300, origin.y + 449)), Qt::LeftButton,
+             Qt::NoButton);
+        ASSERT_EQ(view->GetVariantModel(), nullptr);
+        EXPECT_EQ(lines, (std::vector<std::string>{"<DYNAMIC_HELP>\n", "    <MOVE X=\"200\" Y=\"100\"/>\n",
+                                                   "    <MOVE X=\"239\" Y=\"7\"/>\n", "    <MOVE X=\"300\" Y=\"449\"/>\n",
+                                                   "</DYNAMIC_HELP>\n"}));
+    }
+    service.popup = nullptr;
+    TMotiveCanvas::FreeSharedBuffer();
+    TCommonBufferedPanel::FreeSharedBuffer();
+
+    // Released without crossing: the chooser stays open and the script is
+    // not ended.
+    lines.clear();
+    Open(false, 240);
+    MoveTo(100, 60);
+    EXPECT_FALSE(view->HideVariants());
+    EXPECT_EQ(lines, (std::vector<std::string>{"<DYNAMIC_HELP>\n", "    <MOVE X=\"100\" Y=\"60\"/>\n"}));
+    view->Close();
+    EXPECT_EQ(lines.size(), 2u);
+}
+
+// The view's columns are real chord and note columns with their menus.
+class TMenuParts : public TVariantViewParts
+{
+public:
+    std::unique_ptr<TVariantStrategy> CreateChordStrategy(TVariantView* view) override
+    {
+        return std::make_unique<TChordVariantStrategy>(view);
+    }
+    std::unique_ptr<TVariantStrategy> CreateNoteStrategy(TVariantView* view) override
+    {
+        std::unique_ptr<TNoteVariantStrategy> column = ::CreateNoteStrategy(view);
+        auto menu = std::make_unique<TNoteMenuController>(view);
+        noteMenus[column.get()] = menu.get();
+        column->SetMenu(std::move(menu));
+        return column;
+    }
+    std::unique_ptr<TPianoRollPart> CreatePianoRoll(TVariantView*) override { return nullptr; }
+
+    // The menu of each note column made.
+    std::map<TVariantStrategy*, TNoteMenuController*> noteMenus;
+};
+
+class VariantViewMenus : public VariantView
+{
+protected:
+    void SetUp() override
+    {
+        VariantView::SetUp();
+        form = std::make_unique<TWMorvane>(nullptr, &service, &actions,
+                                           [this](TWMorvane* owner, TBaseService* s, TBaseActionInterface* a) {
+                                               view = new TVariantView(owner, s, a, &menuParts);
+                                               return view;
+                                           });
+        receiver.view = view;
+    }
+
+    // Lays the active column's menu out where the chord menu stands or at
+    // the note menu's fixed place.
+    void LayOutMenu()
+    {
+        TVariantStrategy* active = view->GetStrategy(view->GetActiveColumn());
+        if (auto* chords = dynamic_cast<TChordVariantStrategy*>(active))
+            chords->GetMenu().Draw(nullptr, 0, 0);
+        if (dynamic_cast<TNoteVariantStrategy*>(active) != nullptr)
+            menuParts.noteMenus.at(active)->Draw(nullptr, 90, 91);
+    }
+
+    TMenuParts menuParts;
+};
+
+// The point of a menu item is 29 right of and 19 below its area's corner, in
+// view coordinates; items the active column does not have give (-1, -1).
+TEST_F(VariantViewMenus, ItemPointsOfTheActiveColumnsMenu)
+{
+    constexpr TPoint NONE{-1, -1};
+    EXPECT_EQ(view->GetItemScreenPoint(0, 0), NONE) << "no model";
+
+    const struct
+    {
+        bool noteMode;
+        int column;
+        int noteItem;
+        int chordItem;
+        TPoint expected;
+    } cases[] = {
+        // The chord menu stands at (0, 316); 60 x 40 images, 38 apart.
+        {false, 0, 5, 0, {29, 335}},
+        {false, 0, 0, 1, {29, 373}},
+        {false, 0, 0, 2, {29, 411}},
+        {false, 0, 0, 3, NONE},
+        {false, 0, 0, -1, NONE},
+        // The note menu at its fixed place (90, 91), seven items.
+        {true, 0, 0, 2, {119, 110}},
+        {true, 0, 5, 0, {119, 300}},
+        {true, 0, 6, 0, {119, 338}},
+        {true, 0, 7, 0, NONE},
+        {true, 0, -1, 0, NONE},
+        // In the right column 239 further right.
+        {true, 1, 0, 0, {358, 110}},
+        {true, 1, 4, 0, {358, 262}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.noteMode) + " column " + std::to_string(c.column) + " items "
+                     + std::to_string(c.noteItem) + "/" + std::to_string(c.chordItem));
+        view->ForgetLastPlace();
+        Open(c.noteMode, 180);
+        if (c.column == 1) {
+            // Reopened where one switch led: the right column is active.
+            view->Close();
+            view->columnChanges = 1;
+            Open(c.noteMode, 180);
+        }
+        ASSERT_EQ(view->GetActiveColumn(), c.column);
+        LayOutMenu();
+        EXPECT_EQ(view->GetItemScreenPoint(c.noteItem, c.chordItem), c.expected);
+        view->Close();
+    }
+}
+
+// Columns of neither kind have no items.
+TEST_F(VariantView, NoItemPointsWithoutMenuColumns)
+{
+    Open(true, 180);
+    EXPECT_EQ(view->GetItemScreenPoint(0, 0), (TPoint{-1, -1}));
+    view->Close();
+    Open(false, 240);
+    EXPECT_EQ(view->GetItemScreenPoint(0, 0), (TPoint{-1, -1}));
 }

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,66 +24,6 @@
 #include "support/glyph_sheet.h"
 #include "views/periodcell.h"
 #include "views/umotivecanvas.h"
-
-// The chooser's view seen from the canvases, with every event written down
-// in the form of a drag script: the start tag when the variants are shown,
-// one MOVE line per forwarded move in the view's client coordinates, the end
-// tag when the chooser closes.
-class TTracingPopup : public TColorPanelListener
-{
-public:
-    TTracingPopup(TColorPanelListener* popup, std::function<QWidget*()> view) : popup(popup), view(std::move(view))
-    {
-    }
-
-    bool HideVariants() override
-    {
-        const bool closed = popup->HideVariants();
-        if (closed)
-            trace << "</DYNAMIC_HELP>\n";
-        return closed;
-    }
-    void ShowVariants(TScheme* scheme, TVariantModel* model, int x, int y) override
-    {
-        popup->ShowVariants(scheme, model, x, y);
-        trace << "<DYNAMIC_HELP>\n";
-    }
-    void ForwardMouseMove(TShiftState shift, int x, int y) override
-    {
-        if (QWidget* panel = view()) {
-            const QPoint origin = panel->mapToGlobal(QPoint(0, 0));
-            trace << "    <MOVE X=\"" << x - origin.x() << "\" Y=\"" << y - origin.y() << "\"/>\n";
-        }
-        popup->ForwardMouseMove(shift, x, y);
-    }
-    TVariantModel* GetVariantModel() override { return popup->GetVariantModel(); }
-
-    std::ostringstream trace;
-
-private:
-    TColorPanelListener* popup;
-    std::function<QWidget*()> view;
-};
-
-// The main window whose canvases reach the chooser through a tracing popup
-// (canvases made after construction: every one of an opened document).
-class TTracedMainWindow : public TMainWindow
-{
-public:
-    using TMainWindow::TMainWindow;
-
-    TColorPanelListener* GetVariantPopup() override
-    {
-        TColorPanelListener* popup = TMainWindow::GetVariantPopup();
-        if (popup == nullptr)
-            return nullptr;
-        if (!tracing)
-            tracing = std::make_unique<TTracingPopup>(popup, [this] { return GetVariantView(); });
-        return tracing.get();
-    }
-
-    std::unique_ptr<TTracingPopup> tracing;
-};
 
 // The demonstrations as the program starts them.
 class TDemoHelpParts : public THelpParts

@@ -1,14 +1,15 @@
 // Writes the demonstrations' start documents and records their drag scripts
 // from gestures made on the real main window: the pointer is moved as a
 // user's hand would move it (the chooser's confinement holds it back), the
-// canvas that holds the button gets each move, and what reaches the chooser
-// is written down by the tracing popup in the drag-script form.
+// canvas that holds the button gets each move, and the chooser's view hands
+// its trace hook every event in the drag-script form.
 //
 // Usage: record_demo_assets <help folder> [documents|notes|chords|all]
 #include <QApplication>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "chooser/chordcolumn.h"
 #include "demo_window.h"
@@ -38,6 +39,7 @@ public:
     {
         window.show();
         TDemoWindowEnvironment::WaitForMidiDevice(window);
+        window.GetVariantView()->SetTraceSink([this](const std::string& line) { trace << line; });
     }
 
     TMotive& Motive(int index) { return *window.GetPeriodCells()[index]->GetMotive(); }
@@ -73,11 +75,8 @@ public:
     {
         target = canvas;
         pointer().SetCursorPos(pointerAt.x(), pointerAt.y());
-        window.tracing->trace.str("");
-        ownTrace.str("");
+        trace.str("");
         Send(QEvent::MouseButtonPress, at, Qt::NoModifier);
-        if (window.GetVariantView()->GetVariantModel() != nullptr)
-            ownTrace << "<DYNAMIC_HELP>\n";
     }
 
     // Moves the hand toward the point of the view in steps of a few pixels;
@@ -237,19 +236,13 @@ public:
     void Release(const std::string& script)
     {
         Send(QEvent::MouseButtonRelease, QPoint(0, 0), Qt::NoModifier);
-        if (window.GetVariantView()->GetVariantModel() == nullptr)
-            ownTrace << "</DYNAMIC_HELP>\n";
-        // The canvases of the results took the chooser before the tracing
-        // popup existed; the lines written here for them are checked
-        // against the popup's on the cells' canvases.
-        const std::string traced = window.tracing->trace.str();
-        const std::string trace = ownTrace.str();
-        if (!traced.empty() && traced != trace)
-            Fail(script + ": the moves reaching the chooser differ from the gesture");
-        if (trace.find("</DYNAMIC_HELP>") == std::string::npos)
+        const std::string lines = trace.str();
+        if (lines.rfind("<DYNAMIC_HELP>\n", 0) != 0)
+            Fail(script + ": the chooser did not open");
+        if (lines.find("</DYNAMIC_HELP>\n") != lines.size() - std::string("</DYNAMIC_HELP>\n").size())
             Fail(script + ": the chooser did not close");
         const std::string path = folder + "/" + script + ".xml";
-        std::ofstream(path, std::ios::binary) << trace;
+        std::ofstream(path, std::ios::binary) << lines;
         std::cout << "wrote " << path << "\n";
         // The playback the release started.
         TDemoWindowEnvironment::RunUntil([&] { return window.IsPlaybackFinished(); }, 20s);
@@ -267,9 +260,11 @@ public:
     QPoint LeftMiddle(QWidget* control, int dx) { return control->mapToGlobal(QPoint(dx, control->height() / 2)); }
 
     std::string folder;
+    // What the chooser's view traced since the last press.
+    std::ostringstream trace;
     TDemoWindowEnvironment environment;
     TViewParts parts;
-    TTracedMainWindow window{&parts};
+    TMainWindow window{&parts};
     bool ctrl = false;
 
 private:
@@ -280,11 +275,6 @@ private:
     {
         const TPoint at = pointer().GetCursorPos();
         const QPoint local = target->mapFromGlobal(QPoint(at.x, at.y));
-        if (window.GetVariantView()->GetVariantModel() != nullptr) {
-            const QPoint global = target->mapToGlobal(local);
-            const QPoint origin = View()->mapToGlobal(QPoint(0, 0));
-            ownTrace << "    <MOVE X=\"" << global.x() - origin.x() << "\" Y=\"" << global.y() - origin.y() << "\"/>\n";
-        }
         Send(QEvent::MouseMove, local, ctrl ? Qt::ControlModifier : Qt::NoModifier);
     }
 
@@ -296,7 +286,6 @@ private:
     }
 
     QWidget* target = nullptr;
-    std::ostringstream ownTrace;
 };
 
 // In a take: the note just written grows by a step; a step with Ctrl held

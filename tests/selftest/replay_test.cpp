@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "chooser/floatingform.h"
+#include "chooser/models/variantmodel.h"
 #include "chooser/notecolumn.h"
 #include "chooser/variantview.h"
 #include "help/democontrols.h"
@@ -21,16 +22,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The chooser as the replay reaches it: the main window's real variant view
-// and the floating window's real buttons; the menu item points are the
-// test's, and the asks for them are kept.
-class TChooserDoubles : public TDemoControls, public TChooserTestControls
+// The main window's real variant view as the replay's controls; asking for
+// it throws while the test says so.
+class TViewControls : public TDemoControls
 {
 public:
-    explicit TChooserDoubles(TMainWindow* window) : window(window) {}
+    explicit TViewControls(TMainWindow* window) : window(window) {}
 
     std::vector<TDemoCell> GetCellControls() override { return {}; }
-    QWidget* GetVariantViewControl() override { return window->GetVariantView(); }
+    QWidget* GetVariantViewControl() override
+    {
+        if (throwOnView)
+            throw std::runtime_error("no view");
+        return window->GetVariantView();
+    }
     QWidget* GetSequenceUpCanvas() override { return nullptr; }
     QWidget* GetSequenceUpHandle() override { return nullptr; }
     QWidget* GetRelSequenceUpCanvas() override { return nullptr; }
@@ -38,32 +43,8 @@ public:
     void SetInsertPosition(QWidget*, int) override {}
     void CloseChooser() override {}
 
-    TPoint GetItemScreenPoint(int noteItem, int chordItem) override
-    {
-        asked.push_back({noteItem, chordItem});
-        if (static_cast<int>(asked.size()) - 1 == throwAt)
-            throw std::runtime_error("no menu");
-        return item;
-    }
-    QWidget* GetPlayButton() override
-    {
-        ++buttonAsks;
-        return withButtons ? Form()->GetPlayButton() : nullptr;
-    }
-    QWidget* GetModeButton() override
-    {
-        ++buttonAsks;
-        return withButtons ? Form()->GetModeButton() : nullptr;
-    }
-
-    TWMorvane* Form() const { return dynamic_cast<TWMorvane*>(window->floatingForm->GetControl()); }
-
     TMainWindow* window;
-    TPoint item{-1, -1};
-    int throwAt = -1;
-    bool withButtons = true;
-    std::vector<std::pair<int, int>> asked;
-    std::atomic<int> buttonAsks{0};
+    std::atomic<bool> throwOnView{false};
 };
 
 // The replay against the main window's chooser, on a fake pointer.
@@ -76,19 +57,19 @@ protected:
         pointer = std::make_unique<TFakePointerService>(TPoint{screen.width(), screen.height()});
         SetPointerServiceForTests(pointer.get());
         ViewSelfTestTest::SetUp();
-        chooser = std::make_unique<TChooserDoubles>(window.get());
+        controls = std::make_unique<TViewControls>(window.get());
     }
     void TearDown() override
     {
         replay.reset();
-        chooser.reset();
+        controls.reset();
         ViewSelfTestTest::TearDown();
         SetPointerServiceForTests(nullptr);
     }
 
     TTestVariantViewThread& MakeReplay(std::vector<TDo> steps)
     {
-        replay = std::make_unique<TTestVariantViewThread>(window.get(), window.get(), chooser.get(), chooser.get());
+        replay = std::make_unique<TTestVariantViewThread>(window.get(), window.get(), controls.get());
         replay->steps = std::move(steps);
         return *replay;
     }
@@ -108,7 +89,44 @@ protected:
         EXPECT_EQ(Overlay(), nullptr);
     }
 
-    TPoint ViewOrigin() const { return window->GetVariantView()->GetScreenOrigin(); }
+    TVariantView* View() const { return window->GetVariantView(); }
+    TPoint ViewOrigin() const { return View()->GetScreenOrigin(); }
+
+    // Opens the chooser on the motive as a press and a release on its
+    // canvas do: it stays open for clicking.
+    void OpenChooser(TMotive* motive, bool chordMode)
+    {
+        TColorPanelListener* popup = window->GetVariantPopup();
+        ASSERT_NE(popup, nullptr);
+        pointer->SetCursorPos(200, 600);
+        popup->ShowVariants(&window->scheme,
+                            chordMode ? window->CreateChordVariantModel(motive)
+                                      : window->CreateNoteVariantModel(motive),
+                            200, 600);
+        window->floatingForm->StopTimer();
+        popup->HideVariants();
+        ASSERT_TRUE(window->floatingForm->GetControl()->isVisible());
+    }
+
+    void RunReplay(std::vector<TDo> steps)
+    {
+        TTestVariantViewThread& thread = MakeReplay(std::move(steps));
+        thread.Start();
+        ASSERT_TRUE(RunUntil([&] { return thread.HasEnded(); }));
+    }
+
+    // The point the replay presses a button at.
+    static TPoint ButtonPoint(QWidget* button)
+    {
+        const QPoint at = button->mapToGlobal(QPoint(3, 3));
+        return {at.x(), at.y()};
+    }
+
+    int MovesTo(TPoint where) const
+    {
+        const std::vector<TPoint>& moves = pointer->Moves();
+        return static_cast<int>(std::count(moves.begin(), moves.end(), where));
+    }
 
     bool PointerWentTo(TPoint where) const
     {
@@ -126,7 +144,7 @@ protected:
     }
 
     std::unique_ptr<TFakePointerService> pointer;
-    std::unique_ptr<TChooserDoubles> chooser;
+    std::unique_ptr<TViewControls> controls;
     std::unique_ptr<TTestVariantViewThread> replay;
 };
 
@@ -142,32 +160,21 @@ std::vector<TDo> LongSteps(const std::string& type, int count)
 
 } // namespace
 
-// A press in the right column, moves, the release, a menu item and the
-// play button, replayed on the open chooser as a user would do them: the
-// pointer goes to each point, the press writes a note, and the play button
-// plays the motive.
+// A press in the right column, moves, the release and the play button,
+// replayed on the open chooser as a user would do them: the pointer goes to
+// each point, the press writes a note, and the play button plays the motive.
 TEST_F(ReplayTest, StepsAreReplayedOnTheOpenChooser)
 {
     BuildPeriodOf({2});
     TMotive* motive = Cells()[0]->GetMotive();
-    TColorPanelListener* popup = window->GetVariantPopup();
-    ASSERT_NE(popup, nullptr);
-    // The press on the canvas opens the chooser and its release leaves it
-    // open.
-    pointer->SetCursorPos(200, 600);
-    popup->ShowVariants(&window->scheme, window->CreateNoteVariantModel(motive), 200, 600);
-    window->floatingForm->StopTimer();
-    popup->HideVariants();
-    ASSERT_TRUE(window->floatingForm->GetControl()->isVisible());
+    OpenChooser(motive, false);
     recorder.Clear();
 
-    chooser->item = {60, 70};
     const int row = RowMiddle(20);
     TTestVariantViewThread& thread = MakeReplay({{"DOWN", 100, row},
                                                  {"MOVE", 101, row},
                                                  {"MOVE", 102, row + 1},
                                                  {"UP", 102, row + 1},
-                                                 {"PRESS_TO_NEXT_MOTIVE", 0, 0},
                                                  {"PRESS_PLAY", 0, 0}});
     const TPoint origin = ViewOrigin();
     bool disabledMeanwhile = false;
@@ -182,10 +189,7 @@ TEST_F(ReplayTest, StepsAreReplayedOnTheOpenChooser)
 
     EXPECT_TRUE(PointerWentTo({origin.x + 100, origin.y + row}));
     EXPECT_TRUE(PointerWentTo({origin.x + 102, origin.y + row + 1}));
-    EXPECT_TRUE(PointerWentTo({origin.x + 60, origin.y + 70})) << "the menu item";
-    EXPECT_EQ(chooser->asked, (std::vector<std::pair<int, int>>{{6, 2}}));
-    const QPoint play = chooser->Form()->GetPlayButton()->mapToGlobal(QPoint(3, 3));
-    EXPECT_TRUE(PointerWentTo({play.x(), play.y()})) << "the play button";
+    EXPECT_TRUE(PointerWentTo(ButtonPoint(View()->GetPlayButton()))) << "the play button";
 
     // The press wrote and sounded the note of row 20; the play button
     // played the motive with it on the melody channel.
@@ -202,55 +206,119 @@ TEST_F(ReplayTest, StepsAreReplayedOnTheOpenChooser)
         5));
 }
 
+// A menu-item step presses the active column's item where the view puts it
+// and the item acts on the chooser's model; the mode step presses the real
+// mode button, which switches the editor.
+TEST_F(ReplayTest, MenuItemAndModeStepsActOnTheRealChooser)
+{
+    enum TExpect { NEXT_NOTE, NEXT_MOTIVE, CHORD_MODE, NOTE_MODE };
+    const struct
+    {
+        const char* step;
+        bool chordMode;
+        int noteItem;
+        int chordItem;
+        TExpect expect;
+    } cases[] = {
+        {"PRESS_TO_NEXT_NOTE", false, 5, 0, NEXT_NOTE},
+        {"PRESS_TO_NEXT_MOTIVE", false, 6, 2, NEXT_MOTIVE},
+        {"PRESS_TO_NEXT_MOTIVE", true, 6, 2, NEXT_MOTIVE},
+        {"PRESS_CHANGE_MODE", false, -1, -1, CHORD_MODE},
+        {"PRESS_CHANGE_MODE", true, -1, -1, NOTE_MODE},
+    };
+    // Driven by a test the view shows its two note columns, never the piano
+    // roll.
+    window->SetVariantViewDemoFlag(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + (c.chordMode ? " in chord mode" : " in note mode"));
+        BuildPeriodOf({2});
+        TMotive* motive = Cells()[0]->GetMotive();
+        motive->SetNotes({TNote(0, 20, 60), TNote(60, 22, 60), TNote(120, 21, 120)});
+        OpenChooser(motive, c.chordMode);
+        TVariantModel* model = View()->GetVariantModel();
+        ASSERT_NE(model, nullptr);
+        const int position = model->GetPosition();
+        // Where the next note lies, as a model of its own finds it.
+        std::unique_ptr<TVariantModel> twin(window->CreateNoteVariantModel(motive));
+        twin->MoveToNextNote();
+        const int nextNote = twin->GetPosition();
+        twin.reset();
+        const TPoint origin = ViewOrigin();
+        TPoint aim = ButtonPoint(View()->GetModeButton());
+        if (c.noteItem != -1) {
+            const TPoint item = View()->GetItemScreenPoint(c.noteItem, c.chordItem);
+            ASSERT_NE(item, (TPoint{-1, -1}));
+            aim = {origin.x + item.x, origin.y + item.y};
+        }
+
+        RunReplay({{c.step, 0, 0}});
+        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(PointerWentTo(aim));
+        model = View()->GetVariantModel();
+        ASSERT_NE(model, nullptr);
+        switch (c.expect) {
+        case NEXT_NOTE:
+            EXPECT_NE(nextNote, position);
+            EXPECT_EQ(model->GetPosition(), nextNote);
+            EXPECT_EQ(model->GetMotive(), motive);
+            break;
+        case NEXT_MOTIVE:
+            EXPECT_EQ(model->GetMotive(), Cells()[1]->GetMotive());
+            break;
+        case CHORD_MODE:
+            EXPECT_TRUE(model->IsChordMode());
+            EXPECT_EQ(model->GetMotive(), motive);
+            break;
+        case NOTE_MODE:
+            EXPECT_TRUE(model->IsNoteMode());
+            EXPECT_EQ(model->GetMotive(), motive);
+            break;
+        }
+        View()->Close();
+    }
+}
+
 // A step that throws is reported with its index and the replay goes on;
-// steps of no known kind, and menu items the column does not have, do
-// nothing.
+// steps of no known kind, and menu items and buttons with no chooser open,
+// do nothing.
 TEST_F(ReplayTest, AStepThatThrowsIsReportedAndTheNextOneRuns)
 {
-    chooser->throwAt = 0;
-    chooser->withButtons = false;
-    TTestVariantViewThread& thread = MakeReplay({{"PRESS_TO_START", 0, 0},
+    controls->throwOnView = true;
+    TTestVariantViewThread& thread = MakeReplay({{"MOVE", 5, 5},
                                                  {"", 5, 5},
                                                  {"NO_SUCH_STEP", 5, 5},
                                                  {"PRESS_TO_NEXT_NOTE", 0, 0},
                                                  {"PRESS_TO_TAKT_START", 0, 0},
+                                                 {"UP", 5, 5},
                                                  {"PRESS_CHANGE_MODE", 0, 0}});
     const std::size_t movesBefore = pointer->Moves().size();
     thread.Start();
     ASSERT_TRUE(RunUntil([&] { return thread.HasEnded(); }));
     // Reported under the caption "Error".
-    EXPECT_EQ(messages, (std::vector<std::string>{"Error|error at 0step."}));
-    EXPECT_EQ(chooser->asked, (std::vector<std::pair<int, int>>{{1, 1}, {5, 0}, {2, 0}}));
-    EXPECT_EQ(chooser->buttonAsks.load(), 1);
-    EXPECT_EQ(pointer->Moves().size(), movesBefore) << "no item, no button: the pointer stays";
+    EXPECT_EQ(messages, (std::vector<std::string>{"Error|error at 0step.", "Error|error at 5step."}));
+    // No item to press; only the mode button was pointed at, and without a
+    // model it did nothing.
+    ASSERT_EQ(pointer->Moves().size(), movesBefore + 1);
+    EXPECT_EQ(pointer->Moves().back(), ButtonPoint(View()->GetModeButton()));
+    EXPECT_EQ(View()->GetVariantModel(), nullptr);
     ExpectHostBack();
-
-    chooser->throwAt = 1;
-    chooser->asked.clear();
-    messages.clear();
-    TTestVariantViewThread& again = MakeReplay(
-        {{"PRESS_TO_PREVIOUS_MOTIVE", 0, 0}, {"PRESS_TO_PREVIOUS_NOTE", 0, 0}, {"PRESS_TO_NEXT_MOTIVE", 0, 0}});
-    again.Start();
-    ASSERT_TRUE(RunUntil([&] { return again.HasEnded(); }));
-    EXPECT_EQ(messages, (std::vector<std::string>{"Error|error at 1step."}));
-    EXPECT_EQ(chooser->asked, (std::vector<std::pair<int, int>>{{0, 0}, {4, 0}, {6, 2}}));
 }
 
 // Any key ends the replay after the step that runs; the windows are the
 // user's again.
 TEST_F(ReplayTest, AKeyCancelsTheReplay)
 {
-    chooser->withButtons = false;
+    const TPoint play = ButtonPoint(View()->GetPlayButton());
     TTestVariantViewThread& thread = MakeReplay(LongSteps("PRESS_PLAY", 1000));
     thread.Start();
-    ASSERT_TRUE(RunUntil([&] { return chooser->buttonAsks >= 3; }));
+    ASSERT_TRUE(RunUntil([&] { return MovesTo(play) >= 3; }));
     EXPECT_FALSE(window->isEnabled());
     ASSERT_NE(Overlay(), nullptr);
     QTest::keyClick(window.get(), Qt::Key_Space);
     const auto pressed = std::chrono::steady_clock::now();
     ASSERT_TRUE(RunUntil([&] { return thread.HasEnded(); }));
     EXPECT_LT(std::chrono::steady_clock::now() - pressed, 2s);
-    EXPECT_LT(chooser->buttonAsks.load(), 100);
+    EXPECT_LT(MovesTo(play), 100);
     EXPECT_TRUE(messages.empty());
     ExpectHostBack();
 }
@@ -259,10 +327,10 @@ TEST_F(ReplayTest, AKeyCancelsTheReplay)
 // gives the windows back before the main window goes.
 TEST_F(ReplayTest, DeletingARunningReplayEndsItCleanly)
 {
-    chooser->withButtons = false;
+    const TPoint play = ButtonPoint(View()->GetPlayButton());
     TTestVariantViewThread& thread = MakeReplay(LongSteps("PRESS_PLAY", 1000));
     thread.Start();
-    ASSERT_TRUE(RunUntil([&] { return chooser->buttonAsks >= 3; }));
+    ASSERT_TRUE(RunUntil([&] { return MovesTo(play) >= 3; }));
     const auto before = std::chrono::steady_clock::now();
     replay.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
