@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -13,17 +11,8 @@
 #include "chooser/models/variantmodel.h"
 #include "chooser/variantview.h"
 #include "chooser/variantviewparts.h"
-#include "engine/scheme.h"
-#include "model/messagebundle.h"
-#include "platform/system_info.h"
-#include "playback/instruments.h"
-#include "playback/motiveplayer.h"
-#include "shell/service_doubles.h"
-#include "support/fake_pointer.h"
-#include "support/glyph_sheet.h"
-#include "support/recording_port.h"
+#include "support/chooser_fixture.h"
 #include "views/glyphdrawing.h"
-#include "views/resources.h"
 
 namespace {
 
@@ -131,26 +120,17 @@ TChord VoicedNear(TChord chord, int time, int soprano, const TKey& key = TKey(0,
     return chord;
 }
 
-// The floating form with a real variant view over chord columns, on a
-// motive in 2/4 in C major, the fake pointer and the port on a recorder.
-class ChordColumn : public RecordingPortTest
+// The floating form with a real variant view over chord columns, on the
+// chooser's motive in 2/4 in C major without chords, with the fake pointer
+// and the port on a recorder.
+class ChordColumn : public ChooserTest
 {
 protected:
     void SetUp() override
     {
-        RecordingPortTest::SetUp();
-        InstallGlyphSheet();
-        SetWindowsFamilyForTests(2);
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        pointer = std::make_unique<TFakePointerService>(TPoint{screen.width(), screen.height()});
-        SetPointerServiceForTests(pointer.get());
-        service.player = &port;
-        service.bundle = &bundle;
-        service.instrumentConf = &instruments;
-        service.advancedMode = true;
-        service.cursorDelay = 10;
-        motivePlayer = std::make_unique<TMotivePlayer>(&port, &instruments);
-        service.motivePlayer = motivePlayer.get();
+        ChooserTest::SetUp();
+        motive.SetChords({});
+        scheme = TScheme();
         form = std::make_unique<TWMorvane>(nullptr, &service, &actions,
                                            [this](TWMorvane* owner, TBaseService* s, TBaseActionInterface* a) {
                                                view = new TVariantView(owner, s, a, &parts);
@@ -160,11 +140,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        motivePlayer.reset();
-        SetPointerServiceForTests(nullptr);
-        SetWindowsFamilyForTests(2);
-        TResourceFactory::ClearCache();
-        RecordingPortTest::TearDown();
+        ChooserTest::TearDown();
     }
 
     // A press in a canvas's chord zone opens the chooser; the active column
@@ -293,14 +269,6 @@ protected:
 
     QColor ViewPixel(int x, int y) { return QColor(view->FrontImage().pixel(x, y)); }
 
-    TEngMessageBundle bundle;
-    TInstrumentConf instruments;
-    TScheme scheme;
-    TMotive motive{TKey(0, false), TMeasure(2, 120)};
-    std::unique_ptr<TFakePointerService> pointer;
-    std::unique_ptr<TMotivePlayer> motivePlayer;
-    TFakeBaseService service;
-    TFakeBaseActionInterface actions;
     TChordParts parts;
     TVariantView* view = nullptr;
     std::unique_ptr<TWMorvane> form;
