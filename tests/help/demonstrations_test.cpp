@@ -2,10 +2,12 @@
 // is a fake one, MIDI goes to a recorder, and the pauses are shortened.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 #include <fstream>
+#include <functional>
 
 #include "demo_window.h"
 #include "help/dynamichelp.h"
@@ -276,6 +278,26 @@ TEST_F(Demonstrations, ChordDemonstrationsRunToTheirEndWithTheChordsChosen)
 
 // ---- Cancelling ----
 
+// Calls the function before each call a worker thread hands to the
+// user-interface thread is run.
+class TBeforeEachStep : public QObject
+{
+public:
+    explicit TBeforeEachStep(std::function<void()> look) : look(std::move(look)) { qApp->installEventFilter(this); }
+    ~TBeforeEachStep() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::User)
+            look();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> look;
+};
+
 // A key is noticed at the next cancellation check: during the first hold
 // the demonstration ends after it, before the pointer goes to the first
 // cell; during the hold of the fourth page (no check there) the pointer has
@@ -321,13 +343,18 @@ TEST_F(Demonstrations, AKeyEndsSelectNotesAtTheNextCheck)
         // back.
         std::string last;
         int insertPosition = -1;
-        ASSERT_TRUE(RunToEnd([&] {
+        const auto observe = [&] {
             TUMotiveCanvas* canvas = CellCanvas(*window, 0);
             if (FindOverlay() == nullptr || canvas == nullptr || NotesOf(*canvas->motive) == userMelody)
                 return;
             last = NotesOf(*canvas->motive);
             insertPosition = canvas->GetInsertPosition();
-        }));
+        };
+        // The insert position is set and the user's document reopened by
+        // two steps the thread hands over one after the other: looking
+        // before each step sees what stood between them.
+        TBeforeEachStep sampler(observe);
+        ASSERT_TRUE(RunToEnd(observe));
         EXPECT_EQ(last, c.lastMelody);
         if (c.insertPosition != -1)
             EXPECT_EQ(insertPosition, c.insertPosition);
