@@ -19,30 +19,6 @@
 #include "playback/port/player.h"
 #include "playback/timer.h"
 
-namespace {
-
-TShiftState ShiftOf(const QMouseEvent* event)
-{
-    TShiftState shift = 0;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers & Qt::ShiftModifier)
-        shift |= ssShift;
-    if (modifiers & Qt::AltModifier)
-        shift |= ssAlt;
-    if (modifiers & Qt::ControlModifier)
-        shift |= ssCtrl;
-    const Qt::MouseButtons buttons = event->buttons() | event->button();
-    if (buttons & Qt::LeftButton)
-        shift |= ssLeft;
-    if (buttons & Qt::RightButton)
-        shift |= ssRight;
-    if (buttons & Qt::MiddleButton)
-        shift |= ssMiddle;
-    return shift;
-}
-
-} // namespace
-
 TVariantView::TVariantView(TWMorvane* form, TBaseService* service, TBaseActionInterface* actions,
                            TVariantViewParts* parts)
     : TDblBufferedPanel(form),
@@ -500,13 +476,13 @@ void TVariantView::HandleMouseUp(int x, int y)
 void TVariantView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    HandleMouseDown(ShiftOf(event), at.x(), at.y());
+    HandleMouseDown(ShiftStateOf(event->buttons() | event->button(), event->modifiers()), at.x(), at.y());
 }
 
 void TVariantView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    HandleMouseMove(ShiftOf(event), at.x(), at.y());
+    HandleMouseMove(ShiftStateOf(event->buttons() | event->button(), event->modifiers()), at.x(), at.y());
 }
 
 void TVariantView::mouseReleaseEvent(QMouseEvent* event)

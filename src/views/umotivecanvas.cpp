@@ -17,24 +17,6 @@ bool SameId(int a, int b)
     return static_cast<std::int16_t>(a) == static_cast<std::int16_t>(b);
 }
 
-TShiftState ShiftOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
-{
-    TShiftState shift = 0;
-    if (buttons & Qt::LeftButton)
-        shift |= ssLeft;
-    if (buttons & Qt::RightButton)
-        shift |= ssRight;
-    if (buttons & Qt::MiddleButton)
-        shift |= ssMiddle;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= ssShift;
-    if (modifiers & Qt::AltModifier)
-        shift |= ssAlt;
-    if (modifiers & Qt::ControlModifier)
-        shift |= ssCtrl;
-    return shift;
-}
-
 constexpr int HISTORY_BUTTON_TOP = 135;
 constexpr int BACK_BUTTON_LEFT = 3;
 constexpr int FORWARD_BUTTON_LEFT = 22;
@@ -251,13 +233,13 @@ void TUMotiveCanvas::UpdateCursor(int y)
 void TUMotiveCanvas::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
-    HandleMouseDown(event->button(), ShiftOf(event->buttons(), event->modifiers()), point.x(), point.y());
+    HandleMouseDown(event->button(), ShiftStateOf(event->buttons(), event->modifiers()), point.x(), point.y());
 }
 
 void TUMotiveCanvas::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
-    HandleMouseMove(ShiftOf(event->buttons(), event->modifiers()), point.x(), point.y());
+    HandleMouseMove(ShiftStateOf(event->buttons(), event->modifiers()), point.x(), point.y());
 }
 
 void TUMotiveCanvas::mouseReleaseEvent(QMouseEvent*)
