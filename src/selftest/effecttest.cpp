@@ -10,6 +10,7 @@
 #include "platform/program_dir.h"
 #include "platform/random.h"
 #include "selftest/randomschemes.h"
+#include "views/developmentarea.h"
 #include "views/effectpanel.h"
 #include "views/harmpanels.h"
 
@@ -55,9 +56,9 @@ void FillMotiveRandomChords(const std::vector<TChord>& vocabulary, TMotive& moti
 
 namespace {
 
-constexpr int PANEL_COUNT = 13;
+constexpr int PANEL_COUNT = TDevelopmentArea::PANEL_COUNT;
 // Panels from this index on develop under the analysed harmony.
-constexpr int FIRST_RELATIVE_PANEL = 7;
+constexpr int FIRST_RELATIVE_PANEL = TDevelopmentArea::REL_SEQUENCE_UP;
 constexpr int ACCEPTS_PER_CYCLE = 20;
 constexpr int MORE_PER_CYCLE = 5;
 constexpr int RHYTHM_SCHEME_LENGTH = 10;

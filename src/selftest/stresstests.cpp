@@ -11,8 +11,9 @@
 
 namespace {
 
-// The development tab and panel that take the cells' motives.
-constexpr int REL_SEQUENCE_UP = 7;
+// The development panel that takes the cells' motives, and its tab.
+constexpr int PANEL = TDevelopmentArea::REL_SEQUENCE_UP;
+constexpr int TAB = 7;
 // Where the drops land, in the target's coordinates.
 const QPoint DROP_POINT(10, 10);
 
@@ -85,10 +86,10 @@ void TTestUniversal::DoRandomEdit()
         window->motivePlayer.Stop();
         break;
     case 7:
-        area->GetGroup().HandleDragDrop(area->GetTab(REL_SEQUENCE_UP), cell->GetDragHandle(), DROP_POINT);
+        area->GetGroup().HandleDragDrop(area->GetTab(TAB), cell->GetDragHandle(), DROP_POINT);
         break;
     case 8: {
-        TRawPanel* result = area->GetPanels()[REL_SEQUENCE_UP]->GetHolder(0);
+        TRawPanel* result = area->GetPanels()[PANEL]->GetHolder(0);
         if (!result->motive.IsEmpty())
             canvas->DragDrop(result->handle, DROP_POINT);
         break;

@@ -6,22 +6,7 @@
 
 namespace {
 
-// Positions of the panels in creation order.
-enum : int {
-    SEQUENCE_UP,
-    SEQUENCE_DOWN,
-    VARIATION,
-    REPEAT,
-    PIECE,
-    RHYTHM,
-    OTHER,
-    REL_SEQUENCE_UP,
-    REL_SEQUENCE_DOWN,
-    REL_REPEAT,
-    REL_PIECE,
-    REL_RHYTHM,
-    REL_OTHER,
-};
+using enum TDevelopmentArea::TPanelIndex;
 
 struct TTabEntry
 {

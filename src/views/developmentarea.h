@@ -15,6 +15,23 @@ class TDevelopmentArea
 {
 public:
     static constexpr int PANEL_COUNT = 13;
+    // Positions of the panels in creation order; the relative panels come
+    // last.
+    enum TPanelIndex : int {
+    SEQUENCE_UP,
+    SEQUENCE_DOWN,
+    VARIATION,
+    REPEAT,
+    PIECE,
+    RHYTHM,
+    OTHER,
+    REL_SEQUENCE_UP,
+    REL_SEQUENCE_DOWN,
+    REL_REPEAT,
+    REL_PIECE,
+    REL_RHYTHM,
+    REL_OTHER,
+};
     static constexpr int TAB_HEIGHT = 20;
 
     // The panels become hidden children of the owner at the rectangle; the

@@ -96,8 +96,9 @@ TEST_F(MainScreenTest, TabsStandInPairsOfTheWiderWidth)
         const int width = std::max(a->GetPreferredWidth(), b != nullptr ? b->GetPreferredWidth() : 0);
         EXPECT_EQ(a->parentWidget(), window->tabBarPanel);
         EXPECT_EQ(a->geometry(), QRect(x, 6, width, 20)) << a->caption;
-        if (b != nullptr)
+        if (b != nullptr) {
             EXPECT_EQ(b->geometry(), QRect(x, 31, width, 20)) << b->caption;
+        }
         x += width + 6;
     }
     EXPECT_EQ(Tab(6)->caption, "Rhythm");

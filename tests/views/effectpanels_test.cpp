@@ -32,21 +32,7 @@ const TMeasure THREE_FOUR(3, 120);
 const TMeasure FOUR_FOUR(4, 120);
 
 // Panel positions in creation order, as the holders are numbered.
-enum : int {
-    SEQUENCE_UP,
-    SEQUENCE_DOWN,
-    VARIATION,
-    REPEAT,
-    PIECE,
-    RHYTHM,
-    OTHER,
-    REL_SEQUENCE_UP,
-    REL_SEQUENCE_DOWN,
-    REL_REPEAT,
-    REL_PIECE,
-    REL_RHYTHM,
-    REL_OTHER,
-};
+using enum TDevelopmentArea::TPanelIndex;
 
 // Tab positions of the panels above (the tab bar's order differs).
 constexpr int TAB_OF_PANEL[13] = {0, 1, 2, 3, 4, 6, 5, 7, 8, 10, 11, 9, 12};
