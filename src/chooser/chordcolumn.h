@@ -59,13 +59,9 @@ struct TSelectedChord
 class TChordVariantStrategy : public TVariantStrategy
 {
 public:
-    static constexpr int COLUMN_WIDTH = 240;
-    static constexpr int COLUMN_HEIGHT = 450;
     static constexpr int CELL_WIDTH = 19;
     static constexpr int CELL_HEIGHT = 30;
     static constexpr int CELLS_PER_ROW = 7;
-    static constexpr int LOWEST_STEP = 13;
-    static constexpr int HIGHEST_STEP = 34;
     // How far a soprano may move from the chord before.
     static constexpr int SOPRANO_REACH = 7;
     // Level threshold in the upbeat measure of a period's first motive.

@@ -45,13 +45,9 @@ class TNoteVariantStrategy : public TVariantStrategy
 public:
     // Geometry in column coordinates: rows of the melody steps 13 to 34,
     // 19 pixels apart and 20 high, under a 31-pixel duration header.
-    static constexpr int COLUMN_WIDTH = 240;
-    static constexpr int COLUMN_HEIGHT = 450;
     static constexpr int HEADER_HEIGHT = 31;
     static constexpr int ROW_HEIGHT = 20;
     static constexpr int ROW_PITCH = 19;
-    static constexpr int LOWEST_STEP = 13;
-    static constexpr int HIGHEST_STEP = 34;
     static constexpr int STRIP_WIDTH = 30;
     // The x of the shared centre line in the left column; the right column's
     // is its x 0.

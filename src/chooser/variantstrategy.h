@@ -11,6 +11,12 @@
 class TVariantStrategy : public TClipMakerListener
 {
 public:
+    // A column's size, and the melody steps its rows cover.
+    static constexpr int COLUMN_WIDTH = 240;
+    static constexpr int COLUMN_HEIGHT = 450;
+    static constexpr int LOWEST_STEP = 13;
+    static constexpr int HIGHEST_STEP = 34;
+
     virtual ~TVariantStrategy() = default;
 
     // Paints the whole 240 x 450 column, menu and active background
