@@ -78,6 +78,10 @@ public:
     static int GetStepAtY(int y) { return HIGHEST_STEP - (y - HEADER_HEIGHT) / ROW_PITCH; }
     // Pixels of a length from the centre line: 29 to each 30 ticks.
     static int TicksToPixels(int ticks) { return ticks / 30 * 29; }
+    // Length in pixels of the push indicator for the push still needed, in
+    // percent: 24 from 99 % up, else the percent times 0.24 (a float, just
+    // under 0.24) cut toward zero, so that half a push gives 11.
+    static int GetPushIndicatorLength(int percent);
 
     void HandlePushThrough(int clipId, int directionId, bool flag) override;
     void DrawColumn(int column) override;

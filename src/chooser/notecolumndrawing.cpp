@@ -232,13 +232,21 @@ void TNoteVariantStrategy::DrawRowFrames(TCanvas& canvas, int stripX)
     }
 }
 
+int TNoteVariantStrategy::GetPushIndicatorLength(int percent)
+{
+    constexpr float PIXELS_PER_PERCENT = 0.24f;
+    if (percent >= 99)
+        return 24;
+    // Multiplied at double precision: 50 x 0.24f is 11.9999997, which a
+    // float product would round up to 12.
+    return static_cast<int>(percent * static_cast<double>(PIXELS_PER_PERCENT));
+}
+
 void TNoteVariantStrategy::DrawPushIndicator(TCanvas& canvas, int column, int stripX)
 {
     if (hoveredRow == -1)
         return;
-    const int percent = view->GetClipMaker().GetPushPercent(IndicatorDirection(column));
-    // Exact arithmetic: 50 % remaining is half of the 24 pixels.
-    const int length = percent >= 99 ? 24 : percent * 24 / 100;
+    const int length = GetPushIndicatorLength(view->GetClipMaker().GetPushPercent(IndicatorDirection(column)));
     const int top = GetRowTop(hoveredRow);
     const int outward = Outward(column);
     const int start = stripX + (column == 0 ? 26 : 3);

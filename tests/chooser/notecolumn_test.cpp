@@ -664,7 +664,7 @@ TEST_F(NoteColumn, TheColumnsWithANoteTheStoredMelodyAndASwitchPush)
     EXPECT_EQ(ViewPixel(239, 300), QColor(140, 140, 140));
     const int percent = view->GetClipMaker().GetPushPercent(TClipMaker::LEFT_EDGE);
     EXPECT_EQ(percent, 65);
-    const int length = percent * 24 / 100;
+    const int length = 15; // 65 % of 24 pixels, cut toward zero
     const int end = 210 + 26 - (length - 2);
     const int top = TNoteVariantStrategy::GetRowTop(hovered);
     EXPECT_EQ(ViewPixel(end, top + 3), QColor(Qt::white));
@@ -717,7 +717,8 @@ TEST_F(NoteColumn, TheStripAndItsEdgesAfterOpeningAndAfterEnteringAColumn)
 
 TEST_F(NoteColumn, ThePushIndicatorShrinksWithTheRemainingPush)
 {
-    // Family 2 switches from 80 by 10: 13 pushes leave 25 %, 16 leave 8 %.
+    // Family 2 switches from 80 by 10: 13 pushes leave 25 % (5 pixels), 16
+    // leave 8 %.
     const struct
     {
         int pushes;
@@ -727,7 +728,7 @@ TEST_F(NoteColumn, ThePushIndicatorShrinksWithTheRemainingPush)
         int strokeX; // view x of the lone stroke; 0 for none
     } cases[] = {
         {0, 100, 236 - 22, true, 0},
-        {13, 25, 236 - 4, false, 236 - 6},
+        {13, 25, 236 - 3, false, 236 - 5},
         {16, 8, 0, false, 0},
     };
     for (const auto& c : cases) {
@@ -754,4 +755,18 @@ TEST_F(NoteColumn, ThePushIndicatorShrinksWithTheRemainingPush)
         }
         view->Close();
     }
+}
+
+// The indicator's length in pixels for the push still needed: 24 from 99 %
+// up, below that the percent times 0.24 held as a float (just under 0.24),
+// cut toward zero.
+TEST(NoteColumnDrawing, PushIndicatorLengthFollowsThePushStillNeeded)
+{
+    const struct
+    {
+        int percent;
+        int length;
+    } cases[] = {{100, 24}, {99, 24}, {98, 23}, {75, 17}, {65, 15}, {50, 11}, {25, 5}, {10, 2}, {0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TNoteVariantStrategy::GetPushIndicatorLength(c.percent), c.length) << c.percent;
 }
