@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "help/servicedemocontrols.h"
 #include "selftest/effecttest.h"
 #include "selftest/instrumenttest.h"
 #include "selftest/newdialogtest.h"
@@ -12,10 +13,7 @@
 #include "shell/mainwindow.h"
 #include "views/developmentarea.h"
 
-TSelfTests::TSelfTests(TDemoControls* controls)
-    : controls(controls)
-{
-}
+TSelfTests::TSelfTests() = default;
 
 TSelfTests::~TSelfTests()
 {
@@ -73,7 +71,8 @@ void TSelfTests::Keep(std::unique_ptr<TSelfTestThread> thread)
 void TSelfTests::WriteVariantViewScript(TMainWindow* window, bool fromNote, bool changeMode)
 {
     // Made suspended and deleted without ever running.
-    TTestVariantViewThread writer(window, window, controls);
+    TServiceDemoControls controls(window);
+    TTestVariantViewThread writer(window, window, &controls);
     writer.WriteRandomScript(fromNote, changeMode);
 }
 

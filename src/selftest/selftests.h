@@ -5,7 +5,6 @@
 
 #include "shell/mainwindow_parts.h"
 
-class TDemoControls;
 class TSelfTestThread;
 
 // The developer self-tests of the hidden Test menu, as the program hands
@@ -16,9 +15,7 @@ class TSelfTestThread;
 class TSelfTests : public TSelfTestParts
 {
 public:
-    // The controls give the variant view the chooser scripts are made for;
-    // not owned, may be null.
-    explicit TSelfTests(TDemoControls* controls = nullptr);
+    TSelfTests();
     ~TSelfTests() override;
     TSelfTests(const TSelfTests&) = delete;
     TSelfTests& operator=(const TSelfTests&) = delete;
@@ -36,9 +33,9 @@ private:
     // Runs the effect-generation test on the main window's development
     // panels; throws when it failed.
     void RunEffectTest(TMainWindow* window);
-    // Writes a random script of chooser gestures; runs nothing.
-    void WriteVariantViewScript(TMainWindow* window, bool fromNote, bool changeMode);
+    // Writes a random script of chooser gestures in points of the main
+    // window's variant view; runs nothing.
+    static void WriteVariantViewScript(TMainWindow* window, bool fromNote, bool changeMode);
 
-    TDemoControls* controls;
     std::vector<std::unique_ptr<TSelfTestThread>> threads;
 };

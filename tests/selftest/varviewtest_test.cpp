@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -11,8 +12,10 @@
 #include "help/democontrols.h"
 #include "model/messagebundle.h"
 #include "platform/program_dir.h"
+#include "chooser/variantview.h"
 #include "selftest/varviewtest.h"
 #include "selftest_fixture.h"
+#include "view_fixture.h"
 
 namespace {
 
@@ -136,4 +139,40 @@ TEST_F(SelfTestTest, VariantViewScriptsHoldPressesMovesAndReleasesWithinTheView)
             EXPECT_GE(steps.size(), 1u);
         }
     }
+}
+
+// The Test menu of the program as it ships, with the real chooser: the
+// presses of its scripts lie inside the floating window's variant view (a
+// press in its corner is one in some fifty thousand). The scripts are random,
+// seeded by the second, so the commands run again in later seconds until
+// their scripts hold a press.
+TEST_F(ViewSelfTestTest, TheTestMenuScriptsPressInsideTheVariantView)
+{
+    const QWidget* view = window->GetVariantView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->width(), 1);
+    ASSERT_GT(view->height(), 1);
+    std::vector<TScriptStep> presses;
+    std::time_t written = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        if (std::time(nullptr) == written)
+            return false;
+        written = std::time(nullptr);
+        for (const char* item : {"generatefromnote1", "generatefromchord1", "generatefromchordnochangemode1"}) {
+            std::filesystem::remove_all(GetProgramDir() + "Logs");
+            ChooseTestItem(item);
+            for (const TScriptStep& step : ParseScript(ReadScript()))
+                if (step.type == "DOWN")
+                    presses.push_back(step);
+        }
+        return !presses.empty();
+    }));
+    for (const TScriptStep& press : presses) {
+        EXPECT_GE(press.x, 0);
+        EXPECT_LT(press.x, view->width());
+        EXPECT_GE(press.y, 0);
+        EXPECT_LT(press.y, view->height());
+        EXPECT_FALSE(press.x == 0 && press.y == 0);
+    }
+    EXPECT_TRUE(messages.empty());
 }
