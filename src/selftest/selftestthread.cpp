@@ -5,9 +5,10 @@
 #include "model/utilities.h"
 #include "shell/mainwindow.h"
 
-TSelfTestThread::TSelfTestThread(TMainWindow* window, std::string testName)
+TSelfTestThread::TSelfTestThread(TMainWindow* window, std::string testName, TFailureReport failureReport)
     : window(window),
-      testName(std::move(testName))
+      testName(std::move(testName)),
+      failureReport(failureReport)
 {
 }
 
@@ -47,6 +48,8 @@ void TSelfTestThread::Report(const std::string& what)
         std::lock_guard lock(failureLock);
         failure = text;
     }
+    if (failureReport == TFailureReport::SILENT)
+        return;
     try {
         Synchronize([this, &text] { ShowMessageBox(text, window->messageBundle.GetText("error")); });
     } catch (...) {

@@ -9,10 +9,19 @@
 
 class TMainWindow;
 
+// How a self-test tells of the failure that ended it: in a message box, or
+// only through TSelfTestThread::GetFailure.
+enum class TFailureReport
+{
+    MESSAGE_BOX,
+    SILENT
+};
+
 // A developer self-test on a worker thread. Its body does every step on the
 // user-interface thread through Synchronize and sleeps between steps. An
-// exception ends the test and is shown on the user-interface thread (not
-// once the thread is asked to stop); it never ends the program.
+// exception ends the test and is kept as its failure; a test that reports by
+// message box shows it on the user-interface thread (not once the thread is
+// asked to stop). It never ends the program.
 class TSelfTestThread : public TThread
 {
 public:
@@ -24,7 +33,8 @@ public:
     std::string GetFailure() const;
 
 protected:
-    TSelfTestThread(TMainWindow* window, std::string testName);
+    TSelfTestThread(TMainWindow* window, std::string testName,
+                    TFailureReport failureReport = TFailureReport::MESSAGE_BOX);
 
     // Runs the steps of the body, catching and reporting what they throw.
     void RunGuarded(const std::function<void()>& body);
@@ -37,6 +47,7 @@ private:
     void Report(const std::string& what);
 
     std::string testName;
+    const TFailureReport failureReport;
     std::atomic<bool> finished{false};
     std::atomic<int> stepsDone{0};
     mutable std::mutex failureLock;

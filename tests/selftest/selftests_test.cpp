@@ -96,20 +96,23 @@ TEST_F(SelfTestTest, APeriodWithoutCellsWritesNothing)
     EXPECT_FALSE(fs::exists(GetProgramDir() + "mids/test0.mid"));
 }
 
-TEST_F(SelfTestTest, ADocumentThatCannotBeWrittenIsReportedAndEndsTheTest)
+// The save and the open report their own failures; the difference that
+// follows ends the test without a message of its own, and the round's MIDI
+// file stays.
+TEST_F(SelfTestTest, ADocumentThatCannotBeWrittenEndsTheTestWithoutAMessageOfItsOwn)
 {
     // A file where the documents' folder belongs.
     std::ofstream(GetProgramDir() + "ptts") << "in the way";
     auto* thread = StartThread<TSaveOpenDialogTestThread>(5, 1);
     ASSERT_TRUE(RunUntil([&] { return thread->IsFinished(); }));
     EXPECT_EQ(thread->GetStepsDone(), 0);
-    EXPECT_NE(thread->GetFailure(), "");
-    ASSERT_FALSE(messages.empty());
-    // The save's own message first; the test's report last, under "error".
-    EXPECT_TRUE(messages.front().starts_with("Error|")) << messages.front();
     EXPECT_TRUE(thread->GetFailure().starts_with("save open test: test0.ptt did not read back as it was written"))
         << thread->GetFailure();
-    EXPECT_EQ(messages.back(), "Error|" + thread->GetFailure());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].starts_with("Error|The error occurs while saving of the file\n")) << messages[0];
+    EXPECT_TRUE(messages[1].starts_with("Error|Unable to open file\n")) << messages[1];
+    EXPECT_TRUE(ReadFile(GetProgramDir() + "mids/test0.mid").starts_with("MThd"));
+    EXPECT_FALSE(fs::exists(GetProgramDir() + "mids/test1.mid"));
 }
 
 // Quitting while a worker runs: the self-tests end their threads before the
