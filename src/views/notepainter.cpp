@@ -11,9 +11,11 @@ namespace {
 // The rows of the two staves, upper staff first.
 constexpr int STAFF_ROWS[] = {30, 40, 50, 60, 70, 90, 100, 110, 120, 130};
 
-// Steps of the key-signature signs in writing order, upper staff then lower.
+// Steps of the key-signature signs in writing order, upper staff then lower:
+// sharps F5 C5 G5 D5 A4 E5 B4 and flats B4 E5 A4 D5 G4 C5 F4 in the treble,
+// two octaves lower in the bass (step 21 is D4).
 constexpr int SHARP_STEPS[2][7] = {{30, 27, 31, 28, 25, 29, 26}, {16, 13, 17, 14, 11, 15, 12}};
-constexpr int FLAT_STEPS[2][7] = {{26, 29, 25, 28, 31, 27, 30}, {12, 15, 11, 14, 17, 13, 16}};
+constexpr int FLAT_STEPS[2][7] = {{26, 29, 25, 28, 24, 27, 23}, {12, 15, 11, 14, 10, 13, 9}};
 
 // Rest lengths for splitting a silence, longest first.
 constexpr DURATION REST_LENGTHS[] = {480, 240, 180, 120, 90, 60, 30};

@@ -357,6 +357,35 @@ TEST_F(NotePainter, HeadsShowWhetherTheNoteIsInTheChordOrSounding)
     EXPECT_TRUE(ShowsHead(canvas, 157 - 4, Y(24) - 4, GLYPH_HEAD_STEM_UP[2]));
 }
 
+// Every sign of every signature, in writing order, on the line or space
+// where engravers write it in the treble and in the bass clef: the flats of
+// G and F below the C of the signature, not an octave above.
+TEST_F(NotePainter, KeySignatureSignsStandWhereEngraversWriteThem)
+{
+    // The staff step of a note name: step 21 is D4, the D above middle C.
+    const auto step = [](const char* note) {
+        return 7 * (note[1] - '0') + static_cast<int>(std::string("CDEFGAB").find(note[0])) - 8;
+    };
+    const char* const sharps[2][7] = {{"F5", "C5", "G5", "D5", "A4", "E5", "B4"},
+                                      {"F3", "C3", "G3", "D3", "A2", "E3", "B2"}};
+    const char* const flats[2][7] = {{"B4", "E5", "A4", "D5", "G4", "C5", "F4"},
+                                     {"B2", "E3", "A2", "D3", "G2", "C3", "F2"}};
+    for (int sign = -7; sign <= 7; ++sign) {
+        if (sign == 0)
+            continue;
+        SCOPED_TRACE(sign);
+        TBitmap head(200, HEIGHT);
+        TBasePainter(&head.Canvas(), 200, HEIGHT).DrawStaffHead(sign, TMeasure(2, 120));
+        const TGlyphRect& glyph = sign > 0 ? GLYPH_SHARP : GLYPH_FLAT;
+        for (int staff = 0; staff < 2; ++staff)
+            for (int i = 0; i < std::abs(sign); ++i) {
+                const char* note = sign > 0 ? sharps[staff][i] : flats[staff][i];
+                EXPECT_TRUE(ShowsInkOf(head.Canvas(), 50 + i * (GetRectWidth(glyph) + 2), Y(step(note)) - 8, glyph))
+                    << note;
+            }
+    }
+}
+
 TEST_F(NotePainter, StaffHeadsShowClefsKeyAndTimeSignature)
 {
     struct TCase
@@ -369,8 +398,6 @@ TEST_F(NotePainter, StaffHeadsShowClefsKeyAndTimeSignature)
         {0, TMeasure(2, 120), 48},  {2, TMeasure(3, 120), 74},  {-3, TMeasure(3, 60), 78},
         {7, TMeasure(2, 120), 43 + 7 * 8 + 14 + 11}, {-7, TMeasure(3, 120), 43 + 7 * 6 + 14 + 11},
     };
-    const int sharpSteps[2][7] = {{30, 27, 31, 28, 25, 29, 26}, {16, 13, 17, 14, 11, 15, 12}};
-    const int flatSteps[2][7] = {{26, 29, 25, 28, 31, 27, 30}, {12, 15, 11, 14, 17, 13, 16}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.sign);
         TBitmap head(200, HEIGHT);
@@ -378,13 +405,6 @@ TEST_F(NotePainter, StaffHeadsShowClefsKeyAndTimeSignature)
         basePainter.DrawStaffHead(c.sign, c.measure);
         const TCanvas& canvas = head.Canvas();
         EXPECT_TRUE(ShowsGlyph(canvas, 0, 19, GLYPH_STAFF_HEAD));
-        const TGlyphRect& sign = c.sign > 0 ? GLYPH_SHARP : GLYPH_FLAT;
-        for (int staff = 0; staff < 2; ++staff)
-            for (int i = 0; i < std::abs(c.sign); ++i) {
-                const int step = c.sign > 0 ? sharpSteps[staff][i] : flatSteps[staff][i];
-                EXPECT_TRUE(ShowsInkOf(canvas, 50 + i * (GetRectWidth(sign) + 2), Y(step) - 8, sign))
-                    << staff << " " << i;
-            }
         EXPECT_EQ(TBasePainter::GetKeySignatureWidth(c.sign), c.signatureWidth);
         // The numbers stand right of the signature, the same on both staves.
         const int x = c.signatureWidth;
