@@ -1,9 +1,12 @@
 // Checks of the page files themselves, as the program folder holds them.
 #include <gtest/gtest.h>
 
+#include <QImageReader>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -85,5 +88,52 @@ TEST(HelpPages, TheTableOfContentsLinksEveryManualPage)
         EXPECT_NE(std::find(targets.begin(), targets.end(), "manual.css"), targets.end());
         EXPECT_NE(std::find(targets.begin(), targets.end(), "table_of_contents.html"), targets.end());
     }
+}
+
+// The pictures of the manual show at their own size: no page gives a picture
+// a width or height below the picture's own (the program's pictures are full
+// of small labels that smear when scaled down), nor sizes it by percent or
+// by style.
+TEST(HelpPages, NoManualPageScalesAPictureBelowItsOwnSize)
+{
+    static const std::regex image(R"re(<img\b[^>]*>)re", std::regex::icase);
+    static const std::regex attribute(R"re(\b(src|width|height|style)\s*=\s*"([^"]*)")re", std::regex::icase);
+    int pictures = 0;
+    for (const fs::path& page : PagesIn("manual/"))
+    {
+        const std::string html = ReadFile(page);
+        for (auto tag = std::sregex_iterator(html.begin(), html.end(), image); tag != std::sregex_iterator(); ++tag)
+        {
+            const std::string text = tag->str();
+            SCOPED_TRACE(page.filename().string() + ": " + text);
+            std::map<std::string, std::string> attributes;
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), attribute); it != std::sregex_iterator();
+                 ++it)
+            {
+                std::string name = (*it)[1];
+                std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+                attributes[name] = (*it)[2];
+            }
+            const fs::path picture = page.parent_path() / attributes["src"];
+            const QSize own = QImageReader(QString::fromStdString(picture.string())).size();
+            ASSERT_TRUE(own.isValid());
+            ++pictures;
+            EXPECT_EQ(attributes.count("style"), 0u);
+            const struct
+            {
+                const char* name;
+                int own;
+            } sides[] = {{"width", own.width()}, {"height", own.height()}};
+            for (const auto& side : sides)
+            {
+                if (attributes.count(side.name) == 0)
+                    continue;
+                const std::string& value = attributes[side.name];
+                ASSERT_TRUE(std::regex_match(value, std::regex("[0-9]+"))) << side.name << "=" << value;
+                EXPECT_GE(std::stoi(value), side.own) << side.name;
+            }
+        }
+    }
+    EXPECT_GE(pictures, 5);
 }
 } // namespace
