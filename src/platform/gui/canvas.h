@@ -65,10 +65,10 @@ struct TFont
 // The program's fixed text face (DejaVu Sans) at a size in points and weight.
 QFont MakeFixedFont(int pointSize, bool bold);
 
-// Draws on an image with the pixel rules of the original drawing layer:
-// shapes cover [left, right) x [top, bottom), lines leave out their end pixel,
-// rectangle copies move (right - left) x (bottom - top) pixels. The image is
-// not owned and must be RGB32.
+// Draws on an image by the pixel rules that every drawing of the program
+// keeps to: shapes cover [left, right) x [top, bottom), lines leave out their
+// end pixel, rectangle copies move (right - left) x (bottom - top) pixels.
+// The image is not owned and must be RGB32.
 class TCanvas
 {
 public:
