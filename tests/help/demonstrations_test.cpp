@@ -356,8 +356,9 @@ TEST_F(Demonstrations, AKeyEndsSelectNotesAtTheNextCheck)
         TBeforeEachStep sampler(observe);
         ASSERT_TRUE(RunToEnd(observe));
         EXPECT_EQ(last, c.lastMelody);
-        if (c.insertPosition != -1)
+        if (c.insertPosition != -1) {
             EXPECT_EQ(insertPosition, c.insertPosition);
+        }
         const std::vector<TPoint> moves(environment.pointer.Moves().begin() + movesBefore,
                                         environment.pointer.Moves().end());
         if (c.pointerEnd == AT_CELL) {

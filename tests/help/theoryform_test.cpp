@@ -200,10 +200,12 @@ TEST_F(ManualWindowTest, ThePagesShowThePicturesOfTheProgram)
         const QImage image = picture.value<QImage>().isNull() ? picture.value<QPixmap>().toImage()
                                                                 : picture.value<QImage>();
         ASSERT_FALSE(image.isNull());
-        if (c.size.width() > 0)
+        if (c.size.width() > 0) {
             EXPECT_EQ(image.width(), c.size.width());
-        if (std::string(c.page) == "introduction.html")
+        }
+        if (std::string(c.page) == "introduction.html") {
             EXPECT_TRUE(shot.save(QString(MORVANE_BUILD_DIR) + "/manual_introduction.png"));
+        }
     }
 }
 } // namespace

@@ -136,8 +136,9 @@ TEST_F(MotiveCanvas, AnUpbeatStandsBeforeTheSecondBarLine)
     for (int x = 2; x < 12; ++x)
         for (int y = 20; y < 140; ++y) {
             const bool staffRow = ((y >= 31 && y <= 71) || (y >= 91 && y <= 131)) && (y - 1) % 10 == 0;
-            if (!staffRow)
+            if (!staffRow) {
                 ASSERT_EQ(picture.GetPixel(x, y), clWhite) << x << "," << y;
+            }
         }
     EXPECT_EQ(picture.GetPixel(0, 156), clGray);
     EXPECT_EQ(picture.GetPixel(66, 156), clGray);

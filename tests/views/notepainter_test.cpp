@@ -126,8 +126,9 @@ TEST_F(NotePainter, LedgerLinesAboveBelowAndBetweenTheStaves)
             EXPECT_EQ(canvas.GetPixel(19 + 10, y), clBlack) << y;
         }
         for (int y : {0, 10, 20, 80, 140, 150})
-            if (std::find(c.rows.begin(), c.rows.end(), y) == c.rows.end())
+            if (std::find(c.rows.begin(), c.rows.end(), y) == c.rows.end()) {
                 EXPECT_NE(canvas.GetPixel(19 - 11, y), clBlack) << y;
+            }
     }
 }
 
@@ -224,8 +225,9 @@ TEST_F(NotePainter, TheSecondBeamJoinsSixteenthsAndStubsTheLoneOnes)
             for (const auto& [left, right] : c.secondBeam)
                 inBeam = inBeam || (x >= left && x <= right);
             const bool stem = x == firstStem || x == lastStem || x == TicksToWidth(c.durations[0]) + 4;
-            if (!stem)
+            if (!stem) {
                 EXPECT_EQ(canvas.GetPixel(x, row) == clBlack, inBeam) << x;
+            }
         }
     }
 }
