@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <chrono>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/scheme.h"
 #include "model/messagebundle.h"
 #include "support/fake_note_model.h"
+#include "support/delivered_input.h"
 #include "support/fake_pointer.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
@@ -229,11 +231,7 @@ protected:
         motivePlayer = std::make_unique<TMotivePlayer>(&port, &instruments);
         service.motivePlayer = motivePlayer.get();
         motive.SetNotes({TNote(0, 20, 120), TNote(120, 21, 60), TNote(180, 22, 60)});
-        form = std::make_unique<TWMorvane>(nullptr, &service, &actions,
-                                           [this](TWMorvane*, TBaseService* s, TBaseActionInterface* a) {
-                                               view = new TFakeVariantView(s, a, &log);
-                                               return view;
-                                           });
+        MakeForm(nullptr);
     }
     void TearDown() override
     {
@@ -241,6 +239,16 @@ protected:
         motivePlayer.reset();
         TResourceFactory::ClearCache();
         RecordingPortTest::TearDown();
+    }
+
+    void MakeForm(QWidget* owner)
+    {
+        form.reset();
+        form = std::make_unique<TWMorvane>(owner, &service, &actions,
+                                           [this](TWMorvane*, TBaseService* s, TBaseActionInterface* a) {
+                                               view = new TFakeVariantView(s, a, &log);
+                                               return view;
+                                           });
     }
 
     void OpenWith(bool noteMode)
@@ -334,6 +342,40 @@ TEST_F(FloatingForm, TheCloseBoxAndTheCloseButtonBothCloseTheView)
                             Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form.get(), &doubleClick);
     EXPECT_EQ(log.size(), 2u);
+}
+
+// The chooser opens from a canvas of the main window or of the modal
+// instrument editor and disables that window until it closes: it takes its
+// clicks all the same, and stands above the window it opened from.
+TEST_F(FloatingForm, TakesClicksWhileTheWindowItOpenedFromIsDisabled)
+{
+    for (const bool fromModalEditor : {false, true}) {
+        SCOPED_TRACE(fromModalEditor ? "modal editor" : "main window");
+        log.clear();
+        QWidget mainWindow;
+        mainWindow.setGeometry(10, 40, 400, 300);
+        mainWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+        QDialog editor(&mainWindow);
+        editor.resize(200, 150);
+        if (fromModalEditor) {
+            editor.setModal(true);
+            editor.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        }
+        QWidget* opener = fromModalEditor ? static_cast<QWidget*>(&editor) : &mainWindow;
+        MakeForm(&mainWindow);
+        opener->setEnabled(false);
+        form->move(500, 100);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_EQ(form->parentWidget(), nullptr);
+        EXPECT_EQ(form->windowHandle()->transientParent(), opener->windowHandle());
+
+        delivered::Click(form->GetCloseButton());
+        EXPECT_EQ(log, TLog{"Close"});
+        form.reset();
+    }
 }
 
 TEST_F(FloatingForm, PlayDoesNothingWithoutAModel)

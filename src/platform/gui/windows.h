@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+
+// Makes the window one that stays usable while the window it belongs to is
+// disabled. Qt disables a disabled widget's child windows too, so the window
+// has no Qt parent, and whoever made it deletes it. Each time it is shown it
+// becomes the transient window of the modal dialog open at that moment, or of
+// the owner's window when none is: it stays above that window, and the modal
+// dialog does not block it. It never keeps the program running by itself.
+void KeepAboveOwner(QWidget* window, QWidget* owner);
