@@ -1,6 +1,7 @@
 #include <QCryptographicHash>
 #include <QTest>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -81,6 +82,13 @@ std::string ReadFile(const std::string& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string DocumentText(const TPeriodData& period)
+{
+    std::ostringstream out;
+    period.WriteXml(out, 0);
+    return out.str();
 }
 
 QByteArray Sha256Of(const std::string& path)
@@ -230,9 +238,8 @@ TEST_F(CommandsTest, FailedSavesKeepTheTitleAndThePreviousFile)
     EXPECT_EQ(left, (std::vector<std::string>{"folder.ptt", "read only.ptt", "saved.ptt"}));
 }
 
-TEST_F(CommandsTest, OpeningAnInvalidDocumentStopsDetachesAndGivesTheDefaultPeriod)
+TEST_F(CommandsTest, OpenReadsTheChosenDocumentFromThePtts)
 {
-    // A document of one sentence to open first.
     window->BuildPeriod({1}, {3}, {5}, TKey(1, false), TMeasure(3, 120), 0, 90);
     const std::string good = folder + "good.ptt";
     ASSERT_TRUE(window->SaveDocument(good));
@@ -244,37 +251,67 @@ TEST_F(CommandsTest, OpeningAnInvalidDocumentStopsDetachesAndGivesTheDefaultPeri
     EXPECT_FALSE(dialogs.fileDialogs[0].saving);
     EXPECT_EQ(window->GetPeriodData()->sentences.size(), 1u);
     EXPECT_EQ(window->GetPeriodData()->GetTempo(), 90);
+    EXPECT_EQ(window->GetMotivePlayer()->GetTimer()->period, 200 - 90);
     EXPECT_EQ(Caption(), CAPTION_PREFIX + good);
+    EXPECT_TRUE(messages.empty());
+}
 
-    // Something plays into the cells while the broken document is opened.
-    TMotive motive(TKey(0, false), TMeasure(2, 120));
-    motive.notes.emplace_back(0, 20, 120);
-    window->GetMotivePlayer()->PlayMotive(&motive, nullptr);
-    ASSERT_TRUE(window->IsPlayEnabled());
-    const std::string broken = folder + "broken.ptt";
-    std::ofstream(broken, std::ios::binary) << "<PERIOD><SENTENCE><PHRASE>";
-    parts.log.clear();
-    parts.cellsSeenAtRebuild.clear();
-    dialogs.paths = {broken};
-    window->OpenAction->trigger();
+// A file that is no document is reported with its path, and the open period
+// stays as it was: its unsaved changes, its title, its strip and the tempo
+// the player plays it in.
+TEST_F(CommandsTest, AFailedOpenKeepsTheOpenPeriodItsTitleAndThePlayer)
+{
+    window->BuildPeriod({1}, {3}, {5}, TKey(1, false), TMeasure(3, 120), 0, 90);
+    const std::string saved = folder + "saved.ptt";
+    ASSERT_TRUE(window->SaveDocument(saved));
+    // Work done since the save.
+    TMotive& first = window->GetPeriodData()->sentences[0].phrases[0].motives[0];
+    first.notes.emplace_back(0, 20, 120);
+    first.NotifyChanged();
+    const std::string before = DocumentText(*window->GetPeriodData());
 
-    EXPECT_EQ(messages, (std::vector<std::string>{"Error|Unable to open file\n" + broken}));
-    EXPECT_FALSE(window->IsPlayEnabled());
-    // The old strip went before reading; the default period got a new one
-    // and the development panels its settings, and no chords were chosen.
-    EXPECT_EQ(parts.log, (std::vector<std::string>{"strip deleted", "create strip", "update effect panels 240 60"}));
-    EXPECT_EQ(parts.cellsSeenAtRebuild, (std::vector<int>{0}));
-    const TPeriodData& period = *window->GetPeriodData();
-    ASSERT_EQ(period.sentences.size(), 2u);
-    EXPECT_EQ(period.sentences[0].phrases.size(), 2u);
-    EXPECT_EQ(period.GetTempo(), 100);
-    EXPECT_EQ(period.title, "Untitled");
-    EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
+    struct TCase
+    {
+        const char* name;
+        std::string path;
+    };
+    std::vector<TCase> cases;
+    const std::string truncated = folder + "truncated.ptt";
+    {
+        const std::string whole = ReadFile(saved);
+        std::ofstream(truncated, std::ios::binary) << whole.substr(0, whole.size() / 2);
+        cases.push_back({"a truncated document", truncated});
+    }
+    const std::string picture = folder + "picture.png";
+    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(picture), "PNG"));
+    cases.push_back({"a PNG picture", picture});
+    const std::string folderInTheWay = folder + "folder.ptt";
+    std::filesystem::create_directory(folderInTheWay);
+    cases.push_back({"a folder, which cannot be read as a file", folderInTheWay});
+    const std::string unreadable = folder + "unreadable.ptt";
+    std::filesystem::copy_file(saved, unreadable);
+    chmod(unreadable.c_str(), 0);
+    // Permissions do not hold the superuser back.
+    if (!std::ifstream(unreadable).is_open())
+        cases.push_back({"a document without read permission", unreadable});
+    cases.push_back({"a file that does not exist", folder + "missing.ptt"});
 
-    // A missing file is reported the same way.
-    messages.clear();
-    EXPECT_FALSE(window->OpenDocument(folder + "missing.ptt"));
-    EXPECT_EQ(messages, (std::vector<std::string>{"Error|Unable to open file\n" + folder + "missing.ptt"}));
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        messages.clear();
+        parts.log.clear();
+        dialogs.paths = {test.path};
+        window->OpenAction->trigger();
+        EXPECT_EQ(messages, (std::vector<std::string>{"Error|Unable to open file\n" + test.path}));
+        EXPECT_EQ(DocumentText(*window->GetPeriodData()), before);
+        EXPECT_EQ(window->GetPeriodData()->title, saved);
+        EXPECT_EQ(Caption(), CAPTION_PREFIX + saved);
+        // Nothing was rebuilt: the strip, its canvases and their undo
+        // histories stay.
+        EXPECT_TRUE(parts.log.empty()) << parts.log.front();
+        EXPECT_EQ(window->GetMotivePlayer()->GetTimer()->period, 200 - 90);
+    }
+    chmod(unreadable.c_str(), 0644);
 }
 
 TEST_F(CommandsTest, ExportWritesAMidiFileAfterTheOverwriteQuestion)

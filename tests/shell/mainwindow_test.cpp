@@ -341,7 +341,9 @@ TEST_F(MainWindowTest, DocumentsSavedAndOpenedForTheDemonstrations)
     std::ofstream(path, std::ios::binary) << "<PERIOD><SENTENCE>";
     EXPECT_FALSE(window.OpenDocumentFrom(path));
     EXPECT_EQ(messages, (std::vector<std::string>{"Error|Unable to open file\n" + path}));
-    EXPECT_EQ(window.windowTitle().toStdString(), "The Morvane 3.2 - Untitled");
+    // The document that was open stays, under its title.
+    EXPECT_EQ(window.windowTitle().toStdString(), "The Morvane 3.2 - " + path);
+    EXPECT_EQ(window.GetPeriodData()->GetTempo(), 120);
     EXPECT_EQ(window.GetPeriodData()->sentences.size(), 2u);
 
     const std::string unwritable = GetProgramDir() + "no such folder/piece.ptt";
