@@ -1,6 +1,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -225,6 +228,45 @@ TEST_F(InstrumentEditorTest, ShowsTheSetByNameWithItsLayout)
     EXPECT_EQ(MuteStates(&editor), (std::vector<bool>{false, false, true, true}));
     EXPECT_EQ(set.listener, &editor);
     EXPECT_EQ(service.editorForm, &editor);
+}
+
+// A form is centred on its owner, but never past the edges of the screen's
+// available area: the editor, 693 pixels high with its menu bar, opens
+// whole beside a main window at the top of a small screen or in a corner.
+TEST_F(InstrumentEditorTest, FormsOpenWholeOnTheScreenWhereverTheirOwnerStands)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        const char* where;
+        QRect owner;
+    } owners[] = {
+        {"a main window at the top", QRect(screen.left(), screen.top(), screen.width(), 660)},
+        {"a window in the bottom-right corner", QRect(screen.right() - 300, screen.bottom() - 100, 280, 80)},
+        {"a window in the top-left corner", QRect(screen.left(), screen.top(), 120, 90)},
+    };
+    for (const auto& place : owners) {
+        SCOPED_TRACE(place.where);
+        QWidget owner;
+        owner.setGeometry(place.owner);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        TInstrForm editor(&owner, &service, "Default", &actions, false);
+        TVolumeForm volume(&owner, &service);
+        for (QWidget* form : {static_cast<QWidget*>(&editor), static_cast<QWidget*>(&volume)}) {
+            form->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+            EXPECT_TRUE(screen.contains(form->frameGeometry()))
+                << form->frameGeometry().x() << "," << form->frameGeometry().y() << " "
+                << form->frameGeometry().width() << "x" << form->frameGeometry().height();
+            form->hide();
+        }
+    }
+    // Beside a window in the middle, a form is still centred on it.
+    QWidget owner;
+    owner.setGeometry(screen.center().x() - 100, screen.center().y() - 50, 200, 100);
+    TVolumeForm volume(&owner, &service);
+    EXPECT_EQ(volume.geometry().center(), owner.geometry().center());
 }
 
 TEST_F(InstrumentEditorTest, TheTestCanvasEditsAnEmptyTwoFourMeasureWithAChordAsTheEditorCanvas)

@@ -9,3 +9,10 @@ class QWidget;
 // the owner's window when none is: it stays above that window, and the modal
 // dialog does not block it. It never keeps the program running by itself.
 void KeepAboveOwner(QWidget* window, QWidget* owner);
+
+// Centres the window, about to be shown, on its owner's window (on the
+// primary screen's available area without an owner), as far as the available
+// area of the screen allows: it lies wholly inside that area, and one larger
+// than the area keeps its top-left corner, with its caption and menu bar,
+// inside. A window not shown yet is taken to get a frame like its owner's.
+void CentreInsideScreen(QWidget* window, const QWidget* owner);
