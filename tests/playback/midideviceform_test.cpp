@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <functional>
 
@@ -11,6 +13,7 @@
 #include "platform/midi_recording.h"
 #include "platform/gui/canvas.h"
 #include "playback/forms/midideviceform.h"
+#include "playback/port/player.h"
 #include "views/buttons.h"
 
 namespace {
@@ -142,4 +145,53 @@ TEST_F(MidiForm, AListThatCannotBeReadIsReportedAndNothingIsSelected)
     EXPECT_EQ(form.GetSelectedDevice(), -1);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(Choose(form, [&] { form.okButton->click(); }), -1);
+}
+
+namespace {
+
+// The width the closed list gives its text.
+int TextRoom(QComboBox* list)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = false;
+    return list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
+}
+
+} // namespace
+
+// On a machine without a sound output the built-in synthesizer does not
+// open. The chooser then names it in full and says why it is silent.
+TEST_F(MidiForm, ADeviceThatDidNotOpenIsNamedInFullWithTheReason)
+{
+    const std::string synthesizer = "Built-in synthesizer (FluidSynth)";
+    const std::string reason = "No sound output was found (tried PulseAudio, ALSA and SDL2).";
+    TRecordingMidiSystem machine{{synthesizer, "Midi Through Port-0"}};
+    machine.SetOpenFails(0, true, reason);
+    SetMidiSystemForTests(&machine);
+    EXPECT_EQ(TPlayer::OpenDevice(0), nullptr);
+
+    TMidiForm form(nullptr, &bundle, 0);
+    ASSERT_EQ(form.deviceList->currentIndex(), 0);
+    EXPECT_EQ(form.deviceList->currentText().toStdString(), synthesizer);
+    EXPECT_GE(TextRoom(form.deviceList), form.deviceList->fontMetrics().horizontalAdvance(
+                                             QString::fromStdString(synthesizer)));
+    EXPECT_TRUE(form.rect().contains(form.deviceList->geometry()));
+    ASSERT_FALSE(form.deviceNote->isHidden());
+    EXPECT_EQ(form.deviceNote->text().toStdString(), synthesizer + ": " + reason);
+    // The note stands between the list and the buttons, all of it inside.
+    EXPECT_GT(form.deviceNote->y(), form.deviceList->geometry().bottom());
+    EXPECT_LT(form.deviceNote->geometry().bottom(), form.okButton->y());
+    EXPECT_TRUE(form.rect().contains(form.okButton->geometry()));
+    EXPECT_TRUE(form.rect().contains(form.cancelButton->geometry()));
+    EXPECT_GE(form.deviceNote->height(), form.deviceNote->heightForWidth(form.deviceNote->width()));
+    form.show();
+    form.grab().save(MORVANE_BUILD_DIR "/midi_devices_without_sound.png");
+
+    // Once the device has opened, nothing more is said about it.
+    machine.SetOpenFails(0, false);
+    EXPECT_NE(TPlayer::OpenDevice(0), nullptr);
+    TMidiForm later(nullptr, &bundle, 0);
+    EXPECT_TRUE(later.deviceNote->isHidden());
+    EXPECT_TRUE(shown.empty());
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <chrono>
@@ -74,7 +75,7 @@ protected:
 
     // Answers the next MIDI device chooser as a user would: picks the device
     // and presses OK, or presses Cancel for -1. Notes the device it showed
-    // selected when it opened.
+    // selected when it opened, and its note.
     void AnswerDeviceChooser(int choice)
     {
         auto* poll = new QTimer(qApp);
@@ -84,6 +85,7 @@ protected:
                 if (form == nullptr || !form->isVisible())
                     continue;
                 preselected.push_back(form->deviceList->currentIndex());
+                notesShown.push_back(form->deviceNote->isHidden() ? "" : form->deviceNote->text().toStdString());
                 poll->deleteLater();
                 poll->stop();
                 if (choice < 0) {
@@ -102,5 +104,7 @@ protected:
     TFakeParts parts;
     std::vector<std::string> messages;
     std::vector<int> preselected;
+    // The note under the device list, empty when it was hidden.
+    std::vector<std::string> notesShown;
     TMessageBoxHandler previousHandler;
 };
