@@ -103,9 +103,10 @@ TEST_F(FloatingFormPart, NoteChooserOpensAuditionsCandidatesAndReleasesThePointe
     // Released without crossing, the chooser stays open for a press in the
     // right column, which writes and sounds the note.
     popup->HideVariants();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(part->GetControl()));
     const TPoint pressAt = ScreenAt(300, RowMiddle(20));
     pointer->SetCursorPos(pressAt.x, pressAt.y);
-    view->HandleMouseDown(ssLeft, 300, RowMiddle(20));
+    delivered::Press(view, QPoint(300, RowMiddle(20)));
     part->StopTimer();
     const auto& pitch = motive.key.GetPitchTable();
     EXPECT_EQ(NotesOn(CHANNEL_EDIT_MELODY), (std::vector<std::vector<int>>{{pitch[20], VELOCITY_EDIT_NOTE}}));
@@ -118,6 +119,7 @@ TEST_F(FloatingFormPart, NoteChooserOpensAuditionsCandidatesAndReleasesThePointe
     popup->ForwardMouseMove(ssLeft | ssCtrl, moveTo.x, moveTo.y);
     EXPECT_EQ(NotesOn(CHANNEL_EDIT_MELODY), (std::vector<std::vector<int>>{{pitch[22], VELOCITY_EDIT_NOTE}}));
 
+    delivered::Release(view, QPoint(260, RowMiddle(22)));
     view->Close();
     EXPECT_FALSE(part->GetControl()->isVisible());
     const TPoint screen = pointer->GetScreenSize();
@@ -311,7 +313,7 @@ TEST_F(FloatingFormInMainWindow, APressInACanvasChordZoneOpensTheChordChooser)
     ASSERT_TRUE(motive->chords.empty());
     const QPoint at(40, 150);
     pointer->SetCursorPos(canvas->mapToGlobal(at).x(), canvas->mapToGlobal(at).y());
-    QTest::mousePress(canvas, Qt::LeftButton, {}, at);
+    delivered::Press(canvas, at);
     TVariantView* view = window->floatingForm->GetVariantView();
     ASSERT_NE(view, nullptr);
     window->floatingForm->StopTimer();
@@ -323,20 +325,25 @@ TEST_F(FloatingFormInMainWindow, APressInACanvasChordZoneOpensTheChordChooser)
 
     // Released without crossing, the chooser stays open; a press on the
     // first chord and a pass over its first voicing write it into the motive.
-    QTest::mouseRelease(canvas, Qt::LeftButton, {}, at);
+    delivered::Release(canvas, at);
+    EXPECT_FALSE(window->isEnabled());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Chooser()));
     const int n = static_cast<int>(right->GetCandidates().size());
     const int cellX = 239 + TChordVariantStrategy::GetCellX(0, 1) + 9;
     const int cellY = TChordVariantStrategy::GetCellY(0, n) + 15;
     const TPoint origin = view->GetScreenOrigin();
     pointer->SetCursorPos(origin.x + cellX, origin.y + cellY);
-    view->HandleMouseDown(ssLeft, cellX, cellY);
+    delivered::Press(view, QPoint(cellX, cellY));
     window->floatingForm->StopTimer();
     ASSERT_FALSE(right->GetSelection().voicingAreas.empty());
     const TRectWithCheck box = right->GetSelection().voicingAreas.front().first;
+    QPoint last;
     for (const int dx : {12, 4}) {
+        // The confinement holds the pointer back as it does on the screen.
         pointer->SetCursorPos(origin.x + 239 + box.left + dx, origin.y + box.top + 5);
         const TPoint now = pointer->GetCursorPos();
-        view->HandleMouseMove(ssLeft, now.x - origin.x, now.y - origin.y);
+        last = QPoint(now.x - origin.x, now.y - origin.y);
+        delivered::Move(view, last);
     }
     EXPECT_TRUE(right->GetSelection().voicingSelected);
     ASSERT_NE(right->GetSelection().hoveredChord, nullptr);
@@ -346,6 +353,6 @@ TEST_F(FloatingFormInMainWindow, APressInACanvasChordZoneOpensTheChordChooser)
     })) << "the chord stands in the canvas's motive";
     window->floatingForm->GetControl()->grab().save(MORVANE_BUILD_DIR "/floating_chord_chooser.png");
     window->grab().save(MORVANE_BUILD_DIR "/floating_chord_chooser_main.png");
-    view->HandleMouseUp(0, 0);
+    delivered::Release(view, last);
     view->Close();
 }

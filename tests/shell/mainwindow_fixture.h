@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/program_dir.h"
 #include "platform/midi_recording.h"
+#include "support/delivered_input.h"
 #include "support/glyph_sheet.h"
 #include "playback/forms/midideviceform.h"
 #include "shell/config.h"
@@ -88,11 +89,17 @@ protected:
                 notesShown.push_back(form->deviceNote->isHidden() ? "" : form->deviceNote->text().toStdString());
                 poll->deleteLater();
                 poll->stop();
-                if (choice < 0) {
-                    form->cancelButton->click();
+                if (!QTest::qWaitForWindowExposed(form)) {
+                    ADD_FAILURE() << "the device chooser did not show";
+                    form->reject();
+                } else if (choice < 0) {
+                    delivered::Click(form->cancelButton);
                 } else {
-                    form->deviceList->setCurrentIndex(choice);
-                    form->okButton->click();
+                    form->deviceList->setFocus();
+                    delivered::Key(form->deviceList, Qt::Key_Home);
+                    for (int i = 0; i < choice; ++i)
+                        delivered::Key(form->deviceList, Qt::Key_Down);
+                    delivered::Click(form->okButton);
                 }
                 return;
             }

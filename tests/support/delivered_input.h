@@ -44,6 +44,12 @@ inline void Click(QWidget* widget)
     Click(widget, Centre(widget));
 }
 
+inline void DoubleClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    if (QWindow* window = WindowOf(widget))
+        QTest::mouseDClick(window, button, {}, InWindow(widget, at));
+}
+
 inline void Press(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton,
                   Qt::KeyboardModifiers modifiers = {})
 {
