@@ -15,6 +15,7 @@
 #include "playback/forms/midideviceform.h"
 #include "playback/port/player.h"
 #include "views/buttons.h"
+#include "support/delivered_input.h"
 
 namespace {
 
@@ -45,7 +46,12 @@ protected:
     // The chosen number: -1 for Cancel, else the selected device.
     static int Choose(TMidiForm& form, const std::function<void()>& userAction)
     {
-        QTimer::singleShot(0, userAction);
+        QTimer::singleShot(0, [&form, userAction] {
+            if (QTest::qWaitForWindowExposed(&form))
+                userAction();
+            else
+                form.reject();
+        });
         return form.exec() == QDialog::Rejected ? -1 : form.GetSelectedDevice();
     }
 
@@ -93,7 +99,7 @@ TEST_F(MidiForm, ListsTheDevicesInNumberOrderAndSelectsTheCurrentOne)
     EXPECT_EQ(form.deviceList->itemText(1), "Port 128:0");
     EXPECT_EQ(form.GetSelectedDevice(), 1);
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(Choose(form, [&] { form.okButton->click(); }), 1);
+    EXPECT_EQ(Choose(form, [&] { delivered::Click(form.okButton); }), 1);
 }
 
 TEST_F(MidiForm, ANumberThatIsNoDevicesSelectsTheFirst)
@@ -107,7 +113,7 @@ TEST_F(MidiForm, ANumberThatIsNoDevicesSelectsTheFirst)
 TEST_F(MidiForm, CancelOrClosingGivesMinusOneWhateverIsSelected)
 {
     TMidiForm cancelled(nullptr, &bundle, 1);
-    EXPECT_EQ(Choose(cancelled, [&] { cancelled.cancelButton->click(); }), -1);
+    EXPECT_EQ(Choose(cancelled, [&] { delivered::Click(cancelled.cancelButton); }), -1);
     TMidiForm closed(nullptr, &bundle, 1);
     EXPECT_EQ(Choose(closed, [&] { closed.close(); }), -1);
 }
@@ -118,7 +124,7 @@ TEST_F(MidiForm, OkTakesTheDeviceTheUserPicked)
     EXPECT_EQ(Choose(form,
                      [&] {
                          form.deviceList->setCurrentIndex(1);
-                         form.okButton->click();
+                         delivered::Click(form.okButton);
                      }),
               1);
 }
@@ -132,7 +138,7 @@ TEST_F(MidiForm, WithoutDevicesItWarnsAndOkGivesMinusOne)
     EXPECT_EQ(shown[0].text, "There are no MIDI devices.");
     EXPECT_EQ(shown[0].caption, "Warning");
     EXPECT_EQ(form.deviceList->count(), 0);
-    EXPECT_EQ(Choose(form, [&] { form.okButton->click(); }), -1);
+    EXPECT_EQ(Choose(form, [&] { delivered::Click(form.okButton); }), -1);
 }
 
 TEST_F(MidiForm, AListThatCannotBeReadIsReportedAndNothingIsSelected)
@@ -144,7 +150,7 @@ TEST_F(MidiForm, AListThatCannotBeReadIsReportedAndNothingIsSelected)
     EXPECT_EQ(shown[0].caption, "Error");
     EXPECT_EQ(form.GetSelectedDevice(), -1);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(Choose(form, [&] { form.okButton->click(); }), -1);
+    EXPECT_EQ(Choose(form, [&] { delivered::Click(form.okButton); }), -1);
 }
 
 namespace {
