@@ -1,7 +1,9 @@
 #include "platform/text_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +68,33 @@ bool SaveFileAtomically(const std::string& path, const std::string& bytes)
     ok = ok && std::rename(pattern.c_str(), target.c_str()) == 0;
     if (!ok)
         unlink(pattern.c_str());
+    return ok;
+}
+
+bool ReadRegularFile(const std::string& path, std::string& content)
+{
+    // A named pipe opened for reading in blocking mode waits for a writer,
+    // and opening a device may act on it: anything that is no regular file
+    // is refused before it is opened, and once more on the open file (it may
+    // have been replaced in between), which is opened without blocking.
+    struct stat status{};
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (file < 0)
+        return false;
+    bool ok = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    char buffer[65536];
+    while (ok) {
+        const ssize_t count = read(file, buffer, sizeof buffer);
+        if (count > 0)
+            content.append(buffer, static_cast<std::size_t>(count));
+        else if (count == 0)
+            break;
+        else if (errno != EINTR)
+            ok = false;
+    }
+    close(file);
     return ok;
 }
 

@@ -15,6 +15,12 @@ bool SaveFileAtomically(const std::string& path, const std::string& bytes);
 // The same for text: every line feed of the text is written as CR LF.
 bool SaveTextFileAtomically(const std::string& path, const std::string& text);
 
+// The whole content of a regular file; false for a file that cannot be
+// opened or read, and for anything that is no regular file (a folder, a
+// device, a named pipe), which is refused before a byte is read and without
+// waiting for a writer.
+bool ReadRegularFile(const std::string& path, std::string& content);
+
 // Line feeds turned into CR LF (a CR already before a LF is kept single).
 std::string ToCrLf(const std::string& text);
 

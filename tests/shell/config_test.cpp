@@ -10,6 +10,7 @@
 #include "platform/xml_document.h"
 #include "service_doubles.h"
 #include "shell/config.h"
+#include "support/fifo.h"
 
 namespace {
 
@@ -162,6 +163,28 @@ TEST_F(ConfigTest, NoFileGivesTheDefaultsSilently)
     EXPECT_FALSE(config.advancedMode);
     EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(std::filesystem::exists(TConfig::GetFilePath()));
+}
+
+// A named pipe in place of the file: start-up goes on at once with the
+// defaults, and a later setting is reported as not saved, the pipe kept.
+TEST_F(ConfigTest, ANamedPipeInPlaceOfTheFileGivesTheDefaultsWithoutWaiting)
+{
+    TPipeWithoutWriter pipe(TConfig::GetFilePath());
+    ASSERT_TRUE(pipe.IsMade());
+    TConfig config(&service);
+    config.midiDevice = 3;
+    EXPECT_TRUE(pipe.ReturnsInTime([&] {
+        config.CreateIfMissing();
+        config.Load(&document);
+    }));
+    EXPECT_EQ(config.midiDevice, 0);
+    EXPECT_TRUE(messages.empty());
+    config.SetAdvancedMode(true);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Error|" + bundle.GetText("save error") + "\n" + TConfig::GetFilePath());
+    struct stat status{};
+    ASSERT_EQ(::stat(TConfig::GetFilePath().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST_F(ConfigTest, AnEqualCursorDelayWritesNothing)

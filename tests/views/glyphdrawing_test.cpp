@@ -8,6 +8,7 @@
 #include "views/bufferedpanel.h"
 #include "views/glyphdrawing.h"
 #include "views/resources.h"
+#include "support/fifo.h"
 #include "support/glyph_sheet.h"
 
 namespace {
@@ -378,4 +379,23 @@ TEST_F(WithGlyphSheet, TheScratchBitmapGrowsForALargerControlAndNeverShrinks)
     EXPECT_EQ(TCommonBufferedPanel::SharedScratch().Width(), 420);
     TCommonBufferedPanel::FreeSharedBuffer();
     EXPECT_EQ(TCommonBufferedPanel::SharedScratch().Width(), 400);
+}
+
+// A named pipe in place of the sheet is reported like a missing sheet, at
+// once: start-up never waits for a writer.
+TEST_F(WithGlyphSheet, ASheetThatIsANamedPipeIsReportedWithoutWaiting)
+{
+    const std::string path = GetProgramDir() + "glyphs_pipe_" + std::to_string(::getpid()) + ".bmp";
+    TPipeWithoutWriter pipe(path);
+    ASSERT_TRUE(pipe.IsMade());
+    std::vector<std::string> shown;
+    const TMessageBoxHandler previous = SetMessageBoxHandler(
+        [&](const std::string& text, const std::string&) { shown.push_back(text); });
+    bool loaded = true;
+    EXPECT_TRUE(pipe.ReturnsInTime([&] { loaded = LoadGlyphSheet(path); }));
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(path), std::string::npos);
+    EXPECT_EQ(TResourceFactory::CachedCount(), 0u);
+    SetMessageBoxHandler(previous);
 }

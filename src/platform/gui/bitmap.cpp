@@ -1,5 +1,7 @@
 #include "platform/gui/bitmap.h"
 
+#include "platform/text_file.h"
+
 TBitmapLoadError::TBitmapLoadError(const std::string& path)
     : std::runtime_error("Cannot load the picture " + path)
 {
@@ -18,8 +20,11 @@ TBitmap::TBitmap(int width, int height)
 
 void TBitmap::LoadFromFile(const std::string& path)
 {
+    std::string bytes;
     QImage loaded;
-    if (!loaded.load(QString::fromStdString(path)) || loaded.isNull())
+    if (!ReadRegularFile(path, bytes) ||
+        !loaded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())) ||
+        loaded.isNull())
         throw TBitmapLoadError(path);
     image = loaded.convertToFormat(QImage::Format_RGB32);
 }
