@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "platform/text_file.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -74,6 +75,19 @@ TEST_F(TextFileTest, AFailedSaveReportsFailureAndKeepsThePreviousFile)
     EXPECT_FALSE(SaveTextFileAtomically(blocked.string(), "x"));
     EXPECT_TRUE(std::filesystem::is_directory(blocked / "inner"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(TextFileTest, AFullDiskFailsTheSaveAndKeepsThePreviousFile)
+{
+    const auto path = folder / "doc.ptt";
+    ASSERT_TRUE(SaveTextFileAtomically(path.string(), "previous"));
+    {
+        TFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.IsApplied());
+        EXPECT_FALSE(SaveFileAtomically(path.string(), std::string(64 * 1024, 'x')));
+    }
+    EXPECT_EQ(ReadAll(path), "previous");
+    EXPECT_EQ(EntriesIn(folder), 1u) << "no temporary file left";
 }
 
 TEST_F(TextFileTest, AReadOnlyTargetStaysAsItWas)
