@@ -17,10 +17,10 @@ class TMessageBundle;
 // set name, so no name from a file reaches outside the folder.
 std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bundle);
 
-// The one rule for instrument-set names, wherever a name comes from (typed,
-// listed from the folder, read from the settings): not blank, a valid file
-// name, and without two dots in a row, so that no name looks like a way out
-// of the instruments folder.
+// The one rule for instrument-set names, kept where a name is typed (the
+// new-set dialog), read from the settings and turned into a set's path: not
+// blank, a valid file name, and without two dots in a row, so that no name
+// looks like a way out of the instruments folder.
 bool IsValidSetName(const std::string& name);
 
 // False for a name of 216 characters or more, or one holding any of
