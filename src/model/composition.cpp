@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "model/commonconsts.h"
 #include "model/utilities.h"
@@ -49,34 +50,33 @@ bool IsStepOrNone(int step)
     return step == NO_PITCH || IsOnStaff(step);
 }
 
-// Whether a time lies within the measures a motive of the meter and upbeat
-// touches.
-bool IsInMeasures(int time, const TMeasure& measure, int upbeat)
+// Whether a time lies within the measures the motive touches.
+bool IsInMeasures(int time, const TMotive& motive)
 {
-    const int measures = upbeat != 0 ? 2 : 1;
-    return time >= 0 && time < measures * measure.GetLength();
+    return time >= 0 && time < motive.GetMeasureCount() * motive.measure.GetLength();
 }
 
-// Notes and chords lie within the measures their motive touches, both as the
-// motive was read and as it will be read back once saved: with the meter and
-// upbeat the period ends up with, which a document may name after the
-// motives.
-void CheckMotive(const TMotive& motive, const TPeriodData& period)
+// Notes follow one another inside the motive's span, as the editors and
+// developments keep them (the rhythm of a motive is read from its notes in
+// turn); chords lie within the measures the motive touches.
+void CheckMotive(const TMotive& motive)
 {
-    auto inMotive = [&](int time) {
-        return IsInMeasures(time, motive.measure, motive.upbeat) && IsInMeasures(time, period.measure, period.upbeat);
-    };
-    CheckKeyAndMeter(motive.key, motive.measure, motive.upbeat);
+    int previousEnd = motive.GetStartTime();
     for (const TNote& note : motive.notes) {
-        if (!inMotive(note.time))
-            throw TDocumentError("note outside the motive's measures");
+        if (note.time < motive.GetStartTime() || note.time >= motive.GetEndTime())
+            throw TDocumentError("note outside the motive's span");
         if (!IsStepOrNone(note.pitch))
             throw TDocumentError("note pitch off the staff");
         if (note.duration <= 0)
             throw TDocumentError("note without length");
+        if (note.time < previousEnd)
+            throw TDocumentError("note before the end of the note before it");
+        previousEnd = note.time + note.duration;
+        if (previousEnd > motive.GetEndTime())
+            throw TDocumentError("note past the end of the motive");
     }
     for (const TChord& chord : motive.chords) {
-        if (!inMotive(chord.time))
+        if (!IsInMeasures(chord.time, motive))
             throw TDocumentError("chord outside the motive's measures");
         for (int voice : chord.voices)
             if (!IsStepOrNone(voice))
@@ -92,7 +92,7 @@ void CheckPeriod(const TPeriodData& period)
     for (const TSentenceData& sentence : period.sentences)
         for (const TPhraseData& phrase : sentence.phrases)
             for (const TMotive& motive : phrase.motives)
-                CheckMotive(motive, period);
+                CheckMotive(motive);
 }
 
 // The motives a SENTENCE element will give, counted without reading them.
@@ -271,6 +271,10 @@ void TPeriodData::ReadXml(const TXmlNode& node)
 
 void TPeriodData::ReadElements(const TXmlNode& node)
 {
+    // The sentences are read once the key, meter and upbeat are known, so
+    // that every motive gets those the document ends with, wherever it names
+    // them: a saved copy names them first, and its motives get the same.
+    std::vector<TXmlNode> sentenceNodes;
     int motiveCount = 0;
     for (const TXmlNode& child : node.ChildNodes()) {
         const std::string name = child.Name();
@@ -286,9 +290,12 @@ void TPeriodData::ReadElements(const TXmlNode& node)
             motiveCount += CountMotives(child);
             if (motiveCount > MAX_PERIOD_MOTIVES)
                 throw TDocumentError("too many motives");
-            sentences.emplace_back();
-            sentences.back().ReadXml(child, key, measure, upbeat);
+            sentenceNodes.push_back(child);
         }
+    }
+    for (const TXmlNode& sentence : sentenceNodes) {
+        sentences.emplace_back();
+        sentences.back().ReadXml(sentence, key, measure, upbeat);
     }
 }
 

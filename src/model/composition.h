@@ -104,11 +104,13 @@ public:
     void WriteTempo(std::ostream& out, int depth) const;
     void WriteMotiveType(std::ostream& out, int depth) const;
     // Replaces the sentences by those of the document element and takes the
-    // key, meter, upbeat and tempo the document names. Never notifies and
+    // key, meter, upbeat and tempo the document names. Every motive gets the
+    // key, meter and upbeat the period ends up with, wherever the document
+    // names them, as a saved copy of it would give them. Never notifies and
     // never touches the title. Throws TConversionError for a value that is
     // no number and TDocumentError for a document beyond the model's limits
-    // (notes and chords outside their motive's measures included); the
-    // period is then left as it was.
+    // (notes that overlap or leave their motive's span, and chords outside
+    // its measures, included); the period is then left as it was.
     void ReadXml(const TXmlNode& node);
     void ReadMotiveType(const TXmlNode& node);
     void ReadTempo(const TXmlNode& node);

@@ -219,6 +219,7 @@ constexpr TBundlePair ENGLISH_TEXTS[] = {
     {"confirm", "Confirm"},
     {"unable delet instr set", "Unable to delete the Set of Instruments"},
     {"wrong file name", "Wrong name.\n The name cannot contain any of the following characters: \n \\ / : * ? \" < > |\n The maximal length of the name is 215 characters."},
+    {"wrong set name", "Wrong name.\n The name cannot contain two dots in a row."},
     {"CURSOR_DELAY", "CURSOR_DELAY"},
     {"site url", "https://morvane.example.org/"},
     // Variant chooser menus and window

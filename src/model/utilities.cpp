@@ -68,7 +68,7 @@ std::string ResolveFileNameCase(const std::string& folder, const std::string& fi
 
 std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bundle)
 {
-    if (IsBlank(setName) || !IsValidFileName(setName))
+    if (!IsValidSetName(setName))
         throw TOperationFailed{};
     const std::string folder = GetProgramDir() + INSTRUMENTS_FOLDER + "/";
     return folder + ResolveFileNameCase(folder, setName + bundle->GetText("instr file extension"));
@@ -79,6 +79,11 @@ bool IsValidFileName(std::string name)
     if (CharacterCount(name) > MAX_FILE_NAME_LENGTH)
         return false;
     return name.find_first_of(FORBIDDEN_FILE_NAME_CHARACTERS) == std::string::npos;
+}
+
+bool IsValidSetName(const std::string& name)
+{
+    return !IsBlank(name) && IsValidFileName(name) && name.find("..") == std::string::npos;
 }
 
 bool IsBlank(std::string text)

@@ -13,9 +13,15 @@ class TMessageBundle;
 // Path of an instrument set's file: program folder + "instruments/" + name +
 // ".xml". Set names are told apart without regard to case: when the folder
 // holds no file of exactly that name but one that differs only in case, the
-// path names that file. Throws TOperationFailed for a name that is blank or
-// not a valid file name, so no name from a file reaches outside the folder.
+// path names that file. Throws TOperationFailed for a name that is no valid
+// set name, so no name from a file reaches outside the folder.
 std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bundle);
+
+// The one rule for instrument-set names, kept where a name is typed (the
+// new-set dialog), read from the settings and turned into a set's path: not
+// blank, a valid file name, and without two dots in a row, so that no name
+// looks like a way out of the instruments folder.
+bool IsValidSetName(const std::string& name);
 
 // False for a name of 216 characters or more, or one holding any of
 // \ / : * ? " < > |.

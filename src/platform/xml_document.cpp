@@ -1,38 +1,10 @@
 #include "platform/xml_document.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include <pugixml.hpp>
 
-namespace {
+#include "platform/text_file.h"
 
-// The whole content of a regular file; false for a file that cannot be
-// opened or read, and for anything that is no regular file (a folder, a
-// device, a pipe).
-bool ReadRegularFile(const std::string& path, std::string& content)
-{
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return false;
-    struct stat status{};
-    bool ok = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
-    char buffer[65536];
-    while (ok) {
-        const ssize_t count = read(file, buffer, sizeof buffer);
-        if (count > 0)
-            content.append(buffer, static_cast<std::size_t>(count));
-        else if (count == 0)
-            break;
-        else if (errno != EINTR)
-            ok = false;
-    }
-    close(file);
-    return ok;
-}
+namespace {
 
 pugi::xml_node ToNode(void* handle)
 {

@@ -48,7 +48,8 @@ public:
 
     // Both throw TXmlError on a file that cannot be read or malformed text;
     // the previous content is gone either way. A path that is no regular
-    // file (a folder, say) cannot be read: "Unable to open file".
+    // file (a folder, a device, a named pipe) cannot be read, and is refused
+    // without waiting: "Unable to open file".
     void LoadFromFile(const std::string& path);
     void LoadFromText(const std::string& text);
 

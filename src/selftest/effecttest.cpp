@@ -1,6 +1,6 @@
 #include "selftest/effecttest.h"
 
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/generator.h"
@@ -9,6 +9,7 @@
 #include "model/notelist.h"
 #include "platform/program_dir.h"
 #include "platform/random.h"
+#include "platform/text_file.h"
 #include "selftest/randomschemes.h"
 #include "views/developmentarea.h"
 #include "views/effectpanel.h"
@@ -176,8 +177,9 @@ bool RunEffectGenerationTest(const std::vector<TEffectMotivePanel*>& panels, int
 {
     if (panels.size() != PANEL_COUNT)
         throw std::invalid_argument("The effect test needs the thirteen development panels.");
-    // A report that cannot be made leaves the test without one.
-    std::ofstream report(GetEffectReportPath());
+    // The report is made whole first and then saved, so a place that cannot
+    // take it keeps what it held.
+    std::ostringstream report;
     bool result = true;
     for (int r = 0; r < cycles; ++r) {
         try {
@@ -188,5 +190,7 @@ bool RunEffectGenerationTest(const std::vector<TEffectMotivePanel*>& panels, int
             break;
         }
     }
+    if (!SaveFileAtomically(GetEffectReportPath(), report.str()))
+        throw std::runtime_error("Unable to write the effect report\n" + GetEffectReportPath());
     return result;
 }

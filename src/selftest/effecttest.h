@@ -37,6 +37,8 @@ std::string GetEffectReportPath();
 // it to the report. The first invalid motive, or anything thrown inside a
 // cycle, ends the test with "Warning" on the console stream. False when a
 // motive was invalid or a cycle failed. The panels keep the last results.
-// Throws std::invalid_argument unless there are thirteen panels.
+// Throws std::invalid_argument unless there are thirteen panels, and
+// std::runtime_error when the report cannot be saved (whatever stood in its
+// place stays).
 bool RunEffectGenerationTest(const std::vector<TEffectMotivePanel*>& panels, int cycles = EFFECT_TEST_CYCLES,
                              std::ostream& console = std::cout);

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -20,6 +20,7 @@
 #include "model/messagebundle.h"
 #include "platform/program_dir.h"
 #include "platform/random.h"
+#include "platform/text_file.h"
 #include "shell/services.h"
 #include "views/buttons.h"
 
@@ -73,9 +74,7 @@ void TTestVariantViewThread::WriteRandomScript(bool fromNote, bool changeMode)
     SeedRandom(static_cast<unsigned>(std::time(nullptr)));
     std::error_code ignored;
     std::filesystem::create_directories(GetProgramDir() + "Logs", ignored);
-    std::ofstream out(GetScriptPath(), std::ios::binary);
-    if (!out)
-        throw std::runtime_error("Unable to write the test script\n" + GetScriptPath());
+    std::ostringstream out;
     out << bundle->GetText("OPEN_BRACKET") << bundle->GetText("TEST") << bundle->GetText("CLOSE_BRACKET") << "\n";
     const int count = Random() % 100 + 20;
     bool pressed = false;
@@ -145,8 +144,7 @@ void TTestVariantViewThread::WriteRandomScript(bool fromNote, bool changeMode)
     if (pressed)
         WriteStep(out, bundle->GetText("UP"), nullptr);
     out << bundle->GetText("OPEN_BRACKET_WITH_END") << bundle->GetText("TEST") << bundle->GetText("CLOSE_BRACKET");
-    out.close();
-    if (!out)
+    if (!SaveFileAtomically(GetScriptPath(), out.str()))
         throw std::runtime_error("Unable to write the test script\n" + GetScriptPath());
 }
 

@@ -46,7 +46,7 @@ public:
     // chord table of step kinds; with changeMode each mode step switches the
     // table, without it the play button takes its place. The generator is
     // reseeded from the time first. Throws std::runtime_error when the file
-    // cannot be written.
+    // cannot be saved (whatever stood in its place stays).
     void WriteRandomScript(bool fromNote, bool changeMode);
 
 protected:

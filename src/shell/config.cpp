@@ -17,13 +17,6 @@ namespace {
 
 constexpr char FILE_NAME[] = "config.xml";
 
-// A set name that would reach outside the instruments folder.
-bool LeavesInstrumentFolder(const std::string& name)
-{
-    return name.find('/') != std::string::npos || name.find('\\') != std::string::npos
-        || name.find("..") != std::string::npos;
-}
-
 } // namespace
 
 TConfig::TConfig(TBaseService* service) : service(service) {}
@@ -95,7 +88,7 @@ void TConfig::ReadElements(const TXmlNode& root)
             midiDevice = value ? WideToInt(*value) : 0;
         } else if (name == bundle->GetText("INSTRUMENT_SCHEME_NAME")) {
             const auto value = child.Attribute(bundle->GetText("NAME"));
-            instrumentSchemeName = value && !LeavesInstrumentFolder(*value) ? *value : std::string();
+            instrumentSchemeName = value && IsValidSetName(*value) ? *value : std::string();
         } else if (name == bundle->GetText("CURSOR_DELAY")) {
             const auto value = child.Attribute(valueName);
             cursorDelay = value ? WideToInt(*value) : DEFAULT_CURSOR_DELAY;

@@ -27,7 +27,8 @@ public:
     // the cursor delay of the system family, written at once.
     void CreateIfMissing();
     // Reads the file into the four fields; a missing, malformed or unreadable
-    // file gives the defaults of the constructor, silently.
+    // file gives the defaults of the constructor, silently. A set name that
+    // is no valid set name is read as none.
     void Load(TXmlDocument* document);
     // The same from a text instead of the file.
     void LoadFromText(TXmlDocument* document, const std::string& text);

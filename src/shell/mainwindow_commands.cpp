@@ -320,7 +320,7 @@ void TMainWindow::DeleteInstrExecute(QWidget*)
                       messageBundle.GetText("confirm"), this))
         return;
     bool deleted = false;
-    if (IsValidFileName(name) && !IsBlank(name)) {
+    if (IsValidSetName(name)) {
         std::error_code error;
         deleted = std::filesystem::remove(GetInstrumentFilePath(name, &messageBundle), error);
     }

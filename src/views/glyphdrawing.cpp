@@ -30,13 +30,13 @@ TRect SourceOf(const TGlyphRect& glyph)
 
 TBitmap* GetGlyphsBitmap()
 {
-    return TResourceFactory::GetBitmap(GetProgramDir() + "glyphs.bmp");
+    return TResourceFactory::GetBitmap(GetProgramDir() + "glyphs.bmp", GLYPH_SHEET_WIDTH, GLYPH_SHEET_HEIGHT);
 }
 
 bool LoadGlyphSheet(const std::string& path)
 {
     try {
-        TResourceFactory::GetBitmap(path);
+        TResourceFactory::GetBitmap(path, GLYPH_SHEET_WIDTH, GLYPH_SHEET_HEIGHT);
         return true;
     } catch (const TBitmapLoadError& error) {
         TApplication::ShowException(error);

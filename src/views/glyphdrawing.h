@@ -18,8 +18,9 @@ class TChord;
 // bitmap cache, which owns it.
 TBitmap* GetGlyphsBitmap();
 // Loads the glyph sheet (by default the program folder's) at start-up; when
-// it cannot be loaded, shows why once and answers false, and the program ends
-// instead of failing on every paint.
+// it cannot be loaded, or is damaged (cut short, or smaller than the glyph
+// rectangles need), shows why once and answers false, and the program ends
+// instead of failing or painting blank glyphs on every paint.
 bool LoadGlyphSheet(const std::string& path = GetProgramDir() + "glyphs.bmp");
 
 inline int GetRectWidth(const TGlyphRect& rect) { return rect.right - rect.left + 1; }

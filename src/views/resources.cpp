@@ -17,13 +17,13 @@ std::map<std::string, std::unique_ptr<TCustomBitmap>>& TResourceFactory::Cache()
     return cache;
 }
 
-TCustomBitmap* TResourceFactory::GetBitmap(std::string fileName)
+TCustomBitmap* TResourceFactory::GetBitmap(std::string fileName, int minimumWidth, int minimumHeight)
 {
     auto found = Cache().find(fileName);
     if (found != Cache().end())
         return found->second.get();
     auto bitmap = std::make_unique<TCustomBitmap>("ResourceFatory");
-    bitmap->LoadFromFile(fileName);
+    bitmap->LoadFromFile(fileName, minimumWidth, minimumHeight);
     TCustomBitmap* result = bitmap.get();
     Cache().emplace(std::move(fileName), std::move(bitmap));
     return result;

@@ -21,9 +21,9 @@ class TResourceFactory
 {
 public:
     // The bitmap loaded from the file, loaded on the first call; the cache
-    // owns it. A file that cannot be loaded raises TBitmapLoadError and
-    // nothing is cached.
-    static TCustomBitmap* GetBitmap(std::string fileName);
+    // owns it. A file that cannot be loaded, or whose picture is smaller than
+    // the minimum size, raises TBitmapLoadError and nothing is cached.
+    static TCustomBitmap* GetBitmap(std::string fileName, int minimumWidth = 0, int minimumHeight = 0);
     // Deletes every cached bitmap.
     static void ClearCache();
     static std::size_t CachedCount();

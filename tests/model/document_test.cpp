@@ -314,11 +314,27 @@ TEST(Document, TheReaderToleratesWhatItCanRead)
              EXPECT_EQ(p.key, TKey(-4, true));
              EXPECT_EQ(FirstMotive(p).key, TKey(-4, true));
          }},
-        {"a sentence before the key keeps the earlier key",
-         Lines({{0, "<PERIOD>"}, {1, plainMotive}, {1, "<KEY LAD=\"MAJOR\" SIGN=\"1\"/>"}, {0, "</PERIOD>"}}),
+        // The motives get what a saved copy, which names them first, gives them.
+        {"a sentence before the key, meter and motive type: its motives take them",
+         Lines({{0, "<PERIOD>"},
+                {1, plainMotive},
+                {1, "<KEY LAD=\"MAJOR\" SIGN=\"1\"/>"},
+                {1, "<MEASURE BEATS_PER_MEASURE=\"3\" BEAT_VALUE=\"EIGHTH\"/>"},
+                {1, "<MOTIVE_TYPE VALUE=\"SIXTEENTH\"/>"},
+                {0, "</PERIOD>"}}),
          [](const TPeriodData& p) {
              EXPECT_EQ(p.key, TKey(1, false));
-             EXPECT_EQ(FirstMotive(p).key, TKey(-4, true));
+             EXPECT_EQ(FirstMotive(p).key, TKey(1, false));
+             EXPECT_EQ(FirstMotive(p).measure.GetLength(), 180);
+             EXPECT_EQ(FirstMotive(p).upbeat, 30);
+         }},
+        {"a meter named twice: the motives before the second take the second",
+         Document({{1, "<MEASURE BEATS_PER_MEASURE=\"4\" BEAT_VALUE=\"QUARTER\"/>"},
+                   {1, "<SENTENCE><PHRASE><MOTIVE/></PHRASE></SENTENCE>"},
+                   {1, "<MEASURE BEATS_PER_MEASURE=\"3\" BEAT_VALUE=\"QUARTER\"/>"}}),
+         [](const TPeriodData& p) {
+             EXPECT_EQ(p.measure.GetLength(), 360);
+             EXPECT_EQ(FirstMotive(p).measure.GetLength(), 360);
          }},
         {"a key naming only its mode keeps the sign", Document({{1, "<KEY LAD=\"MAJOR\"/>"}}, {{0, "<PERIOD>"}}),
          [](const TPeriodData& p) { EXPECT_EQ(p.key, TKey(-4, false)); }},
@@ -359,11 +375,11 @@ TEST(Document, TheReaderToleratesWhatItCanRead)
              ASSERT_EQ(FirstMotive(p).notes.size(), 1u);
              EXPECT_EQ(FirstMotive(p).notes.front().pitch, 21);
          }},
-        {"notes and chords out of order are put in time order, equal times kept in order",
+        {"notes and chords out of order are put in time order",
          MotiveDocument({{4, "<CHORDS><CHORD CHORD_TYPE=\"TONIC_THREE_CHORD\" TIME=\"120\"/>"
                              "<CHORD CHORD_TYPE=\"DOMINANT_THREE_CHORD\" TIME=\"0\"/></CHORDS>"},
-                         {4, "<NOTES><NOTE TIME=\"120\" PITCH=\"1\"/><NOTE TIME=\"0\" PITCH=\"2\"/>"
-                             "<NOTE TIME=\"120\" PITCH=\"3\"/></NOTES>"}}),
+                         {4, "<NOTES><NOTE TIME=\"120\" PITCH=\"3\"/><NOTE TIME=\"0\" PITCH=\"2\"/>"
+                             "<NOTE TIME=\"60\" PITCH=\"1\"/></NOTES>"}}),
          [](const TPeriodData& p) {
              const TMotive& motive = FirstMotive(p);
              EXPECT_EQ(motive.chords.front().typeName, "DOMINANT_THREE_CHORD");
@@ -445,11 +461,6 @@ TEST(Document, TheReaderRejectsWhatTheProgramCannotHold)
         {"a negative upbeat", meter("2", "QUARTER", "-60"), false},
         {"an upbeat off the grid", meter("2", "QUARTER", "45"), false},
         {"an upbeat of a whole measure", meter("2", "QUARTER", "HALF"), false},
-        {"motives made with a meter the period dropped later",
-         Document({{1, "<MEASURE BEATS_PER_MEASURE=\"4\" BEAT_VALUE=\"QUARTER\"/>"},
-                   {1, "<SENTENCE><PHRASE><MOTIVE/></PHRASE></SENTENCE>"},
-                   {1, "<MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"QUARTER\"/>"}}),
-         false},
         {"201 motives", Document(manyMotives), false},
         // The limit stops the reading before the bad number further on.
         {"201 motives and then a time that is no number", Document(manyMotivesThenBadNumber), false},
@@ -465,6 +476,15 @@ TEST(Document, TheReaderRejectsWhatTheProgramCannotHold)
          Document({{1, "<SENTENCE><PHRASE><MOTIVE><NOTES><NOTE TIME=\"60\" PITCH=\"20\"/></NOTES></MOTIVE></PHRASE>"
                        "</SENTENCE>"},
                    {1, "<MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"SIXTEENTH\"/>"}}),
+         false},
+        {"two notes at one time", note("TIME=\"0\" PITCH=\"20\"/><NOTE TIME=\"0\" PITCH=\"21\""), false},
+        {"a note that starts before the one before it ends",
+         note("TIME=\"0\" PITCH=\"20\" DURATION=\"QUARTER\"/><NOTE TIME=\"90\" PITCH=\"21\""), false},
+        {"a note running past the end of the motive", note("TIME=\"180\" PITCH=\"20\" DURATION=\"QUARTER\""), false},
+        {"a note before the start of an upbeat motive",
+         Document({{1, "<MOTIVE_TYPE VALUE=\"EIGHTH\"/>"},
+                   {1, "<SENTENCE><PHRASE><MOTIVE><NOTES><NOTE TIME=\"150\" PITCH=\"20\"/></NOTES></MOTIVE></PHRASE>"
+                       "</SENTENCE>"}}),
          false},
         {"a chord at a negative time", chord("TIME=\"-1\""), false},
         {"a chord past the only measure", chord("TIME=\"240\""), false},

@@ -55,9 +55,10 @@ TEST(MessageBundle, ReturnsCopies)
     EXPECT_EQ(bundle.GetList("temp group").size(), 7u);
 }
 
-TEST(MessageBundle, Stores252DistinctKeys)
+TEST(MessageBundle, Stores253DistinctKeys)
 {
-    // 254 pairs with "sentence" and "warning" given twice.
+    // 254 pairs with "sentence" and "warning" given twice, and the text of
+    // the set-name rule.
     TEngMessageBundle bundle;
-    EXPECT_EQ(bundle.TextCount(), 252u);
+    EXPECT_EQ(bundle.TextCount(), 253u);
 }

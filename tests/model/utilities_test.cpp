@@ -87,8 +87,21 @@ TEST(FileNames, InstrumentSetPathsStayInsideTheirFolder)
 {
     TEngMessageBundle bundle;
     EXPECT_EQ(GetInstrumentFilePath("Piano", &bundle), GetProgramDir() + "instruments/Piano.xml");
-    for (const char* name : {"", "   ", "../config", "a/b", "..\\x"})
+    for (const char* name : {"", "   ", "../config", "a/b", "..\\x", "my..set", ".."})
         EXPECT_THROW(GetInstrumentFilePath(name, &bundle), TOperationFailed) << name;
+}
+
+// One rule for set names, typed or read from the settings.
+TEST(FileNames, SetNamesAreNotBlankValidFileNamesWithoutTwoDotsInARow)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"Piano", true},          {" Strings 2 ", true},    {"a.b", true},      {".hidden", true},
+        {"end.", true},           {std::string(215, 'n'), true},
+        {"", false},              {"   ", false},           {"my..set", false}, {"..", false},
+        {"...", false},           {"a:b", false},           {"a/b", false},     {std::string(216, 'n'), false},
+    };
+    for (const auto& [name, valid] : cases)
+        EXPECT_EQ(IsValidSetName(name), valid) << name;
 }
 
 TEST(ProgramFolder, IsTheExecutablesFolderAndNeverChanges)

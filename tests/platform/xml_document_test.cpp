@@ -6,6 +6,7 @@
 
 #include "platform/text_file.h"
 #include "platform/xml_document.h"
+#include "support/fifo.h"
 
 TEST(XmlDocument, WalksElementsAndTellsMissingFromEmptyAttributes)
 {
@@ -54,6 +55,27 @@ TEST(XmlDocument, AFolderOrMissingFileCannotBeOpened)
         EXPECT_TRUE(document.DocumentElement().IsNull());
     }
     std::filesystem::remove_all(folder);
+}
+
+// Settings, documents, instrument sets, catalogues and drag scripts are all
+// read through the document: a pipe in place of one is refused at once,
+// never waited on.
+TEST(XmlDocument, ANamedPipeIsRefusedWithoutWaitingForAWriter)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("morvane_xml_pipe_" + std::to_string(::getpid()))).string();
+    TPipeWithoutWriter pipe(path);
+    ASSERT_TRUE(pipe.IsMade());
+    std::string message;
+    EXPECT_TRUE(pipe.ReturnsInTime([&] {
+        TXmlDocument document;
+        try {
+            document.LoadFromFile(path);
+        } catch (const TXmlError& error) {
+            message = error.what();
+        }
+    }));
+    EXPECT_EQ(message, path + ": Unable to open file");
 }
 
 TEST(XmlDocument, EscapedAttributesSurviveARoundTrip)

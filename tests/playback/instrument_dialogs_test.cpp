@@ -17,6 +17,7 @@ constexpr char WRONG_INTEGER[] = "Please enter correct integer value in 0 ... 12
 constexpr char NAME_EMPTY[] = "The field with name is empty.";
 constexpr char WRONG_FILE_NAME[] = "Wrong name.\n The name cannot contain any of the following characters: \n"
                                    " \\ / : * ? \" < > |\n The maximal length of the name is 215 characters.";
+constexpr char WRONG_SET_NAME[] = "Wrong name.\n The name cannot contain two dots in a row.";
 constexpr char SET_EXISTS[] = "The Set of Instruments with such name already exists. \nDo you want to replace?";
 constexpr char SELECT_NAME[] = "Please select the Set of Instruments.";
 
@@ -131,6 +132,10 @@ TEST_F(InstrumentDialogsTest, NewSetDialogChecksTheName)
         {"a/b", WRONG_FILE_NAME},
         {std::string(216, 'n'), WRONG_FILE_NAME},
         {std::string(215, 'n'), nullptr},
+        // The settings would forget such a name at the next start.
+        {"my..set", WRONG_SET_NAME},
+        {"..", WRONG_SET_NAME},
+        {"a.b", nullptr},
         {" Strings 2 ", nullptr},
         {"\tTab", nullptr},
     };

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "selftest/effecttest.h"
+#include "support/file_size_limit.h"
 #include "views/chordchoice.h"
 #include "view_fixture.h"
 
@@ -65,6 +66,50 @@ TEST_F(ViewSelfTestTest, TheEffectMenuItemRunsAHundredCyclesIntoAFreshReport)
     EXPECT_EQ(CountOf(report, "Check generation\n"), 100);
     EXPECT_EQ(CountOf(report, "result=0"), 0);
     EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// A report that cannot be written is reported, and whatever stood in its
+// place stays as it was: no half-written report, no temporary file.
+TEST_F(ViewSelfTestTest, AReportThatCannotBeWrittenIsReportedAndThePreviousOneKept)
+{
+    const std::string path = GetProgramDir() + "effects.txt";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> prepare;
+        bool fullDisk;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a folder in its place", [&] { fs::create_directories(path + "/inner"); }, false,
+         [&] { EXPECT_TRUE(fs::is_directory(path + "/inner")); }},
+        {"a read-only report",
+         [&] {
+             std::ofstream(path) << "old report\n";
+             fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         false, [&] { EXPECT_EQ(ReadFile(path), "old report\n"); }},
+        {"a full disk", [&] { std::ofstream(path) << "old report\n"; }, true,
+         [&] { EXPECT_EQ(ReadFile(path), "old report\n"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path);
+        messages.clear();
+        c.prepare();
+        {
+            std::unique_ptr<TFileSizeLimit> limit;
+            if (c.fullDisk)
+                limit = std::make_unique<TFileSizeLimit>(64 * 1024);
+            ChooseTestItem("testeffect1");
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "Morvane|Unable to write the effect report\n" + path);
+        c.check();
+        for (const fs::directory_entry& entry : fs::directory_iterator(GetProgramDir()))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".effects.txt")) << entry.path();
+    }
+    fs::remove_all(path);
 }
 
 TEST_F(SelfTestTest, TheEffectTestWithoutThePanelsIsReported)

@@ -10,6 +10,7 @@
 #include "platform/xml_document.h"
 #include "service_doubles.h"
 #include "shell/config.h"
+#include "support/fifo.h"
 
 namespace {
 
@@ -128,11 +129,17 @@ TEST_F(ConfigTest, LoadingTable)
         {"lower-case true", "<CONFIG><ADVANCED_MODE VALUE=\"true\"/></CONFIG>", 3, "Piano", 2, false},
         {"malformed", "<CONFIG><MIDI_DEVICE VALUE=\"1\"></CONFIG>", 0, "", 4, false},
         {"empty", "", 0, "", 4, false},
-        {"escaped name", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"Tom &amp; &quot;Jerry&quot;\"/></CONFIG>", 3,
-         "Tom & \"Jerry\"", 2, true},
+        {"escaped name", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"Tom &amp; &apos;Jerry&apos;\"/></CONFIG>", 3,
+         "Tom & 'Jerry'", 2, true},
+        // A name no set can have, since the set editor refuses it.
+        {"name with quotes", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"&quot;Jerry&quot;\"/></CONFIG>", 3, "", 2, true},
         {"name with a slash", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"../config\"/></CONFIG>", 3, "", 2, true},
         {"name with a backslash", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"a\\b\"/></CONFIG>", 3, "", 2, true},
         {"name with two dots", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"..\"/></CONFIG>", 3, "", 2, true},
+        {"name with two dots inside", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"my..set\"/></CONFIG>", 3, "", 2, true},
+        {"name with a colon", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"a:b\"/></CONFIG>", 3, "", 2, true},
+        {"blank name", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"   \"/></CONFIG>", 3, "", 2, true},
+        {"name with single dots", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\".a.b.\"/></CONFIG>", 3, ".a.b.", 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,6 +171,28 @@ TEST_F(ConfigTest, NoFileGivesTheDefaultsSilently)
     EXPECT_FALSE(std::filesystem::exists(TConfig::GetFilePath()));
 }
 
+// A named pipe in place of the file: start-up goes on at once with the
+// defaults, and a later setting is reported as not saved, the pipe kept.
+TEST_F(ConfigTest, ANamedPipeInPlaceOfTheFileGivesTheDefaultsWithoutWaiting)
+{
+    TPipeWithoutWriter pipe(TConfig::GetFilePath());
+    ASSERT_TRUE(pipe.IsMade());
+    TConfig config(&service);
+    config.midiDevice = 3;
+    EXPECT_TRUE(pipe.ReturnsInTime([&] {
+        config.CreateIfMissing();
+        config.Load(&document);
+    }));
+    EXPECT_EQ(config.midiDevice, 0);
+    EXPECT_TRUE(messages.empty());
+    config.SetAdvancedMode(true);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Error|" + bundle.GetText("save error") + "\n" + TConfig::GetFilePath());
+    struct stat status{};
+    ASSERT_EQ(::stat(TConfig::GetFilePath().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
 TEST_F(ConfigTest, AnEqualCursorDelayWritesNothing)
 {
     TConfig config(&service);
@@ -179,18 +208,18 @@ TEST_F(ConfigTest, EverySetterWritesTheWholeFile)
 {
     TConfig config(&service);
     config.SetMidiDevice(2);
-    config.SetInstrumentSchemeName("Tom & \"Jerry\" <1>");
+    config.SetInstrumentSchemeName("Tom & 'Jerry' 1");
     config.SetAdvancedMode(true);
     EXPECT_EQ(ReadFile(TConfig::GetFilePath()),
               "<CONFIG>\r\n"
               "    <MIDI_DEVICE VALUE=\"2\"/>\r\n"
-              "    <INSTRUMENT_SCHEME_NAME NAME=\"Tom &amp; &quot;Jerry&quot; &lt;1&gt;\"/>\r\n"
+              "    <INSTRUMENT_SCHEME_NAME NAME=\"Tom &amp; &apos;Jerry&apos; 1\"/>\r\n"
               "    <CURSOR_DELAY VALUE=\"4\"/>\r\n"
               "    <ADVANCED_MODE VALUE=\"TRUE\"/>\r\n"
               "</CONFIG>");
     TConfig reader(&service);
     reader.Load(&document);
-    EXPECT_EQ(reader.instrumentSchemeName, "Tom & \"Jerry\" <1>");
+    EXPECT_EQ(reader.instrumentSchemeName, "Tom & 'Jerry' 1");
     EXPECT_TRUE(reader.advancedMode);
     EXPECT_EQ(reader.midiDevice, 2);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <filesystem>
+#include <fstream>
 
 #include "model/chords.h"
 #include "platform/message_box.h"
@@ -8,6 +10,7 @@
 #include "views/bufferedpanel.h"
 #include "views/glyphdrawing.h"
 #include "views/resources.h"
+#include "support/fifo.h"
 #include "support/glyph_sheet.h"
 
 namespace {
@@ -378,4 +381,66 @@ TEST_F(WithGlyphSheet, TheScratchBitmapGrowsForALargerControlAndNeverShrinks)
     EXPECT_EQ(TCommonBufferedPanel::SharedScratch().Width(), 420);
     TCommonBufferedPanel::FreeSharedBuffer();
     EXPECT_EQ(TCommonBufferedPanel::SharedScratch().Width(), 400);
+}
+
+// A named pipe in place of the sheet is reported like a missing sheet, at
+// once: start-up never waits for a writer.
+TEST_F(WithGlyphSheet, ASheetThatIsANamedPipeIsReportedWithoutWaiting)
+{
+    const std::string path = GetProgramDir() + "glyphs_pipe_" + std::to_string(::getpid()) + ".bmp";
+    TPipeWithoutWriter pipe(path);
+    ASSERT_TRUE(pipe.IsMade());
+    std::vector<std::string> shown;
+    const TMessageBoxHandler previous = SetMessageBoxHandler(
+        [&](const std::string& text, const std::string&) { shown.push_back(text); });
+    bool loaded = true;
+    EXPECT_TRUE(pipe.ReturnsInTime([&] { loaded = LoadGlyphSheet(path); }));
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(path), std::string::npos);
+    EXPECT_EQ(TResourceFactory::CachedCount(), 0u);
+    SetMessageBoxHandler(previous);
+}
+
+// A sheet that is there but damaged is reported once, like a missing one,
+// and start-up ends instead of painting blank glyphs.
+TEST_F(WithGlyphSheet, ADamagedSheetIsReportedOnceAtStartUp)
+{
+    const std::string sheet = GetProgramDir() + "glyphs.bmp";
+    std::string bytes;
+    {
+        std::ifstream in(sheet, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 1000u);
+    const std::string path = GetProgramDir() + "damaged_" + std::to_string(::getpid()) + ".bmp";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"cut after its first half", [&] { std::ofstream(path, std::ios::binary) << bytes.substr(0, bytes.size() / 2); }},
+        {"cut after its header", [&] { std::ofstream(path, std::ios::binary) << bytes.substr(0, 60); }},
+        {"a picture of 2 x 2 pixels", [&] { ASSERT_TRUE(QImage(2, 2, QImage::Format_RGB32).save(QString::fromStdString(path), "BMP")); }},
+        {"a picture narrower than the sheet",
+         [&] { ASSERT_TRUE(QImage(GLYPH_SHEET_WIDTH - 1, GLYPH_SHEET_HEIGHT, QImage::Format_RGB32).save(QString::fromStdString(path), "BMP")); }},
+        {"a picture lower than the sheet",
+         [&] { ASSERT_TRUE(QImage(GLYPH_SHEET_WIDTH, GLYPH_SHEET_HEIGHT - 1, QImage::Format_RGB32).save(QString::fromStdString(path), "BMP")); }},
+        {"an empty file", [&] { std::ofstream(path, std::ios::binary).flush(); }},
+    };
+    std::vector<std::string> shown;
+    const TMessageBoxHandler previous = SetMessageBoxHandler(
+        [&](const std::string& text, const std::string&) { shown.push_back(text); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        c.make();
+        EXPECT_FALSE(LoadGlyphSheet(path));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find(path), std::string::npos) << shown[0];
+        EXPECT_EQ(TResourceFactory::CachedCount(), 0u);
+        std::filesystem::remove(path);
+    }
+    SetMessageBoxHandler(previous);
 }

@@ -1,7 +1,56 @@
 #include "platform/gui/bitmap.h"
 
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/text_file.h"
+
+namespace {
+
+std::uint64_t ReadLittleEndian(const std::string& bytes, std::size_t at, int count)
+{
+    std::uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+// Whether the bytes are a BMP file that ends before the pixel rows its
+// headers announce: the image reader takes such a file and leaves the
+// missing rows blank. Compressed pixels are left to the reader.
+bool IsCutShortBmp(const std::string& bytes)
+{
+    constexpr std::size_t FILE_HEADER = 14;
+    constexpr std::size_t INFO_HEADER = 40;
+    constexpr std::uint64_t UNCOMPRESSED = 0;
+    constexpr std::uint64_t BIT_FIELDS = 3;
+    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M')
+        return false;
+    if (bytes.size() < FILE_HEADER + INFO_HEADER)
+        return true;
+    if (bytes.size() < ReadLittleEndian(bytes, 2, 4))
+        return true;
+    const std::uint64_t compression = ReadLittleEndian(bytes, 30, 4);
+    if (ReadLittleEndian(bytes, FILE_HEADER, 4) < INFO_HEADER ||
+        (compression != UNCOMPRESSED && compression != BIT_FIELDS))
+        return false;
+    const auto width = static_cast<std::int32_t>(ReadLittleEndian(bytes, 18, 4));
+    const auto height = static_cast<std::int32_t>(ReadLittleEndian(bytes, 22, 4));
+    const std::uint64_t bitsPerPixel = ReadLittleEndian(bytes, 28, 2);
+    const std::uint64_t rowBytes = (std::uint64_t(std::abs(std::int64_t{width})) * bitsPerPixel + 31) / 32 * 4;
+    const std::uint64_t pixelEnd = ReadLittleEndian(bytes, 10, 4) + rowBytes * std::uint64_t(std::abs(std::int64_t{height}));
+    return bytes.size() < pixelEnd;
+}
+
+} // namespace
+
 TBitmapLoadError::TBitmapLoadError(const std::string& path)
     : std::runtime_error("Cannot load the picture " + path)
+{
+}
+
+TBitmapLoadError::TBitmapLoadError(const std::string& path, const std::string& reason)
+    : std::runtime_error("Cannot load the picture " + path + ": " + reason)
 {
 }
 
@@ -16,11 +65,21 @@ TBitmap::TBitmap(int width, int height)
     SetSize(width, height);
 }
 
-void TBitmap::LoadFromFile(const std::string& path)
+void TBitmap::LoadFromFile(const std::string& path, int minimumWidth, int minimumHeight)
 {
+    std::string bytes;
     QImage loaded;
-    if (!loaded.load(QString::fromStdString(path)) || loaded.isNull())
+    if (!ReadRegularFile(path, bytes) ||
+        !loaded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())) ||
+        loaded.isNull())
         throw TBitmapLoadError(path);
+    if (IsCutShortBmp(bytes))
+        throw TBitmapLoadError(path, "the file ends before its last row of pixels");
+    if (loaded.width() < minimumWidth || loaded.height() < minimumHeight)
+        throw TBitmapLoadError(path, "it has " + std::to_string(loaded.width()) + " x " +
+                                         std::to_string(loaded.height()) + " pixels, at least " +
+                                         std::to_string(minimumWidth) + " x " + std::to_string(minimumHeight) +
+                                         " are needed");
     image = loaded.convertToFormat(QImage::Format_RGB32);
 }
 

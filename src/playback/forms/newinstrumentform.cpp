@@ -57,6 +57,10 @@ bool TNewInstrForm::ValidateName()
         ShowMessageBox(bundle->GetText("wrong file name"), bundle->GetText("error"));
         return false;
     }
+    if (!IsValidSetName(typed)) {
+        ShowMessageBox(bundle->GetText("wrong set name"), bundle->GetText("error"));
+        return false;
+    }
     if (TInstrConfList().Contains(typed) &&
         !AskOkCancel(bundle->GetText("instr set exists"), bundle->GetText("warning"), this))
         return false;

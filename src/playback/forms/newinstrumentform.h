@@ -10,7 +10,8 @@ class QPushButton;
 class TBaseService;
 
 // Asks for the name of a new instrument set and shows the stored sets. OK
-// accepts a name that is not blank and can name a file; a name that a stored
+// accepts a valid set name (the settings keep no other), and tells what is
+// wrong with any other; a name that a stored
 // set already has (in any case) is accepted only when the user agrees to
 // replace that set.
 class TNewInstrForm : public QDialog
