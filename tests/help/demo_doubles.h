@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     std::vector<TInput> inputs;
     // Told on every release, as a canvas starts playback on one.
     std::function<void()> onRelease;
+    // Told of every input as it comes.
+    std::function<void(const TInput&)> onInput;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override { Record(event); }
@@ -48,6 +51,8 @@ private:
     void Record(QMouseEvent* event)
     {
         inputs.push_back({event->type(), event->position().toPoint(), event->modifiers()});
+        if (onInput)
+            onInput(inputs.back());
     }
 };
 
@@ -58,9 +63,15 @@ public:
     explicit TDropControl(QWidget* parent) : TRecordingControl(parent) {}
 
     bool DragOver(QWidget*, QPoint) override { return true; }
-    void DragDrop(QWidget* source, QPoint point) override { drops.push_back({source, point}); }
+    void DragDrop(QWidget* source, QPoint point) override
+    {
+        drops.push_back({source, point});
+        if (onDrop)
+            onDrop(source, point);
+    }
 
     std::vector<std::pair<QWidget*, QPoint>> drops;
+    std::function<void(QWidget*, QPoint)> onDrop;
 };
 
 // A pointer that also notes when each move was made.
