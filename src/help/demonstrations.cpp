@@ -84,18 +84,18 @@ void TScriptedDemonstration::PressPlayPanel(int n)
     // Armed before the press, so that a playback shorter than the hold is
     // not missed.
     ArmPlaybackWait();
-    Synchronize(&TScriptedDemonstration::SendPlayPanelMouseDown);
+    SynchronizeMouse(TMouseTarget::PlayPanel, TMouseAction::Down);
     HoldCursor(n);
-    Synchronize(&TScriptedDemonstration::SendPlayPanelMouseUp);
+    SynchronizeMouse(TMouseTarget::PlayPanel, TMouseAction::Up);
     WaitForPlaybackEnd();
 }
 
 void TScriptedDemonstration::PressPlayButton(int n)
 {
     ArmPlaybackWait();
-    Synchronize(&TScriptedDemonstration::SendButtonMouseDown);
+    SynchronizeMouse(TMouseTarget::FlatButton, TMouseAction::Down);
     HoldCursor(n);
-    Synchronize(&TScriptedDemonstration::SendButtonMouseUp);
+    SynchronizeMouse(TMouseTarget::FlatButton, TMouseAction::Up);
     WaitForPlaybackEnd();
 }
 
@@ -374,7 +374,7 @@ void TDHSimpleEffect::Execute()
     HoldCursor(100);
     if (Canceled())
         return;
-    Synchronize(&TDHSimpleEffect::SendSelectionPanelMouseDown);
+    SynchronizeMouse(TMouseTarget::SelectionPanel, TMouseAction::Down);
 
     Page("helpSimpleEffect7.html");
     HoldCursor(200);
@@ -519,7 +519,7 @@ void TDHRelEffect::Execute()
     HoldCursor(100);
     if (Canceled())
         return;
-    Synchronize(&TDHRelEffect::SendSelectionPanelMouseDown);
+    SynchronizeMouse(TMouseTarget::SelectionPanel, TMouseAction::Down);
 
     Page("helpRelEffect6.html");
     HoldCursor(200);
