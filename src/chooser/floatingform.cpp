@@ -5,15 +5,18 @@
 #include "chooser/variantviewinterface.h"
 #include "model/messagebundle.h"
 #include "platform/gui/canvas.h"
+#include "platform/gui/windows.h"
 #include "playback/forms/formlook.h"
 
 TWMorvane::TWMorvane(QWidget* owner, TBaseService* service, TBaseActionInterface* actions,
                      const TVariantViewCreator& createView)
-    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       service(service),
       actions(actions)
 {
+    // Used while the window it opened from is disabled.
+    KeepAboveOwner(this, owner);
     // The chooser's menus replace the caption as soon as it opens.
     setWindowTitle("REZ");
     setFont(MakeFixedFont(8, false));

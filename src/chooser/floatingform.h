@@ -16,7 +16,10 @@ using TVariantViewCreator =
 
 // The stay-on-top window of the variant chooser: the variant view with a bar
 // of four flat buttons under it (play, mode, close, help). It is made hidden
-// once at start-up; the view shows and hides it.
+// once at start-up; the view shows and hides it. It stays above its owner
+// without being the owner's child, since the chooser is used while the main
+// window (or the editor it opened from) is disabled; whoever made it deletes
+// it.
 class TWMorvane : public QWidget
 {
 public:

@@ -239,10 +239,21 @@ bool TDynamicHelpThread::CheckCanceled()
     return true;
 }
 
+TPoint TDynamicHelpThread::ReadPointer()
+{
+    TPoint at{0, 0};
+    worker->Synchronize([&at] { at = GetPointerService().GetCursorPos(); });
+    return at;
+}
+
+void TDynamicHelpThread::SetPointer(int x, int y)
+{
+    worker->Synchronize([x, y] { GetPointerService().SetCursorPos(x, y); });
+}
+
 void TDynamicHelpThread::MoveCursorTo(int x, int y)
 {
-    TPointerService& pointer = GetPointerService();
-    const TPoint start = pointer.GetCursorPos();
+    const TPoint start = ReadPointer();
     const long long dx = static_cast<long long>(x) - start.x;
     const long long dy = static_cast<long long>(y) - start.y;
     long long nx = std::min<long long>(std::llabs(dx), HELP_MAX_STEPS);
@@ -264,10 +275,10 @@ void TDynamicHelpThread::MoveCursorTo(int x, int y)
             py = static_cast<int>(std::trunc(fy));
             --ny;
         }
-        pointer.SetCursorPos(px, py);
+        SetPointer(px, py);
         Sleep(HELP_STEP_MS);
     }
-    pointer.SetCursorPos(x, y);
+    SetPointer(x, y);
 }
 
 void TDynamicHelpThread::AimAtControlOffset(QWidget* control, int dx, int dy)
@@ -299,7 +310,7 @@ void TDynamicHelpThread::AimAtControlCentre(QWidget* control)
 void TDynamicHelpThread::HoldCursor(int n)
 {
     for (int i = 0; i < n && !Terminated(); ++i) {
-        GetPointerService().SetCursorPos(cursorX, cursorY);
+        SetPointer(cursorX, cursorY);
         Sleep(HELP_STEP_MS);
     }
 }
@@ -321,9 +332,8 @@ bool TDynamicHelpThread::PlayDragScript(std::string scriptName, bool withCtrl)
         return false;
     }
     Sleep(HELP_STEP_MS);
-    TPointerService& pointer = GetPointerService();
     for (std::size_t i = 0; i < screenPoints.size() && !Terminated(); ++i) {
-        pointer.SetCursorPos(screenPoints[i].x, screenPoints[i].y);
+        SetPointer(screenPoints[i].x, screenPoints[i].y);
         cursorX = clientPoints[i].x;
         cursorY = clientPoints[i].y;
         SynchronizeMouse(TMouseTarget::TargetCanvas, TMouseAction::Move);
@@ -332,7 +342,7 @@ bool TDynamicHelpThread::PlayDragScript(std::string scriptName, bool withCtrl)
     ArmPlaybackWait();
     SynchronizeMouse(TMouseTarget::TargetCanvas, TMouseAction::Up);
     // A hold that follows keeps the pointer where the script left it.
-    const TPoint where = pointer.GetCursorPos();
+    const TPoint where = ReadPointer();
     cursorX = where.x;
     cursorY = where.y;
     return true;

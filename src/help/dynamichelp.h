@@ -196,6 +196,11 @@ private:
     void DropOn(QWidget* target);
     // Stores one control of cell cellIndex; ok tells whether there was one.
     void FetchCellPart(QWidget* TDemoCell::*part, QPointer<QWidget>& into);
+    // The pointer belongs to the user-interface thread: the body reads and
+    // moves it through the synchronise call. Once the thread is asked to
+    // stop, a read answers the origin and a move does nothing.
+    TPoint ReadPointer();
+    void SetPointer(int x, int y);
 
     TDemoControls* controls;
     // Swallows the user's input to the main window while the demonstration

@@ -5,6 +5,7 @@
 
 #include "help/webbrowser.h"
 #include "model/messagebundle.h"
+#include "platform/gui/windows.h"
 #include "platform/program_dir.h"
 
 namespace
@@ -14,9 +15,11 @@ THelpForm* shortCutHandler = nullptr;
 } // namespace
 
 THelpForm::THelpForm(QWidget* owner, TMessageBundle* bundle)
-    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
     , bundle(bundle)
 {
+    // Shown while the main window is disabled.
+    KeepAboveOwner(this, owner);
     setObjectName("HelpForm");
     setWindowTitle("PRESS ANY KEY TO CANCEL");
     move(0, 0);

@@ -13,8 +13,10 @@ class TWebBrowser;
 class THelpForm : public QWidget
 {
 public:
-    // The owner is the main window; the bundle is not owned. Becomes the
-    // program's one key hook, in place of any hook installed before.
+    // The owner is the main window, which the overlay stays above while the
+    // main window is disabled; whoever made the overlay deletes it. The bundle
+    // is not owned. Becomes the program's one key hook, in place of any hook
+    // installed before.
     THelpForm(QWidget* owner, TMessageBundle* bundle);
     // Leaves the program without a key hook.
     ~THelpForm() override;

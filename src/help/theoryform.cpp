@@ -5,6 +5,7 @@
 
 #include "help/webbrowser.h"
 #include "model/messagebundle.h"
+#include "platform/gui/windows.h"
 #include "platform/program_dir.h"
 #include "shell/services.h"
 
@@ -16,9 +17,12 @@ constexpr int BUTTON_BAR_HEIGHT = 35;
 } // namespace
 
 TTheoryForm::TTheoryForm(QWidget* owner, TBaseService* service)
-    : QWidget(owner, Qt::Window)
+    : QWidget(nullptr, Qt::Window)
     , service(service)
 {
+    // Read beside the chooser, which disables the main window, and beside the
+    // modal dialogs whose Help buttons open it.
+    KeepAboveOwner(this, owner);
     setObjectName("TheoryForm");
     setWindowTitle("Manual");
     resize(CLIENT_WIDTH, CLIENT_HEIGHT);

@@ -14,7 +14,9 @@ class TWebBrowser;
 class TTheoryForm : public QWidget
 {
 public:
-    // The owner is the main window; the service is not owned.
+    // The owner is the main window, which the manual stays above without
+    // being its child; whoever made the manual deletes it. The service is not
+    // owned.
     TTheoryForm(QWidget* owner, TBaseService* service);
 
     // Shows the page of the manual folder, restores the window from

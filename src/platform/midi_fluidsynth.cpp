@@ -4,6 +4,8 @@
 #include <fluidsynth.h>
 
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "platform/midi_alsa.h"
 
@@ -12,8 +14,26 @@ namespace {
 // The desktop's sound outputs, tried in this order: PulseAudio (or PipeWire
 // through its PulseAudio service), ALSA's default device, then SDL2, which
 // reaches further sound systems of its own.
-constexpr const char* AUDIO_DRIVERS[] = {"pulseaudio", "alsa", "sdl2"};
+struct TAudioDriver
+{
+    const char* driver;
+    const char* shownName;
+};
+constexpr TAudioDriver AUDIO_DRIVERS[] = {{"pulseaudio", "PulseAudio"}, {"alsa", "ALSA"}, {"sdl2", "SDL2"}};
 constexpr const char* SDL_DRIVER = "sdl2";
+
+// "No sound output was found (tried PulseAudio, ALSA and SDL2)."
+std::string NoSoundOutputText()
+{
+    std::string tried;
+    const std::size_t count = std::size(AUDIO_DRIVERS);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            tried += i + 1 == count ? " and " : ", ";
+        tried += AUDIO_DRIVERS[i].shownName;
+    }
+    return "No sound output was found (tried " + tried + ").";
+}
 
 void QuietLog(int, const char*, void*) {}
 
@@ -35,14 +55,18 @@ TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput)
     SilenceFluidSynthLog();
     SilenceAlsaErrors();
     settings = new_fluid_settings();
-    if (settings == nullptr)
+    if (settings != nullptr) {
+        fluid_settings_setint(settings, "synth.midi-channels", 16);
+        synth = new_fluid_synth(settings);
+    }
+    if (synth == nullptr) {
+        problem = "The synthesizer could not be started.";
         return;
-    fluid_settings_setint(settings, "synth.midi-channels", 16);
-    synth = new_fluid_synth(settings);
-    if (synth == nullptr)
+    }
+    if (fluid_synth_sfload(synth, SOUND_FONT, 1) == FLUID_FAILED) {
+        problem = std::string("The General MIDI SoundFont ") + SOUND_FONT + " could not be read.";
         return;
-    if (fluid_synth_sfload(synth, SOUND_FONT, 1) == FLUID_FAILED)
-        return;
+    }
     if (withAudioOutput && !OpenAudioOutput())
         return;
     open = true;
@@ -50,7 +74,8 @@ TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput)
 
 bool TFluidSynthDevice::OpenAudioOutput()
 {
-    for (const char* name : AUDIO_DRIVERS) {
+    for (const TAudioDriver& audio : AUDIO_DRIVERS) {
+        const char* name = audio.driver;
         const bool viaSdl = std::strcmp(name, SDL_DRIVER) == 0;
         // The SDL2 output needs the program to start SDL's audio first;
         // SDL leaves the program's signals alone.
@@ -68,6 +93,7 @@ bool TFluidSynthDevice::OpenAudioOutput()
         if (viaSdl)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    problem = NoSoundOutputText();
     return false;
 }
 

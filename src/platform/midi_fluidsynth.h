@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 
 #include "platform/midi_out.h"
 
@@ -25,6 +26,8 @@ public:
 
     // False when the SoundFont or every audio output failed to open.
     bool IsOpen() const { return open; }
+    // Why it did not open, in words for the user; empty when it opened.
+    const std::string& GetProblem() const { return problem; }
 
     void SendShortMessage(std::uint32_t message) override;
     void SendLongMessage(const std::vector<std::uint8_t>& bytes) override;
@@ -33,7 +36,8 @@ public:
     void Render(float* left, float* right, int frames);
 
 private:
-    // Tries the sound outputs in turn; false when none opens.
+    // Tries the sound outputs in turn; false, with the problem told, when
+    // none opens.
     bool OpenAudioOutput();
 
     std::mutex mutex;
@@ -42,4 +46,5 @@ private:
     _fluid_audio_driver_t* driver = nullptr;
     bool sdlAudioStarted = false;
     bool open = false;
+    std::string problem;
 };

@@ -1,6 +1,8 @@
 #include "platform/midi_out.h"
 
 #include <atomic>
+#include <map>
+#include <mutex>
 
 #include "platform/midi_alsa.h"
 #include "platform/midi_fluidsynth.h"
@@ -22,6 +24,7 @@ public:
     {
         if (number == 0) {
             auto synth = std::make_unique<TFluidSynthDevice>(true);
+            NoteFailure(number, synth->GetProblem());
             if (!synth->IsOpen())
                 return nullptr;
             return synth;
@@ -33,11 +36,34 @@ public:
             return nullptr;
         return OpenAlsaOutput(ports[number - 1]);
     }
+
+    std::string DescribeOpenFailure(int number) override
+    {
+        std::lock_guard lock(mutex);
+        const auto failure = failures.find(number);
+        return failure != failures.end() ? failure->second : std::string();
+    }
+
+private:
+    // Devices open on a thread of their own at start-up.
+    void NoteFailure(int number, const std::string& problem)
+    {
+        std::lock_guard lock(mutex);
+        failures[number] = problem;
+    }
+
+    std::mutex mutex;
+    std::map<int, std::string> failures;
 };
 
 std::atomic<TMidiSystem*> testSystem{nullptr};
 
 } // namespace
+
+std::string TMidiSystem::DescribeOpenFailure(int)
+{
+    return {};
+}
 
 TMidiSystem& GetMidiSystem()
 {

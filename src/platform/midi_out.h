@@ -34,6 +34,9 @@ public:
     virtual std::vector<std::string> OutputDeviceNames() = 0;
     // Null when the device does not exist or does not open.
     virtual std::unique_ptr<TMidiOutDevice> OpenOutput(int number) = 0;
+    // Why the device did not open at its last try, in words for the user;
+    // empty when it opened, was not tried or tells no reason.
+    virtual std::string DescribeOpenFailure(int number);
 };
 
 // The system in use: the real one (device 0 the built-in synthesizer, then the

@@ -29,7 +29,11 @@ private:
 } // namespace
 
 TRecordingMidiSystem::TRecordingMidiSystem(std::vector<std::string> deviceNames)
-    : names(std::move(deviceNames)), openFails(names.size(), false), openCounts(names.size(), 0)
+    : names(std::move(deviceNames)),
+      openFails(names.size(), false),
+      failReasons(names.size()),
+      lastFailures(names.size()),
+      openCounts(names.size(), 0)
 {
 }
 
@@ -44,10 +48,23 @@ std::vector<std::string> TRecordingMidiSystem::OutputDeviceNames()
 std::unique_ptr<TMidiOutDevice> TRecordingMidiSystem::OpenOutput(int number)
 {
     std::lock_guard lock(mutex);
-    if (number < 0 || static_cast<std::size_t>(number) >= names.size() || openFails[number])
+    if (number < 0 || static_cast<std::size_t>(number) >= names.size())
         return nullptr;
+    if (openFails[number]) {
+        lastFailures[number] = failReasons[number];
+        return nullptr;
+    }
+    lastFailures[number].clear();
     ++openCounts[number];
     return std::make_unique<TRecordingDevice>(*this, number);
+}
+
+std::string TRecordingMidiSystem::DescribeOpenFailure(int number)
+{
+    std::lock_guard lock(mutex);
+    if (number < 0 || static_cast<std::size_t>(number) >= names.size())
+        return {};
+    return lastFailures[number];
 }
 
 void TRecordingMidiSystem::SetListFails(bool fails)
@@ -56,11 +73,13 @@ void TRecordingMidiSystem::SetListFails(bool fails)
     listFails = fails;
 }
 
-void TRecordingMidiSystem::SetOpenFails(int number, bool fails)
+void TRecordingMidiSystem::SetOpenFails(int number, bool fails, std::string reason)
 {
     std::lock_guard lock(mutex);
-    if (number >= 0 && static_cast<std::size_t>(number) < names.size())
+    if (number >= 0 && static_cast<std::size_t>(number) < names.size()) {
         openFails[number] = fails;
+        failReasons[number] = std::move(reason);
+    }
 }
 
 int TRecordingMidiSystem::OpenCount(int number) const

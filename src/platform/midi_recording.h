@@ -24,7 +24,9 @@ public:
     std::unique_ptr<TMidiOutDevice> OpenOutput(int number) override;
 
     void SetListFails(bool fails);
-    void SetOpenFails(int number, bool fails);
+    // A device told to fail gives the reason for its failed opens.
+    void SetOpenFails(int number, bool fails, std::string reason = {});
+    std::string DescribeOpenFailure(int number) override;
     int OpenCount(int number) const;
 
     std::vector<TRecordedMidiMessage> Messages() const;
@@ -38,6 +40,9 @@ private:
     mutable std::mutex mutex;
     std::vector<std::string> names;
     std::vector<bool> openFails;
+    std::vector<std::string> failReasons;
+    // The reason of each device's last try; empty after one that opened.
+    std::vector<std::string> lastFailures;
     std::vector<int> openCounts;
     bool listFails = false;
     std::vector<TRecordedMidiMessage> messages;

@@ -27,21 +27,18 @@ std::unique_ptr<TPianoRollPart> TAppVariantViewParts::CreatePianoRoll(TVariantVi
 
 TAppFloatingFormPart::TAppFloatingFormPart(QWidget* owner, TBaseService* service, TBaseActionInterface* actions)
 {
-    form = new TWMorvane(owner, service, actions,
-                         [this](TWMorvane* window, TBaseService* s, TBaseActionInterface* a) {
-                             view = new TVariantView(window, s, a, &parts);
-                             return view;
-                         });
+    form = std::make_unique<TWMorvane>(owner, service, actions,
+                                       [this](TWMorvane* window, TBaseService* s, TBaseActionInterface* a) {
+                                           view = new TVariantView(window, s, a, &parts);
+                                           return view;
+                                       });
 }
 
-TAppFloatingFormPart::~TAppFloatingFormPart()
-{
-    delete form.data();
-}
+TAppFloatingFormPart::~TAppFloatingFormPart() = default;
 
 QWidget* TAppFloatingFormPart::GetControl()
 {
-    return form.data();
+    return form.get();
 }
 
 TColorPanelListener* TAppFloatingFormPart::GetVariantPopup()
@@ -51,8 +48,7 @@ TColorPanelListener* TAppFloatingFormPart::GetVariantPopup()
 
 void TAppFloatingFormPart::SetCaption(std::string text)
 {
-    if (form)
-        form->setWindowTitle(QString::fromStdString(text));
+    form->setWindowTitle(QString::fromStdString(text));
 }
 
 void TAppFloatingFormPart::StopTimer()
@@ -75,8 +71,7 @@ void TAppFloatingFormPart::HandleTick()
 
 TVariantView* TAppFloatingFormPart::GetVariantView()
 {
-    // The view goes with its window.
-    return form ? view : nullptr;
+    return view;
 }
 
 void TAppFloatingFormPart::SetVariantViewDemoFlag(bool demo)

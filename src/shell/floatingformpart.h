@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <memory>
 
 #include "chooser/variantviewparts.h"
@@ -20,8 +19,8 @@ public:
 };
 
 // The floating window of the variant chooser with its variant view, as the
-// main window reaches it. The window is a top-level child of the owner; the
-// part deletes it unless the owner went first.
+// main window reaches it. The window stays above the owner without being its
+// child; the part deletes it.
 class TAppFloatingFormPart : public TFloatingFormPart
 {
 public:
@@ -41,7 +40,7 @@ public:
 private:
     // Outlives the view, which keeps a pointer to it.
     TAppVariantViewParts parts;
-    QPointer<TWMorvane> form;
+    std::unique_ptr<TWMorvane> form;
     TVariantView* view = nullptr;
 };
 

@@ -194,22 +194,29 @@ void TMainWindow::Open()
 
 bool TMainWindow::OpenDocument(std::string path)
 {
+    // The document is read beside the open period, which a file that is no
+    // document leaves as it was: its unsaved changes, its title, its strip
+    // and the player.
+    TPeriodData read(periodData);
+    try {
+        XMLDocument1.LoadFromFile(path);
+        read.ReadXml(XMLDocument1.DocumentElement());
+    } catch (...) {
+        ShowMessageBox(messageBundle.GetText("open error") + "\n" + path, messageBundle.GetText("error"));
+        return false;
+    }
     // Nothing plays into a cell about to go.
     motivePlayer.DetachListenersAndStop();
     RemovePeriodPanel();
-    try {
-        XMLDocument1.LoadFromFile(path);
-        periodData.ReadXml(XMLDocument1.DocumentElement());
-        periodData.SetTitle(path);
-        periodData.NotifyChanged();
-        // The reader takes the document's tempo without telling anyone.
-        motivePlayer.SetTempo(periodData.GetTempo());
-        return true;
-    } catch (...) {
-        ShowMessageBox(messageBundle.GetText("open error") + "\n" + path, messageBundle.GetText("error"));
-        BuildDefaultPeriod();
-        return false;
-    }
+    periodData.sentences = std::move(read.sentences);
+    periodData.key = read.key;
+    periodData.measure = read.measure;
+    periodData.upbeat = read.upbeat;
+    // The player follows the tempo.
+    periodData.SetTempo(read.GetTempo());
+    periodData.SetTitle(path);
+    periodData.NotifyChanged();
+    return true;
 }
 
 std::vector<const TMotive*> TMainWindow::CollectPeriodMotives() const

@@ -71,11 +71,12 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, int left, int top)
     return button;
 }
 
-QComboBox* MakeCombo(QWidget* parent, int left, int top, int width, bool editable)
+// A drop-down list: typed keys choose an item, none is typed in.
+QComboBox* MakeCombo(QWidget* parent, int left, int top, int width)
 {
     auto* combo = new QComboBox(parent);
     combo->setGeometry(left, top, width, COMBO_HEIGHT);
-    combo->setEditable(editable);
+    combo->setEditable(false);
     return combo;
 }
 
@@ -129,13 +130,13 @@ void TNewDialog::CreateControls()
     motiveTypeBase = MakeGroup(this, "Motive Type:", 144, 5, 185, 118);
     tempBase = MakeGroup(this, "Temp:", 334, 5, 183, 118);
     GroupBox4 = MakeGroup(this, "Meter:", 522, 5, 163, 118);
-    measureBox = MakeCombo(GroupBox4, 9, 18, 145, true);
-    measureBox->setInsertPolicy(QComboBox::NoInsert);
+    // Only four meters exist: a plain list, like the others.
+    measureBox = MakeCombo(GroupBox4, 9, 18, 145);
     GroupBox7 = MakeGroup(this, "Letter Schemes:", 5, 129, 294, 48);
-    letterSchemesBox = MakeCombo(GroupBox7, 9, 18, 272, false);
+    letterSchemesBox = MakeCombo(GroupBox7, 9, 18, 272);
     applyLetterSchemeButton = MakeButton(this, "Apply", 306, 152);
     GroupBox6 = MakeGroup(this, "Period Structure Templates:", 5, 183, 680, 48);
-    templatesBox = MakeCombo(GroupBox6, 9, 18, 662, false);
+    templatesBox = MakeCombo(GroupBox6, 9, 18, 662);
     GroupBox5 = MakeGroup(this, "Period Structure:", 5, 237, 680, 326);
     Label1 = MakeLabel(GroupBox5, "Sentences:", 9, 16);
     sentenceList = MakeList(GroupBox5, 9, 34, 240, 255);
@@ -150,9 +151,9 @@ void TNewDialog::CreateControls()
     movePhraseUpButton = MakeButton(GroupBox5, "Move Up", 591, 94);
     movePhraseDownButton = MakeButton(GroupBox5, "Move Down", 591, 124);
     motiveCountLabel = MakeLabel(GroupBox5, "Motive Count:", 591, 152);
-    motiveCountList = MakeCombo(GroupBox5, 591, 168, 75, false);
+    motiveCountList = MakeCombo(GroupBox5, 591, 168, 75);
     phraseLetterLabel = MakeLabel(GroupBox5, "Phrase Letter:", 591, 192);
-    phraseLetterList = MakeCombo(GroupBox5, 591, 208, 75, false);
+    phraseLetterList = MakeCombo(GroupBox5, 591, 208, 75);
     Label5 = new QLabel("Period Structure:", GroupBox5);
     PlaceLabel(Label5, 8, 299, 96 - 8 - 2);
     periodStructureEdit = new QLineEdit(GroupBox5);

@@ -36,8 +36,7 @@ public:
     ~TNewDialog() override;
 
     TKey GetKey() const;
-    // The meter chosen from the list; typed text that names none of the
-    // meters leaves the one chosen last.
+    // The meter chosen from the list of the four meters.
     TMeasure GetMeasure() const;
     int GetTempo() const;
     DURATION GetUpbeatDuration() const;

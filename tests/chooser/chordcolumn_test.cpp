@@ -11,6 +11,7 @@
 #include "chooser/models/variantmodel.h"
 #include "chooser/variantview.h"
 #include "chooser/variantviewparts.h"
+#include "support/delivered_input.h"
 #include "support/chooser_fixture.h"
 #include "views/glyphdrawing.h"
 
@@ -173,7 +174,7 @@ protected:
     {
         const TPoint origin = view->GetScreenOrigin();
         pointer->SetCursorPos(origin.x + viewX, origin.y + viewY);
-        view->HandleMouseDown(ssLeft, viewX, viewY);
+        delivered::SendMouse(view, QEvent::MouseButtonPress, QPoint(viewX, viewY), Qt::LeftButton, Qt::LeftButton);
         view->StopTimer();
     }
 
@@ -190,7 +191,8 @@ protected:
     {
         const TPoint at = pointer->GetCursorPos();
         const TPoint origin = view->GetScreenOrigin();
-        view->HandleMouseMove(ssLeft, at.x - origin.x, at.y - origin.y);
+        delivered::SendMouse(view, QEvent::MouseMove, QPoint(at.x - origin.x, at.y - origin.y), Qt::NoButton,
+                             Qt::LeftButton);
     }
 
     // One push against the edge at the view x: first the move that the
@@ -689,7 +691,7 @@ TEST_F(ChordColumn, TimingIsTheSameOnEveryFamily)
         const TPoint origin = view->GetScreenOrigin();
         pointer->SetCursorPos(origin.x + 470, origin.y + 20);
         const std::size_t before = pointer->Moves().size();
-        view->HandleMouseDown(ssLeft, 470, 20);
+        delivered::SendMouse(view, QEvent::MouseButtonPress, QPoint(470, 20), Qt::LeftButton, Qt::LeftButton);
         view->StopTimer();
         repeats.push_back(pointer->Moves().size() - before);
         view->Close();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <chrono>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/scheme.h"
 #include "model/messagebundle.h"
 #include "support/fake_note_model.h"
+#include "support/delivered_input.h"
 #include "support/fake_pointer.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
@@ -204,17 +206,6 @@ private:
     }
 };
 
-void PressLeft(QWidget* widget)
-{
-    const QPointF centre(widget->width() / 2, widget->height() / 2);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
 // A floating form over the fake view, with a motive of three notes and a
 // motive player on a recording port.
 class FloatingForm : public RecordingPortTest
@@ -229,11 +220,7 @@ protected:
         motivePlayer = std::make_unique<TMotivePlayer>(&port, &instruments);
         service.motivePlayer = motivePlayer.get();
         motive.SetNotes({TNote(0, 20, 120), TNote(120, 21, 60), TNote(180, 22, 60)});
-        form = std::make_unique<TWMorvane>(nullptr, &service, &actions,
-                                           [this](TWMorvane*, TBaseService* s, TBaseActionInterface* a) {
-                                               view = new TFakeVariantView(s, a, &log);
-                                               return view;
-                                           });
+        MakeForm(nullptr);
     }
     void TearDown() override
     {
@@ -241,6 +228,26 @@ protected:
         motivePlayer.reset();
         TResourceFactory::ClearCache();
         RecordingPortTest::TearDown();
+    }
+
+    void MakeForm(QWidget* owner)
+    {
+        form.reset();
+        form = std::make_unique<TWMorvane>(owner, &service, &actions,
+                                           [this](TWMorvane*, TBaseService* s, TBaseActionInterface* a) {
+                                               view = new TFakeVariantView(s, a, &log);
+                                               return view;
+                                           });
+    }
+
+    // A click on a button of the chooser, shown as the user sees it.
+    void Click(QWidget* button)
+    {
+        if (!form->isVisible()) {
+            form->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        }
+        delivered::Click(button);
     }
 
     void OpenWith(bool noteMode)
@@ -315,8 +322,9 @@ TEST_F(FloatingForm, LaysOutTheViewAndTheButtonBarUnderIt)
     EXPECT_EQ(shot.pixelColor(2, 2), QColor(212, 208, 200));
     EXPECT_EQ(shot.pixelColor(240, 200), QColor(Qt::white));
     // Only one flat button looks hovered at a time.
-    form->GetPlayButton()->HandleMouseMove();
-    form->GetHelpButton()->HandleMouseMove();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    delivered::Move(form->GetPlayButton(), delivered::Centre(form->GetPlayButton()));
+    delivered::Move(form->GetHelpButton(), delivered::Centre(form->GetHelpButton()));
     EXPECT_FALSE(form->GetPlayButton()->IsHovered());
     EXPECT_TRUE(form->GetHelpButton()->IsHovered());
 }
@@ -327,18 +335,50 @@ TEST_F(FloatingForm, TheCloseBoxAndTheCloseButtonBothCloseTheView)
     form->close();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(log, TLog{"Close"});
-    PressLeft(form->GetCloseButton());
+    Click(form->GetCloseButton());
     EXPECT_EQ(log, (TLog{"Close", "Close"}));
     // A double click on the form does nothing.
-    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(200, 475), QPointF(200, 475), Qt::LeftButton,
-                            Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &doubleClick);
+    delivered::DoubleClick(form.get(), QPoint(200, 475));
     EXPECT_EQ(log.size(), 2u);
+}
+
+// The chooser opens from a canvas of the main window or of the modal
+// instrument editor and disables that window until it closes: it takes its
+// clicks all the same, and stands above the window it opened from.
+TEST_F(FloatingForm, TakesClicksWhileTheWindowItOpenedFromIsDisabled)
+{
+    for (const bool fromModalEditor : {false, true}) {
+        SCOPED_TRACE(fromModalEditor ? "modal editor" : "main window");
+        log.clear();
+        QWidget mainWindow;
+        mainWindow.setGeometry(10, 40, 400, 300);
+        mainWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+        QDialog editor(&mainWindow);
+        editor.resize(200, 150);
+        if (fromModalEditor) {
+            editor.setModal(true);
+            editor.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        }
+        QWidget* opener = fromModalEditor ? static_cast<QWidget*>(&editor) : &mainWindow;
+        MakeForm(&mainWindow);
+        opener->setEnabled(false);
+        form->move(500, 100);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_EQ(form->parentWidget(), nullptr);
+        EXPECT_EQ(form->windowHandle()->transientParent(), opener->windowHandle());
+
+        delivered::Click(form->GetCloseButton());
+        EXPECT_EQ(log, TLog{"Close"});
+        form.reset();
+    }
 }
 
 TEST_F(FloatingForm, PlayDoesNothingWithoutAModel)
 {
-    PressLeft(form->GetPlayButton());
+    Click(form->GetPlayButton());
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(service.listenerLookups.empty());
     EXPECT_TRUE(motivePlayer->CopySchedule().empty());
@@ -347,7 +387,7 @@ TEST_F(FloatingForm, PlayDoesNothingWithoutAModel)
 TEST_F(FloatingForm, PlaySilencesTheChooserAndPlaysTheMotiveOnItsCanvas)
 {
     OpenWith(true);
-    PressLeft(form->GetPlayButton());
+    Click(form->GetPlayButton());
     EXPECT_EQ(log, (TLog{"SilenceChord", "SilenceNote", "SilenceClick"}));
     EXPECT_EQ(service.listenerLookups, std::vector<TMotive*>{&motive});
     EXPECT_TRUE(WaitForNoteOn());
@@ -374,7 +414,7 @@ TEST_F(FloatingForm, HelpOpensThePageOfTheCurrentEditor)
         if (c.model >= 0)
             OpenWith(c.model == 1);
         view->pianoRollMode = c.pianoRoll;
-        PressLeft(form->GetHelpButton());
+        Click(form->GetHelpButton());
         EXPECT_EQ(actions.commands, c.commands);
     }
 }
@@ -382,7 +422,7 @@ TEST_F(FloatingForm, HelpOpensThePageOfTheCurrentEditor)
 TEST_F(FloatingForm, ModeSwitchWithoutAModelOnlyStopsPlayback)
 {
     motivePlayer->PlayMotive(&motive, nullptr);
-    PressLeft(form->GetModeButton());
+    Click(form->GetModeButton());
     EXPECT_EQ(log, TLog{"ClearPianoRollHitAreas"});
     EXPECT_TRUE(service.requested.empty());
     EXPECT_FALSE(motivePlayer->GetTimer()->IsRunning());
@@ -392,7 +432,7 @@ TEST_F(FloatingForm, ModeSwitchChangesNothingWhenNoModelOfTheOtherKindIsMade)
 {
     OpenWith(false);
     service.modelsAvailable = false;
-    PressLeft(form->GetModeButton());
+    Click(form->GetModeButton());
     EXPECT_EQ(service.requested, std::vector<TMotive*>{&motive});
     EXPECT_EQ(log, TLog{"ClearPianoRollHitAreas"});
     ASSERT_NE(view->model, nullptr);
@@ -412,7 +452,7 @@ TEST_F(FloatingForm, ModeSwitchRebuildsTheChooserForTheOtherEditor)
     scheme.SetRhythmScheme({120, 120}, true);
     log.clear();
 
-    PressLeft(form->GetModeButton());
+    Click(form->GetModeButton());
     SetPointerServiceForTests(nullptr);
 
     EXPECT_EQ(log, (TLog{"ClearPianoRollHitAreas", "DeleteStrategies", "DeleteModel note model",

@@ -16,6 +16,7 @@
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "shell/service_doubles.h"
+#include "support/delivered_input.h"
 #include "support/chooser_fixture.h"
 #include "support/fake_note_model.h"
 #include "support/fake_pointer.h"
@@ -124,7 +125,7 @@ protected:
     {
         const TPoint origin = view->GetScreenOrigin();
         pointer->SetCursorPos(origin.x + viewX, origin.y + viewY);
-        view->HandleMouseDown(ssLeft, viewX, viewY);
+        delivered::SendMouse(view, QEvent::MouseButtonPress, QPoint(viewX, viewY), Qt::LeftButton, Qt::LeftButton);
         view->StopTimer();
     }
 

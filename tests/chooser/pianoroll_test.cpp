@@ -21,6 +21,7 @@
 #include "playback/port/player.h"
 #include "playback/timer.h"
 #include "shell/service_doubles.h"
+#include "support/delivered_input.h"
 #include "support/fake_pointer.h"
 #include "support/glyph_sheet.h"
 #include "support/recording_port.h"
@@ -84,6 +85,8 @@ protected:
         view = std::make_unique<TVariantView>(nullptr, &service, &actions, &parts);
         view->resize(480, 450);
         view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        delivered::ResetPointer();
         roll = parts.roll;
     }
     void TearDown() override
@@ -111,13 +114,14 @@ protected:
     TMotive& Motive() { return (*period)[0]; }
     TVariantModel& Model() { return *view->GetVariantModel(); }
 
-    void Move(int x, int y) { view->HandleMouseMove(0, x, y); }
+    // The user's mouse over the roll's window.
+    void Move(int x, int y) { delivered::Move(view.get(), QPoint(x, y)); }
     void Press(int x, int y)
     {
         Move(x, y);
-        view->HandleMouseDown(ssLeft, x, y);
+        delivered::Press(view.get(), QPoint(x, y));
     }
-    void Release(int x, int y) { view->HandleMouseUp(x, y); }
+    void Release(int x, int y) { delivered::Release(view.get(), QPoint(x, y)); }
     void Click(int x, int y)
     {
         Press(x, y);

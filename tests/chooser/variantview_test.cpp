@@ -27,6 +27,7 @@
 #include "playback/timer.h"
 #include "shell/messagepanel.h"
 #include "shell/service_doubles.h"
+#include "support/delivered_input.h"
 #include "support/fake_note_model.h"
 #include "support/fake_pointer.h"
 #include "support/glyph_sheet.h"
@@ -509,13 +510,12 @@ TEST_F(VariantView, ReleaseWithoutCrossingKeepsTheChooserOpenForClicking)
     EXPECT_NE(view->GetVariantModel(), nullptr);
 
     // Moves without the button go to the menu in column coordinates.
-    view->HandleMouseMove(0, 300, 40);
+    delivered::SendMouse(view, QEvent::MouseMove, QPoint(300, 40), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(parts.log.back(), "HoverMenu 300 40");
 
     // The close button enables the main window and hides the form.
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(form->GetCloseButton(), &press);
+    delivered::SendMouse(form->GetCloseButton(), QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton,
+                         Qt::LeftButton);
     EXPECT_EQ(service.mainWindowEnabled, (std::vector<bool>{false, true}));
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(view->GetVariantModel(), nullptr);
@@ -637,17 +637,17 @@ TEST_F(VariantView, APressInTheOtherColumnMovesThereAndStartsTheTimer)
     Open(false, 240);
     view->HideVariants();
     parts.log.clear();
-    view->HandleMouseDown(ssLeft, 300, 100);
+    delivered::SendMouse(view, QEvent::MouseButtonPress, QPoint(300, 100), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(view->GetActiveColumn(), 1);
     EXPECT_EQ(parts.log, (TLog{"LeaveColumn 0", "HandleMouseDown 300 1 changed", "ShowMenuTitle"}));
     EXPECT_TRUE(view->IsPressed());
     EXPECT_TRUE(view->GetTimer().IsRunning());
-    view->HandleMouseUp(300, 100);
+    delivered::SendMouse(view, QEvent::MouseButtonRelease, QPoint(300, 100), Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(view->GetTimer().IsRunning());
     EXPECT_FALSE(view->IsPressed());
     // Both columns are empty now: a press is ignored.
     parts.log.clear();
-    view->HandleMouseDown(ssLeft, 100, 100);
+    delivered::SendMouse(view, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
     EXPECT_TRUE(parts.log.empty());
     view->Close();
 }
@@ -732,13 +732,13 @@ TEST_F(VariantViewPianoRoll, NoteEditingInSimpleModeShowsThePianoRoll)
 
     // Mouse events, ticks and painting go to the roll.
     parts.log.clear();
-    view->HandleMouseDown(ssLeft, 70, 20);
-    view->HandleMouseMove(ssLeft, 90, 20);
+    delivered::SendMouse(view, QEvent::MouseButtonPress, QPoint(70, 20), Qt::LeftButton, Qt::LeftButton);
+    delivered::SendMouse(view, QEvent::MouseMove, QPoint(90, 20), Qt::NoButton, Qt::LeftButton);
     view->GetTimer().period = 100000;
     view->GetTimer().Start();
     view->GetTimer().TickNow();
     QCoreApplication::processEvents();
-    view->HandleMouseUp(90, 20);
+    delivered::SendMouse(view, QEvent::MouseButtonRelease, QPoint(90, 20), Qt::LeftButton, Qt::NoButton);
     view->Paint();
     EXPECT_EQ(parts.log, (TLog{"roll Down 70 20", "roll Move 90 20", "roll Tick", "roll Up 90 20", "roll Redraw"}));
     EXPECT_FALSE(view->GetTimer().IsRunning());

@@ -13,6 +13,7 @@
 
 #include "help/democontrols.h"
 #include "platform/gui/drag.h"
+#include "platform/gui/ui_thread.h"
 #include "model/composition.h"
 #include "platform/xml_document.h"
 #include "shell/services.h"
@@ -74,17 +75,32 @@ public:
     std::function<void(QWidget*, QPoint)> onDrop;
 };
 
-// A pointer that also notes when each move was made.
+// A pointer that also notes when each move was made, and counts the reads
+// and moves that came from another thread than the user interface's.
 class TTimedPointer : public TFakePointerService
 {
 public:
     std::vector<std::chrono::steady_clock::time_point> times;
+    std::atomic<int> callsOffUiThread{0};
 
 protected:
+    TPoint ReadPosition() override
+    {
+        NoteThread();
+        return TFakePointerService::ReadPosition();
+    }
     void WritePosition(TPoint where) override
     {
+        NoteThread();
         times.push_back(std::chrono::steady_clock::now());
         TFakePointerService::WritePosition(where);
+    }
+
+private:
+    void NoteThread()
+    {
+        if (!IsUiThread())
+            ++callsOffUiThread;
     }
 };
 

@@ -231,6 +231,9 @@ TEST_F(DemoEngineTest, AimingTenRightAndAHundredDownTakesThirtyStepsOf15Ms)
     }
     EXPECT_EQ(aim[30], (TPoint{110, 200}));
     EXPECT_GE(demo.elapsed, 30 * 15ms);
+    // The pointer belongs to the user-interface thread; the demonstration
+    // reaches it only through a synchronised call.
+    EXPECT_EQ(pointer.callsOffUiThread, 0);
 }
 
 TEST_F(DemoEngineTest, AimingAtThePointerItselfSetsItOnceWithoutSleeping)
@@ -299,6 +302,7 @@ TEST_F(DemoEngineTest, ADragScriptMovesThePointerThroughItsPointsEvery15Ms)
     EXPECT_TRUE(service.IsPlaybackFinished());
     EXPECT_EQ(demo.cursorX, 525);
     EXPECT_EQ(demo.cursorY, 360);
+    EXPECT_EQ(pointer.callsOffUiThread, 0);
 }
 
 TEST_F(DemoEngineTest, AScriptOfAnotherDocumentElementPlaysNoMoves)

@@ -11,6 +11,7 @@
 #include "help_pages.h"
 #include "model/messagebundle.h"
 #include "platform/program_dir.h"
+#include "support/delivered_input.h"
 
 namespace
 {
@@ -66,6 +67,27 @@ TEST_F(OverlayTest, AKeyCancelsWhileTheMainWindowIsDisabled)
     mainWindow.setEnabled(false);
     PressKey(&overlay, Qt::Key_Escape);
     EXPECT_TRUE(overlay.canceled);
+    mainWindow.setEnabled(true);
+}
+
+// The overlay is shown while the demonstration keeps the main window
+// disabled; the user still reads and selects its text.
+TEST_F(OverlayTest, StaysUsableWhileTheMainWindowIsDisabled)
+{
+    THelpForm overlay(&mainWindow, &bundle);
+    overlay.ShowPage("helpSelectNotes1.html");
+    mainWindow.setEnabled(false);
+    overlay.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
+    EXPECT_EQ(overlay.parentWidget(), nullptr);
+    EXPECT_EQ(overlay.windowHandle()->transientParent(), mainWindow.windowHandle());
+
+    QWidget* page = overlay.browser->viewport();
+    const QPoint lineStart(6, overlay.browser->cursorRect(overlay.browser->textCursor()).center().y());
+    delivered::Press(page, lineStart);
+    delivered::Move(page, lineStart + QPoint(150, 0));
+    delivered::Release(page, lineStart + QPoint(150, 0));
+    EXPECT_TRUE(overlay.browser->textCursor().hasSelection());
     mainWindow.setEnabled(true);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
@@ -11,6 +12,7 @@
 #include "model/messagebundle.h"
 #include "platform/program_dir.h"
 #include "shell/service_doubles.h"
+#include "support/delivered_input.h"
 
 namespace
 {
@@ -64,6 +66,36 @@ TEST_F(ManualWindowTest, EveryTopicKeyOpensItsPage)
         EXPECT_FALSE(Title().empty());
         EXPECT_NE(Title(), "Page not found");
         EXPECT_GT(form.webBrowser->toPlainText().size(), 200);
+    }
+}
+
+// The manual is read beside the chooser, which disables the main window, and
+// beside the modal dialogs whose Help buttons open it: its buttons still
+// answer there.
+TEST(ManualWindow, TakesClicksWhileTheMainWindowIsDisabledOrADialogIsModal)
+{
+    TEngMessageBundle bundle;
+    TFakeBaseService service;
+    service.bundle = &bundle;
+    for (const bool modalDialog : {false, true}) {
+        SCOPED_TRACE(modalDialog ? "modal dialog" : "disabled main window");
+        QWidget mainWindow;
+        mainWindow.setGeometry(10, 40, 400, 300);
+        mainWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+        TTheoryForm manual(&mainWindow, &service);
+        QDialog dialog(&mainWindow);
+        if (modalDialog) {
+            dialog.setModal(true);
+            dialog.show();
+        } else {
+            mainWindow.setEnabled(false);
+        }
+        manual.ShowPage("introduction.html");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&manual));
+        EXPECT_EQ(manual.parentWidget(), nullptr);
+        delivered::Click(manual.contentsBtn);
+        EXPECT_EQ(manual.webBrowser->LocationUrl(), ManualUrl("table_of_contents.html"));
     }
 }
 

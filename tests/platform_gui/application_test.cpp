@@ -11,6 +11,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/ui_thread.h"
 #include "platform/message_box.h"
+#include "support/delivered_input.h"
 
 namespace {
 
@@ -94,7 +95,9 @@ void AnswerNextBox(TShown& seen, bool& onTop)
         }
         seen = {box->text().toStdString(), box->windowTitle().toStdString()};
         onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        box->button(QMessageBox::Ok)->click();
+        if (!QTest::qWaitForWindowExposed(box))
+            ADD_FAILURE() << "the box did not show";
+        delivered::Click(box->button(QMessageBox::Ok));
     });
 }
 

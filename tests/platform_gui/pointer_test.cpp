@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
+#include <QWidget>
+#include <thread>
+
+#include "support/delivered_input.h"
 #include "support/fake_pointer.h"
 
 TEST(Pointer, MovesLandInsideTheConfinementRightAndBottomExclusive)
@@ -72,4 +77,55 @@ TEST(Pointer, TheRealPointerClampsThroughQt)
     EXPECT_EQ(pointer.GetCursorPos(), (TPoint{29, 10}));
     pointer.ReleaseCursor();
     EXPECT_EQ(pointer.GetClipCursor(), (TRect{0, 0, screen.x, screen.y}));
+}
+
+namespace {
+
+// A window that notes where the mouse moves it sees took place on the screen.
+class TMoveWatcher : public QWidget
+{
+public:
+    TMoveWatcher() { setMouseTracking(true); }
+    std::vector<QPoint> seen;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override { seen.push_back(event->globalPosition().toPoint()); }
+};
+
+std::vector<std::string> qtWarnings;
+
+void NoteQtWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        qtWarnings.push_back(message.toStdString());
+}
+
+} // namespace
+
+// A demonstration's worker thread may be the first to reach the pointer. The
+// service still belongs to the user-interface thread, whose confinement then
+// pulls a mouse move past its edge back.
+TEST(Pointer, AWorkerReachingTheRealPointerFirstLeavesItToTheUserInterfaceThread)
+{
+    std::thread worker([] { GetPointerService(); });
+    worker.join();
+
+    TMoveWatcher window;
+    window.setGeometry(0, 0, 200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    qtWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(NoteQtWarning);
+    TPointerService& pointer = GetPointerService();
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    pointer.ClipCursor({origin.x() + 10, origin.y() + 10, origin.x() + 30, origin.y() + 30});
+    delivered::Move(&window, QPoint(20, 20));
+    delivered::Move(&window, QPoint(150, 20));
+    pointer.ReleaseCursor();
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(qtWarnings.empty()) << qtWarnings.front();
+    ASSERT_FALSE(window.seen.empty());
+    EXPECT_EQ(window.seen.back(), origin + QPoint(29, 20));
+    EXPECT_EQ(pointer.GetClipCursor(), (TRect{0, 0, pointer.GetScreenSize().x, pointer.GetScreenSize().y}));
 }

@@ -9,6 +9,7 @@
 #include "playback/forms/newinstrumentform.h"
 #include "playback/forms/openinstrform.h"
 #include "playback/forms/volumeform.h"
+#include "support/delivered_input.h"
 
 namespace {
 
@@ -82,10 +83,10 @@ TEST_F(InstrumentDialogsTest, VolumeDialogAcceptsOnly0To127)
             // The edit holds the form's focus (whether the window itself is active yet is up to the platform).
             EXPECT_EQ(dialog->focusWidget(), dialog->volumeEdit);
             Type(dialog->volumeEdit, c.text);
-            dialog->okButton->click();
+            delivered::Click(dialog->okButton);
             stayedOpen = dialog->isVisible();
             if (stayedOpen)
-                dialog->cancelButton->click();
+                delivered::Click(dialog->cancelButton);
         });
         const bool accepted = form.exec() == QDialog::Accepted;
         EXPECT_EQ(accepted, c.accepted);
@@ -140,11 +141,11 @@ TEST_F(InstrumentDialogsTest, NewSetDialogChecksTheName)
         bool stayedOpen = false;
         WhenModal<TNewInstrForm>([&](TNewInstrForm* dialog) {
             Type(dialog->newName, c.typed);
-            dialog->okButton->click();
+            delivered::Click(dialog->okButton);
             stayedOpen = dialog->isVisible();
             if (stayedOpen) {
                 EXPECT_EQ(dialog->newName->text().toStdString(), c.typed);
-                dialog->cancelButton->click();
+                delivered::Click(dialog->cancelButton);
             }
         });
         const bool accepted = form.exec() == QDialog::Accepted;
@@ -169,13 +170,13 @@ TEST_F(InstrumentDialogsTest, ANameOfAStoredSetInAnyCaseAsksBeforeReplacing)
             WhenModal<QMessageBox>([&](QMessageBox* box) {
                 question = box->text().toStdString();
                 caption = box->windowTitle().toStdString();
-                box->button(replace ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+                delivered::Click(box->button(replace ? QMessageBox::Ok : QMessageBox::Cancel));
             });
             Type(dialog->newName, "default");
-            dialog->okButton->click();
+            delivered::Click(dialog->okButton);
             stayedOpen = dialog->isVisible();
             if (stayedOpen)
-                dialog->cancelButton->click();
+                delivered::Click(dialog->cancelButton);
         });
         const bool accepted = form.exec() == QDialog::Accepted;
         EXPECT_EQ(question, SET_EXISTS);
@@ -194,7 +195,7 @@ TEST_F(InstrumentDialogsTest, WithoutTheFolderAnyValidNameIsAcceptedWithoutAQues
     EXPECT_EQ(form.existList->count(), 0);
     WhenModal<TNewInstrForm>([&](TNewInstrForm* dialog) {
         Type(dialog->newName, "Default");
-        dialog->okButton->click();
+        delivered::Click(dialog->okButton);
     });
     EXPECT_EQ(form.exec(), QDialog::Accepted);
     EXPECT_EQ(form.name, "Default");
@@ -218,10 +219,10 @@ TEST_F(InstrumentDialogsTest, OpenDialogNeedsAChoiceAndGivesItsName)
 
     bool stayedOpen = false;
     WhenModal<TOpenInstrumentForm>([&](TOpenInstrumentForm* dialog) {
-        dialog->okButton->click();
+        delivered::Click(dialog->okButton);
         stayedOpen = dialog->isVisible();
         dialog->existsList->setCurrentIndex(1);
-        dialog->okButton->click();
+        delivered::Click(dialog->okButton);
     });
     EXPECT_EQ(form.exec(), QDialog::Accepted);
     EXPECT_TRUE(stayedOpen);
@@ -234,9 +235,9 @@ TEST_F(InstrumentDialogsTest, OpenDialogWithoutStoredSetsCanOnlyBeCancelled)
     std::filesystem::remove_all(folder);
     TOpenInstrumentForm form(nullptr, &bundle);
     WhenModal<TOpenInstrumentForm>([&](TOpenInstrumentForm* dialog) {
-        dialog->okButton->click();
-        dialog->okButton->click();
-        dialog->cancelButton->click();
+        delivered::Click(dialog->okButton);
+        delivered::Click(dialog->okButton);
+        delivered::Click(dialog->cancelButton);
     });
     EXPECT_EQ(form.exec(), QDialog::Rejected);
     EXPECT_EQ(ErrorTexts(), (Shown{SELECT_NAME, SELECT_NAME}));

@@ -1,6 +1,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -20,6 +23,7 @@
 #include "shell/messagepanel.h"
 #include "views/buttons.h"
 #include "views/umotivecanvas.h"
+#include "support/delivered_input.h"
 
 namespace {
 
@@ -121,7 +125,7 @@ protected:
     {
         WhenModal<TNewInstrForm>([name](TNewInstrForm* dialog) {
             dialog->newName->setText(QString::fromStdString(name));
-            dialog->okButton->click();
+            delivered::Click(dialog->okButton);
         });
     }
 
@@ -129,7 +133,7 @@ protected:
     {
         WhenModal<TVolumeForm>([text](TVolumeForm* dialog) {
             dialog->volumeEdit->setText(QString::fromStdString(text));
-            dialog->okButton->click();
+            delivered::Click(dialog->okButton);
         });
     }
 
@@ -227,6 +231,45 @@ TEST_F(InstrumentEditorTest, ShowsTheSetByNameWithItsLayout)
     EXPECT_EQ(service.editorForm, &editor);
 }
 
+// A form is centred on its owner, but never past the edges of the screen's
+// available area: the editor, 693 pixels high with its menu bar, opens
+// whole beside a main window at the top of a small screen or in a corner.
+TEST_F(InstrumentEditorTest, FormsOpenWholeOnTheScreenWhereverTheirOwnerStands)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        const char* where;
+        QRect owner;
+    } owners[] = {
+        {"a main window at the top", QRect(screen.left(), screen.top(), screen.width(), 660)},
+        {"a window in the bottom-right corner", QRect(screen.right() - 300, screen.bottom() - 100, 280, 80)},
+        {"a window in the top-left corner", QRect(screen.left(), screen.top(), 120, 90)},
+    };
+    for (const auto& place : owners) {
+        SCOPED_TRACE(place.where);
+        QWidget owner;
+        owner.setGeometry(place.owner);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        TInstrForm editor(&owner, &service, "Default", &actions, false);
+        TVolumeForm volume(&owner, &service);
+        for (QWidget* form : {static_cast<QWidget*>(&editor), static_cast<QWidget*>(&volume)}) {
+            form->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+            EXPECT_TRUE(screen.contains(form->frameGeometry()))
+                << form->frameGeometry().x() << "," << form->frameGeometry().y() << " "
+                << form->frameGeometry().width() << "x" << form->frameGeometry().height();
+            form->hide();
+        }
+    }
+    // Beside a window in the middle, a form is still centred on it.
+    QWidget owner;
+    owner.setGeometry(screen.center().x() - 100, screen.center().y() - 50, 200, 100);
+    TVolumeForm volume(&owner, &service);
+    EXPECT_EQ(volume.geometry().center(), owner.geometry().center());
+}
+
 TEST_F(InstrumentEditorTest, TheTestCanvasEditsAnEmptyTwoFourMeasureWithAChordAsTheEditorCanvas)
 {
     TInstrForm editor(nullptr, &service, "Default", &actions, false);
@@ -301,10 +344,10 @@ TEST_F(InstrumentEditorTest, AuditionsAChordRowAndSendsTheSetAgainWhenTheChooser
             ReleaseEntry(chooser, 2);
             released = recorder.Bytes();
             recorder.Clear();
-            chooser->cancelButton->click();
+            delivered::Click(chooser->cancelButton);
         });
         ClickLeft(shown->pitchButtons[TInstrForm::PLAY_CHORD]);
-        shown->cancelButton->click();
+        delivered::Click(shown->cancelButton);
     });
     EXPECT_EQ(caption, "Instruments - Chord - Play mode");
     EXPECT_EQ(pressed, (Bytes{0xC1, 88, 0xB1, 7, 100, 0x91, 72, 100, 0x91, 64, 100, 0x91, 55, 100, 0x91, 36, 100}));
@@ -333,11 +376,11 @@ TEST_F(InstrumentEditorTest, AuditionsADrumKeyAndStoresTheChosenKey)
             ReleaseEntry(chooser, 0);
             released = recorder.Bytes();
             recorder.Clear();
-            chooser->okButton->click();
+            delivered::Click(chooser->okButton);
         });
         ClickLeft(shown->pitchButtons[TInstrForm::UP_BEAT]);
         EXPECT_EQ(shown->pitchNameCells[TInstrForm::UP_BEAT]->GetText(), "Hi Bongo");
-        shown->cancelButton->click();
+        delivered::Click(shown->cancelButton);
     });
     EXPECT_EQ(caption, "Instruments - Up Beat - Metronome");
     // The key itself on channel 10, without a program change.
@@ -359,7 +402,7 @@ TEST_F(InstrumentEditorTest, EnterWithTheButtonHeldStopsTheAuditionAndTakesTheEn
             QApplication::sendEvent(chooser->instrumentList, &enter);
         });
         ClickLeft(shown->pitchButtons[TInstrForm::PLAY_MELODY]);
-        shown->cancelButton->click();
+        delivered::Click(shown->cancelButton);
     });
     EXPECT_EQ(set.melodyProgram, 3);
     EXPECT_EQ(recorder.Bytes(), Concat({{0x80, 72, 100}, SetBytes(set), SetBytes(set)}));
@@ -370,10 +413,10 @@ TEST_F(InstrumentEditorTest, ThePitchChooserBringsBackTheManualItClosed)
     service.manualVisible = true;
     TInstrForm editor(nullptr, &service, "Default", &actions, false);
     Run(editor, [&](TInstrForm* shown) {
-        WhenModal<TPitchList>([&](TPitchList* chooser) { chooser->cancelButton->click(); });
+        WhenModal<TPitchList>([&](TPitchList* chooser) { delivered::Click(chooser->cancelButton); });
         ClickLeft(shown->pitchButtons[TInstrForm::EDIT_CHORD]);
-        shown->helpBtn->click();
-        shown->cancelButton->click();
+        delivered::Click(shown->helpBtn);
+        delivered::Click(shown->cancelButton);
     });
     EXPECT_EQ(service.manualClosings, 1);
     EXPECT_EQ(actions.commands, (Texts{"ReshowManual", "ShowManualTopic set_instruments"}));
@@ -418,7 +461,7 @@ TEST_F(InstrumentEditorTest, NewEditSaveAsOpenAndOk)
         WhenModal<TOpenInstrumentForm>([](TOpenInstrumentForm* dialog) {
             EXPECT_EQ(dialog->existsList->count(), 2);
             dialog->existsList->setCurrentIndex(dialog->existsList->findText("Organ"));
-            dialog->okButton->click();
+            delivered::Click(dialog->okButton);
         });
         ClickLeft(shown->openButton);
         EXPECT_EQ(shown->windowTitle(), "Set of Instruments - Organ");
@@ -429,7 +472,7 @@ TEST_F(InstrumentEditorTest, NewEditSaveAsOpenAndOk)
         EXPECT_EQ(recorder.Bytes(), SetBytes(set));
 
         ClickLeft(shown->muteBoxes[TInstrForm::MUTE_CHORD]);
-        shown->okButton->click();
+        delivered::Click(shown->okButton);
     });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(editor.setName, "Organ");
@@ -453,10 +496,10 @@ TEST_F(InstrumentEditorTest, AFailedSaveOnOkIsReportedAndTheEditorStaysOpen)
     TInstrForm editor(nullptr, &service, "Broken", &actions, false);
     bool stayedOpen = false;
     const int result = Run(editor, [&](TInstrForm* shown) {
-        shown->okButton->click();
+        delivered::Click(shown->okButton);
         stayedOpen = shown->isVisible();
         EXPECT_EQ(VolumeTexts(shown)[TInstrForm::CHORD_VOLUME], "12");
-        shown->cancelButton->click();
+        delivered::Click(shown->cancelButton);
     });
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(result, QDialog::Rejected);
@@ -469,12 +512,12 @@ TEST_F(InstrumentEditorTest, AFailedSaveAsKeepsTheOldName)
     std::filesystem::create_directory(SetPath("Broken"));
     TInstrForm editor(nullptr, &service, "Default", &actions, false);
     Run(editor, [&](TInstrForm* shown) {
-        WhenModal<QMessageBox>([](QMessageBox* question) { question->button(QMessageBox::Ok)->click(); });
+        WhenModal<QMessageBox>([](QMessageBox* question) { delivered::Click(question->button(QMessageBox::Ok)); });
         AnswerName("Broken");
         shown->SaveAsAction->trigger();
         EXPECT_EQ(shown->setName, "Default");
         EXPECT_EQ(shown->windowTitle(), "Set of Instruments - Default");
-        shown->cancelButton->click();
+        delivered::Click(shown->cancelButton);
     });
     EXPECT_EQ(shown, (std::vector<TShown>{{"The error occurs while saving of the file\n" + SavePath("Broken"), "Error"}}));
 }
@@ -487,11 +530,11 @@ TEST_F(InstrumentEditorTest, AFailedOpenKeepsTheNameAndSendsNothing)
         recorder.Clear();
         WhenModal<TOpenInstrumentForm>([](TOpenInstrumentForm* dialog) {
             dialog->existsList->setCurrentIndex(0);
-            dialog->okButton->click();
+            delivered::Click(dialog->okButton);
         });
         shown->OpenAction->trigger();
         EXPECT_EQ(shown->setName, "Default");
-        shown->cancelButton->click();
+        delivered::Click(shown->cancelButton);
     });
     EXPECT_TRUE(recorder.Bytes().empty());
     EXPECT_EQ(shown, (std::vector<TShown>{{"Unable to open file\n" + SavePath("Bad"), "Error"}}));
@@ -518,12 +561,12 @@ TEST_F(InstrumentEditorTest, MuteBoxesAndVolumesChangeTheSetOnlyThroughItsSetter
             EXPECT_EQ(dialog->windowTitle(), "Melody - Edit mode");
             EXPECT_EQ(dialog->volumeEdit->text(), "100");
             dialog->volumeEdit->setText("5");
-            dialog->cancelButton->click();
+            delivered::Click(dialog->cancelButton);
         });
         ClickLeft(shown->volumeButtons[TInstrForm::EDIT_MELODY_VOLUME]);
         EXPECT_TRUE(recorder.Bytes().empty());
         EXPECT_EQ(set.editMelodyVolume, 100);
-        shown->cancelButton->click();
+        delivered::Click(shown->cancelButton);
     });
 }
 
@@ -538,7 +581,7 @@ TEST_F(InstrumentEditorTest, ThePlayButtonQueuesTheTestMotiveAndFileCommandsStop
         ClickLeft(shown->saveButton);
         EXPECT_TRUE(motivePlayer.CopySchedule().empty());
         EXPECT_TRUE(StoredEquals("Default", set));
-        shown->cancelButton->click();
+        delivered::Click(shown->cancelButton);
     });
 }
 
@@ -556,7 +599,7 @@ TEST_F(InstrumentEditorTest, TheTestMotivePlaysWithTheEditedProgramsAndItsNotesL
         WhenModal<TPitchList>([&](TPitchList* chooser) {
             PressEntry(chooser, 3);
             ReleaseEntry(chooser, 3);
-            chooser->okButton->click();
+            delivered::Click(chooser->okButton);
         });
         ClickLeft(shown->pitchButtons[TInstrForm::PLAY_MELODY]);
         EXPECT_EQ(set.melodyProgram, 3);
@@ -574,7 +617,7 @@ TEST_F(InstrumentEditorTest, TheTestMotivePlaysWithTheEditedProgramsAndItsNotesL
         QCoreApplication::sendPostedEvents(&messagePanel);
         darkAgain = !shown->testCanvas->motive->notes.front().isHighlighted;
         sent = SentSince(0);
-        shown->cancelButton->click();
+        delivered::Click(shown->cancelButton);
     });
     EXPECT_TRUE(lit) << "the note that sounds is marked on the test canvas";
     EXPECT_TRUE(imageChanged) << "and drawn so";
@@ -615,7 +658,7 @@ TEST_F(InstrumentEditorTest, NothingCanBeDroppedOnTheTestCanvas)
         TDragManager::BeginDrag(&handle);
         accepted = TDragManager::DragMove(inside);
         dropped = TDragManager::Drop(inside);
-        shown->cancelButton->click();
+        delivered::Click(shown->cancelButton);
     });
     EXPECT_FALSE(accepted);
     EXPECT_FALSE(dropped);
@@ -673,7 +716,7 @@ TEST_F(InstrumentEditorTest, SettingAnEqualTextOrStatePaintsNothing)
         box->SetChecked(true);
         EXPECT_NE(cell->Canvas().GetPixel(2, 2), 0x0000FFu);
         EXPECT_NE(box->Canvas().GetPixel(2, 2), 0x0000FFu);
-        shown->cancelButton->click();
+        delivered::Click(shown->cancelButton);
     });
 }
 
@@ -691,10 +734,10 @@ TEST_F(InstrumentEditorTest, ScreenshotsOfTheEditorAndThePitchChooser)
         EXPECT_EQ(picture.pixelColor(inCanvas), QColor(Qt::white));
         WhenModal<TPitchList>([](TPitchList* chooser) {
             EXPECT_TRUE(chooser->grab().save(MORVANE_BUILD_DIR "/pitch_chooser.png"));
-            chooser->cancelButton->click();
+            delivered::Click(chooser->cancelButton);
         });
         ClickLeft(shown->pitchButtons[TInstrForm::EDIT_CHORD]);
-        shown->cancelButton->click();
+        delivered::Click(shown->cancelButton);
     });
     EXPECT_TRUE(std::filesystem::exists(MORVANE_BUILD_DIR "/instrument_editor.png"));
     EXPECT_TRUE(std::filesystem::exists(MORVANE_BUILD_DIR "/pitch_chooser.png"));

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <functional>
 
@@ -11,7 +13,9 @@
 #include "platform/midi_recording.h"
 #include "platform/gui/canvas.h"
 #include "playback/forms/midideviceform.h"
+#include "playback/port/player.h"
 #include "views/buttons.h"
+#include "support/delivered_input.h"
 
 namespace {
 
@@ -42,7 +46,12 @@ protected:
     // The chosen number: -1 for Cancel, else the selected device.
     static int Choose(TMidiForm& form, const std::function<void()>& userAction)
     {
-        QTimer::singleShot(0, userAction);
+        QTimer::singleShot(0, [&form, userAction] {
+            if (QTest::qWaitForWindowExposed(&form))
+                userAction();
+            else
+                form.reject();
+        });
         return form.exec() == QDialog::Rejected ? -1 : form.GetSelectedDevice();
     }
 
@@ -90,7 +99,7 @@ TEST_F(MidiForm, ListsTheDevicesInNumberOrderAndSelectsTheCurrentOne)
     EXPECT_EQ(form.deviceList->itemText(1), "Port 128:0");
     EXPECT_EQ(form.GetSelectedDevice(), 1);
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(Choose(form, [&] { form.okButton->click(); }), 1);
+    EXPECT_EQ(Choose(form, [&] { delivered::Click(form.okButton); }), 1);
 }
 
 TEST_F(MidiForm, ANumberThatIsNoDevicesSelectsTheFirst)
@@ -104,7 +113,7 @@ TEST_F(MidiForm, ANumberThatIsNoDevicesSelectsTheFirst)
 TEST_F(MidiForm, CancelOrClosingGivesMinusOneWhateverIsSelected)
 {
     TMidiForm cancelled(nullptr, &bundle, 1);
-    EXPECT_EQ(Choose(cancelled, [&] { cancelled.cancelButton->click(); }), -1);
+    EXPECT_EQ(Choose(cancelled, [&] { delivered::Click(cancelled.cancelButton); }), -1);
     TMidiForm closed(nullptr, &bundle, 1);
     EXPECT_EQ(Choose(closed, [&] { closed.close(); }), -1);
 }
@@ -115,7 +124,7 @@ TEST_F(MidiForm, OkTakesTheDeviceTheUserPicked)
     EXPECT_EQ(Choose(form,
                      [&] {
                          form.deviceList->setCurrentIndex(1);
-                         form.okButton->click();
+                         delivered::Click(form.okButton);
                      }),
               1);
 }
@@ -129,7 +138,7 @@ TEST_F(MidiForm, WithoutDevicesItWarnsAndOkGivesMinusOne)
     EXPECT_EQ(shown[0].text, "There are no MIDI devices.");
     EXPECT_EQ(shown[0].caption, "Warning");
     EXPECT_EQ(form.deviceList->count(), 0);
-    EXPECT_EQ(Choose(form, [&] { form.okButton->click(); }), -1);
+    EXPECT_EQ(Choose(form, [&] { delivered::Click(form.okButton); }), -1);
 }
 
 TEST_F(MidiForm, AListThatCannotBeReadIsReportedAndNothingIsSelected)
@@ -141,5 +150,54 @@ TEST_F(MidiForm, AListThatCannotBeReadIsReportedAndNothingIsSelected)
     EXPECT_EQ(shown[0].caption, "Error");
     EXPECT_EQ(form.GetSelectedDevice(), -1);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(Choose(form, [&] { form.okButton->click(); }), -1);
+    EXPECT_EQ(Choose(form, [&] { delivered::Click(form.okButton); }), -1);
+}
+
+namespace {
+
+// The width the closed list gives its text.
+int TextRoom(QComboBox* list)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = false;
+    return list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
+}
+
+} // namespace
+
+// On a machine without a sound output the built-in synthesizer does not
+// open. The chooser then names it in full and says why it is silent.
+TEST_F(MidiForm, ADeviceThatDidNotOpenIsNamedInFullWithTheReason)
+{
+    const std::string synthesizer = "Built-in synthesizer (FluidSynth)";
+    const std::string reason = "No sound output was found (tried PulseAudio, ALSA and SDL2).";
+    TRecordingMidiSystem machine{{synthesizer, "Midi Through Port-0"}};
+    machine.SetOpenFails(0, true, reason);
+    SetMidiSystemForTests(&machine);
+    EXPECT_EQ(TPlayer::OpenDevice(0), nullptr);
+
+    TMidiForm form(nullptr, &bundle, 0);
+    ASSERT_EQ(form.deviceList->currentIndex(), 0);
+    EXPECT_EQ(form.deviceList->currentText().toStdString(), synthesizer);
+    EXPECT_GE(TextRoom(form.deviceList), form.deviceList->fontMetrics().horizontalAdvance(
+                                             QString::fromStdString(synthesizer)));
+    EXPECT_TRUE(form.rect().contains(form.deviceList->geometry()));
+    ASSERT_FALSE(form.deviceNote->isHidden());
+    EXPECT_EQ(form.deviceNote->text().toStdString(), synthesizer + ": " + reason);
+    // The note stands between the list and the buttons, all of it inside.
+    EXPECT_GT(form.deviceNote->y(), form.deviceList->geometry().bottom());
+    EXPECT_LT(form.deviceNote->geometry().bottom(), form.okButton->y());
+    EXPECT_TRUE(form.rect().contains(form.okButton->geometry()));
+    EXPECT_TRUE(form.rect().contains(form.cancelButton->geometry()));
+    EXPECT_GE(form.deviceNote->height(), form.deviceNote->heightForWidth(form.deviceNote->width()));
+    form.show();
+    form.grab().save(MORVANE_BUILD_DIR "/midi_devices_without_sound.png");
+
+    // Once the device has opened, nothing more is said about it.
+    machine.SetOpenFails(0, false);
+    EXPECT_NE(TPlayer::OpenDevice(0), nullptr);
+    TMidiForm later(nullptr, &bundle, 0);
+    EXPECT_TRUE(later.deviceNote->isHidden());
+    EXPECT_TRUE(shown.empty());
 }

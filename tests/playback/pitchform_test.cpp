@@ -7,6 +7,7 @@
 #include "playback/forms/listbox.h"
 #include "playback/forms/pitchform.h"
 #include "platform/xml_document.h"
+#include "support/delivered_input.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST_F(PitchListTest, AnUnknownNumberOpensWithNothingSelectedUntilACategoryIsCli
         EXPECT_EQ(shownChooser->instrumentList->count(), 6);
         EXPECT_EQ(shownChooser->GetSelectedNumber(), 4);
         EXPECT_TRUE(shownChooser->okButton->isEnabled());
-        shownChooser->okButton->click();
+        delivered::Click(shownChooser->okButton);
     });
     EXPECT_TRUE(accepted);
     EXPECT_EQ(chooser.GetSelectedNumber(), 4);
@@ -160,7 +161,7 @@ TEST_F(PitchListTest, CategoriesWithoutNumbersAreListedButGiveNoNumber)
         // The unnumbered category shows its entries; none has a number.
         EXPECT_EQ(shownChooser->instrumentList->count(), 2);
         EXPECT_EQ(shownChooser->GetSelectedNumber(), -1);
-        shownChooser->cancelButton->click();
+        delivered::Click(shownChooser->cancelButton);
     });
 }
 
@@ -183,7 +184,7 @@ TEST_F(PitchListTest, HoldingTheButtonAuditionsTheEntryUnderThePointer)
         // Moving without a held button sounds nothing.
         SendMouse(Entries(shown), QEvent::MouseMove, EntryPoint(shown, 1), Qt::NoButton, Qt::NoButton);
         EXPECT_EQ(listener.calls.size(), 8u);
-        shown->okButton->click();
+        delivered::Click(shown->okButton);
     });
     EXPECT_TRUE(accepted);
     EXPECT_EQ(chooser.GetSelectedNumber(), 5);
@@ -201,7 +202,7 @@ TEST_F(PitchListTest, TheRightOrMiddleButtonStartsNothingButItsReleaseStops)
         }
         EXPECT_EQ(listener.calls, (Calls{"stop", "stop"}));
         EXPECT_EQ(shown->GetSelectedNumber(), 0);
-        shown->cancelButton->click();
+        delivered::Click(shown->cancelButton);
     });
 }
 
@@ -228,7 +229,7 @@ TEST_F(PitchListTest, WithoutAListenerTheChooserWorksSilently)
         PressOn(shown, 1);
         DragTo(shown, 2);
         Release(shown, 2);
-        shown->okButton->click();
+        delivered::Click(shown->okButton);
     });
     EXPECT_TRUE(accepted);
     EXPECT_EQ(chooser.GetSelectedNumber(), 2);
@@ -240,8 +241,8 @@ TEST_F(PitchListTest, HelpShowsItsTopicAndShowingBringsBackTheManual)
         actions.commands.clear();
         TPitchList chooser(nullptr, &catalogue, &actions, reshow);
         Run(chooser, [](TPitchList* shown) {
-            shown->helpBtn->click();
-            shown->cancelButton->click();
+            delivered::Click(shown->helpBtn);
+            delivered::Click(shown->cancelButton);
         });
         EXPECT_EQ(actions.commands, reshow ? Calls({"ReshowManual", "ShowManualTopic select_instr"})
                                            : Calls({"ShowManualTopic select_instr"}));

@@ -1,6 +1,7 @@
 #include <QCryptographicHash>
 #include <QTest>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -14,6 +15,7 @@
 #include "shell/aboutform.h"
 #include "shell/newdialog.h"
 #include "service_doubles.h"
+#include "support/delivered_input.h"
 
 namespace {
 
@@ -83,6 +85,13 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+std::string DocumentText(const TPeriodData& period)
+{
+    std::ostringstream out;
+    period.WriteXml(out, 0);
+    return out.str();
+}
+
 QByteArray Sha256Of(const std::string& path)
 {
     const std::string bytes = ReadFile(path);
@@ -116,6 +125,21 @@ protected:
         MainWindowTest::TearDown();
     }
     std::string Caption() const { return window->windowTitle().toStdString(); }
+
+    // The main window shown, as the user sees it.
+    void Show()
+    {
+        if (window->isVisible())
+            return;
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    // A click on a control of the shown main window.
+    void Click(QWidget* control)
+    {
+        Show();
+        delivered::Click(control);
+    }
 
     TScriptedDialogs dialogs;
     std::string folder;
@@ -230,9 +254,8 @@ TEST_F(CommandsTest, FailedSavesKeepTheTitleAndThePreviousFile)
     EXPECT_EQ(left, (std::vector<std::string>{"folder.ptt", "read only.ptt", "saved.ptt"}));
 }
 
-TEST_F(CommandsTest, OpeningAnInvalidDocumentStopsDetachesAndGivesTheDefaultPeriod)
+TEST_F(CommandsTest, OpenReadsTheChosenDocumentFromThePtts)
 {
-    // A document of one sentence to open first.
     window->BuildPeriod({1}, {3}, {5}, TKey(1, false), TMeasure(3, 120), 0, 90);
     const std::string good = folder + "good.ptt";
     ASSERT_TRUE(window->SaveDocument(good));
@@ -244,37 +267,67 @@ TEST_F(CommandsTest, OpeningAnInvalidDocumentStopsDetachesAndGivesTheDefaultPeri
     EXPECT_FALSE(dialogs.fileDialogs[0].saving);
     EXPECT_EQ(window->GetPeriodData()->sentences.size(), 1u);
     EXPECT_EQ(window->GetPeriodData()->GetTempo(), 90);
+    EXPECT_EQ(window->GetMotivePlayer()->GetTimer()->period, 200 - 90);
     EXPECT_EQ(Caption(), CAPTION_PREFIX + good);
+    EXPECT_TRUE(messages.empty());
+}
 
-    // Something plays into the cells while the broken document is opened.
-    TMotive motive(TKey(0, false), TMeasure(2, 120));
-    motive.notes.emplace_back(0, 20, 120);
-    window->GetMotivePlayer()->PlayMotive(&motive, nullptr);
-    ASSERT_TRUE(window->IsPlayEnabled());
-    const std::string broken = folder + "broken.ptt";
-    std::ofstream(broken, std::ios::binary) << "<PERIOD><SENTENCE><PHRASE>";
-    parts.log.clear();
-    parts.cellsSeenAtRebuild.clear();
-    dialogs.paths = {broken};
-    window->OpenAction->trigger();
+// A file that is no document is reported with its path, and the open period
+// stays as it was: its unsaved changes, its title, its strip and the tempo
+// the player plays it in.
+TEST_F(CommandsTest, AFailedOpenKeepsTheOpenPeriodItsTitleAndThePlayer)
+{
+    window->BuildPeriod({1}, {3}, {5}, TKey(1, false), TMeasure(3, 120), 0, 90);
+    const std::string saved = folder + "saved.ptt";
+    ASSERT_TRUE(window->SaveDocument(saved));
+    // Work done since the save.
+    TMotive& first = window->GetPeriodData()->sentences[0].phrases[0].motives[0];
+    first.notes.emplace_back(0, 20, 120);
+    first.NotifyChanged();
+    const std::string before = DocumentText(*window->GetPeriodData());
 
-    EXPECT_EQ(messages, (std::vector<std::string>{"Error|Unable to open file\n" + broken}));
-    EXPECT_FALSE(window->IsPlayEnabled());
-    // The old strip went before reading; the default period got a new one
-    // and the development panels its settings, and no chords were chosen.
-    EXPECT_EQ(parts.log, (std::vector<std::string>{"strip deleted", "create strip", "update effect panels 240 60"}));
-    EXPECT_EQ(parts.cellsSeenAtRebuild, (std::vector<int>{0}));
-    const TPeriodData& period = *window->GetPeriodData();
-    ASSERT_EQ(period.sentences.size(), 2u);
-    EXPECT_EQ(period.sentences[0].phrases.size(), 2u);
-    EXPECT_EQ(period.GetTempo(), 100);
-    EXPECT_EQ(period.title, "Untitled");
-    EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
+    struct TCase
+    {
+        const char* name;
+        std::string path;
+    };
+    std::vector<TCase> cases;
+    const std::string truncated = folder + "truncated.ptt";
+    {
+        const std::string whole = ReadFile(saved);
+        std::ofstream(truncated, std::ios::binary) << whole.substr(0, whole.size() / 2);
+        cases.push_back({"a truncated document", truncated});
+    }
+    const std::string picture = folder + "picture.png";
+    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(picture), "PNG"));
+    cases.push_back({"a PNG picture", picture});
+    const std::string folderInTheWay = folder + "folder.ptt";
+    std::filesystem::create_directory(folderInTheWay);
+    cases.push_back({"a folder, which cannot be read as a file", folderInTheWay});
+    const std::string unreadable = folder + "unreadable.ptt";
+    std::filesystem::copy_file(saved, unreadable);
+    chmod(unreadable.c_str(), 0);
+    // Permissions do not hold the superuser back.
+    if (!std::ifstream(unreadable).is_open())
+        cases.push_back({"a document without read permission", unreadable});
+    cases.push_back({"a file that does not exist", folder + "missing.ptt"});
 
-    // A missing file is reported the same way.
-    messages.clear();
-    EXPECT_FALSE(window->OpenDocument(folder + "missing.ptt"));
-    EXPECT_EQ(messages, (std::vector<std::string>{"Error|Unable to open file\n" + folder + "missing.ptt"}));
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        messages.clear();
+        parts.log.clear();
+        dialogs.paths = {test.path};
+        window->OpenAction->trigger();
+        EXPECT_EQ(messages, (std::vector<std::string>{"Error|Unable to open file\n" + test.path}));
+        EXPECT_EQ(DocumentText(*window->GetPeriodData()), before);
+        EXPECT_EQ(window->GetPeriodData()->title, saved);
+        EXPECT_EQ(Caption(), CAPTION_PREFIX + saved);
+        // Nothing was rebuilt: the strip, its canvases and their undo
+        // histories stay.
+        EXPECT_TRUE(parts.log.empty()) << parts.log.front();
+        EXPECT_EQ(window->GetMotivePlayer()->GetTimer()->period, 200 - 90);
+    }
+    chmod(unreadable.c_str(), 0644);
 }
 
 TEST_F(CommandsTest, ExportWritesAMidiFileAfterTheOverwriteQuestion)
@@ -316,22 +369,23 @@ TEST_F(CommandsTest, ToolButtonsRunTheirCommandsByNumber)
     const std::string path = folder + "by button.ptt";
     // 1 save: an untitled period asks for a file.
     dialogs.paths = {path};
-    window->HandleButtonPress(window->saveButton);
+    Click(window->saveButton);
     EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(path));
     // 2 open.
-    window->HandleButtonPress(window->openButton);
+    Click(window->openButton);
     EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
     EXPECT_FALSE(dialogs.fileDialogs[1].saving);
     // 3 play all, 4 stop.
-    window->HandleButtonPress(window->playButton);
+    Click(window->playButton);
     EXPECT_TRUE(window->IsPlayEnabled());
-    window->HandleButtonPress(window->stopButton);
+    Click(window->stopButton);
     EXPECT_FALSE(window->IsPlayEnabled());
     // 0 new: the New dialog.
-    window->HandleButtonPress(window->newButton);
+    Click(window->newButton);
     EXPECT_EQ(dialogs.ran, (std::vector<std::string>{"TNewDialog"}));
-    // An instrument-set button has no number: nothing here.
+    // The tool buttons' listener tells them by their numbers: an
+    // instrument-set button, which has none, runs nothing there.
     window->HandleButtonPress(window->newInstrButton);
     EXPECT_EQ(dialogs.ran.size(), 1u);
     EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
@@ -425,15 +479,14 @@ TEST_F(InstrumentSetCommandsTest, DeletingASetAsksThenChoosesTheFirstRemainingOn
     ASSERT_EQ(window->instrList->currentText().toStdString(), "Organ");
 
     dialogs.answer = false;
-    window->deleteInstrButton->HandleMouseDown(Qt::LeftButton);
-    window->deleteInstrButton->HandleMouseUp(Qt::LeftButton);
+    Click(window->deleteInstrButton);
     EXPECT_EQ(dialogs.questions,
               (std::vector<std::string>{"Confirm|Are you sure you want to delete the Set of Instruments Organ?"}));
     EXPECT_TRUE(std::filesystem::exists(GetProgramDir() + "instruments/Organ.xml"));
     EXPECT_EQ(window->config.instrumentSchemeName, "Organ");
 
     dialogs.answer = true;
-    window->DeleteInstrExecute();
+    Click(window->deleteInstrButton);
     EXPECT_FALSE(std::filesystem::exists(GetProgramDir() + "instruments/Organ.xml"));
     EXPECT_EQ(window->config.instrumentSchemeName, "Brass");
     EXPECT_NE(ReadConfig().find("NAME=\"Brass\""), std::string::npos);
@@ -449,7 +502,7 @@ TEST_F(InstrumentSetCommandsTest, DeletingTheLastSetLeavesNoneAndDefaults)
     window->RefreshInstrumentSets();
     window->GetInstrumentConf()->melodyProgram = 50;
     dialogs.answer = true;
-    window->DeleteInstrExecute();
+    Click(window->deleteInstrButton);
     EXPECT_EQ(window->config.instrumentSchemeName, "");
     EXPECT_TRUE(ListedSets().empty());
     EXPECT_EQ(window->instrList->currentIndex(), -1);
@@ -457,7 +510,7 @@ TEST_F(InstrumentSetCommandsTest, DeletingTheLastSetLeavesNoneAndDefaults)
 
     // With no set configured, delete does nothing at all.
     dialogs.questions.clear();
-    window->DeleteInstrExecute();
+    Click(window->deleteInstrButton);
     EXPECT_TRUE(dialogs.questions.empty());
 }
 
@@ -466,7 +519,7 @@ TEST_F(InstrumentSetCommandsTest, ASetNameThatCannotNameAFileIsNeverUsedAsAPath)
     StoreSets({"Other"});
     window->config.SetInstrumentSchemeName("Other:*");
     dialogs.answer = true;
-    window->DeleteInstrExecute();
+    Click(window->deleteInstrButton);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "Error|Unable to delete the Set of Instruments Other:*.");
     EXPECT_TRUE(std::filesystem::exists(GetProgramDir() + "instruments/Other.xml"));
@@ -478,8 +531,10 @@ TEST_F(InstrumentSetCommandsTest, ChoosingASetInTheListLoadsAndStoresIt)
     window->GetInstrumentConf()->melodyProgram = 12;
     StoreSets({"Marimba"});
     window->GetInstrumentConf()->ResetToDefaults();
-    window->instrList->setCurrentIndex(0);
-    emit window->instrList->activated(0);
+    ASSERT_EQ(window->instrList->currentIndex(), -1);
+    Show();
+    window->instrList->setFocus();
+    delivered::Key(window->instrList, Qt::Key_Down);
     EXPECT_EQ(window->config.instrumentSchemeName, "Marimba");
     EXPECT_NE(ReadConfig().find("NAME=\"Marimba\""), std::string::npos);
     EXPECT_EQ(window->GetInstrumentConf()->melodyProgram, 12);
@@ -501,13 +556,17 @@ TEST_F(InstrumentSetCommandsTest, ANewSetCancelledInTheEditorReloadsThePreviousS
     window->RefreshInstrumentSets();
     dialogs.onRun = [](QDialog* dialog) {
         if (auto* names = dynamic_cast<TNewInstrForm*>(dialog)) {
-            names->newName->setText("Fresh");
-            names->okButton->click();
+            names->show();
+            if (!QTest::qWaitForWindowExposed(names))
+                return static_cast<int>(QDialog::Rejected);
+            names->newName->setFocus();
+            delivered::Keys(names->newName, "Fresh");
+            delivered::Click(names->okButton);
             return names->result();
         }
         return static_cast<int>(QDialog::Rejected);
     };
-    window->newInstrButton->HandleMouseDown(Qt::LeftButton);
+    Click(window->newInstrButton);
     EXPECT_EQ(dialogs.ran, (std::vector<std::string>{"TNewInstrForm", "TInstrForm"}));
     EXPECT_EQ(window->config.instrumentSchemeName, "Previous");
     EXPECT_EQ(window->GetInstrumentConf()->melodyProgram, 33);
@@ -516,15 +575,19 @@ TEST_F(InstrumentSetCommandsTest, ANewSetCancelledInTheEditorReloadsThePreviousS
 
 TEST_F(CommandsTest, TheCursorDelayIsStoredOnlyWhenItChanges)
 {
-    window->cursorDelayTrackBar->setValue(6);
-    EXPECT_NE(ReadConfig().find("<CURSOR_DELAY VALUE=\"6\"/>"), std::string::npos);
+    Show();
+    window->cursorDelayTrackBar->setFocus();
+    delivered::Key(window->cursorDelayTrackBar, Qt::Key_End);
+    EXPECT_EQ(window->cursorDelayTrackBar->value(), 7);
+    EXPECT_NE(ReadConfig().find("<CURSOR_DELAY VALUE=\"7\"/>"), std::string::npos);
+    // The track bar at its end does not move: nothing is written.
     std::filesystem::remove(TConfig::GetFilePath());
-    window->cursorDelayTrackBarChange();
+    delivered::Key(window->cursorDelayTrackBar, Qt::Key_End);
     EXPECT_FALSE(std::filesystem::exists(TConfig::GetFilePath()));
     TConfig readBack(window.get());
     window->config.Save();
     readBack.Load(window->GetXmlDocument());
-    EXPECT_EQ(readBack.cursorDelay, 6);
+    EXPECT_EQ(readBack.cursorDelay, 7);
 }
 
 TEST_F(CommandsTest, TheModeButtonsSwitchAndStoreTheMode)
@@ -538,8 +601,7 @@ TEST_F(CommandsTest, TheModeButtonsSwitchAndStoreTheMode)
     EXPECT_EQ(window->simpleModeButton->toolTip().toStdString(), "Simple Mode - Piano Roll");
     EXPECT_EQ(window->advancedModeButton->toolTip().toStdString(), "Advanced Mode - Split Roll");
 
-    window->advancedModeButton->HandleMouseDown();
-    window->advancedModeButton->HandleMouseUp();
+    Click(window->advancedModeButton);
     EXPECT_TRUE(window->advancedModeButton->IsDown());
     EXPECT_FALSE(window->simpleModeButton->IsDown());
     EXPECT_TRUE(window->IsAdvancedMode());
@@ -552,13 +614,11 @@ TEST_F(CommandsTest, TheModeButtonsSwitchAndStoreTheMode)
     EXPECT_TRUE(window->advancedModeButton->IsDown());
     EXPECT_FALSE(window->simpleModeButton->IsDown());
 
-    window->simpleModeButton->HandleMouseDown();
-    window->simpleModeButton->HandleMouseUp();
+    Click(window->simpleModeButton);
     EXPECT_FALSE(window->IsAdvancedMode());
     // Pressing the simple button again writes the same mode again.
     std::filesystem::remove(TConfig::GetFilePath());
-    window->simpleModeButton->HandleMouseDown();
-    window->simpleModeButton->HandleMouseUp();
+    Click(window->simpleModeButton);
     EXPECT_NE(ReadConfig().find("<ADVANCED_MODE VALUE=\"FALSE\"/>"), std::string::npos);
     EXPECT_FALSE(window->advancedModeButton->IsDown());
     EXPECT_TRUE(window->simpleModeButton->IsDown());
@@ -630,10 +690,10 @@ TEST_F(CommandsTest, ManualTopicsShowTheirPagesInOneWindow)
     window->SetHelpParts(&help);
     window->ReshowManual();
     EXPECT_TRUE(help.log.empty());
-    window->relWaysHelpListener.HandleButtonPress(nullptr);
-    window->simpleWaysHelpListener.HandleButtonPress(nullptr);
-    window->motiveEditorHelpListener.HandleButtonPress(nullptr);
-    window->chordEditorHelpListener.HandleButtonPress(nullptr);
+    Click(window->relWaysHelpButton);
+    Click(window->simpleWaysHelpButton);
+    Click(window->notesHelpButton);
+    Click(window->chordsHelpButton);
     window->chapter2->trigger();
     window->tableOfContents->trigger();
     window->introduction->trigger();
@@ -662,10 +722,10 @@ TEST_F(CommandsTest, ANewDemonstrationEndsThePreviousOneFirst)
     ASSERT_TRUE(window->IsPlayEnabled());
     window->Demo2->trigger();
     EXPECT_FALSE(window->IsPlayEnabled());
-    window->howToSimpleWayListener.HandleButtonPress(nullptr);
-    window->howToRelWayListener.HandleButtonPress(nullptr);
-    window->howToPitchListener.HandleButtonPress(nullptr);
-    window->howToChordListener.HandleButtonPress(nullptr);
+    Click(window->howToSimpleWayButton);
+    Click(window->howToRelWayButton);
+    Click(window->howToNotesButton);
+    Click(window->howToChordsButton);
     window->Demo4->trigger();
     window->Demo3->trigger();
     window.reset();
@@ -711,10 +771,11 @@ TEST_F(CommandsTest, AboutClosesWithOkAndItsAddressOpensTheWebPage)
     EXPECT_EQ(about.windowTitle().toStdString(), "About");
     EXPECT_EQ(about.size(), QSize(171, 144));
     about.show();
-    QTest::mouseClick(about.Label5, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    delivered::Click(about.Label5);
     EXPECT_EQ(actions.commands, (std::vector<std::string>{"OpenWebSite"}));
     EXPECT_TRUE(about.isVisible());
-    about.okButton->click();
+    delivered::Click(about.okButton);
     EXPECT_EQ(about.result(), QDialog::Accepted);
     EXPECT_FALSE(about.isVisible());
     about.grab().save(QString::fromStdString(std::string(MORVANE_BUILD_DIR) + "/about.png"));
@@ -729,10 +790,13 @@ TEST_F(CommandsTest, NewBuildsThePeriodTheDialogLaysOutAndHarmonisesItsFirstMoti
         if (newDialog == nullptr)
             return static_cast<int>(QDialog::Rejected);
         newDialog->show();
+        if (!QTest::qWaitForWindowExposed(newDialog))
+            return static_cast<int>(QDialog::Rejected);
         // The fourth template, as the keyboard chooses it.
+        newDialog->templatesBox->setFocus();
         for (int i = 0; i < 3; ++i)
-            QTest::keyClick(newDialog->templatesBox, Qt::Key_Down);
-        newDialog->okButton->click();
+            delivered::Key(newDialog->templatesBox, Qt::Key_Down);
+        delivered::Click(newDialog->okButton);
         return newDialog->result();
     };
     parts.log.clear();

@@ -8,7 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include <QPointer>
+#include <QTimer>
+
 #include "chooser/chordcolumn.h"
+#include "chooser/floatingform.h"
 #include "chooser/models/variantmodel.h"
 #include "chooser/notecolumn.h"
 #include "chooser/variantview.h"
@@ -19,7 +23,9 @@
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "shell/service_doubles.h"
+#include "playback/forms/instrumentform.h"
 #include "support/chooser_fixture.h"
+#include "support/delivered_input.h"
 #include "support/fake_note_model.h"
 #include "support/fake_pointer.h"
 #include "support/glyph_sheet.h"
@@ -97,9 +103,10 @@ TEST_F(FloatingFormPart, NoteChooserOpensAuditionsCandidatesAndReleasesThePointe
     // Released without crossing, the chooser stays open for a press in the
     // right column, which writes and sounds the note.
     popup->HideVariants();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(part->GetControl()));
     const TPoint pressAt = ScreenAt(300, RowMiddle(20));
     pointer->SetCursorPos(pressAt.x, pressAt.y);
-    view->HandleMouseDown(ssLeft, 300, RowMiddle(20));
+    delivered::Press(view, QPoint(300, RowMiddle(20)));
     part->StopTimer();
     const auto& pitch = motive.key.GetPitchTable();
     EXPECT_EQ(NotesOn(CHANNEL_EDIT_MELODY), (std::vector<std::vector<int>>{{pitch[20], VELOCITY_EDIT_NOTE}}));
@@ -112,6 +119,7 @@ TEST_F(FloatingFormPart, NoteChooserOpensAuditionsCandidatesAndReleasesThePointe
     popup->ForwardMouseMove(ssLeft | ssCtrl, moveTo.x, moveTo.y);
     EXPECT_EQ(NotesOn(CHANNEL_EDIT_MELODY), (std::vector<std::vector<int>>{{pitch[22], VELOCITY_EDIT_NOTE}}));
 
+    delivered::Release(view, QPoint(260, RowMiddle(22)));
     view->Close();
     EXPECT_FALSE(part->GetControl()->isVisible());
     const TPoint screen = pointer->GetScreenSize();
@@ -140,17 +148,20 @@ TEST_F(FloatingFormPart, ChordEditingOpensChordColumns)
     EXPECT_EQ(pointer->GetClipCursor(), (TRect{0, 0, screen.x, screen.y}));
 }
 
-TEST_F(FloatingFormPart, WindowGoesWithItsOwnerOrWithThePart)
+TEST_F(FloatingFormPart, WindowGoesWithThePartNotWithItsOwner)
 {
-    // The owner going first takes the window; the part then deletes nothing.
+    // The window is no child of its owner: the owner going first leaves it
+    // standing, and the part deletes it.
     auto owner = std::make_unique<QWidget>();
     auto owned = CreateFloatingFormPart(owner.get(), &service, &actions);
-    EXPECT_EQ(owned->GetControl()->parentWidget(), owner.get());
+    QPointer<QWidget> window = owned->GetControl();
+    EXPECT_EQ(window->parentWidget(), nullptr);
     owner.reset();
-    EXPECT_EQ(owned->GetControl(), nullptr);
-    EXPECT_EQ(owned->GetVariantView(), nullptr);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_NE(owned->GetVariantView(), nullptr);
     owned->StopTimer();
     owned.reset();
+    EXPECT_TRUE(window.isNull());
 }
 
 namespace {
@@ -176,12 +187,117 @@ protected:
         MainWindowTest::TearDown();
     }
 
+    // The chooser's window and its close button.
+    QWidget* Chooser() { return window->floatingForm->GetControl(); }
+    TFlatButton* CloseButton() { return static_cast<TWMorvane*>(Chooser())->GetCloseButton(); }
+
+    // A plain click on the canvas as the user makes it: the chooser opens
+    // on the press and stays open after the release.
+    void ClickCanvas(TUMotiveCanvas* canvas, QPoint at)
+    {
+        const QPoint global = canvas->mapToGlobal(at);
+        pointer->SetCursorPos(global.x(), global.y());
+        delivered::Move(canvas, at);
+        delivered::Press(canvas, at);
+        delivered::Release(canvas, at);
+        window->floatingForm->StopTimer();
+    }
+
+    std::vector<TUMotiveSet*> Cells()
+    {
+        auto* strip = dynamic_cast<TPeriodPanel*>(window->periodPanel->GetControl());
+        return strip != nullptr ? strip->GetView().CollectMotiveCells() : std::vector<TUMotiveSet*>{};
+    }
+
     std::unique_ptr<TFakePointerService> pointer;
     TViewParts viewParts;
     std::unique_ptr<TMainWindow> window;
 };
 
+int PianoRollRowMiddle(int step)
+{
+    return TNoteVariantStrategy::GetRowTop(step) + 9;
+}
+
 } // namespace
+
+// A plain click leaves the chooser open and the main window disabled; the
+// chooser then takes the user's clicks, and its close button gives the main
+// window back. In simple mode the chooser is the piano roll, whose clicks
+// write notes.
+TEST_F(FloatingFormInMainWindow, TheChooserLeftOpenByAClickTakesClicksWhileTheMainWindowIsDisabled)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_FALSE(window->IsAdvancedMode());
+    const std::vector<TUMotiveSet*> cells = Cells();
+    ASSERT_GE(cells.size(), 2u);
+    TMotive* motive = cells[1]->GetMotive();
+    const std::size_t notesBefore = motive->notes.size();
+
+    ClickCanvas(cells[1]->GetCanvas(), QPoint(40, 60));
+    ASSERT_TRUE(Chooser()->isVisible());
+    EXPECT_FALSE(window->isEnabled());
+    TVariantView* view = window->floatingForm->GetVariantView();
+    ASSERT_TRUE(view->IsPianoRollMode());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Chooser()));
+
+    // A click on the first grid step writes a note of that row.
+    const QPoint cell(58 + 10, PianoRollRowMiddle(20));
+    delivered::Move(view, cell);
+    delivered::Click(view, cell);
+    ASSERT_EQ(motive->notes.size(), notesBefore + 1);
+    EXPECT_TRUE(std::any_of(motive->notes.begin(), motive->notes.end(),
+                            [](const TNote& note) { return note.pitch == 20; }));
+    Chooser()->grab().save(MORVANE_BUILD_DIR "/piano_roll_over_disabled_main_window.png");
+
+    delivered::Click(CloseButton());
+    EXPECT_FALSE(Chooser()->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+
+    // The chord chooser, left open the same way, closes the same way.
+    ClickCanvas(cells[1]->GetCanvas(), QPoint(40, 150));
+    ASSERT_TRUE(Chooser()->isVisible());
+    ASSERT_FALSE(view->IsPianoRollMode());
+    EXPECT_FALSE(window->isEnabled());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Chooser()));
+    delivered::Click(CloseButton());
+    EXPECT_FALSE(Chooser()->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+}
+
+// The instrument editor is modal; a click on its test canvas opens the
+// chooser and disables the editor, and the chooser is still the user's.
+TEST_F(FloatingFormInMainWindow, TheChooserOfTheModalEditorsTestCanvasTakesClicks)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    TInstrForm editor(window.get(), window.get(), "test set", window.get(), false);
+    bool shown = false;
+    bool editorDisabled = false;
+    bool closed = false;
+    bool editorEnabled = false;
+    QTimer::singleShot(0, &editor, [&] {
+        if (QTest::qWaitForWindowExposed(&editor)) {
+            ClickCanvas(editor.testCanvas, QPoint(40, 60));
+            shown = Chooser()->isVisible();
+            editorDisabled = !editor.isEnabled();
+            if (shown && QTest::qWaitForWindowExposed(Chooser())) {
+                delivered::Click(CloseButton());
+                closed = !Chooser()->isVisible();
+                editorEnabled = editor.isEnabled();
+            }
+        }
+        // Whatever happened, the editor's modal run ends here.
+        editor.reject();
+    });
+    editor.exec();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(editorDisabled);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(editorEnabled);
+    EXPECT_TRUE(window->isEnabled());
+}
 
 TEST_F(FloatingFormInMainWindow, APressInACanvasChordZoneOpensTheChordChooser)
 {
@@ -197,7 +313,7 @@ TEST_F(FloatingFormInMainWindow, APressInACanvasChordZoneOpensTheChordChooser)
     ASSERT_TRUE(motive->chords.empty());
     const QPoint at(40, 150);
     pointer->SetCursorPos(canvas->mapToGlobal(at).x(), canvas->mapToGlobal(at).y());
-    QTest::mousePress(canvas, Qt::LeftButton, {}, at);
+    delivered::Press(canvas, at);
     TVariantView* view = window->floatingForm->GetVariantView();
     ASSERT_NE(view, nullptr);
     window->floatingForm->StopTimer();
@@ -209,20 +325,25 @@ TEST_F(FloatingFormInMainWindow, APressInACanvasChordZoneOpensTheChordChooser)
 
     // Released without crossing, the chooser stays open; a press on the
     // first chord and a pass over its first voicing write it into the motive.
-    QTest::mouseRelease(canvas, Qt::LeftButton, {}, at);
+    delivered::Release(canvas, at);
+    EXPECT_FALSE(window->isEnabled());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Chooser()));
     const int n = static_cast<int>(right->GetCandidates().size());
     const int cellX = 239 + TChordVariantStrategy::GetCellX(0, 1) + 9;
     const int cellY = TChordVariantStrategy::GetCellY(0, n) + 15;
     const TPoint origin = view->GetScreenOrigin();
     pointer->SetCursorPos(origin.x + cellX, origin.y + cellY);
-    view->HandleMouseDown(ssLeft, cellX, cellY);
+    delivered::Press(view, QPoint(cellX, cellY));
     window->floatingForm->StopTimer();
     ASSERT_FALSE(right->GetSelection().voicingAreas.empty());
     const TRectWithCheck box = right->GetSelection().voicingAreas.front().first;
+    QPoint last;
     for (const int dx : {12, 4}) {
+        // The confinement holds the pointer back as it does on the screen.
         pointer->SetCursorPos(origin.x + 239 + box.left + dx, origin.y + box.top + 5);
         const TPoint now = pointer->GetCursorPos();
-        view->HandleMouseMove(ssLeft, now.x - origin.x, now.y - origin.y);
+        last = QPoint(now.x - origin.x, now.y - origin.y);
+        delivered::Move(view, last);
     }
     EXPECT_TRUE(right->GetSelection().voicingSelected);
     ASSERT_NE(right->GetSelection().hoveredChord, nullptr);
@@ -232,6 +353,6 @@ TEST_F(FloatingFormInMainWindow, APressInACanvasChordZoneOpensTheChordChooser)
     })) << "the chord stands in the canvas's motive";
     window->floatingForm->GetControl()->grab().save(MORVANE_BUILD_DIR "/floating_chord_chooser.png");
     window->grab().save(MORVANE_BUILD_DIR "/floating_chord_chooser_main.png");
-    view->HandleMouseUp(0, 0);
+    delivered::Release(view, last);
     view->Close();
 }

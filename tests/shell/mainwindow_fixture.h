@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/program_dir.h"
 #include "platform/midi_recording.h"
+#include "support/delivered_input.h"
 #include "support/glyph_sheet.h"
 #include "playback/forms/midideviceform.h"
 #include "shell/config.h"
@@ -74,7 +76,7 @@ protected:
 
     // Answers the next MIDI device chooser as a user would: picks the device
     // and presses OK, or presses Cancel for -1. Notes the device it showed
-    // selected when it opened.
+    // selected when it opened, and its note.
     void AnswerDeviceChooser(int choice)
     {
         auto* poll = new QTimer(qApp);
@@ -84,13 +86,20 @@ protected:
                 if (form == nullptr || !form->isVisible())
                     continue;
                 preselected.push_back(form->deviceList->currentIndex());
+                notesShown.push_back(form->deviceNote->isHidden() ? "" : form->deviceNote->text().toStdString());
                 poll->deleteLater();
                 poll->stop();
-                if (choice < 0) {
-                    form->cancelButton->click();
+                if (!QTest::qWaitForWindowExposed(form)) {
+                    ADD_FAILURE() << "the device chooser did not show";
+                    form->reject();
+                } else if (choice < 0) {
+                    delivered::Click(form->cancelButton);
                 } else {
-                    form->deviceList->setCurrentIndex(choice);
-                    form->okButton->click();
+                    form->deviceList->setFocus();
+                    delivered::Key(form->deviceList, Qt::Key_Home);
+                    for (int i = 0; i < choice; ++i)
+                        delivered::Key(form->deviceList, Qt::Key_Down);
+                    delivered::Click(form->okButton);
                 }
                 return;
             }
@@ -102,5 +111,7 @@ protected:
     TFakeParts parts;
     std::vector<std::string> messages;
     std::vector<int> preselected;
+    // The note under the device list, empty when it was hidden.
+    std::vector<std::string> notesShown;
     TMessageBoxHandler previousHandler;
 };

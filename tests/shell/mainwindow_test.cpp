@@ -247,6 +247,22 @@ TEST_F(MainWindowTest, ADeviceChosenAfterAFailureIsOpenedAndStored)
     EXPECT_EQ(MessagesOf(recorder).front(), GM_SYSTEM_ON);
 }
 
+// A machine without a sound output: every start says that the device does
+// not open, offers the chooser, whose note says why, and says it again when
+// the user keeps the device.
+TEST_F(MainWindowTest, WithoutASoundOutputTheChooserSaysWhyTheSynthesizerIsSilent)
+{
+    WriteConfig(0, "");
+    const std::string reason = "No sound output was found (tried PulseAudio, ALSA and SDL2).";
+    recorder.SetOpenFails(0, true, reason);
+    AnswerDeviceChooser(0);
+    TMainWindow window(&parts);
+    WaitForMidiDevice(window);
+    EXPECT_EQ(messages, (std::vector<std::string>(2, "Error|Cannot open MIDI output device.")));
+    EXPECT_EQ(notesShown, (std::vector<std::string>{"Synth: " + reason}));
+    EXPECT_EQ(window.GetPlayer()->GetDeviceNumber(), -1);
+}
+
 TEST_F(MainWindowTest, AChosenDeviceThatFailsTooLeavesTheProgramSilent)
 {
     WriteConfig(1, "");
@@ -341,7 +357,9 @@ TEST_F(MainWindowTest, DocumentsSavedAndOpenedForTheDemonstrations)
     std::ofstream(path, std::ios::binary) << "<PERIOD><SENTENCE>";
     EXPECT_FALSE(window.OpenDocumentFrom(path));
     EXPECT_EQ(messages, (std::vector<std::string>{"Error|Unable to open file\n" + path}));
-    EXPECT_EQ(window.windowTitle().toStdString(), "The Morvane 3.2 - Untitled");
+    // The document that was open stays, under its title.
+    EXPECT_EQ(window.windowTitle().toStdString(), "The Morvane 3.2 - " + path);
+    EXPECT_EQ(window.GetPeriodData()->GetTempo(), 120);
     EXPECT_EQ(window.GetPeriodData()->sentences.size(), 2u);
 
     const std::string unwritable = GetProgramDir() + "no such folder/piece.ptt";

@@ -17,6 +17,7 @@
 #include "playback/forms/listbox.h"
 #include "shell/newdialog.h"
 #include "shell/service_doubles.h"
+#include "support/delivered_input.h"
 #include "support/glyph_sheet.h"
 #include "views/keypanel.h"
 #include "views/resources.h"
@@ -334,12 +335,48 @@ TEST_F(NewDialog, ThreeEighthsOfferTheUpbeatsOfAShortMeasure)
                                         "Quarter and Sixteenth"}));
     EXPECT_EQ(dialog->GetUpbeatDuration(), 60);
 
-    // Typed text that names no meter leaves the meter the upbeats were
-    // offered for.
-    dialog->measureBox->setEditText("5/4");
-    PressKey(dialog->measureBox, Qt::Key_Return);
+    // Typing that names no meter leaves the meter the upbeats were offered
+    // for.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->measureBox->setFocus();
+    delivered::Keys(dialog->measureBox, "5/4");
+    EXPECT_EQ(dialog->measureBox->currentText().toStdString(), "3/8");
     EXPECT_EQ(dialog->GetMeasure().beats, 3);
     EXPECT_EQ(dialog->GetMeasure().beatValue, 60);
+}
+
+// Only four meters exist: the meter box is a plain list. Keys typed into it
+// choose a meter by its first characters and leave no text of their own, so
+// Return accepts the dialog with the meter the box shows.
+TEST_F(NewDialog, TypingInTheMeterBoxChoosesAMeterThatReturnAccepts)
+{
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+        int beats;
+        int beatValue;
+    } cases[] = {
+        {"3/8", "3/8", 3, 60},
+        {"2/8", "2/8", 2, 60},
+        {"5/4", "2/4", 2, 120},
+        {"7", "2/4", 2, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialog = std::make_unique<TNewDialog>(nullptr, &service, &actions, false);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        EXPECT_FALSE(dialog->measureBox->isEditable());
+        dialog->measureBox->setFocus();
+        delivered::Keys(dialog->measureBox, c.typed);
+        EXPECT_EQ(dialog->measureBox->currentText().toStdString(), c.shown);
+        delivered::Key(dialog->measureBox, Qt::Key_Return);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->GetMeasure().beats, c.beats);
+        EXPECT_EQ(dialog->GetMeasure().beatValue, c.beatValue);
+    }
 }
 
 TEST_F(NewDialog, HelpAndTheManual)

@@ -11,6 +11,7 @@
 #include "views/glyphdrawing.h"
 #include "views/umotivecanvas.h"
 #include "views/resources.h"
+#include "support/delivered_input.h"
 #include "support/glyph_sheet.h"
 #include "shell/service_doubles.h"
 
@@ -241,12 +242,16 @@ TEST_F(Buttons, AFlatButtonShowsTheGlyphOfItsState)
         button.show();
         button.setEnabled(c.enabled);
         button.SetChecked(c.latched);
+        const QPoint middle = delivered::Centre(&button);
         if (c.hovered)
-            button.HandleMouseMove();
+            delivered::Move(&button, middle);
         if (c.pressed)
-            button.HandleMouseDown(Qt::LeftButton);
+            delivered::Press(&button, middle);
         EXPECT_EQ(button.Canvas().GetPixel(0, 0), c.corner);
         EXPECT_TRUE(ShowsGlyph(button.Canvas(), 4 + c.glyphOffset, 4 + c.glyphOffset, c.shown));
+        if (c.pressed)
+            delivered::Release(&button, middle);
+        delivered::Move(&owner, QPoint(150, 80));
     }
 
     TFlatGroup group;
@@ -255,16 +260,21 @@ TEST_F(Buttons, AFlatButtonShowsTheGlyphOfItsState)
     disabled.setGeometry(0, 0, 28, 28);
     disabled.show();
     disabled.setEnabled(false);
-    disabled.HandleMouseMove();
-    disabled.HandleMouseDown(Qt::LeftButton);
+    disabled.Paint();
+    // A disabled button takes neither the pointer nor a press.
+    const QPoint middle = delivered::Centre(&disabled);
+    delivered::Move(&disabled, middle);
+    delivered::Click(&disabled);
+    EXPECT_FALSE(disabled.IsHovered());
     EXPECT_EQ(disabled.Canvas().GetPixel(0, 0), FACE_COLOR);
     EXPECT_TRUE(ShowsGlyph(disabled.Canvas(), 4, 4, DISABLED_GLYPH));
     disabled.setEnabled(true);
-    disabled.Paint();
+    delivered::Press(&disabled, middle);
     EXPECT_TRUE(ShowsGlyph(disabled.Canvas(), 5, 5, NORMAL_GLYPH)) << "its down look is the normal glyph";
 
     disabled.SetGlyph(DOWN_GLYPH);
     EXPECT_TRUE(ShowsGlyph(disabled.Canvas(), 5, 5, DOWN_GLYPH));
+    delivered::Release(&disabled, middle);
 }
 
 TEST_F(Buttons, AFlatButtonWithoutAGroupStillTakesTheHover)

@@ -17,6 +17,7 @@
 #include "platform/random.h"
 #include "playback/motiveplayer.h"
 #include "shell/service_doubles.h"
+#include "support/delivered_input.h"
 #include "support/glyph_sheet.h"
 #include "platform/gui/drag.h"
 #include "views/chordchoice.h"
@@ -263,7 +264,7 @@ TEST_F(EffectPanels, HolderLayoutFollowsTheMeter)
 TEST_F(EffectPanels, PeriodSettingsEmptyTheResultsAndTheirHistories)
 {
     Drop(VARIATION, MakeMotive(C_MAJOR, TWO_FOUR, 0, {{0, 20, 120}, {120, 22, 120}}));
-    Panel(VARIATION).HandleButtonPress(Panel(VARIATION).GetMoreButton());
+    delivered::Click(Panel(VARIATION).GetMoreButton());
     ASSERT_FALSE(Panel(VARIATION).GetHolder(0)->canvas->GetHistory().empty());
     UsePeriod(G_MINOR, THREE_FOUR, 60);
     for (TRawPanel* holder : holders) {
@@ -323,14 +324,14 @@ TEST_F(EffectPanels, PlayQueuesOnlyResultsWithNotesInOrder)
     // A one-note source leaves the piece results empty.
     Drop(PIECE, MakeMotive(C_MAJOR, TWO_FOUR, 0, {{0, 20, 120}}));
     TEffectMotivePanel& piece = Panel(PIECE);
-    piece.HandleButtonPress(piece.GetPlayButton(0));
-    piece.HandleButtonPress(piece.GetPlayAllButton());
+    delivered::Click(piece.GetPlayButton(0));
+    delivered::Click(piece.GetPlayAllButton());
     EXPECT_TRUE(player.CopySchedule().empty());
 
     Drop(REPEAT, MakeMotive(C_MAJOR, TWO_FOUR, 0, {{0, 20, 120}}));
     TEffectMotivePanel& repeat = Panel(REPEAT);
     repeat.GetHolder(1)->ClearNotes();
-    repeat.HandleButtonPress(repeat.GetPlayAllButton());
+    delivered::Click(repeat.GetPlayAllButton());
     std::vector<TMotivePlayerListener*> order;
     for (const TPlayUnit& unit : player.CopySchedule())
         if (unit.listener != nullptr && (order.empty() || order.back() != unit.listener))
@@ -358,7 +359,7 @@ TEST_F(EffectPanels, MoreStoresTheShownResultsThenShowsNewOnes)
         std::vector<TMotive> before;
         for (int i = 0; i < RESULT_COUNT; ++i)
             before.push_back(Result(panel, i));
-        Panel(panel).HandleButtonPress(Panel(panel).GetMoreButton());
+        delivered::Click(Panel(panel).GetMoreButton());
         for (int i = 0; i < RESULT_COUNT; ++i) {
             const auto& history = Panel(panel).GetHolder(i)->canvas->GetHistory();
             ASSERT_FALSE(history.empty());

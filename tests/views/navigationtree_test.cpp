@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/messagebundle.h"
+#include "support/delivered_input.h"
 #include "support/glyph_sheet.h"
 #include "views/glyphdrawing.h"
 #include "views/navigationtree.h"
@@ -282,7 +283,12 @@ TEST_F(NavigationTree, AClickWithoutANodeOrListenerReportsNothing)
 {
     TStripOutline outline = DefaultPeriod();
     tree->Rebuild(&outline);
-    tree->HandleSelectionChange();
+    // A click below the last node.
+    QWidget* viewport = tree->viewport();
+    delivered::SendMouse(viewport, QEvent::MouseButtonPress, QPoint(5, viewport->height() - 3), Qt::LeftButton,
+                         Qt::LeftButton);
+    delivered::SendMouse(viewport, QEvent::MouseButtonRelease, QPoint(5, viewport->height() - 3), Qt::LeftButton,
+                         Qt::NoButton);
     EXPECT_TRUE(listener.positions.empty());
 
     tree->SetListener(nullptr);

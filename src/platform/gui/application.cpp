@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/gui/pointer.h"
 #include "platform/gui/ui_thread.h"
 #include "platform/message_box.h"
 
@@ -28,6 +29,9 @@ TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(APPLICATION_TITLE);
+    // The platform's Qt objects belong to this thread: they are made here,
+    // before any worker thread can be the first to reach them.
+    GetPointerService();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -6,7 +6,8 @@
 
 // The application object. An exception that reaches the event loop from a
 // handler is shown in a message box and the loop goes on; any other thrown
-// object is shown as an exception with an empty message.
+// object is shown as an exception with an empty message. It makes the
+// platform's Qt objects (the pointer service) on its own thread.
 class TApplication : public QApplication
 {
 public:

@@ -36,7 +36,9 @@ private:
 };
 
 // The service in use: the real pointer through Qt unless a test installed
-// another.
+// another. The real one is made by the application object on the
+// user-interface thread, and is used there only: a worker thread reaches it
+// through its Synchronize.
 TPointerService& GetPointerService();
 // Installs a service for tests (not owned); null restores the real one.
 void SetPointerServiceForTests(TPointerService* service);

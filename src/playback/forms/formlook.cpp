@@ -2,12 +2,11 @@
 
 #include <QDialog>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QScreen>
 
 #include "platform/gui/canvas.h"
+#include "platform/gui/windows.h"
 #include "views/buttons.h"
 
 void SetUpFixedDialog(QDialog* dialog, QWidget* owner, int clientWidth, int clientHeight, const std::string& caption)
@@ -18,12 +17,7 @@ void SetUpFixedDialog(QDialog* dialog, QWidget* owner, int clientWidth, int clie
     dialog->setFont(MakeFixedFont(8, false));
     dialog->setFixedSize(clientWidth, clientHeight);
     SetFaceColor(dialog);
-    QPoint centre;
-    if (owner != nullptr)
-        centre = owner->window()->frameGeometry().center();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        centre = screen->availableGeometry().center();
-    dialog->move(centre - dialog->rect().center());
+    CentreInsideScreen(dialog, owner);
 }
 
 void PlaceLabel(QLabel* label, int left, int top, int room)

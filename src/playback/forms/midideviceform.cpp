@@ -3,31 +3,74 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "platform/midi_out.h"
 #include "playback/forms/formlook.h"
 
+namespace {
+
+constexpr int CLIENT_WIDTH = 167;
+constexpr int CLIENT_HEIGHT = 81;
+constexpr int MARGIN = 5;
+constexpr int LIST_TOP = 24;
+constexpr int LIST_WIDTH = 157;
+constexpr int LIST_HEIGHT = 21;
+constexpr int BUTTON_TOP = 51;
+constexpr int NOTE_GAP = 6;
+constexpr char CAPTION[] = "MIDI Devices";
+
+} // namespace
+
 TMidiForm::TMidiForm(QWidget* owner, const TMessageBundle* bundle, int currentDevice)
     : QDialog(owner),
       Label1(new QLabel("Select output port:", this)),
       deviceList(new QComboBox(this)),
+      deviceNote(new QLabel(this)),
       okButton(new QPushButton("OK", this)),
       cancelButton(new QPushButton("Cancel", this)),
       messageBundle(bundle)
 {
     // Centred on the desktop, whoever owns it.
-    SetUpFixedDialog(this, nullptr, 167, 81, "MIDI Devices");
-    PlaceLabel(Label1, 5, 5, 157);
-    deviceList->setGeometry(5, 24, 157, 21);
+    SetUpFixedDialog(this, nullptr, CLIENT_WIDTH, CLIENT_HEIGHT, CAPTION);
+    PlaceLabel(Label1, MARGIN, MARGIN, LIST_WIDTH);
+    deviceList->setGeometry(MARGIN, LIST_TOP, LIST_WIDTH, LIST_HEIGHT);
     deviceList->setEditable(false);
-    okButton->setGeometry(5, 51, 75, 25);
+    deviceNote->setWordWrap(true);
+    deviceNote->hide();
+    okButton->setGeometry(MARGIN, BUTTON_TOP, 75, 25);
     okButton->setDefault(true);
-    cancelButton->setGeometry(87, 51, 75, 25);
+    cancelButton->setGeometry(87, BUTTON_TOP, 75, 25);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     FillDeviceList(currentDevice);
+    ShowDevicesInFull();
+}
+
+void TMidiForm::ShowDevicesInFull()
+{
+    QStringList notes;
+    for (int number = 0; number < deviceList->count(); ++number) {
+        const std::string failure = GetMidiSystem().DescribeOpenFailure(number);
+        if (!failure.empty())
+            notes.push_back(deviceList->itemText(number) + ": " + QString::fromStdString(failure));
+    }
+    deviceList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int listWidth = std::max(LIST_WIDTH, deviceList->sizeHint().width());
+    deviceList->resize(listWidth, LIST_HEIGHT);
+    int buttonTop = BUTTON_TOP;
+    if (!notes.empty()) {
+        deviceNote->setText(notes.join("\n"));
+        const int noteHeight = deviceNote->heightForWidth(listWidth);
+        deviceNote->setGeometry(MARGIN, BUTTON_TOP, listWidth, noteHeight);
+        deviceNote->show();
+        buttonTop += noteHeight + NOTE_GAP;
+    }
+    okButton->move(okButton->x(), buttonTop);
+    cancelButton->move(cancelButton->x(), buttonTop);
+    SetUpFixedDialog(this, nullptr, listWidth + 2 * MARGIN, CLIENT_HEIGHT + buttonTop - BUTTON_TOP, CAPTION);
 }
 
 void TMidiForm::FillDeviceList(int currentDevice)

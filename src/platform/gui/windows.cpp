@@ -1,0 +1,80 @@
+#include "platform/gui/windows.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+namespace {
+
+// Watches its window's Show event, which comes after the window system's
+// window is made and before it is mapped.
+class TOwnerLink : public QObject
+{
+public:
+    TOwnerLink(QWidget* window, QWidget* owner) : QObject(window), window(window), owner(owner)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window && event->type() == QEvent::Show)
+            StandAbove();
+        return false;
+    }
+
+private:
+    void StandAbove()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* below = modal != nullptr && modal != window ? modal : owner.data();
+        QWindow* handle = window->windowHandle();
+        QWindow* belowHandle = below != nullptr ? below->window()->windowHandle() : nullptr;
+        if (handle != nullptr && belowHandle != handle)
+            handle->setTransientParent(belowHandle);
+    }
+
+    QWidget* window;
+    QPointer<QWidget> owner;
+};
+
+// The frame around the window's client area; none before the window system
+// has framed it.
+QMargins FrameOf(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+int ClampStart(int start, int length, int areaStart, int areaLength)
+{
+    return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+}
+
+} // namespace
+
+void KeepAboveOwner(QWidget* window, QWidget* owner)
+{
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+    new TOwnerLink(window, owner);
+}
+
+void CentreInsideScreen(QWidget* window, const QWidget* owner)
+{
+    const QScreen* screen = owner != nullptr ? owner->window()->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QMargins frame = window->isVisible() || owner == nullptr ? FrameOf(window) : FrameOf(owner->window());
+    const QRect area = screen->availableGeometry();
+    const QSize outer = window->size().grownBy(frame);
+    const QPoint centre = owner != nullptr ? owner->window()->frameGeometry().center() : area.center();
+    window->move(ClampStart(centre.x() - outer.width() / 2, outer.width(), area.left(), area.width()),
+                 ClampStart(centre.y() - outer.height() / 2, outer.height(), area.top(), area.height()));
+}

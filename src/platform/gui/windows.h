@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+// Makes the window one that stays usable while the window it belongs to is
+// disabled. Qt disables a disabled widget's child windows too, so the window
+// has no Qt parent, and whoever made it deletes it. Each time it is shown it
+// becomes the transient window of the modal dialog open at that moment, or of
+// the owner's window when none is: it stays above that window, and the modal
+// dialog does not block it. It never keeps the program running by itself.
+void KeepAboveOwner(QWidget* window, QWidget* owner);
+
+// Centres the window, about to be shown, on its owner's window (on the
+// primary screen's available area without an owner), as far as the available
+// area of the screen allows: it lies wholly inside that area, and one larger
+// than the area keeps its top-left corner, with its caption and menu bar,
+// inside. A window not shown yet is taken to get a frame like its owner's.
+void CentreInsideScreen(QWidget* window, const QWidget* owner);
