@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <limits>
 #include <map>
 #include <memory>
@@ -49,8 +48,11 @@ std::string NameOf(const QWidget* control)
     return control == nullptr ? "none" : control->objectName().toStdString();
 }
 
-// What a run did, in order, from both threads. A key can be pressed right
-// after one entry, before the demonstration goes on.
+// What a run did, in order. The demonstration operates the controls, the
+// services and the pointer on the user-interface thread while its own
+// thread waits, and arms the wait for a playback from its own thread
+// between two such steps. A key is pressed right after an entry of the
+// user-interface thread, before the demonstration goes on.
 class TTrace
 {
 public:
@@ -64,8 +66,10 @@ public:
             entries.push_back(std::move(entry));
             index = entries.size() - 1;
         }
-        if (index == keyAfter)
-            PressKey();
+        if (index != keyAfter)
+            return;
+        EXPECT_TRUE(IsUiThread());
+        QTest::keyClick(keyTarget, Qt::Key_Space);
     }
     std::vector<std::string> Entries()
     {
@@ -74,21 +78,6 @@ public:
     }
 
 private:
-    void PressKey()
-    {
-        if (IsUiThread()) {
-            QTest::keyClick(keyTarget, Qt::Key_Space);
-            return;
-        }
-        // The demonstration thread waits until the key has been pressed.
-        std::promise<void> pressed;
-        PostToUiThread([&] {
-            QTest::keyClick(keyTarget, Qt::Key_Space);
-            pressed.set_value();
-        });
-        pressed.get_future().wait();
-    }
-
     QWidget* keyTarget;
     std::size_t keyAfter;
     std::mutex mutex;
