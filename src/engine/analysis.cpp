@@ -50,30 +50,25 @@ private:
     int stored = 0;
 };
 
-// Interval classes of a distance in staff steps.
-int ClassA(int distance)
+// Interval classes of a distance in staff steps: the class of no distance,
+// 1 up to the largest small distance, 2 up to 5 steps, 3 beyond. The chord
+// move and the two-non-chord figure use class A, the figures with a leap
+// class B, the pairs of an unrecognised group class F.
+struct TIntervalClasses
 {
-    if (distance == 0)
-        return 0;
-    if (distance <= 3)
-        return 1;
-    return distance <= 5 ? 2 : 3;
-}
+    int unison;
+    int smallUpTo;
+};
 
-int ClassB(int distance)
-{
-    if (distance == 0)
-        return 3;
-    if (distance <= 2)
-        return 1;
-    return distance <= 5 ? 2 : 3;
-}
+constexpr TIntervalClasses CLASS_A{0, 3};
+constexpr TIntervalClasses CLASS_B{3, 2};
+constexpr TIntervalClasses CLASS_F{0, 2};
 
-int ClassF(int distance)
+int ClassOf(const TIntervalClasses& classes, int distance)
 {
     if (distance == 0)
-        return 0;
-    if (distance <= 2)
+        return classes.unison;
+    if (distance <= classes.smallUpTo)
         return 1;
     return distance <= 5 ? 2 : 3;
 }
@@ -125,7 +120,7 @@ bool RecogniseChordMove(const TGroupView& g, const TTurnVector&, TTurnRoundWithD
         return false;
     turn.kind = TURN_CHORD_MOVE;
     turn.dir1 = g.p[1] >= g.p[0];
-    turn.count = g.chord ? g.ChordTonesBetween(0, 1) : ClassA(g.Distance(0, 1));
+    turn.count = g.chord ? g.ChordTonesBetween(0, 1) : ClassOf(CLASS_A, g.Distance(0, 1));
     return true;
 }
 
@@ -163,7 +158,7 @@ bool RecogniseTwoNonChord(const TGroupView& g, const TTurnVector&, TTurnRoundWit
     turn.dir1 = g.Up(0, 1);
     turn.dir2 = g.Up(1, 2);
     turn.dir3 = g.n == 4 ? g.Up(2, 3) : true;
-    turn.count = g.chord ? g.NonChordStepsBetween(1, 2) : ClassA(g.Distance(1, 2));
+    turn.count = g.chord ? g.NonChordStepsBetween(1, 2) : ClassOf(CLASS_A, g.Distance(1, 2));
     return true;
 }
 
@@ -177,7 +172,7 @@ bool RecogniseLeapNonChord(const TGroupView& g, const TTurnVector&, TTurnRoundWi
     turn.dir1 = g.Up(0, 1);
     // Without its resolving note the figure counts as turning against the leap.
     turn.dir2 = g.n == 3 ? g.Up(1, 2) : !turn.dir1;
-    turn.count = g.chord ? g.NonChordStepsBetween(0, 1) : ClassB(g.Distance(0, 1));
+    turn.count = g.chord ? g.NonChordStepsBetween(0, 1) : ClassOf(CLASS_B, g.Distance(0, 1));
     return true;
 }
 
@@ -188,7 +183,7 @@ bool RecogniseStepLeap(const TGroupView& g, const TTurnVector&, TTurnRoundWithDi
     turn.kind = TURN_STEP_LEAP;
     turn.dir1 = g.Up(0, 1);
     turn.dir2 = g.Up(1, 2);
-    turn.count = g.chord ? g.ChordTonesBetween(1, 2) : ClassB(g.Distance(1, 2));
+    turn.count = g.chord ? g.ChordTonesBetween(1, 2) : ClassOf(CLASS_B, g.Distance(1, 2));
     return true;
 }
 
@@ -205,7 +200,7 @@ void AppendPairMoves(const TTurnVector& group, TTurnWithDirVector& turns)
     for (std::size_t i = 1; i < group.size(); ++i) {
         TTurnRoundWithDir turn(TURN_CHORD_MOVE);
         turn.dir1 = group[i].pitch >= group[i - 1].pitch;
-        turn.count = ClassF(std::abs(group[i].pitch - group[i - 1].pitch));
+        turn.count = ClassOf(CLASS_F, std::abs(group[i].pitch - group[i - 1].pitch));
         turns.push_back(turn);
     }
 }

@@ -150,5 +150,14 @@ private:
     static const TNote& NoteBefore(const TTurnVector& before, std::size_t i);
     // p0 is a chord tone from which a figure can start inside the measure.
     bool IsOpening(const TTurnVector& before) const;
+    // The start the figure collectors share: nothing after a rest or a
+    // missing note; from an opening p0 the figure begins with the non-chord
+    // tones around it, a step away or, for a leap, past the next chord tone.
+    // True when the collector goes on with its own rule.
+    bool PastOpening(const TTurnVector& before, const TChord& chord, variant_set& candidates, bool leap);
+    // The n-th chord tone (or non-chord tone) above and below the note, in
+    // the directions chosen; with stepOnly only one that lies a step away.
+    void AddAround(const TChord& chord, const TNote& note, variant_set& candidates, bool chordTone, int index,
+                   bool above, bool below, int n, bool stepOnly);
     void Add(variant_set& candidates, int pitch, bool chordTone, int index) const;
 };

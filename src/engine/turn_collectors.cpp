@@ -61,46 +61,36 @@ bool TScheme::IsStepFromChordTone(const TTurnVector& before) const
     return p1.isChordNote && std::abs(Distance(p1, NoteBefore(before, 0))) == 1;
 }
 
-void TScheme::AddChordTonesAround(const TChord& chord, const TNote& note, variant_set& candidates, int index,
-                                  bool above, bool below, int n)
+void TScheme::AddAround(const TChord& chord, const TNote& note, variant_set& candidates, bool chordTone, int index,
+                        bool above, bool below, int n, bool stepOnly)
 {
     if (!IsReal(note))
         return;
     for (bool upward : {true, false}) {
         if (!(upward ? above : below))
             continue;
-        const int tone = StepBeyond(chord, *key, note.pitch, n, true, upward);
-        if (IsPitchInRange(tone))
-            Add(candidates, tone, true, index);
+        const int tone = StepBeyond(chord, *key, note.pitch, n, chordTone, upward);
+        if (IsPitchInRange(tone) && (!stepOnly || std::abs(tone - note.pitch) == 1))
+            Add(candidates, tone, chordTone, chordTone ? index : -1);
     }
+}
+
+void TScheme::AddChordTonesAround(const TChord& chord, const TNote& note, variant_set& candidates, int index,
+                                  bool above, bool below, int n)
+{
+    AddAround(chord, note, candidates, true, index, above, below, n, false);
 }
 
 void TScheme::AddStepChordTones(const TChord& chord, const TNote& note, variant_set& candidates, int index,
                                 bool above, bool below, int n)
 {
-    if (!IsReal(note))
-        return;
-    for (bool upward : {true, false}) {
-        if (!(upward ? above : below))
-            continue;
-        const int tone = StepBeyond(chord, *key, note.pitch, n, true, upward);
-        if (IsPitchInRange(tone) && std::abs(tone - note.pitch) == 1)
-            Add(candidates, tone, true, index);
-    }
+    AddAround(chord, note, candidates, true, index, above, below, n, true);
 }
 
 void TScheme::AddStepNonChordTones(const TChord& chord, const TNote& note, variant_set& candidates, bool above,
                                    bool below)
 {
-    if (!IsReal(note))
-        return;
-    for (bool upward : {true, false}) {
-        if (!(upward ? above : below))
-            continue;
-        const int step = StepBeyond(chord, *key, note.pitch, 1, false, upward);
-        if (IsPitchInRange(step) && std::abs(step - note.pitch) == 1)
-            Add(candidates, step, false, -1);
-    }
+    AddAround(chord, note, candidates, false, -1, above, below, 1, true);
 }
 
 // Leaps past chord tones: n times the next non-chord tone, then the chord
@@ -164,18 +154,27 @@ bool TScheme::IsOpening(const TTurnVector& before) const
     return NoteBefore(before, 0).isChordNote && !EndsAtBarLine(before);
 }
 
-void TScheme::CollectNeighbour(const TTurnVector& before, const TChord& chord, variant_set& candidates, int index)
+bool TScheme::PastOpening(const TTurnVector& before, const TChord& chord, variant_set& candidates, bool leap)
 {
     const TNote& p0 = NoteBefore(before, 0);
     if (!IsReal(p0))
-        return;
-    if (IsOpening(before)) {
+        return false;
+    if (!IsOpening(before))
+        return true;
+    if (leap)
+        AddLeapNonChordTones(chord, p0, candidates, true, true, 2);
+    else
         AddStepNonChordTones(chord, p0, candidates, true, true);
-    } else if (IsStepFromChordTone(before)) {
-        // Back to the chord tone the figure left.
-        const bool rising = IsRisingInto(before);
-        AddStepChordTones(chord, p0, candidates, index, !rising, rising, 1);
-    }
+    return false;
+}
+
+void TScheme::CollectNeighbour(const TTurnVector& before, const TChord& chord, variant_set& candidates, int index)
+{
+    if (!PastOpening(before, chord, candidates, false) || !IsStepFromChordTone(before))
+        return;
+    // Back to the chord tone the figure left.
+    const bool rising = IsRisingInto(before);
+    AddStepChordTones(chord, NoteBefore(before, 0), candidates, index, !rising, rising, 1);
 }
 
 void TScheme::CollectStepRun(const TTurnVector& before, const TChord& chord, variant_set& candidates, int index)
@@ -183,12 +182,8 @@ void TScheme::CollectStepRun(const TTurnVector& before, const TChord& chord, var
     const TNote& p0 = NoteBefore(before, 0);
     const TNote& p1 = NoteBefore(before, 1);
     const TNote& p2 = NoteBefore(before, 2);
-    if (!IsReal(p0))
+    if (!PastOpening(before, chord, candidates, false))
         return;
-    if (IsOpening(before)) {
-        AddStepNonChordTones(chord, p0, candidates, true, true);
-        return;
-    }
     if (!IsReal(p1) || std::abs(Distance(p0, p1)) != 1)
         return;
     const bool runGoesOn =
@@ -209,13 +204,7 @@ void TScheme::CollectTwoNonChord(const TTurnVector& before, const TChord& chord,
     const TNote& p0 = NoteBefore(before, 0);
     const TNote& p1 = NoteBefore(before, 1);
     const TNote& p2 = NoteBefore(before, 2);
-    if (!IsReal(p0))
-        return;
-    if (IsOpening(before)) {
-        AddStepNonChordTones(chord, p0, candidates, true, true);
-        return;
-    }
-    if (!IsReal(p1))
+    if (!PastOpening(before, chord, candidates, false) || !IsReal(p1))
         return;
     const bool firstNonChord = p1.isChordNote && !p0.isChordNote && IsStepFromChordTone(before);
     const bool rising = IsRisingInto(before);
@@ -235,21 +224,12 @@ void TScheme::CollectLeapNonChord(const TTurnVector& before, const TChord& chord
 {
     const TNote& p0 = NoteBefore(before, 0);
     const TNote& p1 = NoteBefore(before, 1);
-    if (!IsReal(p0))
-        return;
-    if (IsOpening(before))
-        AddLeapNonChordTones(chord, p0, candidates, true, true, 2);
-    else if (p1.isChordNote && std::abs(Distance(p1, p0)) != 1)
+    if (PastOpening(before, chord, candidates, true) && p1.isChordNote && std::abs(Distance(p1, p0)) != 1)
         AddStepChordTones(chord, p0, candidates, index, true, true, 1);
 }
 
 void TScheme::CollectStepLeap(const TTurnVector& before, const TChord& chord, variant_set& candidates, int index)
 {
-    const TNote& p0 = NoteBefore(before, 0);
-    if (!IsReal(p0))
-        return;
-    if (IsOpening(before))
-        AddStepNonChordTones(chord, p0, candidates, true, true);
-    else if (IsStepFromChordTone(before))
-        AddChordTonesAround(chord, p0, candidates, index, true, true, 2);
+    if (PastOpening(before, chord, candidates, false) && IsStepFromChordTone(before))
+        AddChordTonesAround(chord, NoteBefore(before, 0), candidates, index, true, true, 2);
 }

@@ -24,6 +24,38 @@ void TScriptedDemonstration::Page(const std::string& page)
     Synchronize(&TScriptedDemonstration::ShowOverlayPage);
 }
 
+bool TScriptedDemonstration::HoldThenCheck(int n)
+{
+    HoldCursor(n);
+    return Check();
+}
+
+bool TScriptedDemonstration::CheckedHold(int n)
+{
+    return Check() && HoldThenCheck(n);
+}
+
+bool TScriptedDemonstration::Show(const std::string& page, int n)
+{
+    Page(page);
+    return HoldThenCheck(n);
+}
+
+bool TScriptedDemonstration::AimAndHold(QWidget* control, int n)
+{
+    AimAtControlCentre(control);
+    return CheckedHold(n);
+}
+
+bool TScriptedDemonstration::Grab(QWidget* handle, int n)
+{
+    if (!AimAndHold(handle, n))
+        return false;
+    DragBegins();
+    HoldCursor(100);
+    return true;
+}
+
 bool TScriptedDemonstration::Fetch(int index, void (TDynamicHelpThread::*step)())
 {
     cellIndex = index;
@@ -79,23 +111,14 @@ bool TScriptedDemonstration::Script(const std::string& script, int x, int y, boo
     return loaded || Abort();
 }
 
-void TScriptedDemonstration::PressPlayPanel(int n)
+void TScriptedDemonstration::Press(TMouseTarget target, int n)
 {
     // Armed before the press, so that a playback shorter than the hold is
     // not missed.
     ArmPlaybackWait();
-    Synchronize(&TScriptedDemonstration::SendPlayPanelMouseDown);
+    SynchronizeMouse(target, TMouseAction::Down);
     HoldCursor(n);
-    Synchronize(&TScriptedDemonstration::SendPlayPanelMouseUp);
-    WaitForPlaybackEnd();
-}
-
-void TScriptedDemonstration::PressPlayButton(int n)
-{
-    ArmPlaybackWait();
-    Synchronize(&TScriptedDemonstration::SendButtonMouseDown);
-    HoldCursor(n);
-    Synchronize(&TScriptedDemonstration::SendButtonMouseUp);
+    SynchronizeMouse(target, TMouseAction::Up);
     WaitForPlaybackEnd();
 }
 
@@ -105,22 +128,23 @@ void TScriptedDemonstration::DragBegins()
     Synchronize(&TScriptedDemonstration::ShowDragCursor);
 }
 
-bool TScriptedDemonstration::DropOnTabHere()
+bool TScriptedDemonstration::Drop(void (TDynamicHelpThread::*step)())
 {
     Synchronize(&TScriptedDemonstration::ShowDefaultCursor);
     Synchronize(&TScriptedDemonstration::DisableMainWindow);
     ok = false;
-    Synchronize(&TScriptedDemonstration::DropOnTab);
+    Synchronize(step);
     return ok || Abort();
+}
+
+bool TScriptedDemonstration::DropOnTabHere()
+{
+    return Drop(&TScriptedDemonstration::DropOnTab);
 }
 
 bool TScriptedDemonstration::DropOnCanvasHere()
 {
-    Synchronize(&TScriptedDemonstration::ShowDefaultCursor);
-    Synchronize(&TScriptedDemonstration::DisableMainWindow);
-    ok = false;
-    Synchronize(&TScriptedDemonstration::DropOnCanvas);
-    return ok || Abort();
+    return Drop(&TScriptedDemonstration::DropOnCanvas);
 }
 
 // ---- Writing notes ----
@@ -135,93 +159,37 @@ TDHSelectNotes::~TDHSelectNotes()
     Stop();
 }
 
+bool TDHSelectNotes::AimAtFirstCell(int dx, int ticks)
+{
+    if (!CellCanvas(0))
+        return false;
+    AimLeft(dx);
+    Insert(ticks);
+    return CheckedHold(100);
+}
+
 void TDHSelectNotes::Execute()
 {
     StartDemo();
-    if (!Scene("helpSelectNotes"))
+    if (!Scene("helpSelectNotes") || !Show("helpSelectNotes1.html", 300))
         return;
-
-    Page("helpSelectNotes1.html");
-    HoldCursor(300);
-    if (Canceled())
+    // Four takes, each written from the chooser with one recorded gesture.
+    if (!AimAtFirstCell(19, 180) || !Script("helpSelectNotes", 0, 0) || !Check())
         return;
-
-    if (!CellCanvas(0))
-        return;
-    AimLeft(19);
-    Insert(180);
-    if (Canceled())
-        return;
-    HoldCursor(100);
-    if (Canceled())
-        return;
-
-    if (!Script("helpSelectNotes", 0, 0) || Canceled())
-        return;
-
     Page("helpSelectNotes2.html");
-    if (Canceled())
+    if (!CheckedHold(400))
         return;
-    HoldCursor(400);
-    if (Canceled())
-        return;
-
     Page("helpSelectNotes3.html");
-    if (Canceled())
+    if (!CheckedHold(200) || !AimAtFirstCell(19, 180) || !Script("helpSelectNotes1", 0, 0) || !Check())
         return;
-    HoldCursor(200);
-    if (Canceled())
-        return;
-
-    if (!CellCanvas(0))
-        return;
-    AimLeft(19);
-    Insert(180);
-    if (Canceled())
-        return;
-    HoldCursor(100);
-    if (Canceled())
-        return;
-
-    if (!Script("helpSelectNotes1", 0, 0) || Canceled())
-        return;
-
+    // No check before the pointer is at the cell.
     Page("helpSelectNotes4.html");
     HoldCursor(200);
-
-    if (!CellCanvas(0))
+    if (!AimAtFirstCell(131, 300) || !Script("helpSelectNotes2", 0, 0))
         return;
-    AimLeft(131);
-    Insert(300);
-    if (Canceled())
-        return;
-    HoldCursor(100);
-    if (Canceled())
-        return;
-
-    if (!Script("helpSelectNotes2", 0, 0))
-        return;
-
     Page("helpSelectNotes5.html");
-    if (Canceled())
+    if (!CheckedHold(200) || !AimAtFirstCell(19, 180) || !Script("helpSelectNotes3", 0, 0, true) || !Check())
         return;
-    HoldCursor(200);
-    if (Canceled())
-        return;
-
-    if (!CellCanvas(0))
-        return;
-    AimLeft(19);
-    Insert(180);
-    if (Canceled())
-        return;
-    HoldCursor(100);
-    if (Canceled())
-        return;
-
-    if (!Script("helpSelectNotes3", 0, 0, true) || Canceled())
-        return;
-
     FinishDemo();
 }
 
@@ -240,39 +208,18 @@ TDHSelectChord::~TDHSelectChord()
 void TDHSelectChord::Execute()
 {
     StartDemo();
-    if (!Scene("helpSelectChord"))
+    if (!Scene("helpSelectChord") || !Show("helpSelectChord1.html", 300))
         return;
-
-    Page("helpSelectChord1.html");
-    HoldCursor(300);
-    if (Canceled())
-        return;
-
+    // The presses lie in the canvas's chord zone: the second cell, then the
+    // first.
     if (!CellCanvas(1))
         return;
-    // The press lies in the canvas's chord zone.
     AimOrigin(111, 166);
-    if (Canceled())
-        return;
-    HoldCursor(100);
-    if (Canceled())
-        return;
-
-    if (!Script("helpSelectChord", 0, 166) || Canceled())
-        return;
-
-    if (!CellCanvas(0))
+    if (!CheckedHold(100) || !Script("helpSelectChord", 0, 166) || !Check() || !CellCanvas(0))
         return;
     AimOrigin(111, 166);
-    if (Canceled())
+    if (!CheckedHold(100) || !Script("helpSelectChord1", 0, 166))
         return;
-    HoldCursor(100);
-    if (Canceled())
-        return;
-
-    if (!Script("helpSelectChord1", 0, 166))
-        return;
-
     FinishDemo();
 }
 
@@ -294,149 +241,46 @@ void TDHSimpleEffect::Execute()
     Synchronize(&TDHSimpleEffect::PlaceOverlayAtRight);
     // Shown before the start document opens.
     Page("helpSimpleEffect1.html");
-
-    if (!Scene("helpSimpleEffect"))
+    if (!Scene("helpSimpleEffect") || !HoldThenCheck(200) || !Show("helpSimpleEffect2.html", 200))
         return;
-    HoldCursor(200);
-    if (Canceled())
-        return;
-
-    Page("helpSimpleEffect2.html");
-    HoldCursor(200);
-    if (Canceled())
-        return;
-
     // The first motive plays.
-    if (!CellPlayPanel(0))
+    if (!CellPlayPanel(0) || !AimAndHold(playPanel, 100))
         return;
-    AimAtControlCentre(playPanel);
-    if (Canceled())
-        return;
-    HoldCursor(100);
-    if (Canceled())
-        return;
-    PressPlayPanel(50);
-
+    Press(TMouseTarget::PlayPanel, 50);
     Page("helpSimpleEffect3.html");
-    if (Canceled())
-        return;
-    HoldCursor(200);
-    if (Canceled())
-        return;
-
     // The first motive is dragged onto "sequence up".
-    if (!CellHandle(0))
+    if (!CheckedHold(200) || !CellHandle(0) || !Grab(dragSource, 100))
         return;
-    AimAtControlCentre(dragSource);
-    if (Canceled())
-        return;
-    HoldCursor(100);
-    if (Canceled())
-        return;
-    DragBegins();
-    HoldCursor(100);
-
     Tab(0);
-    AimAtControlCentre(dropTarget);
-    if (Canceled())
+    if (!AimAndHold(dropTarget, 50) || !DropOnTabHere() || !Show("helpSimpleEffect4.html", 200))
         return;
-    HoldCursor(50);
-    if (Canceled())
-        return;
-    if (!DropOnTabHere())
-        return;
-
-    Page("helpSimpleEffect4.html");
-    HoldCursor(200);
-    if (Canceled())
-        return;
-
     // The first result plays.
     Synchronize(&TDHSimpleEffect::FetchSequenceUpPlayButton);
-    AimAtControlCentre(flatButton);
-    if (Canceled())
+    if (!AimAndHold(flatButton, 100))
         return;
-    HoldCursor(100);
-    if (Canceled())
-        return;
-    PressPlayButton(20);
-
+    Press(TMouseTarget::FlatButton, 20);
     Page("helpSimpleEffect5.html");
     HoldCursor(300);
     Page("helpSimpleEffect6.html");
     HoldCursor(300);
-
-    if (!CellSelectionPanel(0))
+    if (!CellSelectionPanel(0) || !AimAndHold(selectionPanel, 100))
         return;
-    AimAtControlCentre(selectionPanel);
-    if (Canceled())
+    SynchronizeMouse(TMouseTarget::SelectionPanel, TMouseAction::Down);
+    if (!Show("helpSimpleEffect7.html", 200))
         return;
-    HoldCursor(100);
-    if (Canceled())
-        return;
-    Synchronize(&TDHSimpleEffect::SendSelectionPanelMouseDown);
-
-    Page("helpSimpleEffect7.html");
-    HoldCursor(200);
-    if (Canceled())
-        return;
-
     // The first result is edited with the chooser.
     Synchronize(&TDHSimpleEffect::FetchSequenceUpResultCanvas);
-    AimAtControlCentre(targetCanvas);
-    if (Canceled())
+    if (!AimAndHold(targetCanvas, 50) || !Script("helpSimpleEffect", 0, 0) || !Show("helpSimpleEffect8.html", 200))
         return;
-    HoldCursor(50);
-    if (Canceled())
-        return;
-    if (!Script("helpSimpleEffect", 0, 0))
-        return;
-
-    Page("helpSimpleEffect8.html");
-    HoldCursor(200);
-    if (Canceled())
-        return;
-
     // The result is copied into the second cell.
     Synchronize(&TDHSimpleEffect::FetchSequenceUpResultHandle);
-    AimAtControlCentre(dragSource);
-    if (Canceled())
+    if (!Grab(dragSource, 50) || !Check() || !CellCanvas(1) || !AimAndHold(targetCanvas, 50) ||
+        !DropOnCanvasHere() || !Show("helpSimpleEffect9.html", 200))
         return;
-    HoldCursor(50);
-    if (Canceled())
-        return;
-    DragBegins();
-    HoldCursor(100);
-    if (Canceled())
-        return;
-
-    if (!CellCanvas(1))
-        return;
-    AimAtControlCentre(targetCanvas);
-    if (Canceled())
-        return;
-    HoldCursor(50);
-    if (Canceled())
-        return;
-    if (!DropOnCanvasHere())
-        return;
-
-    Page("helpSimpleEffect9.html");
-    HoldCursor(200);
-    if (Canceled())
-        return;
-
     // The first phrase plays.
-    if (!PhrasePlayPanel(0))
+    if (!PhrasePlayPanel(0) || !AimAndHold(playPanel, 100))
         return;
-    AimAtControlCentre(playPanel);
-    if (Canceled())
-        return;
-    HoldCursor(100);
-    if (Canceled())
-        return;
-    PressPlayPanel(20);
-
+    Press(TMouseTarget::PlayPanel, 20);
     FinishDemo();
 }
 
@@ -457,147 +301,37 @@ void TDHRelEffect::Execute()
     StartDemo();
     Synchronize(&TDHRelEffect::PlaceOverlayAtRight);
     Page("helpRelEffect1.html");
-
-    if (!Scene("helpRelEffect"))
+    if (!Scene("helpRelEffect") || !HoldThenCheck(200) || !Show("helpRelEffect2.html", 200))
         return;
-    HoldCursor(200);
-    if (Canceled())
+    if (!CellPlayPanel(0) || !AimAndHold(playPanel, 100))
         return;
-
-    Page("helpRelEffect2.html");
-    HoldCursor(200);
-    if (Canceled())
+    Press(TMouseTarget::PlayPanel, 50);
+    // The first motive is dragged onto "rel. sequence up", with no check
+    // around the drop.
+    if (!Show("helpRelEffect3.html", 200) || !CellHandle(0) || !Grab(dragSource, 100))
         return;
-
-    if (!CellPlayPanel(0))
-        return;
-    AimAtControlCentre(playPanel);
-    if (Canceled())
-        return;
-    HoldCursor(100);
-    if (Canceled())
-        return;
-    PressPlayPanel(50);
-
-    Page("helpRelEffect3.html");
-    HoldCursor(200);
-    if (Canceled())
-        return;
-
-    // The first motive is dragged onto "rel. sequence up".
-    if (!CellHandle(0))
-        return;
-    AimAtControlCentre(dragSource);
-    if (Canceled())
-        return;
-    HoldCursor(100);
-    if (Canceled())
-        return;
-    DragBegins();
-    HoldCursor(100);
-
     Tab(7);
     AimAtControlCentre(dropTarget);
     HoldCursor(50);
-    if (!DropOnTabHere())
+    if (!DropOnTabHere() || !Show("helpRelEffect4.html", 300) || !Show("helpRelEffect5.html", 300))
         return;
-
-    Page("helpRelEffect4.html");
-    HoldCursor(300);
-    if (Canceled())
+    if (!CellSelectionPanel(0) || !AimAndHold(selectionPanel, 100))
         return;
-    Page("helpRelEffect5.html");
-    HoldCursor(300);
-    if (Canceled())
+    SynchronizeMouse(TMouseTarget::SelectionPanel, TMouseAction::Down);
+    if (!Show("helpRelEffect6.html", 200) || !Show("helpRelEffect7.html", 200))
         return;
-
-    if (!CellSelectionPanel(0))
-        return;
-    AimAtControlCentre(selectionPanel);
-    if (Canceled())
-        return;
-    HoldCursor(100);
-    if (Canceled())
-        return;
-    Synchronize(&TDHRelEffect::SendSelectionPanelMouseDown);
-
-    Page("helpRelEffect6.html");
-    HoldCursor(200);
-    if (Canceled())
-        return;
-    Page("helpRelEffect7.html");
-    HoldCursor(200);
-    if (Canceled())
-        return;
-
     // Two edits of the same result with the chooser.
     Synchronize(&TDHRelEffect::FetchRelSequenceUpResultCanvas);
-    AimAtControlCentre(targetCanvas);
-    if (Canceled())
+    if (!AimAndHold(targetCanvas, 50) || !Script("helpRelEffect1", 0, 0) || !Show("helpRelEffect75.html", 200) ||
+        !AimAndHold(targetCanvas, 50) || !Script("helpRelEffect", 0, 0) || !Show("helpRelEffect8.html", 200))
         return;
-    HoldCursor(50);
-    if (Canceled())
-        return;
-    if (!Script("helpRelEffect1", 0, 0))
-        return;
-
-    Page("helpRelEffect75.html");
-    HoldCursor(200);
-    if (Canceled())
-        return;
-
-    AimAtControlCentre(targetCanvas);
-    if (Canceled())
-        return;
-    HoldCursor(50);
-    if (Canceled())
-        return;
-    if (!Script("helpRelEffect", 0, 0))
-        return;
-
-    Page("helpRelEffect8.html");
-    HoldCursor(200);
-    if (Canceled())
-        return;
-
     // The result is copied into the second cell.
     Synchronize(&TDHRelEffect::FetchRelSequenceUpResultHandle);
-    AimAtControlCentre(dragSource);
-    if (Canceled())
+    if (!Grab(dragSource, 50) || !Check() || !CellCanvas(1) || !AimAndHold(targetCanvas, 50) ||
+        !DropOnCanvasHere() || !Show("helpRelEffect9.html", 200))
         return;
-    HoldCursor(50);
-    if (Canceled())
+    if (!PhrasePlayPanel(0) || !AimAndHold(playPanel, 100))
         return;
-    DragBegins();
-    HoldCursor(100);
-    if (Canceled())
-        return;
-
-    if (!CellCanvas(1))
-        return;
-    AimAtControlCentre(targetCanvas);
-    if (Canceled())
-        return;
-    HoldCursor(50);
-    if (Canceled())
-        return;
-    if (!DropOnCanvasHere())
-        return;
-
-    Page("helpRelEffect9.html");
-    HoldCursor(200);
-    if (Canceled())
-        return;
-
-    if (!PhrasePlayPanel(0))
-        return;
-    AimAtControlCentre(playPanel);
-    if (Canceled())
-        return;
-    HoldCursor(100);
-    if (Canceled())
-        return;
-    PressPlayPanel(20);
-
+    Press(TMouseTarget::PlayPanel, 20);
     FinishDemo();
 }

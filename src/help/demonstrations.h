@@ -5,8 +5,10 @@
 #include "help/dynamichelp.h"
 
 // The words the four demonstrations are written in, each made of the
-// engine's steps. Those that can fail end the demonstration with the error
-// message and answer false; the body then returns at once.
+// engine's steps. A word answers whether the demonstration goes on: false
+// when a check found it cancelled or a step failed, and the demonstration
+// has then been finished (after the error message when a step failed); the
+// body returns at once.
 class TScriptedDemonstration : public TDynamicHelpThread
 {
 protected:
@@ -15,9 +17,20 @@ protected:
     // Parks the user's document and opens the start document.
     bool Scene(const std::string& document);
     void Page(const std::string& page);
-    // The engine's cancellation check: true when the demonstration was
-    // cancelled and has been finished.
-    bool Canceled() { return CheckCanceled(); }
+    // The cancellation check.
+    bool Check() { return !CheckCanceled(); }
+    // Holds for n steps, then checks.
+    bool HoldThenCheck(int n);
+    // Checks, holds for n steps and checks again: the pause after an aim or
+    // a page.
+    bool CheckedHold(int n);
+    // Shows the page, holds for n steps, then checks.
+    bool Show(const std::string& page, int n);
+    // Aims at the centre of the control, then pauses for n steps.
+    bool AimAndHold(QWidget* control, int n);
+    // Aims at the centre of the drag handle, pauses for n steps and begins
+    // the drag, whose cursor then shows for 100 steps.
+    bool Grab(QWidget* handle, int n);
     bool CellCanvas(int index);
     bool CellHandle(int index);
     bool CellPlayPanel(int index);
@@ -28,9 +41,9 @@ protected:
     // Presses the target canvas at (x, y) of its own, plays the script and
     // waits for the playback its release starts.
     bool Script(const std::string& script, int x, int y, bool withCtrl = false);
-    // Presses, holds for n steps and releases, then waits for the playback.
-    void PressPlayPanel(int n);
-    void PressPlayButton(int n);
+    // Presses the play panel or the flat button, holds for n steps and
+    // releases, then waits for the playback.
+    void Press(TMouseTarget target, int n);
     void DragBegins();
     bool DropOnTabHere();
     bool DropOnCanvasHere();
@@ -40,6 +53,7 @@ protected:
 
 private:
     bool Fetch(int index, void (TDynamicHelpThread::*step)());
+    bool Drop(void (TDynamicHelpThread::*step)());
     bool Abort();
 };
 
@@ -52,6 +66,11 @@ public:
 
 protected:
     void Execute() override;
+
+private:
+    // Aims at the first cell's canvas, dx right of its left edge, puts its
+    // insert position at the ticks and pauses there.
+    bool AimAtFirstCell(int dx, int ticks);
 };
 
 // How to choose a chord and its arrangement.

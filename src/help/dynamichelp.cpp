@@ -319,7 +319,7 @@ bool TDynamicHelpThread::PlayDragScript(std::string scriptName, bool withCtrl)
 {
     ctrlDrag = withCtrl;
     playbackWaitArmed = false;
-    Synchronize(&TDynamicHelpThread::SendCanvasMouseDown);
+    SynchronizeMouse(TMouseTarget::TargetCanvas, TMouseAction::Down);
     name = GetHelpFolder() + scriptName + HELP_SCRIPT_EXTENSION;
     aimControl = targetCanvas;
     ok = false;
@@ -327,7 +327,7 @@ bool TDynamicHelpThread::PlayDragScript(std::string scriptName, bool withCtrl)
     if (!ok) {
         // The release closes the chooser the press opened; nothing is
         // waited for.
-        Synchronize(&TDynamicHelpThread::SendCanvasMouseUp);
+        SynchronizeMouse(TMouseTarget::TargetCanvas, TMouseAction::Up);
         Synchronize(&TDynamicHelpThread::CloseChooser);
         return false;
     }
@@ -336,11 +336,11 @@ bool TDynamicHelpThread::PlayDragScript(std::string scriptName, bool withCtrl)
         SetPointer(screenPoints[i].x, screenPoints[i].y);
         cursorX = clientPoints[i].x;
         cursorY = clientPoints[i].y;
-        Synchronize(&TDynamicHelpThread::SendCanvasMouseMove);
+        SynchronizeMouse(TMouseTarget::TargetCanvas, TMouseAction::Move);
         Sleep(HELP_STEP_MS);
     }
     ArmPlaybackWait();
-    Synchronize(&TDynamicHelpThread::SendCanvasMouseUp);
+    SynchronizeMouse(TMouseTarget::TargetCanvas, TMouseAction::Up);
     // A hold that follows keeps the pointer where the script left it.
     const TPoint where = ReadPointer();
     cursorX = where.x;
@@ -660,7 +660,7 @@ void TDynamicHelpThread::FetchRelSequenceUpResultHandle()
 
 // ---- Fake mouse input ----
 
-void TDynamicHelpThread::SendMouse(QWidget* control, int type, int x, int y, bool withCtrl)
+void TDynamicHelpThread::DeliverMouse(QWidget* control, int type, int x, int y, bool withCtrl)
 {
     if (control == nullptr)
         return;
@@ -672,59 +672,39 @@ void TDynamicHelpThread::SendMouse(QWidget* control, int type, int x, int y, boo
     TMouseHandlerAccess::Deliver(control, &event);
 }
 
-void TDynamicHelpThread::SendCanvasMouseDown()
+void TDynamicHelpThread::SendMouse(TMouseTarget target, TMouseAction action)
 {
-    SendMouse(targetCanvas, QEvent::MouseButtonPress, cursorX, cursorY, false);
+    QWidget* control = nullptr;
+    bool atCursor = false;
+    switch (target) {
+    case TMouseTarget::TargetCanvas:
+        control = targetCanvas;
+        atCursor = action != TMouseAction::Up;
+        break;
+    case TMouseTarget::PlayPanel:
+        control = playPanel;
+        break;
+    case TMouseTarget::SelectionPanel:
+        control = selectionPanel;
+        break;
+    case TMouseTarget::FlatButton:
+        control = flatButton;
+        break;
+    case TMouseTarget::VariantView:
+        control = controls->GetVariantViewControl();
+        atCursor = true;
+        break;
+    }
+    const QEvent::Type type = action == TMouseAction::Down   ? QEvent::MouseButtonPress
+                              : action == TMouseAction::Move ? QEvent::MouseMove
+                                                             : QEvent::MouseButtonRelease;
+    const bool withCtrl = target == TMouseTarget::TargetCanvas && action == TMouseAction::Move && ctrlDrag;
+    DeliverMouse(control, type, atCursor ? cursorX : 0, atCursor ? cursorY : 0, withCtrl);
 }
 
-void TDynamicHelpThread::SendCanvasMouseMove()
+void TDynamicHelpThread::SynchronizeMouse(TMouseTarget target, TMouseAction action)
 {
-    SendMouse(targetCanvas, QEvent::MouseMove, cursorX, cursorY, ctrlDrag);
-}
-
-void TDynamicHelpThread::SendCanvasMouseUp()
-{
-    SendMouse(targetCanvas, QEvent::MouseButtonRelease, 0, 0, false);
-}
-
-void TDynamicHelpThread::SendPlayPanelMouseDown()
-{
-    SendMouse(playPanel, QEvent::MouseButtonPress, 0, 0, false);
-}
-
-void TDynamicHelpThread::SendPlayPanelMouseUp()
-{
-    SendMouse(playPanel, QEvent::MouseButtonRelease, 0, 0, false);
-}
-
-void TDynamicHelpThread::SendSelectionPanelMouseDown()
-{
-    SendMouse(selectionPanel, QEvent::MouseButtonPress, 0, 0, false);
-}
-
-void TDynamicHelpThread::SendButtonMouseDown()
-{
-    SendMouse(flatButton, QEvent::MouseButtonPress, 0, 0, false);
-}
-
-void TDynamicHelpThread::SendButtonMouseUp()
-{
-    SendMouse(flatButton, QEvent::MouseButtonRelease, 0, 0, false);
-}
-
-void TDynamicHelpThread::SendVariantViewMouseDown()
-{
-    SendMouse(controls->GetVariantViewControl(), QEvent::MouseButtonPress, cursorX, cursorY, false);
-}
-
-void TDynamicHelpThread::SendVariantViewMouseUp()
-{
-    SendMouse(controls->GetVariantViewControl(), QEvent::MouseButtonRelease, cursorX, cursorY, false);
-}
-
-void TDynamicHelpThread::SendVariantViewMouseMove()
-{
-    SendMouse(controls->GetVariantViewControl(), QEvent::MouseMove, cursorX, cursorY, false);
+    worker->Synchronize([this, target, action] { SendMouse(target, action); });
 }
 
 // ---- Ending from the user-interface thread ----

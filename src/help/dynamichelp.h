@@ -141,19 +141,17 @@ protected:
     void FetchRelSequenceUpResultCanvas();
     void FetchRelSequenceUpResultHandle();
 
-    // Fake mouse input (user-interface thread): the control's own mouse
-    // handlers get the left button; nothing when the control is null.
-    void SendCanvasMouseDown();
-    void SendCanvasMouseMove();
-    void SendCanvasMouseUp();
-    void SendPlayPanelMouseDown();
-    void SendPlayPanelMouseUp();
-    void SendSelectionPanelMouseDown();
-    void SendButtonMouseDown();
-    void SendButtonMouseUp();
-    void SendVariantViewMouseDown();
-    void SendVariantViewMouseUp();
-    void SendVariantViewMouseMove();
+    // Fake mouse input (user-interface thread): the target's own mouse
+    // handlers get the left button; nothing when the target is null. The
+    // target canvas is pressed and moved at the cursor point, with Ctrl on
+    // the moves while ctrlDrag is set, and released at (0, 0); the play
+    // panel, the selection panel and the flat button get (0, 0); the
+    // chooser's variant view gets the cursor point.
+    enum class TMouseTarget { TargetCanvas, PlayPanel, SelectionPanel, FlatButton, VariantView };
+    enum class TMouseAction { Down, Move, Up };
+    void SendMouse(TMouseTarget target, TMouseAction action);
+    // The same from the demonstration thread, through the synchronise call.
+    void SynchronizeMouse(TMouseTarget target, TMouseAction action);
 
     // The overlay of the running demonstration; owned.
     THelpForm* overlay = nullptr;
@@ -192,7 +190,7 @@ private:
     // The finish steps run on the user-interface thread after the thread has
     // ended; each goes on when another fails.
     void FinishHere();
-    void SendMouse(QWidget* control, int type, int x, int y, bool withCtrl);
+    void DeliverMouse(QWidget* control, int type, int x, int y, bool withCtrl);
     // Calls the target's drop handler with the drag source at (1, 1); ok
     // tells whether there were a handler and a source.
     void DropOn(QWidget* target);

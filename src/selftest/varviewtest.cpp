@@ -311,7 +311,7 @@ void TTestVariantViewThread::ClickItem(int note, int chord)
     current.y = itemPoint.y;
     SyncStep(&TTestVariantViewThread::PointAndPress);
     Sleep(ITEM_PRESS_MS);
-    Synchronize(&TTestVariantViewThread::SendVariantViewMouseUp);
+    SynchronizeMouse(TMouseTarget::VariantView, TMouseAction::Up);
 }
 
 void TTestVariantViewThread::ClickButton(bool play)
@@ -319,7 +319,7 @@ void TTestVariantViewThread::ClickButton(bool play)
     playButtonStep = play;
     SyncStep(&TTestVariantViewThread::PointAtButtonAndPress);
     Sleep(BUTTON_PRESS_MS);
-    Synchronize(&TTestVariantViewThread::SendButtonMouseUp);
+    SynchronizeMouse(TMouseTarget::FlatButton, TMouseAction::Up);
 }
 
 bool TTestVariantViewThread::PointAtView(TPoint client)
@@ -338,7 +338,7 @@ void TTestVariantViewThread::PointAndPress()
         return;
     cursorX = current.x;
     cursorY = current.y;
-    SendVariantViewMouseDown();
+    SendMouse(TMouseTarget::VariantView, TMouseAction::Down);
 }
 
 void TTestVariantViewThread::PointAndRelease()
@@ -347,7 +347,7 @@ void TTestVariantViewThread::PointAndRelease()
         return;
     cursorX = current.x;
     cursorY = current.y;
-    SendVariantViewMouseUp();
+    SendMouse(TMouseTarget::VariantView, TMouseAction::Up);
 }
 
 void TTestVariantViewThread::PointClampedAndMove()
@@ -365,7 +365,7 @@ void TTestVariantViewThread::PointClampedAndMove()
     pointer.SetCursorPos(static_cast<int>(x), static_cast<int>(y));
     cursorX = static_cast<int>(x - origin.x());
     cursorY = static_cast<int>(y - origin.y());
-    SendVariantViewMouseMove();
+    SendMouse(TMouseTarget::VariantView, TMouseAction::Move);
 }
 
 void TTestVariantViewThread::ReadItemPoint()
@@ -385,7 +385,7 @@ void TTestVariantViewThread::PointAtButtonAndPress()
         return;
     const QPoint origin = flatButton->mapToGlobal(QPoint(0, 0));
     GetPointerService().SetCursorPos(origin.x() + BUTTON_PRESS_OFFSET, origin.y() + BUTTON_PRESS_OFFSET);
-    SendButtonMouseDown();
+    SendMouse(TMouseTarget::FlatButton, TMouseAction::Down);
 }
 
 void TTestVariantViewThread::ShowStepError()

@@ -63,6 +63,8 @@ TEST(TurnAnalysis, GroupsAndFiguresOfOneMeasure)
         {"a chord move down to the same pitch and down a leap",
          OneMeasure({{27, T}, {27, T}, {18, T}}, true),
          {Turn(TURN_CHORD_MOVE, T, T, T, 0), Turn(TURN_CHORD_MOVE, F, T, T, 4)}},
+        {"a repeated chord tone without a chord: class A of 0", OneMeasure({{20, T}, {20, T}}, false),
+         {Turn(TURN_CHORD_MOVE, T, T, T, 0)}},
         {"a chord move of 9 steps without a chord: class A 3",
          OneMeasure({{18, T}, {27, T}}, false),
          {Turn(TURN_CHORD_MOVE, T, T, T, 3)}},
@@ -91,6 +93,9 @@ TEST(TurnAnalysis, GroupsAndFiguresOfOneMeasure)
         {"no recogniser: one chord move per pair, counts by class F",
          OneMeasure({{18, T}, {25, F}, {30, F}, {33, F}}, true),
          {Turn(TURN_CHORD_MOVE, T, T, T, 3), Turn(TURN_CHORD_MOVE, T, T, T, 2), Turn(TURN_CHORD_MOVE, T, T, T, 2)}},
+        {"no recogniser, a repeated non-chord tone: class F of 0",
+         OneMeasure({{18, T}, {25, F}, {25, F}}, true),
+         {Turn(TURN_CHORD_MOVE, T, T, T, 3), Turn(TURN_CHORD_MOVE, T, T, T, 0)}},
         {"no notes", OneMeasure({}, true), {}},
     };
     for (const Case& c : cases) {

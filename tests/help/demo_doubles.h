@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     std::vector<TInput> inputs;
     // Told on every release, as a canvas starts playback on one.
     std::function<void()> onRelease;
+    // Told of every input as it comes.
+    std::function<void(const TInput&)> onInput;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override { Record(event); }
@@ -49,6 +52,8 @@ private:
     void Record(QMouseEvent* event)
     {
         inputs.push_back({event->type(), event->position().toPoint(), event->modifiers()});
+        if (onInput)
+            onInput(inputs.back());
     }
 };
 
@@ -59,9 +64,15 @@ public:
     explicit TDropControl(QWidget* parent) : TRecordingControl(parent) {}
 
     bool DragOver(QWidget*, QPoint) override { return true; }
-    void DragDrop(QWidget* source, QPoint point) override { drops.push_back({source, point}); }
+    void DragDrop(QWidget* source, QPoint point) override
+    {
+        drops.push_back({source, point});
+        if (onDrop)
+            onDrop(source, point);
+    }
 
     std::vector<std::pair<QWidget*, QPoint>> drops;
+    std::function<void(QWidget*, QPoint)> onDrop;
 };
 
 // A pointer that also notes when each move was made, and counts the reads

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "chooser/variantview.h"
 #include "demo_window.h"
 #include "help/dynamichelp.h"
 #include "help/helpform.h"

@@ -48,8 +48,9 @@ public:
     using TDynamicHelpThread::FetchCellHandle;
     using TDynamicHelpThread::FetchEffectTab;
     using TDynamicHelpThread::FetchSequenceUpPlayButton;
-    using TDynamicHelpThread::SendButtonMouseDown;
-    using TDynamicHelpThread::SendButtonMouseUp;
+    using TDynamicHelpThread::SynchronizeMouse;
+    using TDynamicHelpThread::TMouseAction;
+    using TDynamicHelpThread::TMouseTarget;
     using TDynamicHelpThread::FinishDemo;
     using TDynamicHelpThread::HoldCursor;
     using TDynamicHelpThread::MoveCursorTo;
@@ -678,10 +679,10 @@ TEST_F(DemoEngineTest, AFlatButtonOfTheProgramIsPressedWhileItsWindowIsDisabled)
     TTestDemo demo(&base, &service, [&](TTestDemo& d) {
         d.StartDemo();
         d.Synchronize(&TTestDemo::FetchSequenceUpPlayButton);
-        d.Synchronize(&TTestDemo::SendButtonMouseDown);
+        d.SynchronizeMouse(TTestDemo::TMouseTarget::FlatButton, TTestDemo::TMouseAction::Down);
         d.Mark("pressed");
         d.HoldCursor(10);
-        d.Synchronize(&TTestDemo::SendButtonMouseUp);
+        d.SynchronizeMouse(TTestDemo::TMouseTarget::FlatButton, TTestDemo::TMouseAction::Up);
         d.FinishDemo();
     });
     demo.Start();

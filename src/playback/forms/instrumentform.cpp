@@ -24,13 +24,17 @@ constexpr char HELP_TOPIC[] = "set_instruments";
 constexpr char INSTRUMENT_CATALOGUE[] = "instruments.xml";
 constexpr char DRUM_CATALOGUE[] = "drums.xml";
 
-// Columns of the rows inside their group box.
-constexpr int NAME_LEFT = 175;
-constexpr int NAME_WIDTH = 189;
-constexpr int PROGRAM_BUTTON_LEFT = 367;
-constexpr int VOLUME_LEFT = 399;
-constexpr int VOLUME_WIDTH = 73;
-constexpr int VOLUME_BUTTON_LEFT = 475;
+// Columns of the rows inside their group box: a text cell and the edit
+// button beside it, for the program names and for the volumes.
+struct TCellColumns
+{
+    int left;
+    int width;
+    int buttonLeft;
+};
+
+constexpr TCellColumns NAME_COLUMNS{175, 189, 367};
+constexpr TCellColumns VOLUME_COLUMNS{399, 73, 475};
 constexpr int MUTE_LEFT = 520;
 // Tops of the rows inside their group box.
 constexpr int FIRST_ROW_TOP = 49;
@@ -79,6 +83,23 @@ void MakeCaptions(QGroupBox* group, bool withMute)
 void MakeRowLabel(QGroupBox* group, const char* text, int top)
 {
     MakePanel(group, text, 9, top, 161, 24, QFrame::Sunken, Qt::AlignLeft);
+}
+
+// Where one control of a row goes, and who hears its presses.
+struct TRowPlace
+{
+    QGroupBox* group;
+    int top;
+    TButtonListener* controller;
+};
+
+void MakeEditCell(const TRowPlace& row, const TCellColumns& columns, TNameControl*& cell, TEditButton*& button)
+{
+    cell = new TNameControl(row.group);
+    cell->setGeometry(columns.left, row.top, columns.width, TNameControl::HEIGHT);
+    button = new TEditButton(row.group);
+    button->move(columns.buttonLeft, row.top);
+    button->listener = row.controller;
 }
 
 } // namespace
@@ -188,55 +209,41 @@ void TInstrForm::CreateRows()
     MakeRowLabel(metronomePanel, " Up Beat", FIRST_ROW_TOP);
     MakeRowLabel(metronomePanel, " Beat", SECOND_ROW_TOP);
 
-    CreateRow(playModePanel, FIRST_ROW_TOP, PLAY_MELODY, &melodyPitchNameController);
-    CreateRow(playModePanel, SECOND_ROW_TOP, PLAY_CHORD, &chordPitchNameController);
-    CreateRow(playModePanel, THIRD_ROW_TOP, PLAY_BASS, &bassPitchNameController);
-    CreateRow(rezModePanel, FIRST_ROW_TOP, EDIT_MELODY, &sgiMelodyPitchNameController);
-    CreateRow(rezModePanel, SECOND_ROW_TOP, EDIT_CHORD, &sgiChordPitchNameController);
-    CreateRow(metronomePanel, FIRST_ROW_TOP, UP_BEAT, &metronomeUpBeatPitchNameController);
-    CreateRow(metronomePanel, SECOND_ROW_TOP, BEAT, &metronomeBeatPitchNameController);
+    const TRowPlace programRows[PROGRAM_ROWS] = {
+        {playModePanel, FIRST_ROW_TOP, &melodyPitchNameController},
+        {playModePanel, SECOND_ROW_TOP, &chordPitchNameController},
+        {playModePanel, THIRD_ROW_TOP, &bassPitchNameController},
+        {rezModePanel, FIRST_ROW_TOP, &sgiMelodyPitchNameController},
+        {rezModePanel, SECOND_ROW_TOP, &sgiChordPitchNameController},
+        {metronomePanel, FIRST_ROW_TOP, &metronomeUpBeatPitchNameController},
+        {metronomePanel, SECOND_ROW_TOP, &metronomeBeatPitchNameController},
+    };
+    for (int row = 0; row < PROGRAM_ROWS; ++row)
+        MakeEditCell(programRows[row], NAME_COLUMNS, pitchNameCells[row], pitchButtons[row]);
 
-    CreateVolumeCell(playModePanel, FIRST_ROW_TOP, MELODY_VOLUME, &melodyVolumeNameController);
-    CreateVolumeCell(playModePanel, SECOND_ROW_TOP, CHORD_VOLUME, &chordVolumeController);
-    CreateVolumeCell(playModePanel, THIRD_ROW_TOP, BASS_VOLUME, &bassVolumeController);
-    CreateVolumeCell(rezModePanel, FIRST_ROW_TOP, EDIT_MELODY_VOLUME, &sgiMelodyVolumeController);
-    CreateVolumeCell(rezModePanel, SECOND_ROW_TOP, EDIT_CHORD_VOLUME, &sgiChordVolumeController);
-    CreateVolumeCell(metronomePanel, METRONOME_SHARED_TOP, METRONOME_VOLUME, &metronomeVolumeController);
+    // The metronome's keys share one volume and one mute box.
+    const TRowPlace volumeRows[VOLUME_ROWS] = {
+        {playModePanel, FIRST_ROW_TOP, &melodyVolumeNameController},
+        {playModePanel, SECOND_ROW_TOP, &chordVolumeController},
+        {playModePanel, THIRD_ROW_TOP, &bassVolumeController},
+        {rezModePanel, FIRST_ROW_TOP, &sgiMelodyVolumeController},
+        {rezModePanel, SECOND_ROW_TOP, &sgiChordVolumeController},
+        {metronomePanel, METRONOME_SHARED_TOP, &metronomeVolumeController},
+    };
+    for (int row = 0; row < VOLUME_ROWS; ++row)
+        MakeEditCell(volumeRows[row], VOLUME_COLUMNS, volumeCells[row], volumeButtons[row]);
 
-    CreateMuteBox(playModePanel, FIRST_ROW_TOP, MUTE_MELODY, &melodyMuteController);
-    CreateMuteBox(playModePanel, SECOND_ROW_TOP, MUTE_CHORD, &chordMuteController);
-    CreateMuteBox(playModePanel, THIRD_ROW_TOP, MUTE_BASS, &bassMuteController);
-    CreateMuteBox(metronomePanel, METRONOME_SHARED_TOP, MUTE_METRONOME, &metronomeMuteController);
-}
-
-void TInstrForm::CreateRow(QGroupBox* group, int top, int programRow, TButtonListener* programController)
-{
-    auto* cell = new TNameControl(group);
-    cell->setGeometry(NAME_LEFT, top, NAME_WIDTH, TNameControl::HEIGHT);
-    pitchNameCells[programRow] = cell;
-    auto* button = new TEditButton(group);
-    button->move(PROGRAM_BUTTON_LEFT, top);
-    button->listener = programController;
-    pitchButtons[programRow] = button;
-}
-
-void TInstrForm::CreateVolumeCell(QGroupBox* group, int top, int volumeRow, TButtonListener* controller)
-{
-    auto* cell = new TNameControl(group);
-    cell->setGeometry(VOLUME_LEFT, top, VOLUME_WIDTH, TNameControl::HEIGHT);
-    volumeCells[volumeRow] = cell;
-    auto* button = new TEditButton(group);
-    button->move(VOLUME_BUTTON_LEFT, top);
-    button->listener = controller;
-    volumeButtons[volumeRow] = button;
-}
-
-void TInstrForm::CreateMuteBox(QGroupBox* group, int top, int muteRow, TButtonListener* controller)
-{
-    auto* box = new TMuteCheckBox(group);
-    box->move(MUTE_LEFT, top);
-    box->SetListener(controller);
-    muteBoxes[muteRow] = box;
+    const TRowPlace muteRows[MUTE_ROWS] = {
+        {playModePanel, FIRST_ROW_TOP, &melodyMuteController},
+        {playModePanel, SECOND_ROW_TOP, &chordMuteController},
+        {playModePanel, THIRD_ROW_TOP, &bassMuteController},
+        {metronomePanel, METRONOME_SHARED_TOP, &metronomeMuteController},
+    };
+    for (int row = 0; row < MUTE_ROWS; ++row) {
+        muteBoxes[row] = new TMuteCheckBox(muteRows[row].group);
+        muteBoxes[row]->move(MUTE_LEFT, muteRows[row].top);
+        muteBoxes[row]->SetListener(muteRows[row].controller);
+    }
 }
 
 void TInstrForm::CreateFileButtons()

@@ -106,9 +106,6 @@ protected:
 
 private:
     void CreateRows();
-    void CreateRow(QGroupBox* group, int top, int programRow, TButtonListener* programController);
-    void CreateVolumeCell(QGroupBox* group, int top, int volumeRow, TButtonListener* controller);
-    void CreateMuteBox(QGroupBox* group, int top, int muteRow, TButtonListener* controller);
     void CreateFileButtons();
     TFlatButton* CreateFlatButton(QWidget* parent, const TGlyphRect& glyph, int left, int top, int width,
                                   int height, TButtonListener* listener);

@@ -6,16 +6,19 @@
 // Usage: manual_pictures <picture folder> <help folder>
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
-#include "demo_window.h"
+#include "chooser/variantview.h"
+#include "headless/main_window.h"
 #include "help/dragscript.h"
 #include "platform/gui/application.h"
 #include "platform/xml_document.h"
 #include "shell/newdialog.h"
+#include "shell/viewparts.h"
 
 namespace {
 
@@ -32,7 +35,7 @@ public:
     {
         window.move(0, 0);
         window.show();
-        TDemoWindowEnvironment::WaitForMidiDevice(window);
+        THeadlessEnvironment::WaitForMidiDevice(window);
     }
 
     void Save(const QImage& image, const std::string& name)
@@ -127,7 +130,7 @@ public:
 
     std::string pictures;
     std::string help;
-    TDemoWindowEnvironment environment;
+    THeadlessEnvironment environment;
     TViewParts parts;
     TMainWindow window{&parts};
 

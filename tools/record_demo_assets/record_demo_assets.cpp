@@ -6,14 +6,17 @@
 //
 // Usage: record_demo_assets <help folder> [documents|notes|chords|all]
 #include <QApplication>
+#include <QMouseEvent>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "chooser/chordcolumn.h"
-#include "demo_window.h"
+#include "chooser/variantview.h"
+#include "headless/main_window.h"
 #include "platform/gui/application.h"
+#include "shell/viewparts.h"
 
 namespace {
 
@@ -38,7 +41,7 @@ public:
     explicit TRecorder(std::string folder) : folder(std::move(folder))
     {
         window.show();
-        TDemoWindowEnvironment::WaitForMidiDevice(window);
+        THeadlessEnvironment::WaitForMidiDevice(window);
         window.GetVariantView()->SetTraceSink([this](const std::string& line) { trace << line; });
     }
 
@@ -245,7 +248,7 @@ public:
         std::ofstream(path, std::ios::binary) << lines;
         std::cout << "wrote " << path << "\n";
         // The playback the release started.
-        TDemoWindowEnvironment::RunUntil([&] { return window.IsPlaybackFinished(); }, 20s);
+        THeadlessEnvironment::RunUntil([&] { return window.IsPlaybackFinished(); }, 20s);
     }
 
     void PrintMotive(int index) { std::cout << "  cell " << index << ":" << Notes(Motive(index)) << "\n"; }
@@ -262,7 +265,7 @@ public:
     std::string folder;
     // What the chooser's view traced since the last press.
     std::ostringstream trace;
-    TDemoWindowEnvironment environment;
+    THeadlessEnvironment environment;
     TViewParts parts;
     TMainWindow window{&parts};
     bool ctrl = false;
