@@ -32,7 +32,8 @@ from xwd_image import read_xwd
 # The program's windows carry its name in their captions.
 TITLE_PATTERN = "Morvane"
 SCREEN = "1280x1024x24"
-LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan_suppressions.txt")
+HERE = os.path.dirname(os.path.abspath(__file__))
+LSAN_SUPPRESSIONS = os.path.join(HERE, "lsan_suppressions.txt")
 
 # What a crash, a sanitizer report or an unhandled exception leaves on the
 # error output.
@@ -89,6 +90,25 @@ def dump_document(path):
         elif kind == "note":
             notes.append(tuple(numbers))
     return period, motives
+
+
+# The floating chooser: its view at (5, 5) of the window; the close button
+# of its bar.
+CHOOSER_TITLE = "^Motive Editor$"
+CHOOSER_VIEW = (5, 5)
+CHOOSER_CLOSE_BUTTON = (461 + 13, 463 + 13)
+
+
+def piano_roll_point(time_, step, start, measure):
+    """The middle of the piano roll's cell for a note at the time on the
+    staff step, in chooser window coordinates: 30 ticks take 29 pixels from
+    x 58, a motive with an upbeat has a 14-pixel gap at the bar line; the row
+    of step s starts at y 449 - 19 (s - 12) and is 20 pixels high."""
+    x = 58 + (time_ - start) * 29 // 30
+    if start != 0 and time_ >= measure:
+        x += 14
+    y = 449 - 19 * (step - 12)
+    return CHOOSER_VIEW[0] + x + 14, CHOOSER_VIEW[1] + y + 10
 
 
 class SessionError(AssertionError):
@@ -236,15 +256,18 @@ def thread_stacks(pid):
 
 class ProgramSession:
     """window_manager: run openbox on the display (as every desktop has one);
-    False leaves the windows unmanaged."""
+    False leaves the windows unmanaged. audio: "paced" plays into an output
+    that takes samples at a sound card's pace (SDL2's dummy output), "null"
+    into ALSA's null device, which takes them as fast as they come."""
 
     def __init__(self, name, title=TITLE_PATTERN, screen=SCREEN, arguments=(), window_manager=True,
-                 keep_folder=None):
+                 keep_folder=None, audio="paced"):
         self.name = name
         self.title = title
         self.screen = screen
         self.arguments = list(arguments)
         self.window_manager = window_manager
+        self.audio = audio
         self.window_manager_process = None
         self._window_manager_log = None
         # A folder from an earlier session to run in again (its program
@@ -301,9 +324,15 @@ class ProgramSession:
         env = dict(os.environ)
         env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
                    HOME=self.folder)
-        # A silent default audio output, so that the synthesizer opens without
-        # a sound card and no "cannot open" box stands in front of the window.
-        env["ALSA_CONFIG_PATH"] = os.path.join(os.path.dirname(os.path.abspath(__file__)), "null_audio.conf")
+        # A silent audio output, so that the synthesizer opens without a
+        # sound card and no "cannot open" box stands in front of the window.
+        # No sound server either.
+        env["PULSE_SERVER"] = "unix:" + os.path.join(self.folder, "no-sound-server")
+        if self.audio == "null":
+            env["ALSA_CONFIG_PATH"] = os.path.join(HERE, "null_audio.conf")
+        else:
+            env["ALSA_CONFIG_PATH"] = os.path.join(HERE, "no_alsa_output.conf")
+            env["SDL_AUDIODRIVER"] = "dummy"
         # A build with LeakSanitizer reports leaks at exit; those of the
         # system libraries under Qt are not the program's.
         env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={LSAN_SUPPRESSIONS}"]))
@@ -656,6 +685,27 @@ class ProgramSession:
     def wait_for_message(self, caption, timeout=60):
         """Waits for a message box with the caption; its window."""
         return self.wait_for_other_window(f"^{re.escape(caption)}$", timeout)
+
+    def message_text(self, box):
+        """The text of a message box, copied as a user copies it (Ctrl+C
+        puts a message box's caption, text and buttons on the clipboard)."""
+        _required_tool("xclip")
+
+        def clipboard():
+            result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self._x_env(),
+                                    capture_output=True, text=True, timeout=30)
+            return result.stdout if result.returncode == 0 else ""
+
+        self.key("ctrl+c", window=box)
+        copied = self.wait_until(clipboard, "text on the clipboard")
+        lines = [line for line in copied.splitlines() if line and not line.startswith("---")]
+        # Caption, text lines, button captions.
+        return "\n".join(lines[1:-1])
+
+    def answer_message(self, box, key="Return"):
+        """Closes a message box with a key and waits until it has gone."""
+        self.key(key, window=box)
+        self.wait_until_hidden(box)
 
     def wait_until(self, condition, what, timeout=60, interval=0.05):
         """Polls the condition until it holds; fails naming what it waited
