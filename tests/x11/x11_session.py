@@ -686,22 +686,6 @@ class ProgramSession:
         """Waits for a message box with the caption; its window."""
         return self.wait_for_other_window(f"^{re.escape(caption)}$", timeout)
 
-    def message_text(self, box):
-        """The text of a message box, copied as a user copies it (Ctrl+C
-        puts a message box's caption, text and buttons on the clipboard)."""
-        _required_tool("xclip")
-
-        def clipboard():
-            result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self._x_env(),
-                                    capture_output=True, text=True, timeout=30)
-            return result.stdout if result.returncode == 0 else ""
-
-        self.key("ctrl+c", window=box)
-        copied = self.wait_until(clipboard, "text on the clipboard")
-        lines = [line for line in copied.splitlines() if line and not line.startswith("---")]
-        # Caption, text lines, button captions.
-        return "\n".join(lines[1:-1])
-
     def answer_message(self, box, key="Return"):
         """Closes a message box with a key and waits until it has gone."""
         self.key(key, window=box)
