@@ -650,6 +650,9 @@ class ProgramSession:
         """Opens a menu of the main window's menu bar by its caption and
         clicks the item with the caption."""
         x, items = MENUS[menu]
+        # Brought to the front first, as a user does when another window
+        # covers it.
+        self.focus()
         before = self.visible_windows()
         self.click(x, MENU_BAR_Y)
         self.choose_in_popup(self.wait_for_new_window(before), items.index(item), len(items))
