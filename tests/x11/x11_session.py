@@ -500,7 +500,8 @@ class ProgramSession:
                 self.window = max(windows, key=self._area)
                 return self.window
             if time.monotonic() > deadline:
-                raise SessionError(f"no window titled like {title or self.title!r} within {timeout} s")
+                raise SessionError(f"no window titled like {title or self.title!r} within {timeout} s; the "
+                                   f"program's threads:\n{thread_stacks(self.program.pid)}")
             time.sleep(0.1)
 
     def _area(self, window):
