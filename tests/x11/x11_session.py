@@ -605,6 +605,21 @@ class ProgramSession:
     def release_button(self, button=1):
         self._xdotool("mouseup", str(button))
 
+    def drag(self, start, end, steps=10):
+        """Drags with the left button from one point of the session's window
+        to another (window coordinates) in steps, each waiting until the
+        pointer got there; the button goes up once the window has drawn
+        what the drag shows over the target."""
+        self.move_pointer(*start)
+        self.press_button()
+        try:
+            for step in range(1, steps + 1):
+                self.move_pointer(start[0] + (end[0] - start[0]) * step // steps,
+                                  start[1] + (end[1] - start[1]) * step // steps)
+            self.wait_until_still()
+        finally:
+            self.release_button()
+
     def focus(self, window=None):
         window = window or self.window
         if self.window_manager:
