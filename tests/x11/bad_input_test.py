@@ -4,6 +4,8 @@ a file that cannot be read each give the open error (a box captioned
 and its caption as they were; a save where no file can be written gives the
 save error and keeps the caption."""
 import os
+import shutil
+import subprocess
 import sys
 import unittest
 
@@ -33,13 +35,17 @@ def unreadable_file(folder):
     return path
 
 
-def unwritable_path(folder):
-    """A path in a folder where no file can be made."""
-    if os.geteuid() == 0:
-        return "/proc/morvane-test.ptt"
-    locked = os.path.join(folder, "read-only")
+def unwritable_folder(test, folder):
+    """A folder where no file can be made. Permissions do not stop the
+    superuser: for it the folder is made immutable (and mutable again when
+    the test ends, so that it can be removed)."""
+    locked = os.path.join(folder, "locked")
     os.mkdir(locked, 0o555)
-    return os.path.join(locked, "period.ptt")
+    if os.geteuid() == 0:
+        subprocess.run(["chattr", "+i", locked], check=True, capture_output=True)
+        test.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        test.addCleanup(subprocess.run, ["chattr", "-i", locked], capture_output=True)
+    return locked
 
 
 class BadInputTest(unittest.TestCase):
@@ -83,7 +89,7 @@ class BadInputTest(unittest.TestCase):
             session.wait_for_title(TITLE_PREFIX + again)
             self.assertEqual(dump_document(again), kept)
 
-            target = unwritable_path(session.folder)
+            target = os.path.join(unwritable_folder(self, session.folder), "period.ptt")
             session.save_as(target)
             box = session.wait_for_message("Error")
             session.screenshot("bad-input-4-save", session.wait_until_still(box))

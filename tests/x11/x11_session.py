@@ -682,7 +682,11 @@ class ProgramSession:
         self.type_text(path, window=dialog)
         self.wait_until_still(dialog)
         self.key("Return", window=dialog)
-        self.wait_until_hidden(dialog)
+        try:
+            self.wait_until_hidden(dialog)
+        except SessionError:
+            self.screenshot(f"{self.name}-file-dialog-stayed", window=dialog)
+            raise
 
     def save_as(self, path):
         self.file_dialog("File", "Save As...", "Save As", path)
