@@ -1,4 +1,5 @@
-"""Advanced mode in the real program: two notes written through the two
+"""Advanced mode in the real program: a chord chosen in the chord column
+by moving over its voicings; two notes written through the two
 note columns, the second lengthened by pushing its strip's far edge, then
 the cell's arrows undo and redo the change. The motive is read back from
 the saved document after each step."""
@@ -26,6 +27,14 @@ CENTRE_LINE = 239
 # the first (26 and 28).
 FIRST_STEP, SECOND_STEP = 27, 26
 PUSH_TIMEOUT = 120
+# The chord chooser: the second cell's chord strip (client coordinates);
+# the right column's grid of three rows of cells 19 by 30, the lowest row
+# from view y 60, its first cell at the centre line; the voicing boxes of
+# a chord in the first cell stand 7 pixels right of the centre line.
+CHORD_CHOOSER_TITLE = "^Chord Editor$"
+SECOND_CHORD_STRIP = (700, 514)
+FIRST_CHORD_CELL = (CENTRE_LINE + 10, 75)
+VOICING_BOXES_X = CENTRE_LINE + 11
 PUSH_MOVES = 120
 CELL_COLOURS = {(0xDA, 0xD0, 0xFF), (0xFC, 0xBC, 0xDB)}
 
@@ -122,6 +131,45 @@ class AdvancedModeTest(unittest.TestCase):
             session.click(REDO_ARROW[0], REDO_ARROW[1] + menu)
             session.screenshot("advanced-6-redone", session.wait_until_still())
             self.assertEqual(self.save(session, document), written)
+
+            code = session.quit()
+            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
+            self.assertEqual(session.crash_reports(), [])
+
+    def test_chord_through_the_chord_column(self):
+        with ProgramSession("advanced-chord") as session:
+            session.wait_for_window()
+            menu = session.geometry()[3] - CLIENT_HEIGHT
+            session.wait_until_drawn()
+            session.click(ADVANCED_MODE_BUTTON[0], ADVANCED_MODE_BUTTON[1] + menu)
+            session.wait_until_still()
+
+            # A press in the chord strip under the second cell's staff.
+            session.move_pointer(SECOND_CHORD_STRIP[0], SECOND_CHORD_STRIP[1] + menu)
+            session.press_button()
+            try:
+                chooser = session.wait_for_other_window(CHORD_CHOOSER_TITLE)
+                session.screenshot("advanced-chord-1-columns", session.wait_until_still(chooser))
+                left, top, _, _ = session.geometry(chooser)
+                x0, y0 = left + VIEW[0], top + VIEW[1]
+                # The first chord of the right column's lowest grid row opens
+                # its voicings under it; moving down over their boxes writes
+                # the chord with the one under the pointer.
+                session.move_pointer_on_screen(x0 + FIRST_CHORD_CELL[0], y0 + FIRST_CHORD_CELL[1])
+                for y in range(FIRST_CHORD_CELL[1] + 20, 440, 5):
+                    session.move_pointer_on_screen(x0 + VOICING_BOXES_X, y0 + y)
+                session.screenshot("advanced-chord-2-voicings", session.wait_until_still(chooser))
+            finally:
+                session.release_button()
+            session.wait_until_hidden(chooser)
+            session.screenshot("advanced-chord-3-written", session.wait_until_still())
+
+            document = os.path.join(session.folder, "chord.ptt")
+            session.save_as(document)
+            session.wait_for_title(TITLE_PREFIX + document)
+            _, motives = dump_document(document)
+            self.assertEqual(motives[(0, 0, 1)], ([], 1))
+            self.assertEqual(motives[(0, 1, 0)], ([], 0))
 
             code = session.quit()
             self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
