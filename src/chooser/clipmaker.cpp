@@ -187,6 +187,26 @@ bool TClipMaker::ResetLevels()
     return changed;
 }
 
+void TClipMaker::Shift(int dx, int dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    const auto move = [dx, dy](TOneClip& clip) {
+        clip.left += dx;
+        clip.right += dx;
+        clip.top += dy;
+        clip.bottom += dy;
+    };
+    for (TOneClip& clip : clips)
+        move(clip);
+    lastX += dx;
+    lastY += dy;
+    if (!HasActiveClip())
+        return;
+    move(active);
+    GetPointerService().ClipCursor({active.left, active.top, active.right, active.bottom});
+}
+
 bool TClipMaker::ResetFlaggedLevels()
 {
     if (!HasActiveClip())

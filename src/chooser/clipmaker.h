@@ -105,6 +105,9 @@ public:
     bool PushThroughAt(int x);
     bool ResetLevels();
     bool ResetFlaggedLevels();
+    // Every clip moves with the window it was measured on: the defined ones
+    // and the active one, whose confinement follows at once; levels stay.
+    void Shift(int dx, int dy);
 
     // The grey of the edge's level; mid grey when the active clip has no
     // such edge.

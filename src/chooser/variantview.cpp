@@ -38,6 +38,19 @@ TVariantView::TVariantView(TWMorvane* form, TBaseService* service, TBaseActionIn
     firstLineBitmap = std::make_unique<TCustomBitmap>(STRIP_WIDTH, GetColumnBitmapHeight(), "firstLineOffscreen");
     // Moves without the button reach the menus.
     setMouseTracking(true);
+    knownOrigin = GetScreenOrigin();
+    if (form != nullptr)
+        form->installEventFilter(this);
+}
+
+bool TVariantView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Move && watched == static_cast<QObject*>(form)) {
+        const TPoint origin = GetScreenOrigin();
+        clipMaker.Shift(origin.x - knownOrigin.x, origin.y - knownOrigin.y);
+        knownOrigin = origin;
+    }
+    return TDblBufferedPanel::eventFilter(watched, event);
 }
 
 TVariantView::~TVariantView()

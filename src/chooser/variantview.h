@@ -169,6 +169,9 @@ public:
     int GetClickKey() const { return clickKey; }
 
 protected:
+    // Moves of the chooser's window (the window manager places it only after
+    // it is shown) carry the screen rectangles of the clips along.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -197,6 +200,8 @@ private:
     int activeColumn = 0;
     TPoint savedCursor;
     TWMorvane* form;
+    // The view's screen origin when the clips were last measured or moved.
+    TPoint knownOrigin;
     TChord soundingChord;
     TNote soundingNote;
     // The keys the sounding chord and note were sent in, for their note-offs.

@@ -57,6 +57,10 @@ TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput)
     settings = new_fluid_settings();
     if (settings != nullptr) {
         fluid_settings_setint(settings, "synth.midi-channels", 16);
+        // The audio thread keeps the normal scheduling policy: a real-time
+        // thread that the system refuses or starves leaves the program
+        // hanging when it shuts the driver down on a busy machine.
+        fluid_settings_setint(settings, "audio.realtime-prio", 0);
         synth = new_fluid_synth(settings);
     }
     if (synth == nullptr) {

@@ -254,6 +254,31 @@ TEST_F(ClipMaker, ActivationConfinesThePointerAndRestartsRaisedLevels)
     EXPECT_FALSE(clips.ActivateClip(3));
 }
 
+TEST_F(ClipMaker, AShiftCarriesTheClipsAndTheConfinementAlongAndKeepsTheLevels)
+{
+    DefineRightClip();
+    clips.AddClip(4, 10, 20, 50, 60);
+    PushRight(200);
+    const TColor raised = clips.GetEdgeColor(TClipMaker::RIGHT_EDGE);
+    ASSERT_NE(raised, Grey(128));
+
+    // The window went 1 right and 21 down, as a window manager's frame
+    // moves it after it is shown.
+    clips.Shift(1, 21);
+    EXPECT_EQ(clips.GetActiveRect(), (TRect{L + 1, T + 21, R + 1, B + 21}));
+    EXPECT_EQ(pointer.GetClipCursor(), (TRect{L + 1, T + 21, R + 1, B + 21}));
+    const TPoint at = pointer.GetCursorPos();
+    EXPECT_TRUE(at.x > L && at.x < R + 1 && at.y >= T + 21 && at.y < B + 21) << at.x << ", " << at.y;
+    EXPECT_EQ(clips.GetEdgeColor(TClipMaker::RIGHT_EDGE), raised);
+    // The pushes go on at the moved edge.
+    pointer.SetCursorPos(R, 200);
+    EXPECT_TRUE(clips.StepMouse(changed, false));
+    EXPECT_TRUE(changed);
+
+    ASSERT_TRUE(clips.ActivateClip(4));
+    EXPECT_EQ(pointer.GetClipCursor(), (TRect{11, 41, 51, 81}));
+}
+
 TEST_F(ClipMaker, ReleaseFreesThePointerOverTheWholeScreen)
 {
     DefineRightClip();

@@ -34,10 +34,9 @@ class MainWindowTest(unittest.TestCase):
             menu = height - CLIENT_HEIGHT
             self.assertGreater(menu, 0)
 
-            image = session.wait_until_drawn()
-            # Let the first paints of every control land.
-            time.sleep(1.0)
-            image = session.grab()
+            session.wait_until_drawn()
+            # Every control's first paint has landed.
+            image = session.wait_until_still()
             session.screenshot("main-window-start", image)
             # The face between the panel area and the tab bar, and between
             # the tree and the strip.

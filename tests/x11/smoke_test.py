@@ -25,16 +25,14 @@ CLIENT_HEIGHT = 641
 TITLE_PREFIX = "The Morvane 3.2 - "
 
 # Main window, client coordinates.
-FILE_MENU = (20, 8)  # in the menu bar, above the client area
-NEW_ITEM, SAVE_AS_ITEM, EXPORT_ITEM = 1, 4, 5  # rows of the File menu
 ADVANCED_MODE_BUTTON = (3 + 903 + 50, 581 + 18 + 10)
 # Over the staff of the first cell's canvas, right of its bar line.
 FIRST_CANVAS_POINT = (400, 432)
 
 # New dialog, window coordinates (the dialog has no frame).
 TEMPLATES_BOX = (5 + 9 + 331, 183 + 18 + 10)
-# One sentence of two phrases of two motives each.
-TEMPLATE_ITEM = 4
+# One sentence of two phrases of two motives each, the fifth of seven.
+TEMPLATE_ITEM, TEMPLATE_COUNT = 4, 7
 OK_BUTTON = (266 + 37, 574 + 12)
 
 # The chooser: the view sits at (5, 5) in the floating window; its columns
@@ -80,22 +78,11 @@ class SmokeTest(unittest.TestCase):
 
     # Steps ----------------------------------------------------------------
 
-    def file_command(self, session, row):
-        before = session.visible_windows()
-        session.click(FILE_MENU[0], FILE_MENU[1])
-        menu = session.wait_for_new_window(before)
-        session.key_to_grab(*["Down"] * row, "Return")
-        session.wait_until_hidden(menu)
-
     def new_from_template(self, session):
-        self.file_command(session, NEW_ITEM)
+        session.menu_command("File", "New")
         dialog = session.wait_for_other_window("^New Dialog$")
         session.screenshot("smoke-1-new-dialog", session.wait_until_still(dialog))
-        before = session.visible_windows()
-        session.click_in(dialog, *TEMPLATES_BOX)
-        popup = session.wait_for_new_window(before)
-        session.key_to_grab(*["Down"] * TEMPLATE_ITEM, "Return")
-        session.wait_until_hidden(popup)
+        session.choose_in_combo_box(dialog, *TEMPLATES_BOX, TEMPLATE_ITEM, TEMPLATE_COUNT)
         session.screenshot("smoke-2-template", session.wait_until_still(dialog))
         session.click_in(dialog, *OK_BUTTON)
         session.wait_until_hidden(dialog)
@@ -134,39 +121,12 @@ class SmokeTest(unittest.TestCase):
         session.wait_until_hidden(chooser)
         session.screenshot("smoke-6-note-written", session.wait_until_still())
 
-    def save_to(self, session, row, path, name):
-        self.file_command(session, row)
-        dialog = session.wait_for_other_window("^Save As$")
-        session.key("ctrl+a", window=dialog)
-        session.type_text(path, window=dialog)
-        session.screenshot(name, session.wait_until_still(dialog))
-        session.key("Return", window=dialog)
-        session.wait_until_hidden(dialog)
-
-    def wait_for_title(self, session, title, timeout=60):
-        deadline = time.monotonic() + timeout
-        while session.window_title() != title:
-            if time.monotonic() > deadline:
-                self.fail(f"the caption is {session.window_title()!r}, not {title!r}")
-            time.sleep(0.05)
-
-    def quit(self, session, timeout=60):
-        """Closes the main window as a window manager does and answers OK to
-        any question that comes up; the exit code."""
-        session.close_request()
-        deadline = time.monotonic() + timeout
-        while session.program.poll() is None:
-            for question in session.find_windows("^(Warning|Confirm|Question)$"):
-                session.key("Return", window=question)
-            if time.monotonic() > deadline:
-                raise SessionError(f"the program did not end within {timeout} s of closing its window")
-            time.sleep(0.1)
-        return session.program.returncode
-
     # The session ----------------------------------------------------------
 
     def test_new_note_save_export_quit(self):
-        with ProgramSession("smoke") as session:
+        # The one session without a window manager: the program's windows
+        # must work unmanaged too.
+        with ProgramSession("smoke", window_manager=False) as session:
             session.wait_for_window()
             _, _, _, height = session.geometry()
             menu = height - CLIENT_HEIGHT
@@ -181,12 +141,12 @@ class SmokeTest(unittest.TestCase):
             self.new_from_template(session)
             self.write_note_through_chooser(session, menu)
 
-            self.save_to(session, SAVE_AS_ITEM, document, "smoke-7-save-as")
-            self.wait_for_title(session, TITLE_PREFIX + document)
-            self.save_to(session, EXPORT_ITEM, midi, "smoke-8-export")
+            session.save_as(document)
+            session.wait_for_title(TITLE_PREFIX + document)
+            session.export_midi(midi)
             session.screenshot("smoke-9-saved", session.wait_until_still())
 
-            code = self.quit(session)
+            code = session.quit()
             self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
             self.assertEqual(session.crash_reports(), [])
 

@@ -32,7 +32,8 @@ from xwd_image import read_xwd
 # The program's windows carry its name in their captions.
 TITLE_PATTERN = "Morvane"
 SCREEN = "1280x1024x24"
-LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan_suppressions.txt")
+HERE = os.path.dirname(os.path.abspath(__file__))
+LSAN_SUPPRESSIONS = os.path.join(HERE, "lsan_suppressions.txt")
 
 # What a crash, a sanitizer report or an unhandled exception leaves on the
 # error output.
@@ -48,6 +49,66 @@ CRASH_MARKERS = (
     "core dumped",
     "Fatal",
 )
+
+
+# The main window's menu bar: each menu's caption at its x (window
+# coordinates, on the bar's middle line) with the captions of its items.
+MENU_BAR_Y = 8
+MENUS = {
+    "File": (18, ["New", "Open", "Save", "Save As...", "Export to (*.mid)"]),
+    "Tools": (55, ["Midi Devices...", "Instruments..."]),
+    "Demo": (101, ["How to select the notes for the motive", "How to select a chord and its arrangement",
+                   "How to use simple (without Rel. prefix) methods of motive development",
+                   "How to use relative (with Rel. prefix) methods of motive development"]),
+    "Help": (144, ["Table of Contents", "Introduction", "Chapter 1 - Theory", "Chapter 2 - User Interface",
+                   "Chapter 3 - Examples", "About"]),
+}
+
+
+def dump_document(path):
+    """What the program's own reader finds in a saved document:
+    (the period line's numbers, {(sentence, phrase, motive): (notes, chord
+    count)}) with each note as (time, pitch, duration, sharp). Fails when
+    the reader cannot read the file."""
+    tool = os.environ.get("MORVANE_PTT_DUMP")
+    if not tool or not os.path.exists(tool):
+        raise SessionError("MORVANE_PTT_DUMP names no program")
+    result = subprocess.run([tool, path], capture_output=True, text=True, timeout=60)
+    if result.returncode != 0:
+        raise SessionError(f"{path} could not be read: {result.stderr.strip()}")
+    period = None
+    motives = {}
+    notes = None
+    for line in result.stdout.splitlines():
+        kind, *values = line.split()
+        numbers = [int(value) for value in values]
+        if kind == "period":
+            period = tuple(numbers)
+        elif kind == "motive":
+            notes = []
+            motives[tuple(numbers[:3])] = (notes, numbers[4])
+        elif kind == "note":
+            notes.append(tuple(numbers))
+    return period, motives
+
+
+# The floating chooser: its view at (5, 5) of the window; the close button
+# of its bar.
+CHOOSER_TITLE = "^Motive Editor$"
+CHOOSER_VIEW = (5, 5)
+CHOOSER_CLOSE_BUTTON = (461 + 13, 463 + 13)
+
+
+def piano_roll_point(time_, step, start, measure):
+    """The middle of the piano roll's cell for a note at the time on the
+    staff step, in chooser window coordinates: 30 ticks take 29 pixels from
+    x 58, a motive with an upbeat has a 14-pixel gap at the bar line; the row
+    of step s starts at y 449 - 19 (s - 12) and is 20 pixels high."""
+    x = 58 + (time_ - start) * 29 // 30
+    if start != 0 and time_ >= measure:
+        x += 14
+    y = 449 - 19 * (step - 12)
+    return CHOOSER_VIEW[0] + x + 14, CHOOSER_VIEW[1] + y + 10
 
 
 class SessionError(AssertionError):
@@ -95,6 +156,67 @@ class _X11:
                                         ctypes.c_void_p]
         self.lib.XFlush.argtypes = [ctypes.c_void_p]
         self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.lib.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+        self.lib.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                                   ctypes.c_int] + [ctypes.c_void_p] * 3
+        self.lib.XAutoRepeatOff.argtypes = [ctypes.c_void_p]
+        self.lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.lib.XGetSelectionOwner.restype = ctypes.c_ulong
+        self.lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+
+    def geometry(self, display_name, window):
+        """(x, y, width, height): the window's place on the screen and its
+        size. Read from the server, as xdotool reports the place of a window
+        inside a window manager's frame with the frame's offset twice."""
+        display = self.lib.XOpenDisplay(display_name.encode())
+        if not display:
+            raise SessionError(f"cannot open display {display_name}")
+        try:
+            root = ctypes.c_ulong()
+            x, y = ctypes.c_int(), ctypes.c_int()
+            width, height, border, depth = (ctypes.c_uint() for _ in range(4))
+            if not self.lib.XGetGeometry(display, window, ctypes.byref(root), ctypes.byref(x), ctypes.byref(y),
+                                         ctypes.byref(width), ctypes.byref(height), ctypes.byref(border),
+                                         ctypes.byref(depth)):
+                raise SessionError(f"window {window} has no geometry")
+            left, top, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+            self.lib.XTranslateCoordinates(display, window, root.value, 0, 0, ctypes.byref(left), ctypes.byref(top),
+                                           ctypes.byref(child))
+            return left.value, top.value, width.value, height.value
+        finally:
+            self.lib.XCloseDisplay(display)
+
+    def switch_off_key_repeat(self, display_name):
+        """A key held longer than the repeat delay (a key press and its
+        release far apart on a busy machine) would type more than once."""
+        display = self.lib.XOpenDisplay(display_name.encode())
+        if not display:
+            raise SessionError(f"cannot open display {display_name}")
+        try:
+            self.lib.XAutoRepeatOff(display)
+            self.lib.XSync(display, 0)
+        finally:
+            self.lib.XCloseDisplay(display)
+
+    def accepts_clients(self, display_name):
+        """True when a client can connect to the display."""
+        display = self.lib.XOpenDisplay(display_name.encode())
+        if not display:
+            return False
+        self.lib.XCloseDisplay(display)
+        return True
+
+    def has_window_manager(self, display_name):
+        """True once a window manager holds the display's WM_S0 selection
+        (every ICCCM window manager takes it when it is ready)."""
+        display = self.lib.XOpenDisplay(display_name.encode())
+        if not display:
+            return False
+        try:
+            atom = self.lib.XInternAtom(display, b"WM_S0", 0)
+            return self.lib.XGetSelectionOwner(display, atom) != 0
+        finally:
+            self.lib.XCloseDisplay(display)
 
     def request_close(self, display_name, window):
         display = self.lib.XOpenDisplay(display_name.encode())
@@ -118,12 +240,39 @@ class _X11:
             self.lib.XCloseDisplay(display)
 
 
+def thread_stacks(pid):
+    """Every thread's stack of a running process, as gdb prints them: for
+    the report of a program that outlived a deadline."""
+    if shutil.which("gdb") is None:
+        return "(gdb is not installed: it is listed in packages.txt)"
+    try:
+        result = subprocess.run(["gdb", "-batch", "-nx", "-p", str(pid), "-ex", "set pagination off",
+                                 "-ex", "thread apply all bt"],
+                                stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=180)
+    except subprocess.TimeoutExpired:
+        return "(gdb did not finish within 180 s)"
+    return result.stdout + result.stderr
+
+
 class ProgramSession:
-    def __init__(self, name, title=TITLE_PATTERN, screen=SCREEN, arguments=()):
+    """window_manager: run openbox on the display (as every desktop has one);
+    False leaves the windows unmanaged. audio: "paced" plays into an output
+    that takes samples at a sound card's pace (SDL2's dummy output), "null"
+    into ALSA's null device, which takes them as fast as they come."""
+
+    def __init__(self, name, title=TITLE_PATTERN, screen=SCREEN, arguments=(), window_manager=True,
+                 keep_folder=None, audio="paced"):
         self.name = name
         self.title = title
         self.screen = screen
         self.arguments = list(arguments)
+        self.window_manager = window_manager
+        self.audio = audio
+        self.window_manager_process = None
+        self._window_manager_log = None
+        # A folder from an earlier session to run in again (its program
+        # folder with the settings and documents the earlier one left).
+        self.keep_folder = keep_folder
         self.program_dir = os.environ["MORVANE_PROGRAM_DIR"]
         self.output_dir = os.path.join(os.environ["MORVANE_BUILD_DIR"], "x11")
         self.xvfb = None
@@ -137,6 +286,9 @@ class ProgramSession:
         self._stdout = None
         self._stderr = None
         self._xvfb_log = None
+        # True keeps the temporary folder after the session, for a later
+        # session to run in (keep_folder); that one removes it.
+        self.keep = False
 
     # Life cycle -----------------------------------------------------------
 
@@ -156,19 +308,31 @@ class ProgramSession:
         for tool in ("Xvfb", "xdotool", "xwd"):
             _required_tool(tool)
         os.makedirs(self.output_dir, exist_ok=True)
-        self.folder = tempfile.mkdtemp(prefix=f"morvane-x11-{self.name}-")
-        program_copy = os.path.join(self.folder, "program")
+        if self.keep_folder is not None:
+            self.folder = self.keep_folder
+            program_copy = os.path.join(self.folder, "program")
+        else:
+            self.folder = tempfile.mkdtemp(prefix=f"morvane-x11-{self.name}-")
+            program_copy = os.path.join(self.folder, "program")
+            shutil.copytree(self.program_dir, program_copy, symlinks=True)
         self.program_copy = program_copy
-        shutil.copytree(self.program_dir, program_copy, symlinks=True)
         runtime = os.path.join(self.folder, "runtime")
-        os.mkdir(runtime, 0o700)
+        os.makedirs(runtime, 0o700, exist_ok=True)
         self._start_xvfb()
+        if self.window_manager:
+            self._start_window_manager()
         env = dict(os.environ)
         env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
                    HOME=self.folder)
-        # A silent default audio output, so that the synthesizer opens without
-        # a sound card and no "cannot open" box stands in front of the window.
-        env["ALSA_CONFIG_PATH"] = os.path.join(os.path.dirname(os.path.abspath(__file__)), "null_audio.conf")
+        # A silent audio output, so that the synthesizer opens without a
+        # sound card and no "cannot open" box stands in front of the window.
+        # No sound server either.
+        env["PULSE_SERVER"] = "unix:" + os.path.join(self.folder, "no-sound-server")
+        if self.audio == "null":
+            env["ALSA_CONFIG_PATH"] = os.path.join(HERE, "null_audio.conf")
+        else:
+            env["ALSA_CONFIG_PATH"] = os.path.join(HERE, "no_alsa_output.conf")
+            env["SDL_AUDIODRIVER"] = "dummy"
         # A build with LeakSanitizer reports leaks at exit; those of the
         # system libraries under Qt are not the program's.
         env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={LSAN_SUPPRESSIONS}"]))
@@ -184,7 +348,10 @@ class ProgramSession:
         self._xvfb_log = open(self._output_path("xvfb.txt"), "w")
         try:
             self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp"],
+                # -noreset: the server would otherwise start over (and
+                # refuse clients meanwhile) whenever its last client leaves,
+                # as the probe below and each xdotool call do.
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                 stderr=self._xvfb_log)
             os.close(write_end)
@@ -199,20 +366,51 @@ class ProgramSession:
                     raise SessionError("Xvfb did not name its display")
                 number += piece
             self.display = ":" + number.decode().strip()
+            x11 = _X11()
+            while not x11.accepts_clients(self.display):
+                if time.monotonic() > deadline or self.xvfb.poll() is not None:
+                    raise SessionError(f"Xvfb on {self.display} takes no clients")
+                time.sleep(0.05)
+            x11.switch_off_key_repeat(self.display)
         finally:
             os.close(read_end)
             if write_end is not None:
                 os.close(write_end)
 
-    def stop(self):
-        """Ends the program (when still running) and Xvfb, and removes the
-        temporary folder; safe to call more than once."""
+    def _start_window_manager(self):
+        _required_tool("openbox")
+        self._window_manager_log = open(self._output_path("openbox.txt"), "w")
+        self.window_manager_process = subprocess.Popen(
+            ["openbox", "--sm-disable"], env=self._x_env(), stdin=subprocess.DEVNULL,
+            stdout=self._window_manager_log, stderr=self._window_manager_log)
+        deadline = time.monotonic() + 60
+        x11 = _X11()
+        while not x11.has_window_manager(self.display):
+            if self.window_manager_process.poll() is not None:
+                raise SessionError("openbox ended before it managed the display")
+            if time.monotonic() > deadline:
+                raise SessionError("openbox did not manage the display within 60 s")
+            time.sleep(0.05)
+
+    def stop(self, remove_folder=True):
+        """Ends the program (when still running), the window manager and
+        Xvfb, and removes the temporary folder (unless told not to); safe to
+        call more than once."""
         if self.program is not None and self.program.poll() is None:
             self.program.kill()
             self.program.wait()
         for stream in (self._stdout, self._stderr):
             if stream is not None and not stream.closed:
                 stream.close()
+        if self.window_manager_process is not None and self.window_manager_process.poll() is None:
+            self.window_manager_process.terminate()
+            try:
+                self.window_manager_process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.window_manager_process.kill()
+                self.window_manager_process.wait()
+        if self._window_manager_log is not None and not self._window_manager_log.closed:
+            self._window_manager_log.close()
         if self.xvfb is not None and self.xvfb.poll() is None:
             self.xvfb.terminate()
             try:
@@ -222,7 +420,7 @@ class ProgramSession:
                 self.xvfb.wait()
         if self._xvfb_log is not None and not self._xvfb_log.closed:
             self._xvfb_log.close()
-        if self.folder is not None:
+        if self.folder is not None and remove_folder and not self.keep:
             shutil.rmtree(self.folder, ignore_errors=True)
             self.folder = None
 
@@ -233,17 +431,39 @@ class ProgramSession:
             self.wait_for_window()
         _X11().request_close(self.display, self.window)
 
-    def close(self, timeout=30):
+    def close(self, timeout=60):
         """Asks the program's window to close, as a window manager's close
         button does, and waits for the program to end; its exit code. A
-        program still running after the timeout is killed and fails."""
+        program still running after the timeout fails with the stacks of
+        all its threads, and is killed."""
         self.close_request()
+        return self.wait_for_exit(timeout, "closing its window")
+
+    def quit(self, timeout=60):
+        """Closes the main window as a window manager does and answers OK to
+        any question that comes up; the exit code."""
+        self.close_request()
+        deadline = time.monotonic() + timeout
+        while self.program.poll() is None:
+            for question in self.find_windows("^(Warning|Confirm|Question)$"):
+                self.key("Return", window=question)
+            if time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+        return self.wait_for_exit(0, "closing its window")
+
+    def wait_for_exit(self, timeout, after):
+        """Waits for the program to end; its exit code. When it outlives the
+        timeout, its threads' stacks go into the failure."""
         try:
             self.exit_code = self.program.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
+            stacks = thread_stacks(self.program.pid)
+            with open(self._output_path("stacks.txt"), "w") as out:
+                out.write(stacks)
             self.program.kill()
             self.program.wait()
-            raise SessionError(f"the program did not end within {timeout} s of closing its window")
+            raise SessionError(f"the program did not end within {timeout} s of {after}; its threads:\n{stacks}")
         self._stderr.flush()
         return self.exit_code
 
@@ -280,13 +500,16 @@ class ProgramSession:
                 self.window = max(windows, key=self._area)
                 return self.window
             if time.monotonic() > deadline:
-                raise SessionError(f"no window titled like {title or self.title!r} within {timeout} s")
+                raise SessionError(f"no window titled like {title or self.title!r} within {timeout} s; the "
+                                   f"program's threads:\n{thread_stacks(self.program.pid)}")
             time.sleep(0.1)
 
     def _area(self, window):
-        result = self._xdotool("getwindowgeometry", "--shell", str(window), check=False)
-        values = dict(line.split("=", 1) for line in result.stdout.splitlines() if "=" in line)
-        return int(values.get("WIDTH", 0)) * int(values.get("HEIGHT", 0))
+        try:
+            _, _, width, height = self.geometry(window)
+        except SessionError:  # gone in the meantime
+            return 0
+        return width * height
 
     def window_title(self):
         return self._xdotool("getwindowname", str(self.window)).stdout.rstrip("\n")
@@ -294,9 +517,7 @@ class ProgramSession:
     def geometry(self, window=None):
         """(x, y, width, height) of the session's window (or the given one)
         on the screen."""
-        output = self._xdotool("getwindowgeometry", "--shell", str(window or self.window)).stdout
-        values = dict(line.split("=", 1) for line in output.splitlines() if "=" in line)
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+        return _X11().geometry(self.display, window or self.window)
 
     def wait_for_other_window(self, title, timeout=60):
         """Waits until a visible window whose caption matches the pattern
@@ -384,8 +605,29 @@ class ProgramSession:
     def release_button(self, button=1):
         self._xdotool("mouseup", str(button))
 
+    def drag(self, start, end, steps=10):
+        """Drags with the left button from one point of the session's window
+        to another (window coordinates) in steps, each waiting until the
+        pointer got there; the button goes up once the window has drawn
+        what the drag shows over the target."""
+        self.move_pointer(*start)
+        self.press_button()
+        try:
+            for step in range(1, steps + 1):
+                self.move_pointer(start[0] + (end[0] - start[0]) * step // steps,
+                                  start[1] + (end[1] - start[1]) * step // steps)
+            self.wait_until_still()
+        finally:
+            self.release_button()
+
     def focus(self, window=None):
-        self._xdotool("windowfocus", "--sync", str(window or self.window))
+        window = window or self.window
+        if self.window_manager:
+            # The window manager decides which window is active: ask it, and
+            # wait until it is.
+            self._xdotool("windowactivate", "--sync", str(window))
+        else:
+            self._xdotool("windowfocus", "--sync", str(window))
 
     def key(self, *keys, window=None):
         """Presses and releases each key (X key names, combinations as
@@ -402,6 +644,90 @@ class ProgramSession:
     def type_text(self, text, window=None):
         self.focus(window)
         self._xdotool("type", "--delay", "20", text)
+
+    def choose_in_popup(self, popup, index, count):
+        """Clicks the item at the index of a popup list of count items of
+        one height (a menu without separators, a combo box's list) and waits
+        until the popup has gone. A click lands on the item whatever holds
+        the keyboard; keys sent while the popup is only being shown would
+        reach another window."""
+        _, _, width, height = self.geometry(popup)
+        self.click_in(popup, width // 2, height * (2 * index + 1) // (2 * count))
+        self.wait_until_hidden(popup)
+
+    def choose_in_combo_box(self, window, x, y, index, count):
+        """Opens the combo box at the coordinates of the window and clicks
+        its item at the index (of count items)."""
+        before = self.visible_windows()
+        self.click_in(window, x, y)
+        self.choose_in_popup(self.wait_for_new_window(before), index, count)
+
+    def menu_command(self, menu, item):
+        """Opens a menu of the main window's menu bar by its caption and
+        clicks the item with the caption."""
+        x, items = MENUS[menu]
+        # Brought to the front first, as a user does when another window
+        # covers it.
+        self.focus()
+        before = self.visible_windows()
+        self.click(x, MENU_BAR_Y)
+        self.choose_in_popup(self.wait_for_new_window(before), items.index(item), len(items))
+
+    def file_dialog(self, menu, item, caption, path):
+        """Runs a menu command that asks for a file, types the path into the
+        file dialog with the caption and accepts it."""
+        self.menu_command(menu, item)
+        dialog = self.wait_for_other_window(f"^{re.escape(caption)}$")
+        self.key("ctrl+a", window=dialog)
+        self.type_text(path, window=dialog)
+        self.wait_until_still(dialog)
+        self.key("Return", window=dialog)
+        try:
+            self.wait_until_hidden(dialog)
+        except SessionError:
+            self.screenshot(f"{self.name}-file-dialog-stayed", window=dialog)
+            raise
+
+    def save_as(self, path):
+        self.file_dialog("File", "Save As...", "Save As", path)
+
+    def open_document(self, path):
+        self.file_dialog("File", "Open", "Open", path)
+
+    def export_midi(self, path):
+        self.file_dialog("File", "Export to (*.mid)", "Save As", path)
+
+    def wait_for_title(self, title, timeout=60):
+        """Waits until the main window's caption reads the title."""
+        deadline = time.monotonic() + timeout
+        while self.window_title() != title:
+            if time.monotonic() > deadline:
+                raise SessionError(f"the caption is {self.window_title()!r}, not {title!r}")
+            time.sleep(0.05)
+
+    def wait_for_message(self, caption, timeout=60):
+        """Waits for a message box with the caption; its window."""
+        return self.wait_for_other_window(f"^{re.escape(caption)}$", timeout)
+
+    def answer_message(self, box, key="Return"):
+        """Closes a message box with a key and waits until it has gone."""
+        self.key(key, window=box)
+        self.wait_until_hidden(box)
+
+    def wait_until(self, condition, what, timeout=60, interval=0.05):
+        """Polls the condition until it holds; fails naming what it waited
+        for when the deadline passes or the program ends."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = condition()
+            if value:
+                return value
+            if self.program.poll() is not None:
+                raise SessionError(f"the program ended with code {self.program.returncode} while waiting for "
+                                   f"{what}:\n{self.stderr_text()}")
+            if time.monotonic() > deadline:
+                raise SessionError(f"no {what} within {timeout} s")
+            time.sleep(interval)
 
     # Looking --------------------------------------------------------------
 

@@ -1,0 +1,180 @@
+"""Advanced mode in the real program: a chord chosen in the chord column
+by moving over its voicings; two notes written through the two
+note columns, the second lengthened by pushing its strip's far edge, then
+the cell's arrows undo and redo the change. The motive is read back from
+the saved document after each step."""
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from x11_session import CHOOSER_TITLE, ProgramSession, dump_document, exit_description  # noqa: E402
+
+CLIENT_HEIGHT = 641
+TITLE_PREFIX = "The Morvane 3.2 - "
+ADVANCED_MODE_BUTTON = (956, 609)
+FIRST_CANVAS_POINT = (400, 432)
+# The first cell's canvas and its undo and redo arrows (client coordinates).
+FIRST_CANVAS = (325, 545, 372, 505)
+UNDO_ARROW, REDO_ARROW = (335, 511), (354, 511)
+# The chooser's view at (5, 5); the columns meet at view x 239; the far
+# edge of the right column's strip lies at its right end.
+VIEW = (5, 5)
+CENTRE_LINE = 239
+# The second note takes one of the two steps the left column offers after
+# the first (26 and 28).
+FIRST_STEP, SECOND_STEP = 27, 26
+PUSH_TIMEOUT = 120
+# The chord chooser: the second cell's chord strip (client coordinates);
+# the right column's grid of three rows of cells 19 by 30, the lowest row
+# from view y 60, its first cell at the centre line; the voicing boxes of
+# a chord in the first cell stand 7 pixels right of the centre line.
+CHORD_CHOOSER_TITLE = "^Chord Editor$"
+SECOND_CHORD_STRIP = (700, 514)
+FIRST_CHORD_CELL = (CENTRE_LINE + 10, 75)
+VOICING_BOXES_X = CENTRE_LINE + 11
+PUSH_MOVES = 120
+CELL_COLOURS = {(0xDA, 0xD0, 0xFF), (0xFC, 0xBC, 0xDB)}
+
+
+def row_y(step):
+    return 430 - 19 * (step - 13) + 9
+
+
+def shows_cells(image, left, right):
+    """True when the view's area between the two view x values holds a
+    candidate's cell."""
+    return any(image.pixel(VIEW[0] + x, VIEW[1] + y) in CELL_COLOURS
+               for y in range(31, 430, 5) for x in range(left, right, 3))
+
+
+def canvas(image, menu):
+    left, right, top, bottom = FIRST_CANVAS
+    return [image.pixel(x, y + menu) for y in range(top, bottom, 2) for x in range(left, right, 2)]
+
+
+class AdvancedModeTest(unittest.TestCase):
+    def push_until_left_column_fills(self, session, chooser, x, y):
+        """Pushes against the centre edge at the screen point until the
+        left column, empty while the first note is chosen, shows
+        candidates: the push went through."""
+        deadline = time.monotonic() + PUSH_TIMEOUT
+        while not shows_cells(session.grab(chooser), 0, CENTRE_LINE - 8):
+            if time.monotonic() > deadline:
+                self.fail(f"the centre edge did not give way within {PUSH_TIMEOUT} s of pushing")
+            for _ in range(5):
+                session.move_pointer_on_screen(x, y, wait=False)
+
+    def push(self, session, x, y, moves):
+        """Pushes the pointer against an edge with the given number of
+        mouse moves, as a user leans on it; every move raises the edge's
+        level by a step, a push goes through at 255 from a start of 80 or
+        128, so these carry it through at least once."""
+        for _ in range(moves):
+            session.move_pointer_on_screen(x, y, wait=False)
+
+    def save(self, session, document):
+        before = os.path.getmtime(document), os.path.getsize(document)
+        os.utime(document, (0, 0))
+        session.key("ctrl+s")
+        session.wait_until(lambda: os.path.getmtime(document) != 0, "the document saved again")
+        return dump_document(document)[1][(0, 0, 0)][0]
+
+    def test_lengthened_note_then_undo_and_redo(self):
+        with ProgramSession("advanced") as session:
+            session.wait_for_window()
+            menu = session.geometry()[3] - CLIENT_HEIGHT
+            session.wait_until_drawn()
+            session.click(ADVANCED_MODE_BUTTON[0], ADVANCED_MODE_BUTTON[1] + menu)
+            session.wait_until_still()
+
+            session.move_pointer(FIRST_CANVAS_POINT[0], FIRST_CANVAS_POINT[1] + menu)
+            session.press_button()
+            try:
+                chooser = session.wait_for_other_window(CHOOSER_TITLE)
+                session.wait_until_still(chooser)
+                left, top, _, _ = session.geometry(chooser)
+                x0, y0 = left + VIEW[0], top + VIEW[1]
+                # The first note: its row in the left column, a push through
+                # the centre edge.
+                session.move_pointer_on_screen(x0 + 150, y0 + row_y(FIRST_STEP))
+                self.push_until_left_column_fills(session, chooser, x0 + CENTRE_LINE + 20, y0 + row_y(FIRST_STEP))
+                session.screenshot("advanced-1-first-note", session.wait_until_still(chooser))
+                # The second note: its row, a push back through the centre.
+                session.move_pointer_on_screen(x0 + CENTRE_LINE + 10, y0 + row_y(SECOND_STEP))
+                self.push(session, x0 + CENTRE_LINE - 10, y0 + row_y(SECOND_STEP), PUSH_MOVES)
+                session.screenshot("advanced-2-second-note", session.wait_until_still(chooser))
+                # Lengthened: pushes against the far edge of its strip.
+                self.push(session, x0 + 2, y0 + row_y(SECOND_STEP), PUSH_MOVES)
+                session.screenshot("advanced-3-lengthened", session.wait_until_still(chooser))
+            finally:
+                session.release_button()
+            session.wait_until_hidden(chooser)
+            session.screenshot("advanced-4-written", session.wait_until_still())
+
+            document = os.path.join(session.folder, "advanced.ptt")
+            session.save_as(document)
+            session.wait_for_title(TITLE_PREFIX + document)
+            written = dump_document(document)[1][(0, 0, 0)][0]
+            self.assertEqual([(pitch) for _, pitch, _, _ in written], [FIRST_STEP, SECOND_STEP], written)
+            (first_time, _, first_length, _), (second_time, _, second_length, _) = written
+            self.assertEqual((first_time, first_length), (240, 30))
+            self.assertEqual(second_time, first_time + first_length)
+            self.assertGreater(second_length, 30, "the second note was not lengthened")
+
+            session.click(UNDO_ARROW[0], UNDO_ARROW[1] + menu)
+            session.screenshot("advanced-5-undone", session.wait_until_still())
+            undone = self.save(session, document)
+            self.assertNotEqual(undone, written)
+            session.click(REDO_ARROW[0], REDO_ARROW[1] + menu)
+            session.screenshot("advanced-6-redone", session.wait_until_still())
+            self.assertEqual(self.save(session, document), written)
+
+            code = session.quit()
+            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
+            self.assertEqual(session.crash_reports(), [])
+
+    def test_chord_through_the_chord_column(self):
+        with ProgramSession("advanced-chord") as session:
+            session.wait_for_window()
+            menu = session.geometry()[3] - CLIENT_HEIGHT
+            session.wait_until_drawn()
+            session.click(ADVANCED_MODE_BUTTON[0], ADVANCED_MODE_BUTTON[1] + menu)
+            session.wait_until_still()
+
+            # A press in the chord strip under the second cell's staff.
+            session.move_pointer(SECOND_CHORD_STRIP[0], SECOND_CHORD_STRIP[1] + menu)
+            session.press_button()
+            try:
+                chooser = session.wait_for_other_window(CHORD_CHOOSER_TITLE)
+                session.screenshot("advanced-chord-1-columns", session.wait_until_still(chooser))
+                left, top, _, _ = session.geometry(chooser)
+                x0, y0 = left + VIEW[0], top + VIEW[1]
+                # The first chord of the right column's lowest grid row opens
+                # its voicings under it; moving down over their boxes writes
+                # the chord with the one under the pointer.
+                session.move_pointer_on_screen(x0 + FIRST_CHORD_CELL[0], y0 + FIRST_CHORD_CELL[1])
+                for y in range(FIRST_CHORD_CELL[1] + 20, 440, 5):
+                    session.move_pointer_on_screen(x0 + VOICING_BOXES_X, y0 + y)
+                session.screenshot("advanced-chord-2-voicings", session.wait_until_still(chooser))
+            finally:
+                session.release_button()
+            session.wait_until_hidden(chooser)
+            session.screenshot("advanced-chord-3-written", session.wait_until_still())
+
+            document = os.path.join(session.folder, "chord.ptt")
+            session.save_as(document)
+            session.wait_for_title(TITLE_PREFIX + document)
+            _, motives = dump_document(document)
+            self.assertEqual(motives[(0, 0, 1)], ([], 1))
+            self.assertEqual(motives[(0, 1, 0)], ([], 0))
+
+            code = session.quit()
+            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
+            self.assertEqual(session.crash_reports(), [])
+
+
+if __name__ == "__main__":
+    unittest.main()

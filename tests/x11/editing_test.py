@@ -1,0 +1,69 @@
+"""Writing notes as a user does. Simple mode: a plain click on a motive's
+canvas opens the piano roll in the floating chooser, clicks on its grid
+write notes, its close button closes it and gives the main window back.
+The notes are read back from the saved document with the program's own
+reader."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from x11_session import (CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, ProgramSession, dump_document,  # noqa: E402
+                         exit_description, piano_roll_point)
+
+CLIENT_HEIGHT = 641
+TITLE_PREFIX = "The Morvane 3.2 - "
+# Over the staffs of the first and second cells' canvases (client
+# coordinates of the default period's strip).
+FIRST_CANVAS_POINT = (400, 432)
+SECOND_CANVAS_POINT = (640, 432)
+
+# The default period: 2/4, an eighth before the bar line, so the motive
+# starts at 180 and its measure at 240.
+MEASURE, START = 240, 180
+# (time, staff step): C and G in E minor, eighths after the bar line.
+NOTES = [(240, 27), (300, 24)]
+
+
+class SimpleModeTest(unittest.TestCase):
+    def test_piano_roll_click_writes_notes_and_close_gives_the_window_back(self):
+        with ProgramSession("editing-simple") as session:
+            session.wait_for_window()
+            menu = session.geometry()[3] - CLIENT_HEIGHT
+            session.wait_until_drawn()
+
+            session.click(FIRST_CANVAS_POINT[0], FIRST_CANVAS_POINT[1] + menu)
+            chooser = session.wait_for_other_window(CHOOSER_TITLE)
+            session.screenshot("editing-simple-1-piano-roll", session.wait_until_still(chooser))
+            for time_, step in NOTES:
+                session.click_in(chooser, *piano_roll_point(time_, step, START, MEASURE))
+            session.screenshot("editing-simple-2-notes", session.wait_until_still(chooser))
+
+            session.click_in(chooser, *CHOOSER_CLOSE_BUTTON)
+            session.wait_until_hidden(chooser)
+            session.screenshot("editing-simple-3-closed", session.wait_until_still())
+
+            # The main window takes clicks again: one on the next cell opens
+            # the chooser there, which closes again.
+            session.click(SECOND_CANVAS_POINT[0], SECOND_CANVAS_POINT[1] + menu)
+            chooser = session.wait_for_other_window(CHOOSER_TITLE)
+            session.screenshot("editing-simple-4-second-cell", session.wait_until_still(chooser))
+            session.click_in(chooser, *CHOOSER_CLOSE_BUTTON)
+            session.wait_until_hidden(chooser)
+
+            document = os.path.join(session.folder, "simple.ptt")
+            session.save_as(document)
+            session.wait_for_title(TITLE_PREFIX + document)
+            code = session.quit()
+            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
+            self.assertEqual(session.crash_reports(), [])
+
+            _, motives = dump_document(document)
+            notes, _ = motives[(0, 0, 0)]
+            self.assertEqual(notes, [(time_, step, 30, 0) for time_, step in NOTES])
+            self.assertEqual(motives[(0, 0, 1)][0], [])
+
+
+if __name__ == "__main__":
+    unittest.main()

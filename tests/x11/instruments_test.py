@@ -1,0 +1,87 @@
+"""Instrument sets in the real program: the editor opens whole on the
+screen; a new set with one instrument changed is stored under its name and
+chosen; deleting it removes its file and the settings go back to a set
+that exists."""
+import os
+import sys
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from x11_session import ProgramSession, exit_description  # noqa: E402
+
+CLIENT_HEIGHT = 641
+SCREEN_SIZE = (1280, 1024)
+EDITOR_TITLE = "^Set of Instruments - "
+# Top row buttons, client coordinates: delete set, new set.
+DELETE_SET_BUTTON = (865 + 12, 1 + 14)
+NEW_SET_BUTTON = (889 + 11, 1 + 14)
+# The editor, window coordinates: the play-mode chord's mute box, OK, Cancel.
+CHORD_MUTE = (537, 147)
+OK_BUTTON, CANCEL_BUTTON = (247, 670), (329, 670)
+NEW_SET = "Quiet Chord"
+
+
+def elements(path):
+    return {child.tag: dict(child.attrib) for child in ElementTree.parse(path).getroot()}
+
+
+def configured_set(session):
+    return elements(os.path.join(session.program_copy, "config.xml"))["INSTRUMENT_SCHEME_NAME"]["NAME"]
+
+
+class InstrumentsTest(unittest.TestCase):
+    def test_editor_on_screen_new_set_changed_and_deleted(self):
+        with ProgramSession("instruments") as session:
+            session.wait_for_window()
+            menu = session.geometry()[3] - CLIENT_HEIGHT
+            session.wait_until_drawn()
+            folder = os.path.join(session.program_copy, "instruments")
+            default = elements(os.path.join(folder, "Default.xml"))
+
+            session.menu_command("Tools", "Instruments...")
+            editor = session.wait_for_other_window(EDITOR_TITLE)
+            session.screenshot("instruments-1-editor", session.wait_until_still(editor))
+            left, top, width, height = session.geometry(editor)
+            self.assertGreater(left, 0)
+            self.assertGreater(top, 0, "no room for the window's title bar")
+            self.assertLessEqual(left + width, SCREEN_SIZE[0])
+            self.assertLessEqual(top + height, SCREEN_SIZE[1])
+            session.click_in(editor, *CANCEL_BUTTON)
+            session.wait_until_hidden(editor)
+
+            session.click(NEW_SET_BUTTON[0], NEW_SET_BUTTON[1] + menu)
+            name_box = session.wait_for_other_window("^New Set of Instruments")
+            session.type_text(NEW_SET, window=name_box)
+            session.key("Return", window=name_box)
+            editor = session.wait_for_other_window(EDITOR_TITLE + NEW_SET + "$")
+            session.click_in(editor, *CHORD_MUTE)
+            session.screenshot("instruments-2-chord-muted", session.wait_until_still(editor))
+            session.click_in(editor, *OK_BUTTON)
+            session.wait_until_hidden(editor)
+
+            stored = os.path.join(folder, NEW_SET + ".xml")
+            session.wait_until(lambda: os.path.isfile(stored) and configured_set(session) == NEW_SET,
+                               "the new set stored and chosen")
+            expected = dict(default)
+            expected["MUTE_CHORD"] = {"VALUE": "YES"}
+            self.assertEqual(elements(stored), expected)
+            session.screenshot("instruments-3-new-set", session.wait_until_still())
+
+            session.click(DELETE_SET_BUTTON[0], DELETE_SET_BUTTON[1] + menu)
+            question = session.wait_for_other_window("^Confirm$")
+            session.screenshot("instruments-4-confirm", session.wait_until_still(question))
+            session.answer_message(question)
+            session.wait_until(lambda: not os.path.exists(stored), "the set's file removed")
+            session.wait_until(lambda: configured_set(session) != NEW_SET, "another set configured")
+            self.assertTrue(os.path.isfile(os.path.join(folder, configured_set(session) + ".xml")))
+            session.screenshot("instruments-5-deleted", session.wait_until_still())
+
+            code = session.quit()
+            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
+            self.assertEqual(session.crash_reports(), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
