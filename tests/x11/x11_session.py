@@ -119,8 +119,14 @@ class _X11:
 
 
 class ProgramSession:
-    def __init__(self, name, title=TITLE_PATTERN, screen=SCREEN, arguments=()):
+    def __init__(self, name, title=TITLE_PATTERN, screen=SCREEN, arguments=(), audio_config=None,
+                 environment=None):
         self.name = name
+        # The ALSA configuration the program runs with (the silent one unless
+        # given) and further variables of its environment.
+        self.audio_config = audio_config or os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                         "null_audio.conf")
+        self.environment = dict(environment or {})
         self.title = title
         self.screen = screen
         self.arguments = list(arguments)
@@ -168,7 +174,8 @@ class ProgramSession:
                    HOME=self.folder)
         # A silent default audio output, so that the synthesizer opens without
         # a sound card and no "cannot open" box stands in front of the window.
-        env["ALSA_CONFIG_PATH"] = os.path.join(os.path.dirname(os.path.abspath(__file__)), "null_audio.conf")
+        env["ALSA_CONFIG_PATH"] = self.audio_config
+        env.update(self.environment)
         # A build with LeakSanitizer reports leaks at exit; those of the
         # system libraries under Qt are not the program's.
         env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={LSAN_SUPPRESSIONS}"]))
