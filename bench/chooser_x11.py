@@ -76,7 +76,15 @@ def main():
                 x0, y0 = left + smoke_test.VIEW_ORIGIN[0], top + smoke_test.VIEW_ORIGIN[1]
                 session.move_pointer_on_screen(x0 + 150, y0 + smoke_test.CHOSEN_ROW_Y)
                 time.sleep(0.5)
+                recorder = None
+                if "--perf" in sys.argv:
+                    # perf's samples of the resting chooser, for a look with perf report.
+                    recorder = subprocess.Popen(["perf", "record", "-q", "-g", "-o", "/tmp/chooser-resting.perf",
+                                                 "-p", str(session.program.pid)])
                 resting = measure(session, seconds)
+                if recorder is not None:
+                    recorder.send_signal(2)
+                    recorder.wait()
                 # Up and down the active column, one move each 10 ms.
                 commands = []
                 count = int(seconds * 100)

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 TPoint TPointerService::GetCursorPos()
@@ -69,6 +70,15 @@ TPoint TPointerService::Clamp(TPoint position)
 }
 
 namespace {
+
+std::atomic<std::uint64_t> activityCount{1};
+std::atomic<bool> activityKnown{false};
+std::atomic<TPointerService*> testService{nullptr};
+
+void NoteActivity()
+{
+    activityCount.fetch_add(1, std::memory_order_relaxed);
+}
 
 long long NowMs()
 {
@@ -157,9 +167,10 @@ void TTrackingPointerService::WritePosition(TPoint position)
         warpTime = NowMs();
     }
     known = position;
+    NoteActivity();
     // Over one of the program's windows its events tell the moves from here
     // on; elsewhere nobody tells them.
-    knowsPosition = QGuiApplication::topLevelAt(QPoint(position.x, position.y)) != nullptr;
+    SetKnown(QGuiApplication::topLevelAt(QPoint(position.x, position.y)) != nullptr);
     lastQuery = 0;
     if (!knowsPosition) {
         lastQuery = NowMs();
@@ -181,8 +192,15 @@ void TTrackingPointerService::ConfinementChanged(bool active)
         watcher->guard.stop();
 }
 
+void TTrackingPointerService::SetKnown(bool known)
+{
+    knowsPosition = known;
+    activityKnown = known;
+}
+
 void TTrackingPointerService::Learn(TPoint position)
 {
+    NoteActivity();
     if (awaitingWarp) {
         if (position == warpTarget) {
             awaitingWarp = false;
@@ -194,7 +212,7 @@ void TTrackingPointerService::Learn(TPoint position)
         }
     }
     known = position;
-    knowsPosition = true;
+    SetKnown(true);
 }
 
 bool TTrackingPointerService::Watch(QObject* receiver, QEvent* event)
@@ -207,8 +225,13 @@ bool TTrackingPointerService::Watch(QObject* receiver, QEvent* event)
     case QEvent::Leave:
         // Leaving one of the program's windows: the pointer may be anywhere
         // until an event of another window tells.
+        NoteActivity();
         if (receiver->isWindowType())
-            knowsPosition = false;
+            SetKnown(false);
+        return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        NoteActivity();
         return false;
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
@@ -254,14 +277,12 @@ void TTrackingPointerService::PullBack()
 
 namespace {
 
-TPointerService* testService = nullptr;
-
 } // namespace
 
 TPointerService& GetPointerService()
 {
-    if (testService != nullptr)
-        return *testService;
+    if (TPointerService* service = testService.load())
+        return *service;
     static TQtPointerSource source;
     static TTrackingPointerService real(source);
     return real;
@@ -270,4 +291,11 @@ TPointerService& GetPointerService()
 void SetPointerServiceForTests(TPointerService* service)
 {
     testService = service;
+}
+
+std::optional<std::uint64_t> GetPointerActivity()
+{
+    if (testService.load() != nullptr || !activityKnown.load())
+        return std::nullopt;
+    return activityCount.load(std::memory_order_relaxed);
 }
