@@ -194,11 +194,13 @@ private:
     TRealTimer timer; // last: its thread stops before the fields above go
 };
 
-// Takes from this process what a desktop user does not have: a real-time
-// priority limit above 0 and the privilege to go beyond it. The timer then
-// runs with the normal policy, as cyclictest does. True when the timer can
-// no longer take a real-time policy.
-bool DropRealTimeRights()
+// Takes from the calling thread what a desktop user does not have: the
+// privilege to go beyond the real-time priority limit, which is set to 0 for
+// the process. Threads this thread starts inherit that, so a timer made here
+// runs with the normal policy; cyclictest, started from another thread,
+// keeps its rights and runs with the normal policy as it is told. True when
+// a thread started here can no longer take a real-time policy.
+bool DropRealTimeRightsOfThisThread()
 {
     rlimit limit{0, 0};
     setrlimit(RLIMIT_RTPRIO, &limit);
@@ -213,7 +215,6 @@ bool DropRealTimeRights()
         }
         syscall(SYS_capset, &header, data);
     }
-    prctl(PR_CAPBSET_DROP, CAP_SYS_NICE, 0, 0, 0);
     sched_param param{};
     param.sched_priority = 1;
     bool refused = false;
@@ -221,6 +222,8 @@ bool DropRealTimeRights()
     probe.join();
     return refused;
 }
+
+bool normalPolicy = false;
 
 bool CyclictestInstalled()
 {
@@ -361,7 +364,14 @@ TOutcome Run(const TScenario& scenario, int cpu, bool withCyclictest)
     if (scenario.busy)
         busyLoop.emplace(cpu);
     TMachineLoad load;
-    TTimerRun timer(scenario.periodMs, scenario.calls, pinned);
+    std::optional<TTimerRun> made;
+    std::thread maker([&] {
+        if (normalPolicy)
+            DropRealTimeRightsOfThisThread();
+        made.emplace(scenario.periodMs, scenario.calls, pinned);
+    });
+    maker.join();
+    TTimerRun& timer = *made;
     TOutcome outcome;
     std::thread cyclictest;
     if (withCyclictest)
@@ -411,7 +421,12 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const bool realTime = argc > 1 && std::string(argv[1]) == "--real-time";
-    const bool normal = !realTime && DropRealTimeRights();
+    bool normal = false;
+    if (!realTime) {
+        std::thread probe([&] { normal = DropRealTimeRightsOfThisThread(); });
+        probe.join();
+    }
+    normalPolicy = !realTime;
     const bool withCyclictest = CyclictestInstalled();
     const int processors = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
     cpu_set_t allowed;
