@@ -17,6 +17,7 @@
 #include "platform/midi_fluidsynth.h"
 #include "platform/program_dir.h"
 #include "shell/mainwindow.h"
+#include "shell/viewparts.h"
 #include "views/glyphdrawing.h"
 
 namespace {
@@ -93,7 +94,9 @@ int main(int argc, char** argv)
     TClock::time_point shown{};
     double resident = 0;
     {
-        TMainWindow window;
+        // The window with every part of its screen, as the program makes it.
+        TViewParts parts;
+        TMainWindow window(&parts);
         window.show();
         QApplication::processEvents();
         shown = TClock::now();
