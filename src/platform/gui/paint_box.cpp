@@ -14,12 +14,26 @@ TPaintBox::TPaintBox(QWidget* parent)
 
 void TPaintBox::ShowFront()
 {
-    if (isVisible())
+    // While being shown Qt paints the control with the rest of its window
+    // at once; a repaint of its own would flush it to the screen alone.
+    if (painting)
+        return;
+    if (showing)
+        update();
+    else if (isVisible())
         repaint();
 }
 
 void TPaintBox::paintEvent(QPaintEvent*)
 {
+    // A control resized while hidden and drawn without being shown (a grab)
+    // paints its picture first.
+    if (stale) {
+        stale = false;
+        painting = true;
+        Paint();
+        painting = false;
+    }
     QPainter painter(this);
     painter.drawImage(0, 0, front);
 }
@@ -30,10 +44,17 @@ void TPaintBox::resizeEvent(QResizeEvent*)
         front = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
         front.fill(Qt::white);
     }
-    Paint();
+    // A hidden control paints when it is shown.
+    if (isVisible())
+        Paint();
+    else
+        stale = true;
 }
 
 void TPaintBox::showEvent(QShowEvent*)
 {
+    showing = true;
+    stale = false;
     Paint();
+    showing = false;
 }
