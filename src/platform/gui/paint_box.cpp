@@ -40,12 +40,14 @@ void TPaintBox::paintEvent(QPaintEvent*)
 
 void TPaintBox::resizeEvent(QResizeEvent*)
 {
+    const bool visible = isVisible();
     if (front.size() != size()) {
         front = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
-        front.fill(Qt::white);
+        // A hidden control paints the whole picture before it shows it.
+        if (visible)
+            front.fill(Qt::white);
     }
-    // A hidden control paints when it is shown.
-    if (isVisible())
+    if (visible)
         Paint();
     else
         stale = true;
