@@ -246,3 +246,44 @@ TEST(TrackingPointer, APositionTheProgramSetsIsKnownAndLaterEventsFollow)
     pointer.ReleaseCursor();
     EXPECT_EQ(source.queries, 0);
 }
+
+// The chooser's timer thread asks whether anything could have changed since
+// its last tick: the activity moves on with every delivered input and every
+// move the program makes, stays put without them, and says nothing while
+// nobody can tell (a test's own service installed).
+TEST(TrackingPointer, ActivityMovesOnWithInputAndStaysPutWithout)
+{
+    delivered::ResetPointer();
+    TMoveWatcher window;
+    window.setGeometry(20, 30, 300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TCountingPointerSource source;
+    TTrackingPointerService pointer(source);
+    delivered::Move(&window, {40, 50});
+
+    const std::optional<std::uint64_t> before = GetPointerActivity();
+    ASSERT_TRUE(before.has_value());
+    pointer.GetCursorPos();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GetPointerActivity(), before);
+
+    delivered::Move(&window, {41, 50});
+    const std::optional<std::uint64_t> moved = GetPointerActivity();
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_NE(*moved, *before);
+
+    const TPoint set = ScreenPoint(window, {100, 100});
+    pointer.SetCursorPos(set.x, set.y);
+    const std::optional<std::uint64_t> warped = GetPointerActivity();
+    ASSERT_TRUE(warped.has_value());
+    EXPECT_NE(*warped, *moved);
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Control);
+    EXPECT_NE(GetPointerActivity(), warped);
+
+    TFakePointerService fake({800, 600});
+    SetPointerServiceForTests(&fake);
+    EXPECT_FALSE(GetPointerActivity().has_value());
+    SetPointerServiceForTests(nullptr);
+}
