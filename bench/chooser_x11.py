@@ -91,8 +91,14 @@ def main():
                 for i in range(count):
                     y = y0 + 40 + (i * 7) % 380
                     commands += ["mousemove", str(x0 + 100 + (i % 20)), str(y), "sleep", "0.01"]
+                if "--perf" in sys.argv:
+                    recorder = subprocess.Popen(["perf", "record", "-q", "-g", "-o", "/tmp/chooser-moving.perf",
+                                                 "-p", str(session.program.pid)])
                 moving = measure(session, seconds,
                                  lambda: subprocess.run(["xdotool", *commands], env=session._x_env(), timeout=120))
+                if recorder is not None:
+                    recorder.send_signal(2)
+                    recorder.wait()
             finally:
                 session.release_button()
     finally:
