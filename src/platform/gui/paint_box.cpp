@@ -55,6 +55,12 @@ void TPaintBox::resizeEvent(QResizeEvent*)
 
 void TPaintBox::showEvent(QShowEvent*)
 {
+    // A control shown wholly outside its parents (a cell of a long strip
+    // scrolled away) paints when it first comes into view.
+    if (visibleRegion().isEmpty()) {
+        stale = true;
+        return;
+    }
     showing = true;
     stale = false;
     Paint();
