@@ -67,3 +67,34 @@ TEST(PaintBox, AHiddenControlGrabbedShowsItsPicture)
     EXPECT_EQ(grabbed.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(grabbed.pixel(29, 19) & 0xFFFFFF, 0xFF0000u);
 }
+
+// Controls on a long content scrolled inside a narrow window (the cells of a
+// strip): only those in sight paint when the window shows; another paints
+// its own picture when the content scrolls it into sight.
+TEST(PaintBox, ControlsOutOfSightPaintWhenScrolledIntoSight)
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto* content = new QWidget(&window);
+    content->setGeometry(0, 0, 900, 100);
+    std::vector<TCountingBox*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new TCountingBox(content);
+        box->colour = 0x0000FF * (i == 1) + 0x00FF00 * (i != 1);
+        box->setGeometry(10 + 300 * i, 10, 50, 40);
+        boxes.push_back(box);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(boxes[0]->paints, 1);
+    EXPECT_EQ(boxes[1]->paints, 0);
+    EXPECT_EQ(boxes[2]->paints, 0);
+
+    content->move(-300, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes[1]->paints, 1, 5000);
+    EXPECT_EQ(boxes[1]->FrontImage().pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(boxes[1]->FrontImage().pixel(49, 39) & 0xFFFFFF, 0xFF0000u);
+    const QImage shown = window.grab().toImage();
+    EXPECT_EQ(shown.pixel(30, 30) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(boxes[2]->paints, 0);
+}
