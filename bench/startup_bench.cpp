@@ -9,12 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "platform/gui/application.h"
 #include "platform/midi_fluidsynth.h"
 #include "platform/program_dir.h"
 #include "shell/mainwindow.h"
+#include "shell/viewparts.h"
 #include "views/glyphdrawing.h"
 
 namespace {
@@ -30,16 +33,29 @@ public:
     {
         if (number != 0)
             return nullptr;
-        auto synth = std::make_unique<TFluidSynthDevice>(false);
+        auto synth = std::make_unique<TFluidSynthDevice>(false, soundFont.c_str());
         if (!synth->IsOpen())
             return nullptr;
         ready = TClock::now().time_since_epoch().count();
         return synth;
     }
 
+    std::string soundFont = TFluidSynthDevice::SOUND_FONT;
     // Written on the thread that opens the device.
     std::atomic<TClock::rep> ready{0};
 };
+
+// The resident set now, from /proc.
+double ResidentMegabytes()
+{
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (file == nullptr)
+        return -1;
+    long pages = 0, resident = 0;
+    const int read = std::fscanf(file, "%ld %ld", &pages, &resident);
+    std::fclose(file);
+    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024.0) / 1024.0 : -1;
+}
 
 double Milliseconds(TClock::time_point from, TClock::time_point to)
 {
@@ -67,14 +83,20 @@ int main(int argc, char** argv)
     PrepareProgramFolder();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TRenderingSynthSystem synthSystem;
+    // Another SoundFont may be named: bench/startup_bench [file.sf2]
+    if (argc > 1 && argv[1][0] != '-')
+        synthSystem.soundFont = argv[1];
     SetMidiSystemForTests(&synthSystem);
 
     TApplication application(argc, argv);
     if (!LoadGlyphSheet())
         return 1;
     TClock::time_point shown{};
+    double resident = 0;
     {
-        TMainWindow window;
+        // The window with every part of its screen, as the program makes it.
+        TViewParts parts;
+        TMainWindow window(&parts);
         window.show();
         QApplication::processEvents();
         shown = TClock::now();
@@ -82,6 +104,7 @@ int main(int argc, char** argv)
             return 1;
         while (window.IsOpeningMidiDevice())
             QApplication::processEvents(QEventLoop::AllEvents, 10);
+        resident = ResidentMegabytes();
     }
     const TClock::time_point ready{TClock::duration(synthSystem.ready.load())};
     if (synthSystem.ready == 0) {
@@ -90,8 +113,10 @@ int main(int argc, char** argv)
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    std::printf("SoundFont: %s\n", synthSystem.soundFont.c_str());
     std::printf("main to main window shown:    %8.1f ms (goal 300)\n", Milliseconds(start, shown));
-    std::printf("main to synthesizer ready:    %8.1f ms (goal 500)\n", Milliseconds(start, ready));
+    std::printf("main to synthesizer ready:    %8.1f ms (goal 300)\n", Milliseconds(start, ready));
+    std::printf("resident set after start:     %8.1f MB (goal 80)\n", resident);
     std::printf("peak resident set:            %8.1f MB (goal 80)\n", usage.ru_maxrss / 1024.0);
     SetMidiSystemForTests(nullptr);
     return 0;

@@ -16,7 +16,10 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +47,7 @@ constexpr int LONG_RUN = 20'000;
 constexpr double P99_RATIO_GOAL = 1.5;
 constexpr double DRIFT_GOAL_US = 1000;
 constexpr double CPU_GOAL_PERCENT = 2;
+constexpr double CPU_RATIO_GOAL = 1.5;
 
 struct TFigures
 {
@@ -190,6 +194,37 @@ private:
     TRealTimer timer; // last: its thread stops before the fields above go
 };
 
+// Takes from the calling thread what a desktop user does not have: the
+// privilege to go beyond the real-time priority limit, which is set to 0 for
+// the process. Threads this thread starts inherit that, so a timer made here
+// runs with the normal policy; cyclictest, started from another thread,
+// keeps its rights and runs with the normal policy as it is told. True when
+// a thread started here can no longer take a real-time policy.
+bool DropRealTimeRightsOfThisThread()
+{
+    rlimit limit{0, 0};
+    setrlimit(RLIMIT_RTPRIO, &limit);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) == 0) {
+        const unsigned mask = ~(1u << CAP_SYS_NICE);
+        for (auto& part : data) {
+            part.effective &= mask;
+            part.permitted &= mask;
+            part.inheritable &= mask;
+        }
+        syscall(SYS_capset, &header, data);
+    }
+    sched_param param{};
+    param.sched_priority = 1;
+    bool refused = false;
+    std::thread probe([&] { refused = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) != 0; });
+    probe.join();
+    return refused;
+}
+
+bool normalPolicy = false;
+
 bool CyclictestInstalled()
 {
     return std::system("command -v cyclictest >/dev/null 2>&1") == 0;
@@ -329,7 +364,14 @@ TOutcome Run(const TScenario& scenario, int cpu, bool withCyclictest)
     if (scenario.busy)
         busyLoop.emplace(cpu);
     TMachineLoad load;
-    TTimerRun timer(scenario.periodMs, scenario.calls, pinned);
+    std::optional<TTimerRun> made;
+    std::thread maker([&] {
+        if (normalPolicy)
+            DropRealTimeRightsOfThisThread();
+        made.emplace(scenario.periodMs, scenario.calls, pinned);
+    });
+    maker.join();
+    TTimerRun& timer = *made;
     TOutcome outcome;
     std::thread cyclictest;
     if (withCyclictest)
@@ -371,14 +413,32 @@ void Check(const char* goal, bool met)
 
 } // namespace
 
-int main()
+// timer_bench [--real-time]: the timer runs with the normal policy, as for a
+// desktop user without real-time rights, unless --real-time is given (then
+// it takes a real-time policy where the system lets it). The busy loop and
+// both timers use the last processor this process may run on.
+int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const bool realTime = argc > 1 && std::string(argv[1]) == "--real-time";
+    bool normal = false;
+    if (!realTime) {
+        std::thread probe([&] { normal = DropRealTimeRightsOfThisThread(); });
+        probe.join();
+    }
+    normalPolicy = !realTime;
     const bool withCyclictest = CyclictestInstalled();
     const int processors = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
-    const int cpu = processors - 1;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    int cpu = processors - 1;
+    while (cpu > 0 && !CPU_ISSET(cpu, &allowed))
+        --cpu;
     std::printf("timer benchmark: %d processors, load average at start %s%s\n", processors, LoadAverage().c_str(),
                 withCyclictest ? "" : "; cyclictest is not installed (package rt-tests): no comparison");
+    std::printf("timer policy asked for: %s\n",
+                realTime ? "real-time where allowed" : normal ? "normal (real-time rights dropped)" : "real-time rights could not be dropped");
 
     const TOutcome quiet = Run({"1. as the machine is", 1, LONG_RUN, false}, cpu, withCyclictest);
     const TOutcome busy = Run({"2. busy loop", 1, LONG_RUN, true}, cpu, withCyclictest);
@@ -395,5 +455,10 @@ int main()
     Check("drift over 20,000 calls <= 1 ms, machine as it is", std::abs(quiet.timer.drift) <= DRIFT_GOAL_US);
     Check("drift over 20,000 calls <= 1 ms, busy loop", std::abs(busy.timer.drift) <= DRIFT_GOAL_US);
     Check("thread CPU <= 2 % of one processor at 1 ms", quiet.timer.cpuPercent <= CPU_GOAL_PERCENT);
+    auto cpuMet = [](const TOutcome& outcome) {
+        return outcome.cyclictest && outcome.timer.cpuPercent <= CPU_RATIO_GOAL * outcome.cyclictest->cpuPercent;
+    };
+    Check("thread CPU <= 1.5 x cyclictest's at 1 ms, machine as it is", cpuMet(quiet));
+    Check("thread CPU <= 1.5 x cyclictest's at 1 ms, busy loop", cpuMet(busy));
     return 0;
 }

@@ -114,8 +114,10 @@ void TVariantView::ShowVariants(TScheme* newScheme, TVariantModel* newModel, int
     // start leaves the pointer free.
     try {
         timer->period = active->GetTimerInterval();
-        if (!demoMode)
+        if (!demoMode) {
+            idleTicksQuiet = false;
             timer->Start();
+        }
         active->ActivateCursorClip();
         clipMaker.AddListener(active);
     } catch (...) {
@@ -434,8 +436,10 @@ void TVariantView::HandleMouseDown(TShiftState shift, int x, int y)
     }
     // The timer runs before the column may confine the pointer.
     try {
-        if (!demoMode)
+        if (!demoMode) {
+            idleTicksQuiet = false;
             timer->Start();
+        }
         if (!ActiveStrategy()->HandleMouseDown(x, y, activeColumn, columnChanged)) {
             // A menu item took the press.
             timer->Stop();
@@ -532,6 +536,11 @@ void TVariantView::PostTick(TRealTimer* sender)
     // has joined its thread.
     if (sender->IsStaleTick())
         return;
+    if (idleTicksQuiet) {
+        const std::optional<std::uint64_t> activity = GetPointerActivity();
+        if (activity && *activity == handledActivity)
+            return;
+    }
     QWidget* panel = service->GetPostMessagePanel();
     if (panel == nullptr || tickPending.exchange(true))
         return;
@@ -548,10 +557,20 @@ void TVariantView::HandleTick()
         timer->Stop();
         return;
     }
-    if (pianoRollMode)
+    // Read before the tick: a move the tick makes itself calls for another.
+    const std::optional<std::uint64_t> activity = GetPointerActivity();
+    bool quiet = false;
+    if (pianoRollMode) {
         pianoRoll->Tick();
-    else if (TVariantStrategy* active = ActiveStrategy())
+    } else if (TVariantStrategy* active = ActiveStrategy()) {
         active->Tick();
+        // The tick may have switched the columns.
+        if (TVariantStrategy* now = ActiveStrategy())
+            quiet = activity.has_value() && now->IsIdleTickQuiet();
+    }
+    if (activity)
+        handledActivity = *activity;
+    idleTicksQuiet = quiet;
 }
 
 // Drawing

@@ -50,7 +50,7 @@ void SilenceFluidSynthLog()
 
 } // namespace
 
-TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput)
+TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput, const char* soundFont)
 {
     SilenceFluidSynthLog();
     SilenceAlsaErrors();
@@ -61,14 +61,18 @@ TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput)
         // thread that the system refuses or starves leaves the program
         // hanging when it shuts the driver down on a busy machine.
         fluid_settings_setint(settings, "audio.realtime-prio", 0);
+        // Samples are read when a channel selects their instrument, not all
+        // at start: a large SoundFont neither delays the start nor fills
+        // the memory with instruments nobody plays.
+        fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
         synth = new_fluid_synth(settings);
     }
     if (synth == nullptr) {
         problem = "The synthesizer could not be started.";
         return;
     }
-    if (fluid_synth_sfload(synth, SOUND_FONT, 1) == FLUID_FAILED) {
-        problem = std::string("The General MIDI SoundFont ") + SOUND_FONT + " could not be read.";
+    if (fluid_synth_sfload(synth, soundFont, 1) == FLUID_FAILED) {
+        problem = std::string("The General MIDI SoundFont ") + soundFont + " could not be read.";
         return;
     }
     if (withAudioOutput && !OpenAudioOutput())

@@ -19,7 +19,9 @@ public:
     static constexpr const char* DEVICE_NAME = "Built-in synthesizer (FluidSynth)";
     static constexpr const char* SOUND_FONT = "/usr/share/sounds/sf2/default-GM.sf2";
 
-    explicit TFluidSynthDevice(bool withAudioOutput);
+    // The SoundFont is the system's unless another file is named (the
+    // benchmarks measure larger ones).
+    explicit TFluidSynthDevice(bool withAudioOutput, const char* soundFont = SOUND_FONT);
     ~TFluidSynthDevice() override;
     TFluidSynthDevice(const TFluidSynthDevice&) = delete;
     TFluidSynthDevice& operator=(const TFluidSynthDevice&) = delete;

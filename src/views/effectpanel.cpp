@@ -182,9 +182,19 @@ void TEffectMotivePanel::ApplyPeriodSettings(const TMeasure& meter, const TKey& 
 {
     int x = ROW_MARGIN;
     for (TRawPanel* holder : holders) {
+        TMotive& motive = holder->motive;
+        // A holder that is empty already, in these settings and without a
+        // history, stays as it is: nothing of it changes or repaints.
+        const TUMotiveCanvas* canvas = holder->canvas;
+        if (motive.notes.empty() && motive.chords.empty() && motive.upbeat == upbeat
+            && motive.measure.beats == meter.beats && motive.measure.beatValue == meter.beatValue && motive.key == key
+            && canvas->GetHistory().empty() && canvas->GetBrowseIndex() == -1 && canvas->GetSnapshotCounter() == 0
+            && motive.id == 0) {
+            x += holder->GetHolderWidth() + HOLDER_GAP;
+            continue;
+        }
         // The motive changes silently and loses its content first, so the
         // canvas never paints old notes in the new geometry.
-        TMotive& motive = holder->motive;
         motive.notes.clear();
         motive.chords.clear();
         motive.upbeat = upbeat;

@@ -48,6 +48,29 @@ TEST(BuiltInSynthesizer, RendersSoundForANoteAndNoneWhenMutedByVolume)
     EXPECT_LT(muted, 1e-8);
 }
 
+// Samples are read when an instrument is chosen: every instrument sounds on
+// its first note, the drum kit on channel 10 as well, without a note before.
+TEST(BuiltInSynthesizer, AnInstrumentChosenLaterSoundsOnItsFirstNote)
+{
+    struct TCase
+    {
+        int channel;
+        int program;
+        int note;
+    };
+    const TCase cases[] = {{0, 40, 67}, {3, 73, 72}, {5, 32, 40}, {9, 0, 38}, {1, 0, 60}};
+    TFluidSynthDevice synth(false);
+    ASSERT_TRUE(synth.IsOpen()) << synth.GetProblem();
+    for (const TCase& c : cases) {
+        synth.SendShortMessage(0xC0 | c.channel | c.program << 8);
+        synth.SendShortMessage(0x90 | c.channel | c.note << 8 | 100 << 16);
+        const double energy = RenderEnergy(synth, 11025);
+        synth.SendShortMessage(0x80 | c.channel | c.note << 8);
+        RenderEnergy(synth, 44100);
+        EXPECT_GT(energy, 1e-5) << "channel " << c.channel << ", program " << c.program;
+    }
+}
+
 TEST(BuiltInSynthesizer, OpeningTheSoundOutputWritesNothingToTheTerminal)
 {
     // Whatever this machine has in the way of sound (often nothing at all),

@@ -131,3 +131,161 @@ TEST(Pointer, TheRealPointerClampsThroughQt)
     pointer.ReleaseCursor();
     EXPECT_EQ(pointer.GetClipCursor(), (TRect{0, 0, screen.x, screen.y}));
 }
+
+namespace {
+
+// The window system as the tracking pointer sees it, counting the round
+// trips it is asked for.
+class TCountingPointerSource : public TPointerSource
+{
+public:
+    TPoint Query() override
+    {
+        ++queries;
+        return position;
+    }
+    void Warp(TPoint to) override
+    {
+        warps.push_back(to);
+        position = to;
+    }
+    TPoint ScreenSize() override
+    {
+        const QRect area = QGuiApplication::primaryScreen()->virtualGeometry();
+        return {area.right() + 1, area.bottom() + 1};
+    }
+
+    TPoint position{3, 4};
+    int queries = 0;
+    std::vector<TPoint> warps;
+};
+
+TPoint ScreenPoint(QWidget& window, QPoint at)
+{
+    const QPoint global = window.mapToGlobal(at);
+    return {global.x(), global.y()};
+}
+
+} // namespace
+
+// The chooser reads the pointer every millisecond: the position comes from
+// the mouse events Qt delivers, not from a round trip to the X server each
+// time. Only before the first event does nobody know it.
+TEST(TrackingPointer, KnowsThePositionFromDeliveredMouseEventsWithoutAskingTheServer)
+{
+    delivered::ResetPointer();
+    TMoveWatcher window;
+    window.setGeometry(20, 30, 300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TCountingPointerSource source;
+    TTrackingPointerService pointer(source);
+
+    EXPECT_EQ(pointer.GetCursorPos(), source.position);
+    EXPECT_EQ(source.queries, 1);
+    source.queries = 0;
+
+    struct TStep
+    {
+        const char* what;
+        QPoint at;
+    };
+    const TStep steps[] = {{"move", {20, 20}}, {"move", {150, 40}}, {"press", {151, 41}},
+                           {"move", {160, 90}}, {"release", {161, 95}}, {"move", {299, 199}}};
+    for (const TStep& step : steps) {
+        if (std::string(step.what) == "move")
+            delivered::Move(&window, step.at);
+        else if (std::string(step.what) == "press")
+            delivered::Press(&window, step.at);
+        else
+            delivered::Release(&window, step.at);
+        for (int read = 0; read < 3; ++read)
+            EXPECT_EQ(pointer.GetCursorPos(), ScreenPoint(window, step.at)) << step.what;
+    }
+    EXPECT_EQ(source.queries, 0);
+    EXPECT_TRUE(source.warps.empty());
+}
+
+// A position the program sets is the position from then on, without asking;
+// the window system's own event for it and later moves go on from there. A
+// move into another window of the program is followed as well.
+TEST(TrackingPointer, APositionTheProgramSetsIsKnownAndLaterEventsFollow)
+{
+    delivered::ResetPointer();
+    TMoveWatcher window;
+    TMoveWatcher other;
+    window.setGeometry(20, 30, 300, 200);
+    other.setGeometry(400, 30, 200, 200);
+    window.show();
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    TCountingPointerSource source;
+    TTrackingPointerService pointer(source);
+    delivered::Move(&window, {10, 10});
+
+    const TPoint set = ScreenPoint(window, {100, 120});
+    pointer.SetCursorPos(set.x, set.y);
+    ASSERT_EQ(source.warps.size(), 1u);
+    EXPECT_EQ(source.warps[0], set);
+    EXPECT_EQ(pointer.GetCursorPos(), set);
+
+    delivered::Move(&window, {100, 120});
+    delivered::Move(&window, {30, 40});
+    EXPECT_EQ(pointer.GetCursorPos(), ScreenPoint(window, {30, 40}));
+    delivered::Move(&other, {50, 60});
+    EXPECT_EQ(pointer.GetCursorPos(), ScreenPoint(other, {50, 60}));
+    EXPECT_EQ(source.queries, 0);
+
+    // Confined, a move past the edge is seen at the edge and the pointer is
+    // put back there.
+    const TPoint corner = ScreenPoint(other, {10, 10});
+    pointer.ClipCursor({corner.x, corner.y, corner.x + 50, corner.y + 50});
+    delivered::Move(&other, {150, 30});
+    EXPECT_EQ(pointer.GetCursorPos(), ScreenPoint(other, {59, 30}));
+    EXPECT_EQ(source.warps.back(), ScreenPoint(other, {59, 30}));
+    EXPECT_EQ(other.seen.back(), QPoint(ScreenPoint(other, {59, 30}).x, ScreenPoint(other, {59, 30}).y));
+    pointer.ReleaseCursor();
+    EXPECT_EQ(source.queries, 0);
+}
+
+// The chooser's timer thread asks whether anything could have changed since
+// its last tick: the activity moves on with every delivered input and every
+// move the program makes, stays put without them, and says nothing while
+// nobody can tell (a test's own service installed).
+TEST(TrackingPointer, ActivityMovesOnWithInputAndStaysPutWithout)
+{
+    delivered::ResetPointer();
+    TMoveWatcher window;
+    window.setGeometry(20, 30, 300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TCountingPointerSource source;
+    TTrackingPointerService pointer(source);
+    delivered::Move(&window, {40, 50});
+
+    const std::optional<std::uint64_t> before = GetPointerActivity();
+    ASSERT_TRUE(before.has_value());
+    pointer.GetCursorPos();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GetPointerActivity(), before);
+
+    delivered::Move(&window, {41, 50});
+    const std::optional<std::uint64_t> moved = GetPointerActivity();
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_NE(*moved, *before);
+
+    const TPoint set = ScreenPoint(window, {100, 100});
+    pointer.SetCursorPos(set.x, set.y);
+    const std::optional<std::uint64_t> warped = GetPointerActivity();
+    ASSERT_TRUE(warped.has_value());
+    EXPECT_NE(*warped, *moved);
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Control);
+    EXPECT_NE(GetPointerActivity(), warped);
+
+    TFakePointerService fake({800, 600});
+    SetPointerServiceForTests(&fake);
+    EXPECT_FALSE(GetPointerActivity().has_value());
+    SetPointerServiceForTests(nullptr);
+}

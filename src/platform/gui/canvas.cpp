@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -205,14 +206,28 @@ void TCanvas::LineTo(int x, int y)
     penPos = {x, y};
 }
 
-void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+namespace {
+
+// The pixels of one arc, in drawing order, each one differing from the one
+// before. The program draws the same few arcs (the ties of a motive) at the
+// same places over and over, so the points of the last arcs are kept by
+// their eight arguments and not worked out again.
+struct TArcKey
 {
-    if (x1 > x2)
-        std::swap(x1, x2);
-    if (y1 > y2)
-        std::swap(y1, y2);
-    if (x2 - x1 < 1 || y2 - y1 < 1)
-        return;
+    int values[8];
+    bool operator==(const TArcKey&) const = default;
+};
+
+const std::vector<TPoint>& ArcPoints(const TArcKey& key)
+{
+    constexpr std::size_t KEPT = 64;
+    static thread_local std::vector<std::pair<TArcKey, std::vector<TPoint>>> kept;
+    for (const auto& [known, points] : kept)
+        if (known == key)
+            return points;
+    if (kept.size() >= KEPT)
+        kept.clear();
+    const auto [x1, y1, x2, y2, x3, y3, x4, y4] = key.values;
     const double cx = (x1 + x2 - 1) / 2.0;
     const double cy = (y1 + y2 - 1) / 2.0;
     const double rx = (x2 - x1 - 1) / 2.0;
@@ -223,17 +238,34 @@ void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
         end += 2 * std::numbers::pi;
     // Enough samples that neighbouring ones never skip a pixel.
     const int samples = std::max(8, static_cast<int>(std::ceil((end - start) * (rx + ry + 1) * 2)));
+    std::vector<TPoint> points;
     TPoint last{-1 << 30, 0};
-    const TPixels pixels = Pixels();
-    const QRgb value = ToRgb(pen.color);
     for (int i = 0; i <= samples; ++i) {
         const double angle = start + (end - start) * i / samples;
         const TPoint point{static_cast<int>(std::lround(cx + rx * std::cos(angle))),
                            static_cast<int>(std::lround(cy - ry * std::sin(angle)))};
         if (point != last)
-            pixels.Set(point.x, point.y, value);
+            points.push_back(point);
         last = point;
     }
+    kept.emplace_back(key, std::move(points));
+    return kept.back().second;
+}
+
+} // namespace
+
+void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1)
+        return;
+    const TPixels pixels = Pixels();
+    const QRgb value = ToRgb(pen.color);
+    for (const TPoint& point : ArcPoints({{x1, y1, x2, y2, x3, y3, x4, y4}}))
+        pixels.Set(point.x, point.y, value);
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect)

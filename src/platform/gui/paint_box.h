@@ -8,7 +8,8 @@
 // A control that draws itself: Paint draws the whole control at once into its
 // front image (usually by way of a shared scratch image) and shows it; Qt's
 // paint event only shows the front image. Paint runs when the control is
-// shown or resized, and whenever the control's state changes.
+// shown or resized while shown (a control shown out of sight of its window
+// when it first comes into view), and whenever the control's state changes.
 class TPaintBox : public QWidget
 {
 public:
@@ -30,4 +31,8 @@ protected:
 private:
     QImage front;
     TCanvas frontCanvas;
+    bool showing = false;
+    bool painting = false;
+    // Resized while hidden and not painted since.
+    bool stale = false;
 };

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 
 TPoint TPointerService::GetCursorPos()
 {
@@ -69,27 +71,35 @@ TPoint TPointerService::Clamp(TPoint position)
 
 namespace {
 
-// The real pointer. X11 has no confinement of its own that Qt offers, so while
-// one is active every mouse move that leaves it is pulled back and handed on
-// with the clamped position, and a short timer catches moves outside the
-// program's windows.
-class TQtPointerService : public TPointerService, public QObject
+std::atomic<std::uint64_t> activityCount{1};
+std::atomic<bool> activityKnown{false};
+std::atomic<TPointerService*> testService{nullptr};
+
+void NoteActivity()
+{
+    activityCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+long long NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// How long events from before a move of our own may still come in.
+constexpr long long WARP_SETTLE_MS = 50;
+
+// The window system through Qt: every call is a round trip to the server.
+class TQtPointerSource : public TPointerSource
 {
 public:
-    TQtPointerService()
-    {
-        guard.setInterval(15);
-        QObject::connect(&guard, &QTimer::timeout, this, [this] { PullBack(); });
-    }
-
-protected:
-    TPoint ReadPosition() override
+    TPoint Query() override
     {
         const QPoint position = QCursor::pos();
         return {position.x(), position.y()};
     }
 
-    void WritePosition(TPoint position) override { QCursor::setPos(position.x, position.y); }
+    void Warp(TPoint position) override { QCursor::setPos(position.x, position.y); }
 
     TPoint ScreenSize() override
     {
@@ -99,63 +109,193 @@ protected:
         const QRect area = screen->virtualGeometry();
         return {area.right() + 1, area.bottom() + 1};
     }
+};
 
-    void ConfinementChanged(bool active) override
-    {
-        if (active == filtering)
-            return;
-        filtering = active;
-        if (active) {
-            qApp->installEventFilter(this);
-            guard.start();
-        } else {
-            qApp->removeEventFilter(this);
-            guard.stop();
-        }
-    }
+} // namespace
 
-    bool eventFilter(QObject* receiver, QEvent* event) override
+// Watches every event of the application, and while a confinement is active
+// runs a short timer that catches moves outside the program's windows (X11
+// has no confinement of its own that Qt offers).
+class TTrackingPointerService::TWatcher : public QObject
+{
+public:
+    explicit TWatcher(TTrackingPointerService& owner) : owner(owner)
     {
-        if (event->type() != QEvent::MouseMove)
-            return false;
-        auto* move = static_cast<QMouseEvent*>(event);
-        const QPoint global = move->globalPosition().toPoint();
-        const TPoint inside = Clamp({global.x(), global.y()});
-        if (inside == TPoint{global.x(), global.y()})
-            return false;
-        QCursor::setPos(inside.x, inside.y);
-        const QPointF shift(inside.x - global.x(), inside.y - global.y());
-        QMouseEvent clamped(QEvent::MouseMove, move->position() + shift, move->scenePosition() + shift,
-                            QPointF(inside.x, inside.y), move->button(), move->buttons(), move->modifiers());
-        QCoreApplication::sendEvent(receiver, &clamped);
-        return true;
-    }
-
-private:
-    void PullBack()
-    {
-        const TPoint position = ReadPosition();
-        if (Clamp(position) != position)
-            WritePosition(Clamp(position));
+        guard.setInterval(15);
+        QObject::connect(&guard, &QTimer::timeout, this, [this] { this->owner.PullBack(); });
     }
 
     QTimer guard;
-    bool filtering = false;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override { return owner.Watch(receiver, event); }
+
+private:
+    TTrackingPointerService& owner;
 };
 
-TPointerService* testService = nullptr;
+TTrackingPointerService::TTrackingPointerService(TPointerSource& source)
+    : source(source), watcher(new TWatcher(*this))
+{
+    if (qApp != nullptr)
+        qApp->installEventFilter(watcher);
+}
+
+TTrackingPointerService::~TTrackingPointerService()
+{
+    delete watcher;
+}
+
+TPoint TTrackingPointerService::ReadPosition()
+{
+    if (knowsPosition)
+        return known;
+    const long long now = NowMs();
+    if (lastQuery == 0 || now - lastQuery >= QUERY_INTERVAL_MS) {
+        known = source.Query();
+        lastQuery = now;
+    }
+    return known;
+}
+
+void TTrackingPointerService::WritePosition(TPoint position)
+{
+    source.Warp(position);
+    if (!knowsPosition || known != position) {
+        awaitingWarp = true;
+        warpTarget = position;
+        warpTime = NowMs();
+    }
+    known = position;
+    NoteActivity();
+    // Over one of the program's windows its events tell the moves from here
+    // on; elsewhere nobody tells them.
+    SetKnown(QGuiApplication::topLevelAt(QPoint(position.x, position.y)) != nullptr);
+    lastQuery = 0;
+    if (!knowsPosition) {
+        lastQuery = NowMs();
+        awaitingWarp = false;
+    }
+}
+
+TPoint TTrackingPointerService::ScreenSize()
+{
+    return source.ScreenSize();
+}
+
+void TTrackingPointerService::ConfinementChanged(bool active)
+{
+    confining = active;
+    if (active)
+        watcher->guard.start();
+    else
+        watcher->guard.stop();
+}
+
+void TTrackingPointerService::SetKnown(bool known)
+{
+    knowsPosition = known;
+    activityKnown = known;
+}
+
+void TTrackingPointerService::Learn(TPoint position)
+{
+    NoteActivity();
+    if (awaitingWarp) {
+        if (position == warpTarget) {
+            awaitingWarp = false;
+        } else if (NowMs() - warpTime < WARP_SETTLE_MS) {
+            // A move from before our own: the pointer is where we put it.
+            return;
+        } else {
+            awaitingWarp = false;
+        }
+    }
+    known = position;
+    SetKnown(true);
+}
+
+bool TTrackingPointerService::Watch(QObject* receiver, QEvent* event)
+{
+    // Only what the window system delivers tells where the pointer is; an
+    // event made inside the program may carry any position.
+    if (!event->spontaneous())
+        return false;
+    switch (event->type()) {
+    case QEvent::Leave:
+        // Leaving one of the program's windows: the pointer may be anywhere
+        // until an event of another window tells.
+        NoteActivity();
+        if (receiver->isWindowType())
+            SetKnown(false);
+        return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        NoteActivity();
+        return false;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::Enter:
+    case QEvent::Wheel:
+        break;
+    default:
+        return false;
+    }
+    auto* pointEvent = dynamic_cast<QSinglePointEvent*>(event);
+    if (pointEvent == nullptr)
+        return false;
+    const QPoint global = pointEvent->globalPosition().toPoint();
+    const TPoint at{global.x(), global.y()};
+    Learn(at);
+    if (!confining || event->type() != QEvent::MouseMove)
+        return false;
+    // While a confinement is active every mouse move that leaves it is
+    // pulled back and handed on with the clamped position.
+    const TPoint inside = Clamp(at);
+    if (inside == at)
+        return false;
+    auto* move = static_cast<QMouseEvent*>(event);
+    WritePosition(inside);
+    const QPointF shift(inside.x - global.x(), inside.y - global.y());
+    QMouseEvent clamped(QEvent::MouseMove, move->position() + shift, move->scenePosition() + shift,
+                        QPointF(inside.x, inside.y), move->button(), move->buttons(), move->modifiers());
+    QCoreApplication::sendEvent(receiver, &clamped);
+    return true;
+}
+
+void TTrackingPointerService::PullBack()
+{
+    const TPoint position = ReadPosition();
+    if (Clamp(position) != position)
+        WritePosition(Clamp(position));
+}
+
+namespace {
 
 } // namespace
 
 TPointerService& GetPointerService()
 {
-    if (testService != nullptr)
-        return *testService;
-    static TQtPointerService real;
+    if (TPointerService* service = testService.load())
+        return *service;
+    static TQtPointerSource source;
+    static TTrackingPointerService real(source);
     return real;
 }
 
 void SetPointerServiceForTests(TPointerService* service)
 {
     testService = service;
+}
+
+std::optional<std::uint64_t> GetPointerActivity()
+{
+    if (testService.load() != nullptr || !activityKnown.load())
+        return std::nullopt;
+    return activityCount.load(std::memory_order_relaxed);
 }

@@ -2,6 +2,12 @@
 
 #include "platform/gui/canvas.h"
 
+#include <cstdint>
+#include <optional>
+
+class QEvent;
+class QObject;
+
 // The mouse pointer of the screen: its position, moves, and confinement to a
 // rectangle (right and bottom outside). Moves land inside the confinement,
 // which is the whole screen when nothing confines the pointer.
@@ -35,6 +41,63 @@ private:
     TRect clip;
 };
 
+// Where a pointer service asks the window system: each call may be a round
+// trip to the display server.
+class TPointerSource
+{
+public:
+    virtual ~TPointerSource() = default;
+    virtual TPoint Query() = 0;
+    virtual void Warp(TPoint position) = 0;
+    virtual TPoint ScreenSize() = 0;
+};
+
+// A pointer service that knows the position without asking the window
+// system: from the mouse events Qt delivers (an application-wide event
+// filter on the user-interface thread) and from the positions the program
+// sets. It asks its source only when neither can know it (before the first
+// event, and while the pointer is outside the program's windows), and then
+// at most once per QUERY_INTERVAL.
+class TTrackingPointerService : public TPointerService
+{
+public:
+    static constexpr int QUERY_INTERVAL_MS = 8;
+
+    // The source is not owned. Made on the user-interface thread.
+    explicit TTrackingPointerService(TPointerSource& source);
+    ~TTrackingPointerService() override;
+    TTrackingPointerService(const TTrackingPointerService&) = delete;
+    TTrackingPointerService& operator=(const TTrackingPointerService&) = delete;
+
+protected:
+    TPoint ReadPosition() override;
+    void WritePosition(TPoint position) override;
+    TPoint ScreenSize() override;
+    void ConfinementChanged(bool active) override;
+
+private:
+    class TWatcher;
+    friend class TWatcher;
+    // False when the event should go on unchanged.
+    bool Watch(QObject* receiver, QEvent* event);
+    void Learn(TPoint position);
+    void SetKnown(bool known);
+    void PullBack();
+
+    TPointerSource& source;
+    TWatcher* watcher;
+    TPoint known{0, 0};
+    bool knowsPosition = false;
+    // After a move of our own, the window system's events from before it
+    // still come in: they do not overwrite the position until the move's
+    // own event arrived or a short while passed.
+    bool awaitingWarp = false;
+    TPoint warpTarget{0, 0};
+    long long warpTime = 0;
+    long long lastQuery = 0;
+    bool confining = false;
+};
+
 // The service in use: the real pointer through Qt unless a test installed
 // another. The real one is made by the application object on the
 // user-interface thread, and is used there only: a worker thread reaches it
@@ -42,3 +105,9 @@ private:
 TPointerService& GetPointerService();
 // Installs a service for tests (not owned); null restores the real one.
 void SetPointerServiceForTests(TPointerService* service);
+
+// A count that changes whenever the pointer may have moved or any input came
+// in (mouse, keys, the program's own moves). Empty while nobody can tell
+// (the position is unknown, or a test's service is installed). Safe to read
+// on any thread: a timer thread asks whether there is anything new to look at.
+std::optional<std::uint64_t> GetPointerActivity();

@@ -1,0 +1,119 @@
+"""The open chooser of the real program on a virtual X display: the processor
+time of the whole program process (and of the X server it talks to) per
+second while the chooser is open, with the pointer resting in its active
+column and with the pointer moving there (about 100 real pointer moves a
+second through XTEST). Goal: the program at most 5 % of one core.
+
+Run from the build folder's environment:
+    MORVANE_PROGRAM_DIR=build/program MORVANE_BUILD_DIR=build \\
+        taskset -c 2-5 python3 bench/chooser_x11.py [seconds]
+A busy loop on one of the cores can be added with --busy."""
+import multiprocessing
+import os
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "x11"))
+
+from x11_session import ProgramSession  # noqa: E402
+import smoke_test  # noqa: E402
+
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stream:
+        fields = stream.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def measure(session, seconds, action=None):
+    pids = (session.program.pid, session.xvfb.pid)
+    before = [cpu_seconds(pid) for pid in pids]
+    start = time.monotonic()
+    if action is not None:
+        action()
+    remaining = seconds - (time.monotonic() - start)
+    if remaining > 0:
+        time.sleep(remaining)
+    elapsed = time.monotonic() - start
+    after = [cpu_seconds(pid) for pid in pids]
+    return [100.0 * (a - b) / elapsed for a, b in zip(after, before)]
+
+
+def busy():
+    while True:
+        pass
+
+
+def main():
+    seconds = float(next((a for a in sys.argv[1:] if not a.startswith("--")), 5))
+    spinner = None
+    if "--busy" in sys.argv:
+        spinner = multiprocessing.Process(target=busy, daemon=True)
+        spinner.start()
+        os.sched_setaffinity(spinner.pid, {min(os.sched_getaffinity(0))})
+    steps = smoke_test.SmokeTest("test_new_note_save_export_quit")
+    try:
+        with ProgramSession("chooser-bench") as session:
+            session.wait_for_window()
+            _, _, _, height = session.geometry()
+            menu = height - smoke_test.CLIENT_HEIGHT
+            session.wait_until_drawn()
+            steps.new_from_template(session)
+            session.click(smoke_test.ADVANCED_MODE_BUTTON[0], smoke_test.ADVANCED_MODE_BUTTON[1] + menu)
+            session.move_pointer(smoke_test.FIRST_CANVAS_POINT[0], smoke_test.FIRST_CANVAS_POINT[1] + menu)
+            session.wait_until_still()
+            idle_closed = measure(session, seconds)
+            session.press_button()
+            try:
+                chooser = session.wait_for_other_window("^Motive Editor$")
+                session.wait_until_still(chooser)
+                left, top, _, _ = session.geometry(chooser)
+                x0, y0 = left + smoke_test.VIEW_ORIGIN[0], top + smoke_test.VIEW_ORIGIN[1]
+                session.move_pointer_on_screen(x0 + 150, y0 + smoke_test.CHOSEN_ROW_Y)
+                time.sleep(0.5)
+                recorder = None
+                if "--perf" in sys.argv:
+                    # perf's samples of the resting chooser, for a look with perf report.
+                    recorder = subprocess.Popen(["perf", "record", "-q", "-g", "-o", "/tmp/chooser-resting.perf",
+                                                 "-p", str(session.program.pid)])
+                resting = measure(session, seconds)
+                if recorder is not None:
+                    recorder.send_signal(2)
+                    recorder.wait()
+                # Up and down the active column, one move each 10 ms.
+                commands = []
+                count = int(seconds * 100)
+                for i in range(count):
+                    y = y0 + 40 + (i * 7) % 380
+                    commands += ["mousemove", str(x0 + 100 + (i % 20)), str(y), "sleep", "0.01"]
+                if "--perf" in sys.argv:
+                    recorder = subprocess.Popen(["perf", "record", "-q", "-g", "-o", "/tmp/chooser-moving.perf",
+                                                 "-p", str(session.program.pid)])
+                moving = measure(session, seconds,
+                                 lambda: subprocess.run(["xdotool", *commands], env=session._x_env(), timeout=120))
+                if recorder is not None:
+                    recorder.send_signal(2)
+                    recorder.wait()
+            finally:
+                session.release_button()
+    finally:
+        if spinner is not None:
+            spinner.terminate()
+    load = os.getloadavg()[0]
+    print(f"chooser (real program on Xvfb), {seconds:.0f} s each, load average {load:.1f}"
+          f"{', busy loop on one core' if spinner else ''}")
+    print(f"  {'':34s} {'program':>9s} {'X server':>9s}  (% of one core)")
+    for name, (program, server) in (("main window, chooser closed", idle_closed),
+                                     ("chooser open, pointer resting", resting),
+                                     ("chooser open, pointer moving", moving)):
+        print(f"  {name:34s} {program:8.1f}% {server:8.1f}%")
+    print(f"  goal: chooser open, program at most 5 % of one core: "
+          f"{'met' if max(resting[0], moving[0]) <= 5 else 'not met'}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,12 @@
+#!/bin/sh
+# Runs bench/open_bench on a virtual X display (Xvfb), so that the paints go
+# to a real X server: open_bench_x11.sh <build folder>
+build=${1:-build}
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>/tmp/open_bench_display.$$ 2>/dev/null &
+server=$!
+trap 'kill $server 2>/dev/null; rm -f /tmp/open_bench_display.$$' EXIT
+for _ in $(seq 100); do
+    [ -s /tmp/open_bench_display.$$ ] && break
+    sleep 0.1
+done
+DISPLAY=:$(cat /tmp/open_bench_display.$$) QT_QPA_PLATFORM=xcb "$build/bench/open_bench"

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+
+#include "platform/gui/paint_box.h"
+
+namespace {
+
+// A control that fills itself with one colour and counts its paints.
+class TCountingBox : public TPaintBox
+{
+public:
+    using TPaintBox::TPaintBox;
+    void Paint() override
+    {
+        ++paints;
+        Canvas().brush.color = colour;
+        Canvas().pen.color = colour;
+        Canvas().Rectangle(0, 0, width(), height());
+        ShowFront();
+    }
+    int paints = 0;
+    TColor colour = 0x00FF00;
+};
+
+} // namespace
+
+// A strip of controls is built hidden, laid out and then shown with its
+// window: each control paints once, when shown.
+TEST(PaintBox, ControlsLaidOutWhileHiddenPaintOnceWhenShown)
+{
+    QWidget window;
+    window.resize(300, 100);
+    std::vector<TCountingBox*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new TCountingBox(&window);
+        box->setGeometry(10 + 60 * i, 10, 50, 40);
+        box->resize(55, 45);
+        boxes.push_back(box);
+    }
+    for (TCountingBox* box : boxes)
+        EXPECT_EQ(box->paints, 0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (TCountingBox* box : boxes)
+        EXPECT_EQ(box->paints, 1);
+
+    // Shown, a resize paints at once.
+    boxes[0]->resize(70, 45);
+    EXPECT_EQ(boxes[0]->paints, 2);
+    EXPECT_EQ(boxes[0]->FrontImage().size(), QSize(70, 45));
+    EXPECT_EQ(boxes[0]->FrontImage().pixel(69, 44) & 0xFFFFFF, 0x00FF00u);
+}
+
+// A control resized while hidden and drawn without ever being shown (a
+// grab) still shows its own picture.
+TEST(PaintBox, AHiddenControlGrabbedShowsItsPicture)
+{
+    TCountingBox box;
+    box.colour = 0x0000FF; // red in 0x00BBGGRR
+    box.resize(30, 20);
+    EXPECT_EQ(box.paints, 0);
+    const QImage grabbed = box.grab().toImage();
+    EXPECT_EQ(box.paints, 1);
+    ASSERT_EQ(grabbed.size(), QSize(30, 20));
+    EXPECT_EQ(grabbed.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(grabbed.pixel(29, 19) & 0xFFFFFF, 0xFF0000u);
+}
+
+// Controls on a long content scrolled inside a narrow window (the cells of a
+// strip): only those in sight paint when the window shows; another paints
+// its own picture when the content scrolls it into sight.
+TEST(PaintBox, ControlsOutOfSightPaintWhenScrolledIntoSight)
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto* content = new QWidget(&window);
+    content->setGeometry(0, 0, 900, 100);
+    std::vector<TCountingBox*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new TCountingBox(content);
+        box->colour = 0x0000FF * (i == 1) + 0x00FF00 * (i != 1);
+        box->setGeometry(10 + 300 * i, 10, 50, 40);
+        boxes.push_back(box);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(boxes[0]->paints, 1);
+    EXPECT_EQ(boxes[1]->paints, 0);
+    EXPECT_EQ(boxes[2]->paints, 0);
+
+    content->move(-300, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes[1]->paints, 1, 5000);
+    EXPECT_EQ(boxes[1]->FrontImage().pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(boxes[1]->FrontImage().pixel(49, 39) & 0xFFFFFF, 0xFF0000u);
+    const QImage shown = window.grab().toImage();
+    EXPECT_EQ(shown.pixel(30, 30) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(boxes[2]->paints, 0);
+}
