@@ -50,14 +50,14 @@ TVariantView::~TVariantView()
 
 // Opening and closing
 
-void TVariantView::ShowVariants(TScheme* newScheme, TVariantModel* newModel, int x, int y)
+void TVariantView::ShowVariants(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y)
 {
     if (newModel == nullptr)
         return;
     // A model still installed goes with its columns.
     DeleteStrategies();
     scheme = newScheme;
-    model.reset(newModel);
+    model = std::move(newModel);
     UpdatePianoRollFlag();
 
     if (pianoRollMode) {
@@ -246,9 +246,9 @@ void TVariantView::DeleteModel()
     model.reset();
 }
 
-void TVariantView::InstallModel(TVariantModel* newModel)
+void TVariantView::InstallModel(std::unique_ptr<TVariantModel> newModel)
 {
-    model.reset(newModel);
+    model = std::move(newModel);
 }
 
 TVariantStrategy* TVariantView::GetStrategy(int column)

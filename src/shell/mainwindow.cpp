@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <exception>
 
+#include "chooser/models/variantmodel.h"
 #include "model/commonconsts.h"
 #include "model/utilities.h"
 #include "platform/gui/application.h"
@@ -569,7 +570,7 @@ void TMainWindow::SetInsertPosition(TMotive* motive, int ticks)
         periodPanel->SetInsertPosition(index, ticks);
 }
 
-TVariantModel* TMainWindow::CreateNoteVariantModel(TMotive* motive)
+std::unique_ptr<TVariantModel> TMainWindow::CreateNoteVariantModel(TMotive* motive)
 {
     const TCanvasSlot slot = FindEditedCanvas(motive);
     if (slot.canvas == nullptr || parts == nullptr)
@@ -577,7 +578,7 @@ TVariantModel* TMainWindow::CreateNoteVariantModel(TMotive* motive)
     return parts->CreateNoteVariantModel(slot.canvas, motive->GetStartTime());
 }
 
-TVariantModel* TMainWindow::CreateChordVariantModel(TMotive* motive)
+std::unique_ptr<TVariantModel> TMainWindow::CreateChordVariantModel(TMotive* motive)
 {
     const TCanvasSlot slot = FindEditedCanvas(motive);
     if (slot.canvas == nullptr || parts == nullptr)

@@ -88,8 +88,8 @@ public:
     void MoveInsertPositionToMotiveStart(TMotive* motive) override;
     void SetInsertPosition(TMotive* motive, int ticks) override;
     TVariantModelAsistent* GetVariantModelAsistent() override { return this; }
-    TVariantModel* CreateNoteVariantModel(TMotive* motive) override;
-    TVariantModel* CreateChordVariantModel(TMotive* motive) override;
+    std::unique_ptr<TVariantModel> CreateNoteVariantModel(TMotive* motive) override;
+    std::unique_ptr<TVariantModel> CreateChordVariantModel(TMotive* motive) override;
     void SetEditorForm(QWidget* form) override { editorForm = form; }
     bool EnableEditorForm(bool enabled) override;
     bool IsManualVisible() override;

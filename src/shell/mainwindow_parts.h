@@ -121,8 +121,8 @@ public:
     virtual TCanvasSlot FindMotiveCanvas(QWidget* control) = 0;
     // The canvas's variant models (owned by the caller); null when it gives
     // none. The note model is placed at the position.
-    virtual TVariantModel* CreateNoteVariantModel(TUMotiveCanvas* canvas, int position) = 0;
-    virtual TVariantModel* CreateChordVariantModel(TUMotiveCanvas* canvas) = 0;
+    virtual std::unique_ptr<TVariantModel> CreateNoteVariantModel(TUMotiveCanvas* canvas, int position) = 0;
+    virtual std::unique_ptr<TVariantModel> CreateChordVariantModel(TUMotiveCanvas* canvas) = 0;
 };
 
 // The manual window as the main window reaches it; made on the first topic

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,9 +95,9 @@ public:
     virtual void MoveInsertPositionToMotiveStart(TMotive* motive) = 0;
     virtual void SetInsertPosition(TMotive* motive, int ticks) = 0;
     virtual TVariantModelAsistent* GetVariantModelAsistent() = 0;
-    // The caller owns the model; null when no canvas edits the motive.
-    virtual TVariantModel* CreateNoteVariantModel(TMotive* motive) = 0;
-    virtual TVariantModel* CreateChordVariantModel(TMotive* motive) = 0;
+    // Null when no canvas edits the motive.
+    virtual std::unique_ptr<TVariantModel> CreateNoteVariantModel(TMotive* motive) = 0;
+    virtual std::unique_ptr<TVariantModel> CreateChordVariantModel(TMotive* motive) = 0;
     // Remembers the open modal editor form; null forgets it.
     virtual void SetEditorForm(QWidget* form) = 0;
     // False when no editor form is registered.
@@ -197,7 +198,7 @@ public:
     virtual bool HideVariants() = 0;
     // The mouse button was pressed: the chooser takes ownership of the model
     // and opens beside the point.
-    virtual void ShowVariants(TScheme* scheme, TVariantModel* model, int x, int y) = 0;
+    virtual void ShowVariants(TScheme* scheme, std::unique_ptr<TVariantModel> model, int x, int y) = 0;
     // A mouse move while the canvas holds the button.
     virtual void ForwardMouseMove(TShiftState shift, int x, int y) = 0;
     // The model being shown, or null.

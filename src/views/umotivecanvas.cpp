@@ -112,12 +112,12 @@ TUMotiveInterface* TUMotiveCanvas::GetZoneObject(int y)
     return y > CHORD_ZONE_TOP ? chordZoneObject : noteZoneObject;
 }
 
-TVariantModel* TUMotiveCanvas::CreateNoteVariantModel()
+std::unique_ptr<TVariantModel> TUMotiveCanvas::CreateNoteVariantModel()
 {
     return noteZoneObject->CreateVariantModel();
 }
 
-TVariantModel* TUMotiveCanvas::CreateChordVariantModel()
+std::unique_ptr<TVariantModel> TUMotiveCanvas::CreateChordVariantModel()
 {
     return chordZoneObject->CreateVariantModel();
 }

@@ -93,8 +93,8 @@ public:
     TUMotiveInterface* GetNoteZoneObject() { return noteZoneObject; }
     TUMotiveInterface* GetChordZoneObject() { return chordZoneObject; }
     // New models for the chooser; null when the zone opens none.
-    TVariantModel* CreateNoteVariantModel();
-    TVariantModel* CreateChordVariantModel();
+    std::unique_ptr<TVariantModel> CreateNoteVariantModel();
+    std::unique_ptr<TVariantModel> CreateChordVariantModel();
 
     void SetInsertPosition(int ticks);
     void ClearInsertPosition();

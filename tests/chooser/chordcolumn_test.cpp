@@ -149,12 +149,13 @@ protected:
     void Open(int position, std::uint8_t kind = 4, int endPosition = 480)
     {
         pointer->SetCursorPos(100, 560);
-        model = new TChordModel(&motive, position, &log);
+        auto created = std::make_unique<TChordModel>(&motive, position, &log);
+        model = created.get();
         model->kind = kind;
         model->endPosition = endPosition;
         model->keepOnly = keepOnly;
         view->ForgetLastPlace();
-        view->ShowVariants(&scheme, model, 100, 560);
+        view->ShowVariants(&scheme, std::move(created), 100, 560);
         view->StopTimer();
         recorder.Clear();
         log.clear();

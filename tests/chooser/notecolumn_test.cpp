@@ -101,12 +101,13 @@ protected:
     void Open(int position, int endPosition = 240)
     {
         pointer->SetCursorPos(100, 560);
-        model = new TFakeNoteModel(&motive, position, &log);
+        auto created = std::make_unique<TFakeNoteModel>(&motive, position, &log);
+        model = created.get();
         model->endPosition = endPosition;
         model->showsStored = showsStored;
         // Every opening starts in the left column.
         view->ForgetLastPlace();
-        view->ShowVariants(&scheme, model, 100, 560);
+        view->ShowVariants(&scheme, std::move(created), 100, 560);
         view->StopTimer();
         recorder.Clear();
         log.clear();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "chooser/models/variantmodel.h"
 #include "model/composition.h"
 #include "shell/mainwindow_parts.h"
 
@@ -84,8 +85,8 @@ public:
     void SelectEffectTabWithMotive(int, TMotive*) override {}
     QWidget* GetEffectTab(int) override { return nullptr; }
     TCanvasSlot FindMotiveCanvas(QWidget*) override { return {}; }
-    TVariantModel* CreateNoteVariantModel(TUMotiveCanvas*, int) override { return nullptr; }
-    TVariantModel* CreateChordVariantModel(TUMotiveCanvas*) override { return nullptr; }
+    std::unique_ptr<TVariantModel> CreateNoteVariantModel(TUMotiveCanvas*, int) override { return nullptr; }
+    std::unique_ptr<TVariantModel> CreateChordVariantModel(TUMotiveCanvas*) override { return nullptr; }
 
     bool withoutCells = false;
 };

@@ -239,7 +239,7 @@ TEST_F(ReplayTest, MenuItemAndModeStepsActOnTheRealChooser)
         ASSERT_NE(model, nullptr);
         const int position = model->GetPosition();
         // Where the next note lies, as a model of its own finds it.
-        std::unique_ptr<TVariantModel> twin(window->CreateNoteVariantModel(motive));
+        std::unique_ptr<TVariantModel> twin = window->CreateNoteVariantModel(motive);
         twin->MoveToNextNote();
         const int nextNote = twin->GetPosition();
         twin.reset();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "chooser/models/variantmodel.h"
 #include "model/motives.h"
 #include "playback/motiveplayer.h"
 #include "shell/mainwindow_parts.h"
@@ -152,8 +153,8 @@ public:
     {
         return control == editorControl ? editorCanvas.Slot(&editorMotive) : TCanvasSlot();
     }
-    TVariantModel* CreateNoteVariantModel(TUMotiveCanvas*, int) override { return nullptr; }
-    TVariantModel* CreateChordVariantModel(TUMotiveCanvas*) override { return nullptr; }
+    std::unique_ptr<TVariantModel> CreateNoteVariantModel(TUMotiveCanvas*, int) override { return nullptr; }
+    std::unique_ptr<TVariantModel> CreateChordVariantModel(TUMotiveCanvas*) override { return nullptr; }
 
     std::vector<std::string> log;
     std::vector<int> cellsSeenAtRebuild;

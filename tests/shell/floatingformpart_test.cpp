@@ -89,7 +89,7 @@ TEST_F(FloatingFormPart, NoteChooserOpensAuditionsCandidatesAndReleasesThePointe
 
     // A press on a canvas opens the chooser on a note model at the bar line.
     pointer->SetCursorPos(100, 560);
-    popup->ShowVariants(&scheme, new TFakeNoteModel(&motive), 100, 560);
+    popup->ShowVariants(&scheme, std::make_unique<TFakeNoteModel>(&motive), 100, 560);
     part->StopTimer();
     EXPECT_TRUE(part->GetControl()->isVisible());
     ASSERT_NE(dynamic_cast<TNoteVariantStrategy*>(view->GetStrategy(0)), nullptr);
@@ -131,9 +131,9 @@ TEST_F(FloatingFormPart, NoteChooserOpensAuditionsCandidatesAndReleasesThePointe
 TEST_F(FloatingFormPart, ChordEditingOpensChordColumns)
 {
     pointer->SetCursorPos(100, 560);
-    auto* chordModel = new TFakeNoteModel(&motive);
+    auto chordModel = std::make_unique<TFakeNoteModel>(&motive);
     chordModel->chordMode = true;
-    part->GetVariantPopup()->ShowVariants(&scheme, chordModel, 100, 560);
+    part->GetVariantPopup()->ShowVariants(&scheme, std::move(chordModel), 100, 560);
     part->StopTimer();
     TVariantView* view = part->GetVariantView();
     ASSERT_NE(dynamic_cast<TChordVariantStrategy*>(view->GetStrategy(0)), nullptr);

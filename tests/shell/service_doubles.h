@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "chooser/models/variantmodel.h"
 #include "shell/services.h"
 
 // Stand-ins for the main window in tests of the parts that call it: the
@@ -46,8 +47,8 @@ public:
     void MoveInsertPositionToMotiveStart(TMotive*) override {}
     void SetInsertPosition(TMotive*, int) override {}
     TVariantModelAsistent* GetVariantModelAsistent() override { return nullptr; }
-    TVariantModel* CreateNoteVariantModel(TMotive*) override { return nullptr; }
-    TVariantModel* CreateChordVariantModel(TMotive*) override { return nullptr; }
+    std::unique_ptr<TVariantModel> CreateNoteVariantModel(TMotive*) override { return nullptr; }
+    std::unique_ptr<TVariantModel> CreateChordVariantModel(TMotive*) override { return nullptr; }
     void SetEditorForm(QWidget* form) override { editorForm = form; }
     bool EnableEditorForm(bool) override { return editorForm != nullptr; }
     bool IsManualVisible() override { return manualVisible; }

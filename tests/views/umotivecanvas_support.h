@@ -27,10 +27,10 @@ public:
             model.reset();
         return closes;
     }
-    void ShowVariants(TScheme* scheme, TVariantModel* shown, int x, int y) override
+    void ShowVariants(TScheme* scheme, std::unique_ptr<TVariantModel> shown, int x, int y) override
     {
         shownScheme = scheme;
-        model.reset(shown);
+        model = std::move(shown);
         shownAt = {x, y};
         ++shows;
     }

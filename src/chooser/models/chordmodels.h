@@ -63,8 +63,9 @@ public:
 
     // The start of the measure after the motive's last touched measure.
     bool IsAtEndBoundary(int ticks) const;
-    // Edits another motive of the period from its start.
-    void SwitchToMotive(TMotive* other);
+    // Edits another motive of the period from its start; the moves to the
+    // next and the previous motive go through it.
+    virtual void SwitchToMotive(TMotive* other);
 
 protected:
     int GetMeasureLength() const;

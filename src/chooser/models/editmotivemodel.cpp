@@ -162,24 +162,6 @@ bool TEditMotiveVariantModel::MoveToPreviousNote()
     return MoveToNoteAt(std::prev(from)->time);
 }
 
-bool TEditMotiveVariantModel::MoveToNextMotive()
-{
-    TMotive* next = assistant->GetNextMotive(motive);
-    if (next == nullptr)
-        return false;
-    SwitchToMotive(next);
-    return true;
-}
-
-bool TEditMotiveVariantModel::MoveToPreviousMotive()
-{
-    TMotive* previous = assistant->GetPreviousMotive(motive);
-    if (previous == nullptr)
-        return false;
-    SwitchToMotive(previous);
-    return true;
-}
-
 void TEditMotiveVariantModel::SwitchToMotive(TMotive* other)
 {
     const TMotiveAndListenerPair pair = assistant->GetMotiveContext(other);

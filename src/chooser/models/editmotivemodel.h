@@ -35,11 +35,8 @@ public:
     void MoveToMotiveStart() override;
     bool MoveToNextNote() override;
     bool MoveToPreviousNote() override;
-    bool MoveToNextMotive() override;
-    bool MoveToPreviousMotive() override;
-
     // Edits another motive from its start; no snapshot, no upbeat chord.
-    void SwitchToMotive(TMotive* other);
+    void SwitchToMotive(TMotive* other) override;
 
 protected:
     // From the start of the editable measure to its end.
