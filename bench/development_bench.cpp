@@ -41,7 +41,7 @@ TMotive MakeSource()
 TMotive ChooseChords(TMotive motive, TScheme& scheme)
 {
     TMotiveAndListenerPair context;
-    context.kind = 0;
+    context.kind = CONTEXT_FIRST_WITH_UPBEAT;
     ChooseChordsForMotive(motive, scheme, context);
     UpdateChordingFlags(motive);
     return motive;

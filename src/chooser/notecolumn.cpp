@@ -11,7 +11,7 @@
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"
 #include "platform/system_info.h"
-#include "shell/services.h"
+#include "services/services.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "playback/motiveplayer.h"
 #include "playback/port/player.h"
 #include "playback/timer.h"
+#include "services/panelmessages.h"
 
 TVariantView::TVariantView(TWMorvane* form, TBaseService* service, TBaseActionInterface* actions,
                            TVariantViewParts* parts)
@@ -476,13 +477,13 @@ void TVariantView::HandleMouseUp(int x, int y)
 void TVariantView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    HandleMouseDown(ShiftStateOf(event->buttons() | event->button(), event->modifiers()), at.x(), at.y());
+    HandleMouseDown(ShiftStateOf(*event), at.x(), at.y());
 }
 
 void TVariantView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    HandleMouseMove(ShiftStateOf(event->buttons() | event->button(), event->modifiers()), at.x(), at.y());
+    HandleMouseMove(ShiftStateOf(*event), at.x(), at.y());
 }
 
 void TVariantView::mouseReleaseEvent(QMouseEvent* event)

@@ -23,7 +23,7 @@
 #include "platform/message_box.h"
 #include "platform/program_dir.h"
 #include "platform/xml_document.h"
-#include "shell/services.h"
+#include "services/services.h"
 
 namespace {
 

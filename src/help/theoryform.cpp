@@ -7,7 +7,7 @@
 #include "model/messagebundle.h"
 #include "platform/gui/windows.h"
 #include "platform/program_dir.h"
-#include "shell/services.h"
+#include "services/services.h"
 
 namespace
 {

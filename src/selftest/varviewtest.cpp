@@ -21,7 +21,7 @@
 #include "platform/program_dir.h"
 #include "platform/random.h"
 #include "platform/text_file.h"
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/buttons.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/program_dir.h"
 #include "platform/text_file.h"
 #include "platform/xml_document.h"
-#include "shell/services.h"
+#include "services/services.h"
 
 namespace {
 

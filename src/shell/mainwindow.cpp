@@ -438,7 +438,7 @@ void TMainWindow::DispatchVariantViewTick()
 TMotiveAndListenerPair TMainWindow::GetMotiveContext(TMotive* motive)
 {
     TMotiveAndListenerPair pair;
-    pair.kind = 3;
+    pair.kind = CONTEXT_NO_PREVIOUS;
     if (editorCanvas.canvas != nullptr && editorCanvas.motive == motive)
         return pair;
     if (periodPanel)

@@ -20,7 +20,7 @@
 #include "shell/config.h"
 #include "shell/mainwindow_parts.h"
 #include "shell/messagepanel.h"
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/buttons.h"
 #include "views/moderows.h"
 #include "views/navigationtree.h"

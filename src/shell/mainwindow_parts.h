@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/navigationtree.h"
 #include "views/striplisteners.h"
 

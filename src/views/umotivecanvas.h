@@ -7,7 +7,7 @@
 
 #include "platform/gui/drag.h"
 #include "playback/motiveplayer.h"
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/buttons.h"
 #include "views/motivecanvas.h"
 #include "views/umotiveinterface.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "chooser/models/chordmodels.h"
-#include "shell/services.h"
+#include "services/services.h"
 
 class TUMotiveCanvas;
 class TVariantModel;

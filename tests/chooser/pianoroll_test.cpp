@@ -191,8 +191,8 @@ TEST_F(PianoRoll, GridGeometryFollowsTheMeterAndTheUpbeat)
         motive.measure = c.meter;
         motive.SetUpbeat(c.upbeat);
         view->ShowVariants(&scheme,
-                           std::make_unique<TEditMotiveVariantModel>(period.get(), &motive, nullptr,
-                                                                     motive.GetStartTime(), 1, nullptr),
+                           std::make_unique<TEditMotiveVariantModel>(period.get(), &motive, nullptr, motive.GetStartTime(),
+                                                                     CONTEXT_FIRST_WITHOUT_UPBEAT, nullptr),
                            100, 600);
         ASSERT_EQ(Model().GetStartPosition(), c.start);
         for (const auto& [ticks, x] : c.timeToX)

@@ -16,7 +16,7 @@
 #include "platform/gui/ui_thread.h"
 #include "model/composition.h"
 #include "platform/xml_document.h"
-#include "shell/services.h"
+#include "services/services.h"
 #include "support/fake_pointer.h"
 
 // A control that records the mouse input its handlers get.

@@ -37,12 +37,12 @@ public:
         {
             TMotiveAndListenerPair pair;
             const std::vector<TCanvasSlot> cells = CollectMotiveCells();
-            pair.kind = motive->upbeat != 0 ? 0 : 1;
+            pair.kind = motive->upbeat != 0 ? CONTEXT_FIRST_WITH_UPBEAT : CONTEXT_FIRST_WITHOUT_UPBEAT;
             for (std::size_t i = 1; i < cells.size(); ++i)
                 if (cells[i].motive == motive) {
                     pair.motive = cells[i - 1].motive;
                     pair.previousMotive = pair.motive;
-                    pair.kind = pair.motive->HasAllChords() ? 4 : 3;
+                    pair.kind = pair.motive->HasAllChords() ? CONTEXT_SAME_SENTENCE : CONTEXT_NO_PREVIOUS;
                 }
             return pair;
         }

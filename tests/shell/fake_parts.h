@@ -63,7 +63,7 @@ public:
         TMotiveAndListenerPair GetNeighbourContext(TMotive*) override
         {
             TMotiveAndListenerPair pair;
-            pair.kind = 4;
+            pair.kind = CONTEXT_SAME_SENTENCE;
             pair.motive = &motives[0];
             return pair;
         }

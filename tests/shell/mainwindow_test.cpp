@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "mainwindow_fixture.h"
+#include "model/notelist.h"
+#include "services/panelmessages.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "chooser/models/variantmodel.h"
-#include "shell/services.h"
+#include "services/services.h"
 
 // Stand-ins for the main window in tests of the parts that call it: the
 // shared objects are whatever the test puts in, and the calls that matter to
@@ -17,7 +17,7 @@ public:
     TMotiveAndListenerPair GetMotiveContext(TMotive*) override
     {
         TMotiveAndListenerPair nothing;
-        nothing.kind = 3;
+        nothing.kind = CONTEXT_NO_PREVIOUS;
         return nothing;
     }
     TColorPanelListener* GetVariantPopup() override { return nullptr; }

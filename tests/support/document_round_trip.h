@@ -240,21 +240,21 @@ inline TMotiveAndListenerPair NeighbourContext(const std::vector<TCell>& cells, 
     TMotiveAndListenerPair context;
     const TMotive& own = *cells[index].motive;
     if (index == 0) {
-        context.kind = own.GetMeasureCount() == 1 ? 1 : 0;
+        context.kind = own.GetMeasureCount() == 1 ? CONTEXT_FIRST_WITHOUT_UPBEAT : CONTEXT_FIRST_WITH_UPBEAT;
         return context;
     }
     TMotive* previous = cells[index - 1].motive;
     context.previousMotive = previous;
-    context.kind = 3;
+    context.kind = CONTEXT_NO_PREVIOUS;
     const bool complete = previous->HasAllChords();
     if (cells[index - 1].sentence == cells[index].sentence) {
         if (complete) {
             context.motive = previous;
-            context.kind = 4;
+            context.kind = CONTEXT_SAME_SENTENCE;
         }
     } else if (complete && own.GetMeasureCount() != 1) {
         context.motive = previous;
-        context.kind = 2;
+        context.kind = CONTEXT_OTHER_SENTENCE;
     }
     return context;
 }

@@ -49,7 +49,7 @@ public:
     void SetNotes(const std::list<TNote>&) override {}
     void RemoveNoteAt(int) override {}
     void FilterChordCandidates(std::vector<TChord>&, int) override {}
-    std::uint8_t GetContextKind(int) const override { return 3; }
+    TMotiveContextKind GetContextKind(int) const override { return CONTEXT_NO_PREVIOUS; }
     bool ShowsStoredMotive() const override { return showsStored; }
     int GetStartPosition() const override { return 0; }
     const TMotive* GetMotiveIdentity() const override { return motive; }

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/program_dir.h"
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/buttons.h"
 #include "views/glyphdrawing.h"
 #include "views/umotivecanvas.h"

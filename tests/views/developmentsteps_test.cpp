@@ -254,7 +254,7 @@ TEST_F(PlainResults, OtherEffectsDropTheChords)
 TMotive Harmonised(TMotive motive, TScheme& scheme)
 {
     TMotiveAndListenerPair context;
-    context.kind = motive.upbeat != 0 ? 0 : 1;
+    context.kind = motive.upbeat != 0 ? CONTEXT_FIRST_WITH_UPBEAT : CONTEXT_FIRST_WITHOUT_UPBEAT;
     ChooseChordsForMotive(motive, scheme, context);
     UpdateChordingFlags(motive);
     return motive;

@@ -118,7 +118,7 @@ protected:
     TMotive Harmonised(TMotive motive)
     {
         TMotiveAndListenerPair context;
-        context.kind = motive.upbeat != 0 ? 0 : 1;
+        context.kind = motive.upbeat != 0 ? CONTEXT_FIRST_WITH_UPBEAT : CONTEXT_FIRST_WITHOUT_UPBEAT;
         ChooseChordsForMotive(motive, scheme, context);
         UpdateChordingFlags(motive);
         return motive;

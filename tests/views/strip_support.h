@@ -7,6 +7,7 @@
 #include "model/composition.h"
 #include "playback/motiveplayer.h"
 #include "playback/instruments.h"
+#include "services/panelmessages.h"
 #include "support/recording_port.h"
 #include "umotivecanvas_support.h"
 #include "views/periodcell.h"

@@ -54,7 +54,7 @@ public:
     TMotiveAndListenerPair GetMotiveContext(TMotive*) override
     {
         TMotiveAndListenerPair pair;
-        pair.kind = 3;
+        pair.kind = CONTEXT_NO_PREVIOUS;
         return pair;
     }
     TMotive* GetNextMotive(TMotive*) override { return nullptr; }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "shell/services.h"
+#include "services/variantassistant.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ std::list<TNote>::const_iterator FirstNoteFrom(const std::list<TNote>& notes, in
 } // namespace
 
 TEditMotiveVariantModel::TEditMotiveVariantModel(TVariantModelAsistent* assistant, TMotive* motive,
-                                                 TMotive* neighbourMotive, int position, std::uint8_t contextKind,
+                                                 TMotive* neighbourMotive, int position, TMotiveContextKind contextKind,
                                                  TMotive* previousMotive)
     : TChordMotiveVariantModel(assistant, motive, neighbourMotive, position, contextKind),
       previousMotive(previousMotive)

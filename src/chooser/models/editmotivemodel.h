@@ -14,7 +14,7 @@ class TEditMotiveVariantModel : public TChordMotiveVariantModel
 {
 public:
     TEditMotiveVariantModel(TVariantModelAsistent* assistant, TMotive* motive, TMotive* neighbourMotive,
-                            int position, std::uint8_t contextKind, TMotive* previousMotive);
+                            int position, TMotiveContextKind contextKind, TMotive* previousMotive);
 
     bool IsChordMode() const override;
     bool IsNoteMode() const override;

@@ -1,17 +1,11 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QWidget>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_THREAD__)
-extern "C" void AnnotateIgnoreWritesBegin(const char* file, int line);
-extern "C" void AnnotateIgnoreWritesEnd(const char* file, int line);
-#endif
+#include "platform/gui/shiftstate.h"
+#include "services/variantassistant.h"
 
 // The main window's interfaces as the rest of the program sees it: views,
 // forms, models and dialogs get plain pointers to these and never hold the
@@ -30,28 +24,10 @@ class TPlayer;
 class TScheme;
 class TUMotiveCanvas;
 class TVariantModel;
-class TVariantModelAsistent;
 class TVariantView;
 class TUMotiveSet;
 class TDragged;
 class TXmlDocument;
-
-// How a motive relates to the motive before it in the period. Owns nothing;
-// passed by value.
-struct TMotiveAndListenerPair
-{
-    // The neighbouring motive that playback and chord choice connect to.
-    TMotive* motive = nullptr;
-    // The canvas that shows that motive.
-    TMotivePlayerListener* listener = nullptr;
-    // The motive before the given one, when there is one.
-    TMotive* previousMotive = nullptr;
-    // 0 first motive of the period with an upbeat, 1 first without one,
-    // 2 previous motive of another sentence usable for the upbeat, 3 no
-    // usable previous motive, 4 previous motive of the same sentence with
-    // complete chords.
-    std::uint8_t kind = 0;
-};
 
 // The main window's shared objects and the look-ups the views need.
 class TBaseService
@@ -139,52 +115,6 @@ public:
     // Makes an existing manual window visible again.
     virtual void ReshowManual() = 0;
 };
-
-// The main window as the variant models see it.
-class TVariantModelAsistent
-{
-public:
-    virtual ~TVariantModelAsistent() = default;
-
-    virtual TMotiveAndListenerPair GetMotiveContext(TMotive* motive) = 0;
-    virtual TMotive* GetNextMotive(TMotive* motive) = 0;
-    virtual TMotive* GetPreviousMotive(TMotive* motive) = 0;
-    virtual void MoveInsertPositionToMotiveStart(TMotive* motive) = 0;
-    virtual void SetInsertPosition(TMotive* motive, int ticks) = 0;
-    virtual void ScrollMotiveBesideFloatingForm(TMotive* motive, TMotive* other) = 0;
-    // These three hand their arguments on to the scheme.
-    virtual void StoreEditedMotive(TMotive* motive) = 0;
-    virtual void TakeRhythmSchemeFromMotive(TMotive* motive, int time, int start) = 0;
-    virtual void SeekRhythmPosition(int time, int start) = 0;
-};
-
-// The keys and mouse buttons held during a mouse event, as a set of bits.
-using TShiftState = unsigned;
-inline constexpr TShiftState ssShift = 1;
-inline constexpr TShiftState ssAlt = 2;
-inline constexpr TShiftState ssCtrl = 4;
-inline constexpr TShiftState ssLeft = 8;
-inline constexpr TShiftState ssRight = 16;
-inline constexpr TShiftState ssMiddle = 32;
-
-// The shift state of a mouse event's buttons and keys.
-inline TShiftState ShiftStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
-{
-    TShiftState shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= ssShift;
-    if (modifiers & Qt::AltModifier)
-        shift |= ssAlt;
-    if (modifiers & Qt::ControlModifier)
-        shift |= ssCtrl;
-    if (buttons & Qt::LeftButton)
-        shift |= ssLeft;
-    if (buttons & Qt::RightButton)
-        shift |= ssRight;
-    if (buttons & Qt::MiddleButton)
-        shift |= ssMiddle;
-    return shift;
-}
 
 // The variant chooser as the motive canvases see it. Coordinates are screen
 // pixels.
@@ -275,64 +205,3 @@ public:
     virtual void ShowPlaybackStarted() = 0;
     virtual void ShowPlaybackStopped() = 0;
 };
-
-// The three messages that threads other than the user-interface thread post
-// to the main window's message panel (GetPostMessagePanel).
-inline constexpr int PANEL_MESSAGE_TICK = 0x0200;        // one tick of the chooser
-inline constexpr int PANEL_MESSAGE_NOTE = 0x0207;        // note highlight on or off
-inline constexpr int PANEL_MESSAGE_PLAY_STATE = 0x0208;  // play light on or off
-// wParam of the messages: started (the left-button bit) or stopped (the
-// right-button bit).
-inline constexpr int PANEL_STARTED = 1;
-inline constexpr int PANEL_STOPPED = 2;
-
-// lParam of a note message: the three values as signed 16-bit quantities,
-// widened with their sign and or-ed without masking: bits 0 to 7 the note
-// index, 8 to 15 the canvas number, 16 to 31 the motive id.
-inline std::int32_t PackNoteMessage(int noteIndex, int canvasNumber, int motiveId)
-{
-    const std::int32_t a = static_cast<std::int16_t>(noteIndex);
-    const std::int32_t b = static_cast<std::int16_t>(canvasNumber);
-    const std::int32_t c = static_cast<std::int16_t>(motiveId);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b) << 8
-                                     | static_cast<std::uint32_t>(c) << 16);
-}
-
-// One posted panel message on its way to the user-interface thread.
-class TPanelMessageEvent : public QEvent
-{
-public:
-    TPanelMessageEvent(int message, int wParam, std::int32_t lParam)
-        : QEvent(EventType()), message(message), wParam(wParam), lParam(lParam)
-    {
-    }
-    static QEvent::Type EventType()
-    {
-        static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return type;
-    }
-
-    const int message;
-    const int wParam;
-    const std::int32_t lParam;
-};
-
-// Queues the message for the panel and returns at once; callable from any
-// thread. Messages of one thread arrive in posting order; those still queued
-// when the panel goes are dropped. A null panel takes nothing.
-inline void PostPanelMessage(QWidget* panel, int message, int wParam, std::int32_t lParam)
-{
-    if (panel == nullptr)
-        return;
-#if defined(__SANITIZE_THREAD__)
-    // ThreadSanitizer does not see into Qt's event queue, which hands the
-    // event over to the user-interface thread under its own lock: the
-    // writes that make the event are left out of the record.
-    AnnotateIgnoreWritesBegin(__FILE__, __LINE__);
-#endif
-    auto* event = new TPanelMessageEvent(message, wParam, lParam);
-#if defined(__SANITIZE_THREAD__)
-    AnnotateIgnoreWritesEnd(__FILE__, __LINE__);
-#endif
-    QCoreApplication::postEvent(panel, event);
-}
