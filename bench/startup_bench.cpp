@@ -12,7 +12,7 @@
 #include <sys/resource.h>
 
 #include "platform/gui/application.h"
-#include "platform/midi_fluidsynth.h"
+#include "platform/midi/fluidsynth.h"
 #include "platform/program_dir.h"
 #include "shell/mainwindow.h"
 #include "views/glyphdrawing.h"

@@ -15,7 +15,7 @@ import sys
 # service interfaces are the shell's face to the layers below it; the forms
 # of playback draw with the views' buttons and edit on their motive canvas.
 LAYERS = [
-    ["src/platform", "src/platform/gui"],
+    ["src/platform", "src/platform/midi", "src/platform/gui"],
     ["src/playback/port"],
     ["src/model"],
     ["src/engine"],
@@ -33,7 +33,8 @@ LAYERS = [
 
 # Folders that use the standard library and src/platform only: no Qt, and no
 # header that brings Qt along.
-QT_FREE = {"src/platform", "src/playback/port", "src/model", "src/engine", "src/playback", "src/chooser/models"}
+QT_FREE = {"src/platform", "src/platform/midi", "src/playback/port", "src/model", "src/engine", "src/playback",
+           "src/chooser/models"}
 # Headers of folders that use Qt which are themselves free of it.
 QT_FREE_HEADERS = {"src/platform/gui/shiftstate.h", "src/services/services.h", "src/services/variantassistant.h"}
 

@@ -5,7 +5,7 @@
 
 #include "model/chords.h"
 #include "model/key.h"
-#include "platform/midi_recording.h"
+#include "platform/midi/recording.h"
 #include "playback/port/player.h"
 #include "support/recording_port.h"
 

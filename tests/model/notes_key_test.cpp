@@ -4,7 +4,7 @@
 
 #include "model/key.h"
 #include "model/notes.h"
-#include "platform/midi_recording.h"
+#include "platform/midi/recording.h"
 #include "playback/port/player.h"
 #include "support/recording_port.h"
 

@@ -10,7 +10,7 @@
 
 #include "model/messagebundle.h"
 #include "platform/message_box.h"
-#include "platform/midi_recording.h"
+#include "platform/midi/recording.h"
 #include "platform/gui/canvas.h"
 #include "playback/forms/midideviceform.h"
 #include "playback/port/player.h"

@@ -10,7 +10,7 @@
 
 #include "model/chords.h"
 #include "model/motives.h"
-#include "platform/midi_recording.h"
+#include "platform/midi/recording.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "playback/port/player.h"

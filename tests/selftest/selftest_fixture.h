@@ -16,7 +16,7 @@
 
 #include "period_parts.h"
 #include "platform/message_box.h"
-#include "platform/midi_recording.h"
+#include "platform/midi/recording.h"
 #include "platform/program_dir.h"
 #include "selftest/selftestthread.h"
 #include "selftest/selftests.h"

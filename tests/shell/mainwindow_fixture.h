@@ -15,7 +15,7 @@
 #include "fake_parts.h"
 #include "platform/message_box.h"
 #include "platform/program_dir.h"
-#include "platform/midi_recording.h"
+#include "platform/midi/recording.h"
 #include "support/delivered_input.h"
 #include "support/glyph_sheet.h"
 #include "playback/forms/midideviceform.h"

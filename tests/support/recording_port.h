@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/midi_recording.h"
+#include "platform/midi/recording.h"
 #include "playback/port/player.h"
 
 // A test whose MIDI goes to a recorder: `port` is open on the recorder's

@@ -10,7 +10,7 @@
 #include "headless/glyph_sheet.h"
 #include "headless/pointer.h"
 #include "platform/message_box.h"
-#include "platform/midi_recording.h"
+#include "platform/midi/recording.h"
 #include "shell/config.h"
 #include "shell/mainwindow.h"
 #include "views/periodcell.h"

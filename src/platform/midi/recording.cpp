@@ -1,4 +1,4 @@
-#include "platform/midi_recording.h"
+#include "platform/midi/recording.h"
 
 namespace {
 

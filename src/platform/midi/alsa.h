@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/midi_out.h"
+#include "platform/midi/output.h"
 
 // A writable port of the ALSA sequencer.
 struct TAlsaPort

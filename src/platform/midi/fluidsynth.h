@@ -3,7 +3,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/midi_out.h"
+#include "platform/midi/output.h"
 
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;

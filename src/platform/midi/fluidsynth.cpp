@@ -1,4 +1,4 @@
-#include "platform/midi_fluidsynth.h"
+#include "platform/midi/fluidsynth.h"
 
 #include <SDL.h>
 #include <fluidsynth.h>
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/midi_alsa.h"
+#include "platform/midi/alsa.h"
 
 namespace {
 

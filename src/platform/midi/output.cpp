@@ -1,11 +1,11 @@
-#include "platform/midi_out.h"
+#include "platform/midi/output.h"
 
 #include <atomic>
 #include <map>
 #include <mutex>
 
-#include "platform/midi_alsa.h"
-#include "platform/midi_fluidsynth.h"
+#include "platform/midi/alsa.h"
+#include "platform/midi/fluidsynth.h"
 
 namespace {
 

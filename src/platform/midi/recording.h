@@ -3,7 +3,7 @@
 #include <chrono>
 #include <mutex>
 
-#include "platform/midi_out.h"
+#include "platform/midi/output.h"
 
 // One message as a recording device received it.
 struct TRecordedMidiMessage
