@@ -36,7 +36,7 @@
 #include "playback/port/player.h"
 #include "playback/timer.h"
 #include "shell/messagepanel.h"
-#include "shell/service_doubles.h"
+#include "support/service_doubles.h"
 #include "support/fake_note_model.h"
 #include "views/glyphdrawing.h"
 

@@ -19,7 +19,7 @@
 #include "model/notelist.h"
 #include "platform/random.h"
 #include "playback/motiveplayer.h"
-#include "shell/service_doubles.h"
+#include "support/service_doubles.h"
 #include "views/chordchoice.h"
 #include "views/developmentarea.h"
 #include "views/resources.h"

@@ -100,11 +100,6 @@ public:
     std::unique_ptr<TPianoRollPart> CreatePianoRoll(TVariantView*) override { return nullptr; }
 };
 
-QColor Rgb(TColor color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
 TChord Voiced(TChord chord, int time, TVoices voices)
 {
     chord.time = time;

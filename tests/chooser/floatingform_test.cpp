@@ -22,7 +22,7 @@
 #include "support/fake_pointer.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "shell/service_doubles.h"
+#include "support/service_doubles.h"
 #include "support/glyph_sheet.h"
 #include "support/recording_port.h"
 #include "views/resources.h"

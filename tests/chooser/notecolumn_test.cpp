@@ -15,7 +15,8 @@
 #include "platform/system_info.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "shell/service_doubles.h"
+#include "support/note_rows.h"
+#include "support/service_doubles.h"
 #include "support/delivered_input.h"
 #include "support/chooser_fixture.h"
 #include "support/fake_note_model.h"
@@ -65,11 +66,6 @@ public:
 private:
     TLog* log;
 };
-
-int RowMiddle(int step)
-{
-    return TNoteVariantStrategy::GetRowTop(step) + 9;
-}
 
 // The floating form with a real variant view over note columns.
 class NoteColumn : public ChooserTest
@@ -578,11 +574,6 @@ TEST_F(NoteColumn, CtrlAuditionsTheNoteBeforeAndTheNewNoteInTurn)
 }
 
 namespace {
-
-QColor Rgb(TColor color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
 
 bool AnyNonWhite(const QImage& image, int left, int top, int width, int height)
 {

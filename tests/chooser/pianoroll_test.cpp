@@ -20,7 +20,7 @@
 #include "playback/instruments.h"
 #include "playback/port/player.h"
 #include "playback/timer.h"
-#include "shell/service_doubles.h"
+#include "support/service_doubles.h"
 #include "support/delivered_input.h"
 #include "support/fake_pointer.h"
 #include "support/glyph_sheet.h"

@@ -26,7 +26,7 @@
 #include "playback/motiveplayer.h"
 #include "playback/timer.h"
 #include "shell/messagepanel.h"
-#include "shell/service_doubles.h"
+#include "support/service_doubles.h"
 #include "support/delivered_input.h"
 #include "support/fake_note_model.h"
 #include "support/fake_pointer.h"

@@ -9,7 +9,7 @@
 #include "model/messagebundle.h"
 #include "platform/xml_document.h"
 #include "shell/config.h"
-#include "shell/service_doubles.h"
+#include "support/service_doubles.h"
 
 namespace {
 

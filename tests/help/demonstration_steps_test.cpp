@@ -29,7 +29,7 @@
 #include "platform/gui/ui_thread.h"
 #include "platform/message_box.h"
 #include "platform/program_dir.h"
-#include "shell/service_doubles.h"
+#include "support/service_doubles.h"
 
 namespace
 {

@@ -18,7 +18,8 @@
 #include "model/messagebundle.h"
 #include "platform/message_box.h"
 #include "platform/program_dir.h"
-#include "shell/service_doubles.h"
+#include "support/document_text.h"
+#include "support/service_doubles.h"
 #include "support/glyph_sheet.h"
 #include "views/buttons.h"
 
@@ -109,13 +110,6 @@ private:
     std::mutex mutex;
     std::vector<std::string> marks;
 };
-
-std::string DocumentText(const TPeriodData& period)
-{
-    std::ostringstream out;
-    period.WriteXml(out, 0);
-    return out.str();
-}
 
 std::string Sample(const std::string& file)
 {

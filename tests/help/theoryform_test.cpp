@@ -11,7 +11,7 @@
 #include "help_pages.h"
 #include "model/messagebundle.h"
 #include "platform/program_dir.h"
-#include "shell/service_doubles.h"
+#include "support/service_doubles.h"
 #include "support/delivered_input.h"
 #include "support/screenshot.h"
 

@@ -14,6 +14,7 @@
 
 #include "platform/text_file.h"
 #include "support/file_size_limit.h"
+#include "support/files.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ TCallWatch& Watch()
     return watch;
 }
 
-std::string ReadAll(const std::filesystem::path& path);
 
 } // namespace
 
@@ -55,7 +55,7 @@ extern "C" int fsync(int fd)
         const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
         std::lock_guard lock(Watch().mutex);
         Watch().syncedFolders.emplace_back(std::string(path, length > 0 ? static_cast<std::size_t>(length) : 0),
-                                           ReadAll(Watch().target));
+                                           ReadFile(Watch().target));
     }
     return static_cast<int>(syscall(SYS_fsync, fd));
 }
@@ -84,14 +84,6 @@ pid_t EndedProcess()
         ::_exit(0);
     ::waitpid(child, nullptr, 0);
     return child;
-}
-
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 std::filesystem::perms Mode(const std::filesystem::path& path)
@@ -127,7 +119,7 @@ TEST_F(TextFileTest, WritesEveryLineFeedAsCrLf)
 {
     auto path = folder / "a.xml";
     ASSERT_TRUE(SaveTextFileAtomically(path.string(), "<A>\n    <B/>\n</A>"));
-    EXPECT_EQ(ReadAll(path), "<A>\r\n    <B/>\r\n</A>");
+    EXPECT_EQ(ReadFile(path), "<A>\r\n    <B/>\r\n</A>");
     EXPECT_EQ(ToCrLf("x\r\ny\n"), "x\r\ny\r\n");
 }
 
@@ -136,7 +128,7 @@ TEST_F(TextFileTest, ReplacesTheTargetAndLeavesNoTemporaryFile)
     auto path = folder / "doc.ptt";
     ASSERT_TRUE(SaveTextFileAtomically(path.string(), "old"));
     ASSERT_TRUE(SaveTextFileAtomically(path.string(), "new"));
-    EXPECT_EQ(ReadAll(path), "new");
+    EXPECT_EQ(ReadFile(path), "new");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
@@ -161,7 +153,7 @@ TEST_F(TextFileTest, AFullDiskFailsTheSaveAndKeepsThePreviousFile)
         ASSERT_TRUE(limit.IsApplied());
         EXPECT_FALSE(SaveFileAtomically(path.string(), std::string(64 * 1024, 'x')));
     }
-    EXPECT_EQ(ReadAll(path), "previous");
+    EXPECT_EQ(ReadFile(path), "previous");
     EXPECT_EQ(EntriesIn(folder), 1u) << "no temporary file left";
 }
 
@@ -177,7 +169,7 @@ TEST_F(TextFileTest, AReadOnlyTargetStaysAsItWas)
         { std::ofstream(path, std::ios::binary) << "previous\r\n"; }
         std::filesystem::permissions(path, mode);
         EXPECT_FALSE(SaveTextFileAtomically(path.string(), "new"));
-        EXPECT_EQ(ReadAll(path), "previous\r\n");
+        EXPECT_EQ(ReadFile(path), "previous\r\n");
         EXPECT_EQ(Mode(path), mode);
         EXPECT_EQ(EntriesIn(folder), 1u) << "no temporary file left";
     }
@@ -195,7 +187,7 @@ TEST_F(TextFileTest, AReplacedFileKeepsItsPermissionBitsAndANewOneGetsTheUsualOn
         { std::ofstream(path, std::ios::binary) << "previous"; }
         std::filesystem::permissions(path, mode);
         ASSERT_TRUE(SaveTextFileAtomically(path.string(), "new"));
-        EXPECT_EQ(ReadAll(path), "new");
+        EXPECT_EQ(ReadFile(path), "new");
         EXPECT_EQ(Mode(path), mode);
     }
 
@@ -230,7 +222,7 @@ TEST_F(TextFileTest, ASymbolicLinkIsFollowedAndStays)
         ASSERT_TRUE(SaveTextFileAtomically(c.link.string(), c.what));
         EXPECT_TRUE(std::filesystem::is_symlink(c.link));
         EXPECT_EQ(std::filesystem::read_symlink(c.link), c.pointsTo);
-        EXPECT_EQ(ReadAll(c.file), c.what);
+        EXPECT_EQ(ReadFile(c.file), c.what);
     }
     EXPECT_EQ(EntriesIn(folder / "real"), 2u) << "no temporary file left";
 }
@@ -261,11 +253,11 @@ TEST_F(TextFileTest, TheNextSaveIntoTheFolderRemovesTheTemporaryFilesOfEndedSave
     std::filesystem::create_directory(folder / subfolder);
 
     ASSERT_TRUE(SaveTextFileAtomically((folder / "doc.ptt").string(), "new"));
-    EXPECT_EQ(ReadAll(folder / "doc.ptt"), "new");
+    EXPECT_EQ(ReadFile(folder / "doc.ptt"), "new");
     for (const std::string& name : stale)
         EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
     for (const std::string& name : kept)
-        EXPECT_EQ(ReadAll(folder / name), "other") << name;
+        EXPECT_EQ(ReadFile(folder / name), "other") << name;
     EXPECT_TRUE(std::filesystem::is_symlink(folder / link));
     EXPECT_TRUE(std::filesystem::is_directory(folder / subfolder));
     EXPECT_EQ(EntriesIn(folder), kept.size() + 3);

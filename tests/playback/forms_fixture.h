@@ -16,7 +16,7 @@
 #include "platform/program_dir.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "shell/service_doubles.h"
+#include "support/service_doubles.h"
 #include "support/recording_port.h"
 
 // Runs the action on the next modal dialog of type T once it is the active

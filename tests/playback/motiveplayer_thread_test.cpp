@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "playback_fixture.h"
+#include "support/counting_listener.h"
 
 using namespace std::chrono_literals;
 
@@ -38,16 +39,6 @@ private:
     std::mutex mutex;
     std::condition_variable stopped;
     int stops = 0;
-};
-
-class TCountingListener : public TMotivePlayerListener
-{
-public:
-    void NoteStarted(int, int) override { ++calls; }
-    void NoteStopped(int, int) override { ++calls; }
-    void MotiveStarted() override { ++calls; }
-    void MotiveFinished() override { ++calls; }
-    std::atomic<int> calls = 0;
 };
 
 class TAtomicEnabler : public TPlayEnabler

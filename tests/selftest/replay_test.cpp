@@ -17,6 +17,7 @@
 #include "selftest/varviewtest.h"
 #include "support/fake_pointer.h"
 #include "view_fixture.h"
+#include "support/note_rows.h"
 
 namespace {
 
@@ -147,11 +148,6 @@ protected:
     std::unique_ptr<TViewControls> controls;
     std::unique_ptr<TTestVariantViewThread> replay;
 };
-
-int RowMiddle(int step)
-{
-    return TNoteVariantStrategy::GetRowTop(step) + 9;
-}
 
 std::vector<TDo> LongSteps(const std::string& type, int count)
 {

@@ -8,19 +8,12 @@
 #include "platform/message_box.h"
 #include "platform/system_info.h"
 #include "platform/xml_document.h"
-#include "service_doubles.h"
+#include "support/files.h"
+#include "support/service_doubles.h"
 #include "shell/config.h"
 #include "support/fifo.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void WriteFile(const std::string& path, const std::string& text)
 {

@@ -22,7 +22,8 @@
 #include "shell/floatingformpart.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "shell/service_doubles.h"
+#include "support/note_rows.h"
+#include "support/service_doubles.h"
 #include "playback/forms/instrumentform.h"
 #include "support/chooser_fixture.h"
 #include "support/delivered_input.h"
@@ -37,11 +38,6 @@
 #include "shell/viewparts.h"
 
 namespace {
-
-int RowMiddle(int step)
-{
-    return TNoteVariantStrategy::GetRowTop(step) + 9;
-}
 
 // The program's floating window part, made as the main window makes it.
 class FloatingFormPart : public ChooserTest

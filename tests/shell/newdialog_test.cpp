@@ -16,7 +16,7 @@
 #include "platform/random.h"
 #include "playback/forms/listbox.h"
 #include "shell/newdialog.h"
-#include "shell/service_doubles.h"
+#include "support/service_doubles.h"
 #include "support/delivered_input.h"
 #include "support/glyph_sheet.h"
 #include "support/screenshot.h"

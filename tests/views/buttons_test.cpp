@@ -13,7 +13,7 @@
 #include "views/resources.h"
 #include "support/delivered_input.h"
 #include "support/glyph_sheet.h"
-#include "shell/service_doubles.h"
+#include "support/service_doubles.h"
 
 namespace {
 

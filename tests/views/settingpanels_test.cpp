@@ -11,7 +11,7 @@
 
 #include "model/messagebundle.h"
 #include "platform/random.h"
-#include "shell/service_doubles.h"
+#include "support/service_doubles.h"
 #include "support/glyph_sheet.h"
 #include "support/screenshot.h"
 #include "views/glyphdrawing.h"

@@ -8,7 +8,7 @@
 
 #include "chooser/models/variantmodel.h"
 #include "engine/scheme.h"
-#include "shell/service_doubles.h"
+#include "support/service_doubles.h"
 #include "support/fake_pointer.h"
 #include "support/glyph_sheet.h"
 #include "views/motivecanvas.h"
