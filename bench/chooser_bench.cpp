@@ -37,7 +37,7 @@
 #include "playback/timer.h"
 #include "shell/messagepanel.h"
 #include "support/service_doubles.h"
-#include "support/fake_note_model.h"
+#include "support/fakenotemodel.h"
 #include "views/glyphdrawing.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "platform/gui/application.h"
 #include "platform/midi/fluidsynth.h"
-#include "platform/program_dir.h"
+#include "platform/programdir.h"
 #include "shell/mainwindow.h"
 #include "views/glyphdrawing.h"
 

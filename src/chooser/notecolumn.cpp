@@ -10,7 +10,7 @@
 #include "engine/scheme.h"
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"
-#include "platform/system_info.h"
+#include "platform/systeminfo.h"
 #include "services/services.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "model/messagebundle.h"
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"
-#include "platform/system_info.h"
+#include "platform/systeminfo.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "playback/port/player.h"

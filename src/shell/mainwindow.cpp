@@ -12,7 +12,7 @@
 #include "model/utilities.h"
 #include "platform/gui/application.h"
 #include "platform/gui/canvas.h"
-#include "platform/gui/ui_thread.h"
+#include "platform/gui/uithread.h"
 #include "playback/forms/formlook.h"
 #include "playback/forms/midideviceform.h"
 #include "playback/instrconflist.h"

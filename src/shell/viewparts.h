@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/mainwindow_parts.h"
+#include "shell/mainwindowparts.h"
 
 class TDevelopmentArea;
 

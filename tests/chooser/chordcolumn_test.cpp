@@ -11,7 +11,7 @@
 #include "chooser/models/variantmodel.h"
 #include "chooser/variantview.h"
 #include "chooser/variantviewparts.h"
-#include "support/delivered_input.h"
+#include "support/deliveredinput.h"
 #include "support/chooser_fixture.h"
 #include "views/glyphdrawing.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "model/messagebundle.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 #include "shell/config.h"
 #include "support/service_doubles.h"
 

@@ -10,12 +10,12 @@
 #include <functional>
 
 #include "chooser/variantview.h"
-#include "demo_window.h"
+#include "demowindow.h"
 #include "help/dynamichelp.h"
 #include "help/helpform.h"
 #include "help/webbrowser.h"
 #include "playback/port/player.h"
-#include "support/document_text.h"
+#include "support/documenttext.h"
 #include "support/files.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "help/dynamichelp.h"
 #include "help/helpform.h"
 #include "model/messagebundle.h"
-#include "platform/message_box.h"
-#include "platform/program_dir.h"
-#include "support/document_text.h"
+#include "platform/messagebox.h"
+#include "platform/programdir.h"
+#include "support/documenttext.h"
 #include "support/service_doubles.h"
-#include "support/glyph_sheet.h"
+#include "support/glyphsheet.h"
 #include "views/buttons.h"
 
 namespace

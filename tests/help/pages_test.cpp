@@ -11,8 +11,8 @@
 #include <set>
 #include <sstream>
 
-#include "help_pages.h"
-#include "platform/program_dir.h"
+#include "helppages.h"
+#include "platform/programdir.h"
 #include "support/files.h"
 
 namespace

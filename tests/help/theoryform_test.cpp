@@ -8,11 +8,11 @@
 
 #include "help/theoryform.h"
 #include "help/webbrowser.h"
-#include "help_pages.h"
+#include "helppages.h"
 #include "model/messagebundle.h"
-#include "platform/program_dir.h"
+#include "platform/programdir.h"
 #include "support/service_doubles.h"
-#include "support/delivered_input.h"
+#include "support/deliveredinput.h"
 #include "support/screenshot.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "model/key.h"
 #include "platform/midi/recording.h"
 #include "playback/port/player.h"
-#include "support/recording_port.h"
+#include "support/recordingport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "model/composition.h"
 #include "platform/conversion.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 #include "support/files.h"
 
 namespace {

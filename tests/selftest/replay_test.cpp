@@ -15,9 +15,9 @@
 #include "help/helpform.h"
 #include "playback/port/player.h"
 #include "selftest/varviewtest.h"
-#include "support/fake_pointer.h"
+#include "support/fakepointer.h"
 #include "view_fixture.h"
-#include "support/note_rows.h"
+#include "support/noterows.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "playback/forms/newinstrumentform.h"
 #include "shell/aboutform.h"
 #include "shell/newdialog.h"
-#include "support/document_text.h"
+#include "support/documenttext.h"
 #include "support/files.h"
 #include "support/service_doubles.h"
-#include "support/delivered_input.h"
+#include "support/deliveredinput.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "model/messagebundle.h"
-#include "platform/message_box.h"
-#include "platform/system_info.h"
-#include "platform/xml_document.h"
+#include "platform/messagebox.h"
+#include "platform/systeminfo.h"
+#include "platform/xmldocument.h"
 #include "support/files.h"
 #include "support/service_doubles.h"
 #include "shell/config.h"

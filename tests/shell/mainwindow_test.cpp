@@ -6,7 +6,7 @@
 #include "mainwindow_fixture.h"
 #include "model/notelist.h"
 #include "services/panelmessages.h"
-#include "support/counting_listener.h"
+#include "support/countinglistener.h"
 
 namespace {
 

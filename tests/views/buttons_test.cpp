@@ -5,14 +5,14 @@
 #include <QMouseEvent>
 #include <filesystem>
 
-#include "platform/program_dir.h"
+#include "platform/programdir.h"
 #include "services/services.h"
 #include "views/buttons.h"
 #include "views/glyphdrawing.h"
 #include "views/umotivecanvas.h"
 #include "views/resources.h"
-#include "support/delivered_input.h"
-#include "support/glyph_sheet.h"
+#include "support/deliveredinput.h"
+#include "support/glyphsheet.h"
 #include "support/service_doubles.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "model/motives.h"
 #include "model/notelist.h"
 #include "platform/random.h"
-#include "support/motive_builders.h"
+#include "support/motivebuilders.h"
 #include "views/chordchoice.h"
 #include "views/developmentsteps.h"
 

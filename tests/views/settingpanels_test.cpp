@@ -12,7 +12,7 @@
 #include "model/messagebundle.h"
 #include "platform/random.h"
 #include "support/service_doubles.h"
-#include "support/glyph_sheet.h"
+#include "support/glyphsheet.h"
 #include "support/screenshot.h"
 #include "views/glyphdrawing.h"
 #include "views/hintpanel.h"

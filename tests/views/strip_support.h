@@ -8,7 +8,7 @@
 #include "playback/motiveplayer.h"
 #include "playback/instruments.h"
 #include "services/panelmessages.h"
-#include "support/recording_port.h"
+#include "support/recordingport.h"
 #include "umotivecanvas_support.h"
 #include "views/periodcell.h"
 #include "views/periodpanel.h"

@@ -1,10 +1,10 @@
-#include "model/xml_lines.h"
+#include "model/xmllines.h"
 
 #include <ostream>
 
 #include "model/commonconsts.h"
 #include "model/utilities.h"
-#include "platform/text_file.h"
+#include "platform/textfile.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "instrument_folder.h"
+#include "instrumentfolder.h"
 #include "model/messagebundle.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 #include "playback/instruments.h"
 
 namespace {

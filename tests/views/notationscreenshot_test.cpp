@@ -6,7 +6,7 @@
 
 #include "views/motivecanvas.h"
 #include "views/resources.h"
-#include "support/glyph_sheet.h"
+#include "support/glyphsheet.h"
 #include "notation_support.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 
 #include <pugixml.hpp>
 
-#include "platform/text_file.h"
+#include "platform/textfile.h"
 
 namespace {
 

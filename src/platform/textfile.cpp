@@ -1,4 +1,4 @@
-#include "platform/text_file.h"
+#include "platform/textfile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "engine/scheme_types.h"
+#include "engine/schemetypes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "chooser/models/variantmodel.h"
 #include "model/composition.h"
-#include "shell/mainwindow_parts.h"
+#include "shell/mainwindowparts.h"
 
 // The main window's parts as far as the self-tests need them: a period strip
 // whose cells show the motives of the open document in period order (none

@@ -11,8 +11,8 @@
 
 #include "model/commonconsts.h"
 #include "model/utilities.h"
-#include "platform/message_box.h"
-#include "platform/program_dir.h"
+#include "platform/messagebox.h"
+#include "platform/programdir.h"
 #include "playback/forms/instrumentform.h"
 #include "playback/forms/newinstrumentform.h"
 #include "playback/instrconflist.h"

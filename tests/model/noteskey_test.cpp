@@ -6,7 +6,7 @@
 #include "model/notes.h"
 #include "platform/midi/recording.h"
 #include "playback/port/player.h"
-#include "support/recording_port.h"
+#include "support/recordingport.h"
 
 namespace {
 

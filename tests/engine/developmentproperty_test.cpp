@@ -14,7 +14,7 @@
 #include "engine/generator.h"
 #include "engine/scheme.h"
 #include "engine/variation.h"
-#include "engine_test_support.h"
+#include "engine_support.h"
 #include "model/notelist.h"
 
 using engine_test::Pitches;

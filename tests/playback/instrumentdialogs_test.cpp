@@ -9,7 +9,7 @@
 #include "playback/forms/newinstrumentform.h"
 #include "playback/forms/openinstrform.h"
 #include "playback/forms/volumeform.h"
-#include "support/delivered_input.h"
+#include "support/deliveredinput.h"
 
 namespace {
 

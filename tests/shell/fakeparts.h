@@ -8,7 +8,7 @@
 #include "chooser/models/variantmodel.h"
 #include "model/motives.h"
 #include "playback/motiveplayer.h"
-#include "shell/mainwindow_parts.h"
+#include "shell/mainwindowparts.h"
 
 // A canvas with its play light that records what the message panel tells it.
 class TFakeCanvas : public TProcessPlayingInterface, public TPlaybackLight

@@ -20,7 +20,7 @@
 #include "model/utilities.h"
 #include "platform/conversion.h"
 #include "platform/random.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 #include "views/chordchoice.h"
 #include "views/developmentsteps.h"
 

@@ -1,4 +1,4 @@
-#include "platform/gui/ui_thread.h"
+#include "platform/gui/uithread.h"
 
 #include <QCoreApplication>
 #include <QEvent>

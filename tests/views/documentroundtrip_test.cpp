@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "support/document_round_trip.h"
+#include "support/documentroundtrip.h"
 
 // Documents drawn from a fixed pseudo-random stream, in every element order
 // and over periods of other meters: after the automatic chord choice, a

@@ -1,4 +1,4 @@
-#include "platform/gui/paint_box.h"
+#include "platform/gui/paintbox.h"
 
 #include <QPainter>
 #include <algorithm>

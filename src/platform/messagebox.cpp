@@ -1,4 +1,4 @@
-#include "platform/message_box.h"
+#include "platform/messagebox.h"
 
 #include <iostream>
 #include <mutex>

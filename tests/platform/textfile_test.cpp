@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/text_file.h"
-#include "support/file_size_limit.h"
+#include "platform/textfile.h"
+#include "support/filesizelimit.h"
 #include "support/files.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_box.h"
-#include "platform/program_dir.h"
+#include "platform/messagebox.h"
+#include "platform/programdir.h"
 
 // Gives each test an empty "instruments" folder in the test program's folder
 // and keeps every message box shown meanwhile.

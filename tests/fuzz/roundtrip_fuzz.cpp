@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "support/document_round_trip.h"
+#include "support/documentroundtrip.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "platform/text_file.h"
-#include "platform/xml_document.h"
+#include "platform/textfile.h"
+#include "platform/xmldocument.h"
 #include "support/fifo.h"
 
 TEST(XmlDocument, WalksElementsAndTellsMissingFromEmptyAttributes)

@@ -1,4 +1,4 @@
-#include "platform/timer_thread.h"
+#include "platform/timerthread.h"
 
 #include <pthread.h>
 #include <sched.h>

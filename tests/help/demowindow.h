@@ -6,7 +6,7 @@
 
 #include "headless/main_window.h"
 #include "help/demonstrationpart.h"
-#include "platform/program_dir.h"
+#include "platform/programdir.h"
 #include "shell/viewparts.h"
 
 // The demonstrations as the program starts them.

@@ -26,9 +26,9 @@
 #include "help/helpform.h"
 #include "help/webbrowser.h"
 #include "model/messagebundle.h"
-#include "platform/gui/ui_thread.h"
-#include "platform/message_box.h"
-#include "platform/program_dir.h"
+#include "platform/gui/uithread.h"
+#include "platform/messagebox.h"
+#include "platform/programdir.h"
 #include "support/service_doubles.h"
 
 namespace

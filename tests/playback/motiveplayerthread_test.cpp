@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "playback_fixture.h"
-#include "support/counting_listener.h"
+#include "support/countinglistener.h"
 
 using namespace std::chrono_literals;
 
