@@ -67,18 +67,6 @@ TEST(Pointer, TestsCanInstallAServiceOfTheirOwn)
     EXPECT_EQ(pointer.Moves()[0], (TPoint{10, 20}));
 }
 
-TEST(Pointer, TheRealPointerClampsThroughQt)
-{
-    TPointerService& pointer = GetPointerService();
-    const TPoint screen = pointer.GetScreenSize();
-    ASSERT_GT(screen.x, 40);
-    pointer.ClipCursor({10, 10, 30, 30});
-    pointer.SetCursorPos(100, 5);
-    EXPECT_EQ(pointer.GetCursorPos(), (TPoint{29, 10}));
-    pointer.ReleaseCursor();
-    EXPECT_EQ(pointer.GetClipCursor(), (TRect{0, 0, screen.x, screen.y}));
-}
-
 namespace {
 
 // A window that notes where the mouse moves it sees took place on the screen.
@@ -104,7 +92,9 @@ void NoteQtWarning(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 // A demonstration's worker thread may be the first to reach the pointer. The
 // service still belongs to the user-interface thread, whose confinement then
-// pulls a mouse move past its edge back.
+// pulls a mouse move past its edge back. This case comes before every other
+// use of the real pointer here, so that a run of the whole test program, not
+// only of this case alone, has the worker reach it first.
 TEST(Pointer, AWorkerReachingTheRealPointerFirstLeavesItToTheUserInterfaceThread)
 {
     std::thread worker([] { GetPointerService(); });
@@ -128,4 +118,16 @@ TEST(Pointer, AWorkerReachingTheRealPointerFirstLeavesItToTheUserInterfaceThread
     ASSERT_FALSE(window.seen.empty());
     EXPECT_EQ(window.seen.back(), origin + QPoint(29, 20));
     EXPECT_EQ(pointer.GetClipCursor(), (TRect{0, 0, pointer.GetScreenSize().x, pointer.GetScreenSize().y}));
+}
+
+TEST(Pointer, TheRealPointerClampsThroughQt)
+{
+    TPointerService& pointer = GetPointerService();
+    const TPoint screen = pointer.GetScreenSize();
+    ASSERT_GT(screen.x, 40);
+    pointer.ClipCursor({10, 10, 30, 30});
+    pointer.SetCursorPos(100, 5);
+    EXPECT_EQ(pointer.GetCursorPos(), (TPoint{29, 10}));
+    pointer.ReleaseCursor();
+    EXPECT_EQ(pointer.GetClipCursor(), (TRect{0, 0, screen.x, screen.y}));
 }
