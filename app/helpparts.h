@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/mainwindow_parts.h"
+#include "shell/mainwindowparts.h"
 
 // The manual window and the demonstrations as the program gives them to its
 // main window.

@@ -36,8 +36,8 @@
 #include "playback/port/player.h"
 #include "playback/timer.h"
 #include "shell/messagepanel.h"
-#include "shell/service_doubles.h"
-#include "support/fake_note_model.h"
+#include "support/service_doubles.h"
+#include "support/fakenotemodel.h"
 #include "views/glyphdrawing.h"
 
 namespace {
@@ -212,7 +212,7 @@ void MeasureTimer(TVariantView* view, TBenchParts& parts, TMotive* motive, int p
     view->Close();
     parts.interval = period;
     const TPoint origin = view->GetScreenOrigin();
-    view->ShowVariants(nullptr, new TFakeNoteModel(motive, 120), origin.x + 100, origin.y + 500);
+    view->ShowVariants(nullptr, std::make_unique<TFakeNoteModel>(motive, 120), origin.x + 100, origin.y + 500);
     TBenchColumn::ticks = 0;
     handlerNanoseconds = 0;
     handlerCalls = 0;
@@ -287,7 +287,7 @@ int main(int argc, char** argv)
     };
     // The timer's thread is made by its first start.
     const std::set<long> before = ThreadIds();
-    view->ShowVariants(nullptr, new TFakeNoteModel(&motive, 120), 100, 500);
+    view->ShowVariants(nullptr, std::make_unique<TFakeNoteModel>(&motive, 120), 100, 500);
     long timerThread = 0;
     for (long id : ThreadIds())
         if (!before.contains(id))

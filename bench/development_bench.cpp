@@ -19,7 +19,7 @@
 #include "model/notelist.h"
 #include "platform/random.h"
 #include "playback/motiveplayer.h"
-#include "shell/service_doubles.h"
+#include "support/service_doubles.h"
 #include "views/chordchoice.h"
 #include "views/developmentarea.h"
 #include "views/resources.h"
@@ -41,7 +41,7 @@ TMotive MakeSource()
 TMotive ChooseChords(TMotive motive, TScheme& scheme)
 {
     TMotiveAndListenerPair context;
-    context.kind = 0;
+    context.kind = CONTEXT_FIRST_WITH_UPBEAT;
     ChooseChordsForMotive(motive, scheme, context);
     UpdateChordingFlags(motive);
     return motive;

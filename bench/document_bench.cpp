@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "model/composition.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 
 namespace {
 

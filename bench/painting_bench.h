@@ -6,7 +6,7 @@
 #include <memory>
 #include <system_error>
 
-#include "platform/program_dir.h"
+#include "platform/programdir.h"
 #include "views/glyphdrawing.h"
 
 // The start of every benchmark that paints: a headless application, and the

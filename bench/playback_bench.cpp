@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/motives.h"
-#include "platform/midi_recording.h"
+#include "platform/midi/recording.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "playback/port/player.h"

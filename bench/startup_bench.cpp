@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include "platform/gui/application.h"
-#include "platform/midi_fluidsynth.h"
-#include "platform/program_dir.h"
+#include "platform/midi/fluidsynth.h"
+#include "platform/programdir.h"
 #include "shell/mainwindow.h"
 #include "shell/viewparts.h"
 #include "views/glyphdrawing.h"

@@ -8,7 +8,7 @@
 
 #include "engine/scheme.h"
 #include "model/composition.h"
-#include "shell/service_doubles.h"
+#include "support/service_doubles.h"
 #include "views/periodpanel.h"
 
 namespace {

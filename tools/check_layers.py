@@ -9,17 +9,21 @@ import pathlib
 import re
 import sys
 
-# Folders by layer, lowest first; a folder may include its own layer and the
-# ones before it. The MIDI port sits below the model because the model
-# auditions notes and chords through it.
+# Folders by layer, lowest first, in the order CMake builds them; a folder
+# may include its own layer and the ones before it. The MIDI port sits below
+# the model because the model auditions notes and chords through it. The
+# service interfaces are the shell's face to the layers below it; the forms
+# of playback draw with the views' buttons and edit on their motive canvas.
 LAYERS = [
-    ["src/platform", "src/platform/gui"],
+    ["src/platform", "src/platform/midi", "src/platform/gui"],
     ["src/playback/port"],
     ["src/model"],
     ["src/engine"],
     ["src/playback"],
+    ["src/services"],
     ["src/chooser/models"],
     ["src/views"],
+    ["src/playback/forms"],
     ["src/chooser"],
     ["src/shell"],
     ["src/help"],
@@ -27,39 +31,18 @@ LAYERS = [
     ["app"],
 ]
 
-# The forms of playback (the MIDI device chooser and the instrument-set
-# forms) belong to the playback layer.
-FOLDER_LAYER_ALIASES = {"src/playback/forms": "src/playback"}
-
-# Upward includes the design needs, by including folder.
-EXCEPTIONS = {
-    # The instrument-set forms draw with the views' owner-drawn buttons and
-    # their glyphs, edit their test motive on the views' motive editor, and
-    # reach the main window through its service interfaces.
-    "src/playback/forms": {"src/views/buttons.h", "src/views/glyphdrawing.h", "src/views/umotivecanvas.h",
-                           "src/shell/services.h"},
-    # Views (and the chooser) reach the main window only through its service
-    # interfaces.
-    "src/views": {"src/shell/services.h"},
-    "src/chooser": {"src/shell/services.h"},
-    "src/chooser/models": {"src/shell/services.h"},
-}
-
-# The service interfaces are the shell's face to the layers below it, so they
-# themselves depend on nothing above the model.
-SERVICES = "src/shell/services.h"
-SERVICES_LIMIT = "src/model"
-
-# Folders that use the standard library and src/platform only: no Qt, and not
-# the Qt half of the platform.
-QT_FREE = {"src/platform", "src/playback/port", "src/model", "src/engine", "src/playback"}
+# Folders that use the standard library and src/platform only: no Qt, and no
+# header that brings Qt along.
+QT_FREE = {"src/platform", "src/platform/midi", "src/playback/port", "src/model", "src/engine", "src/playback",
+           "src/chooser/models"}
+# Headers of folders that use Qt which are themselves free of it.
+QT_FREE_HEADERS = {"src/platform/gui/shiftstate.h", "src/services/services.h", "src/services/variantassistant.h"}
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def rank_of(folder):
-    folder = FOLDER_LAYER_ALIASES.get(folder, folder)
     for rank, folders in enumerate(LAYERS):
         if folder in folders:
             return rank
@@ -75,7 +58,7 @@ def folder_of_header(header, known):
 
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
-    known = {folder for folders in LAYERS for folder in folders} | set(FOLDER_LAYER_ALIASES)
+    known = {folder for folders in LAYERS for folder in folders}
     problems = []
     for top in ("src", "app"):
         for path in sorted((root / top).rglob("*")):
@@ -87,7 +70,7 @@ def main():
             if rank is None:
                 problems.append(f"{relative}: the folder {folder} has no layer in {pathlib.Path(__file__).name}")
                 continue
-            limit = rank_of(SERVICES_LIMIT) if relative == SERVICES else rank
+            qt_free = folder in QT_FREE or relative in QT_FREE_HEADERS
             lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
             for number, line in enumerate(lines, 1):
                 match = INCLUDE.match(line)
@@ -96,25 +79,23 @@ def main():
                 bracket, header = match.groups()
                 where = f"{relative}:{number}: {line.strip()}"
                 if bracket == "<":
-                    if folder in QT_FREE and header.startswith("Q"):
-                        problems.append(f"{where}: Qt in a folder that stays free of Qt")
+                    if qt_free and header.startswith("Q"):
+                        problems.append(f"{where}: Qt in a file that stays free of Qt")
                     continue
                 target = folder_of_header(header, known)
                 if target is None:
                     # A header of the folder itself, named without its folder.
                     if (path.parent / header).is_file():
+                        if qt_free and f"{folder}/{header}" not in QT_FREE_HEADERS and folder not in QT_FREE:
+                            problems.append(f"{where}: a header with Qt in a file that stays free of Qt")
                         continue
                     problems.append(f"{where}: a header outside the layered folders")
                     continue
-                if folder in QT_FREE and target == "src/platform/gui":
-                    problems.append(f"{where}: Qt in a folder that stays free of Qt")
+                if qt_free and target not in QT_FREE and "src/" + header not in QT_FREE_HEADERS:
+                    problems.append(f"{where}: a header with Qt in a file that stays free of Qt")
                     continue
-                if rank_of(target) <= limit:
-                    continue
-                if "src/" + header in EXCEPTIONS.get(folder, set()) and relative != SERVICES:
-                    continue
-                below = SERVICES_LIMIT if relative == SERVICES else folder
-                problems.append(f"{where}: {target} is above {below}")
+                if rank_of(target) > rank:
+                    problems.append(f"{where}: {target} is above {folder}")
     for problem in problems:
         print(problem)
     if problems:

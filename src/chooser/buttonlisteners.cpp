@@ -22,15 +22,16 @@ void TModeButtonListener::HandleButtonPress(QWidget*)
     if (model == nullptr || model->GetMotive() == nullptr)
         return;
     TMotive* motive = model->GetMotive();
-    TVariantModel* other =
+    std::unique_ptr<TVariantModel> created =
         model->IsNoteMode() ? service->CreateChordVariantModel(motive) : service->CreateNoteVariantModel(motive);
-    if (other == nullptr)
+    if (created == nullptr)
         return;
+    TVariantModel* other = created.get();
 
     view->GetClipMaker().Reset();
     view->DeleteStrategies();
     view->DeleteModel();
-    view->InstallModel(other);
+    view->InstallModel(std::move(created));
     view->UpdatePianoRollFlag();
     view->UpdateModeButton();
     view->CreateStrategies();

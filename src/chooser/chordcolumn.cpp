@@ -150,17 +150,17 @@ bool TChordVariantStrategy::FillForPosition(int ticks)
     if (model == nullptr || ticks >= model->GetEndPosition())
         return false;
 
-    const int kind = model->GetContextKind(ticks);
+    const TMotiveContextKind kind = model->GetContextKind(ticks);
     const std::list<TChord>& chords = model->GetChords();
     const int start = model->GetStartPosition();
     const TChord* before = nullptr;
     const TChord* beforeThat = nullptr;
     int threshold = 0;
-    if (kind == 1 || kind == 2) {
+    if (kind == CONTEXT_FIRST_WITHOUT_UPBEAT || kind == CONTEXT_OTHER_SENTENCE) {
         threshold = 0;
-    } else if (kind == 0 && ticks == start) {
+    } else if (kind == CONTEXT_FIRST_WITH_UPBEAT && ticks == start) {
         threshold = UPBEAT_THRESHOLD;
-    } else if (kind == 3 && ticks == start) {
+    } else if (kind == CONTEXT_NO_PREVIOUS && ticks == start) {
         threshold = 0;
     } else {
         before = FindVoicedChordBefore(chords, ticks, &beforeThat);

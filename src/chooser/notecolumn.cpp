@@ -10,8 +10,8 @@
 #include "engine/scheme.h"
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"
-#include "platform/system_info.h"
-#include "shell/services.h"
+#include "platform/systeminfo.h"
+#include "services/services.h"
 
 namespace {
 

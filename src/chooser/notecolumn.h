@@ -5,7 +5,7 @@
 
 #include "chooser/notecolumnmenu.h"
 #include "chooser/variantstrategy.h"
-#include "engine/scheme_types.h"
+#include "engine/schemetypes.h"
 #include "model/notes.h"
 
 class TNoteVariantStrategy;

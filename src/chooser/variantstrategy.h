@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chooser/clipmaker.h"
-#include "shell/services.h"
+#include "services/services.h"
 
 // One column of the variant view: offers the candidates for one position of
 // the model, draws them, follows the pointer and the pushes against its clip

@@ -13,11 +13,12 @@
 #include "model/messagebundle.h"
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"
-#include "platform/system_info.h"
+#include "platform/systeminfo.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "playback/port/player.h"
 #include "playback/timer.h"
+#include "services/panelmessages.h"
 
 TVariantView::TVariantView(TWMorvane* form, TBaseService* service, TBaseActionInterface* actions,
                            TVariantViewParts* parts)
@@ -63,14 +64,14 @@ TVariantView::~TVariantView()
 
 // Opening and closing
 
-void TVariantView::ShowVariants(TScheme* newScheme, TVariantModel* newModel, int x, int y)
+void TVariantView::ShowVariants(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y)
 {
     if (newModel == nullptr)
         return;
     // A model still installed goes with its columns.
     DeleteStrategies();
     scheme = newScheme;
-    model.reset(newModel);
+    model = std::move(newModel);
     UpdatePianoRollFlag();
 
     if (pianoRollMode) {
@@ -261,9 +262,9 @@ void TVariantView::DeleteModel()
     model.reset();
 }
 
-void TVariantView::InstallModel(TVariantModel* newModel)
+void TVariantView::InstallModel(std::unique_ptr<TVariantModel> newModel)
 {
-    model.reset(newModel);
+    model = std::move(newModel);
 }
 
 TVariantStrategy* TVariantView::GetStrategy(int column)
@@ -493,13 +494,13 @@ void TVariantView::HandleMouseUp(int x, int y)
 void TVariantView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    HandleMouseDown(ShiftStateOf(event->buttons() | event->button(), event->modifiers()), at.x(), at.y());
+    HandleMouseDown(ShiftStateOf(*event), at.x(), at.y());
 }
 
 void TVariantView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    HandleMouseMove(ShiftStateOf(event->buttons() | event->button(), event->modifiers()), at.x(), at.y());
+    HandleMouseMove(ShiftStateOf(*event), at.x(), at.y());
 }
 
 void TVariantView::mouseReleaseEvent(QMouseEvent* event)

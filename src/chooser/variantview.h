@@ -49,7 +49,7 @@ public:
 
     // TColorPanelListener
     bool HideVariants() override;
-    void ShowVariants(TScheme* scheme, TVariantModel* model, int x, int y) override;
+    void ShowVariants(TScheme* scheme, std::unique_ptr<TVariantModel> model, int x, int y) override;
     void ForwardMouseMove(TShiftState shift, int x, int y) override;
     TVariantModel* GetVariantModel() override { return model.get(); }
 
@@ -73,7 +73,7 @@ public:
     TClipMaker& GetClipMaker() override { return clipMaker; }
     void DeleteStrategies() override;
     void DeleteModel() override;
-    void InstallModel(TVariantModel* newModel) override;
+    void InstallModel(std::unique_ptr<TVariantModel> newModel) override;
     void UpdatePianoRollFlag() override;
     void UpdateModeButton() override;
     void CreateStrategies() override;

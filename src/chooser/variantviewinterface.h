@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/services.h"
+#include "services/services.h"
 
 class QWidget;
 class TClipMaker;
@@ -39,8 +39,7 @@ public:
     // The parts of a switch between note and chord editing.
     virtual void DeleteStrategies() = 0;
     virtual void DeleteModel() = 0;
-    // The view takes ownership of the model.
-    virtual void InstallModel(TVariantModel* model) = 0;
+    virtual void InstallModel(std::unique_ptr<TVariantModel> model) = 0;
     virtual void UpdatePianoRollFlag() = 0;
     virtual void UpdateModeButton() = 0;
     virtual void CreateStrategies() = 0;

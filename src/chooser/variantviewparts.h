@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "chooser/clipmaker.h"
-#include "shell/services.h"
+#include "services/services.h"
 
 class TVariantStrategy;
 class TVariantView;

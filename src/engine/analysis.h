@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/scheme_types.h"
+#include "engine/schemetypes.h"
 #include "model/chords.h"
 #include "model/key.h"
 #include "model/motives.h"

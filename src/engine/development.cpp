@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "engine/measure_notes.h"
+#include "engine/measurenotes.h"
 #include "engine/variation.h"
 #include "model/notelist.h"
 #include "platform/random.h"

@@ -4,7 +4,7 @@
 #include <list>
 #include <vector>
 
-#include "engine/scheme_types.h"
+#include "engine/schemetypes.h"
 #include "model/motives.h"
 #include "model/notes.h"
 

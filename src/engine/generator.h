@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/scheme_types.h"
+#include "engine/schemetypes.h"
 #include "model/chords.h"
 #include "model/key.h"
 #include "model/measure.h"

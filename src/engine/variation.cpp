@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "engine/analysis.h"
-#include "engine/measure_notes.h"
+#include "engine/measurenotes.h"
 #include "model/notelist.h"
 
 namespace {

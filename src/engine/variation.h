@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scheme_types.h"
+#include "engine/schemetypes.h"
 #include "model/chords.h"
 #include "model/key.h"
 #include "model/motives.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "help/servicedemocontrols.h"
-#include "shell/mainwindow_parts.h"
+#include "shell/mainwindowparts.h"
 
 class TDynamicHelpThread;
 

@@ -1,7 +1,7 @@
 #include "help/dragscript.h"
 
 #include "platform/conversion.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 
 std::optional<std::vector<TPoint>> ReadDragScript(const TXmlNode& root)
 {

@@ -19,11 +19,11 @@
 #include "model/messagebundle.h"
 #include "platform/gui/drag.h"
 #include "platform/gui/pointer.h"
-#include "platform/gui/ui_thread.h"
-#include "platform/message_box.h"
-#include "platform/program_dir.h"
-#include "platform/xml_document.h"
-#include "shell/services.h"
+#include "platform/gui/uithread.h"
+#include "platform/messagebox.h"
+#include "platform/programdir.h"
+#include "platform/xmldocument.h"
+#include "services/services.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "help/webbrowser.h"
 #include "model/messagebundle.h"
 #include "platform/gui/windows.h"
-#include "platform/program_dir.h"
+#include "platform/programdir.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "help/servicedemocontrols.h"
 
 #include "chooser/variantview.h"
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/buttons.h"
 #include "views/periodcell.h"
 #include "views/umotivecanvas.h"

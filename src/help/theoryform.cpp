@@ -6,8 +6,8 @@
 #include "help/webbrowser.h"
 #include "model/messagebundle.h"
 #include "platform/gui/windows.h"
-#include "platform/program_dir.h"
-#include "shell/services.h"
+#include "platform/programdir.h"
+#include "services/services.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 
 #include "model/key.h"
 #include "model/utilities.h"
-#include "model/xml_lines.h"
-#include "platform/xml_document.h"
+#include "model/xmllines.h"
+#include "platform/xmldocument.h"
 #include "playback/port/player.h"
 
 namespace {

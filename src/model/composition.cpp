@@ -7,10 +7,10 @@
 
 #include "model/commonconsts.h"
 #include "model/utilities.h"
-#include "model/xml_lines.h"
+#include "model/xmllines.h"
 #include "platform/failure.h"
-#include "platform/text_file.h"
-#include "platform/xml_document.h"
+#include "platform/textfile.h"
+#include "platform/xmldocument.h"
 
 namespace {
 

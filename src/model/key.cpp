@@ -6,8 +6,8 @@
 
 #include "model/commonconsts.h"
 #include "model/utilities.h"
-#include "model/xml_lines.h"
-#include "platform/xml_document.h"
+#include "model/xmllines.h"
+#include "platform/xmldocument.h"
 
 namespace {
 

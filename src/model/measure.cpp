@@ -4,8 +4,8 @@
 
 #include "model/commonconsts.h"
 #include "model/utilities.h"
-#include "model/xml_lines.h"
-#include "platform/xml_document.h"
+#include "model/xmllines.h"
+#include "platform/xmldocument.h"
 
 TMeasure::TMeasure(int beats_, int beatValue_) : beatValue(static_cast<std::int16_t>(beatValue_)), beats(beats_) {}
 

@@ -4,8 +4,8 @@
 #include <ostream>
 
 #include "model/commonconsts.h"
-#include "model/xml_lines.h"
-#include "platform/xml_document.h"
+#include "model/xmllines.h"
+#include "platform/xmldocument.h"
 
 TMotive::TMotive() : TMotive(TKey(0, false), TMeasure(2, QUARTER)) {}
 

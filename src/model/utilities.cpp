@@ -10,7 +10,7 @@
 #include "model/messagebundle.h"
 #include "platform/conversion.h"
 #include "platform/failure.h"
-#include "platform/message_box.h"
+#include "platform/messagebox.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "model/notes.h"
-#include "platform/program_dir.h"
-#include "platform/system_info.h"
+#include "platform/programdir.h"
+#include "platform/systeminfo.h"
 
 class TMessageBundle;
 

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "model/utilities.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "platform/random.h"
-#include "platform/text_file.h"
-#include "platform/xml_document.h"
+#include "platform/textfile.h"
+#include "platform/xmldocument.h"
 #include "playback/port/player.h"
 
 namespace {

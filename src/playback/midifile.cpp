@@ -6,7 +6,7 @@
 #include "model/composition.h"
 #include "model/messagebundle.h"
 #include "model/utilities.h"
-#include "platform/text_file.h"
+#include "platform/textfile.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "playback/port/player.h"

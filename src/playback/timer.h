@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/timer_thread.h"
+#include "platform/timerthread.h"
 
 // A periodic timer that calls its handler on a thread of its own, at a fixed
 // period in milliseconds. The owner sets the period and the handler, starts

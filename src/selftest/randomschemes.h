@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/scheme_types.h"
+#include "engine/schemetypes.h"
 #include "model/notes.h"
 
 // Random melody schemes that the self-tests hand to the melody generator.

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/mainwindow_parts.h"
+#include "shell/mainwindowparts.h"
 
 class TSelfTestThread;
 

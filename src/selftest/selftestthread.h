@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/gui/ui_thread.h"
+#include "platform/gui/uithread.h"
 
 class TMainWindow;
 

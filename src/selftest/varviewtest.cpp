@@ -16,12 +16,12 @@
 #include "chooser/variantview.h"
 #include "help/democontrols.h"
 #include "platform/gui/pointer.h"
-#include "platform/message_box.h"
+#include "platform/messagebox.h"
 #include "model/messagebundle.h"
-#include "platform/program_dir.h"
+#include "platform/programdir.h"
 #include "platform/random.h"
-#include "platform/text_file.h"
-#include "shell/services.h"
+#include "platform/textfile.h"
+#include "services/services.h"
 #include "views/buttons.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "model/messagebundle.h"
 #include "playback/forms/formlook.h"
-#include "shell/services.h"
+#include "services/services.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/services.h"
+#include "services/services.h"
 
 class TMainWindow;
 

@@ -8,10 +8,10 @@
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "platform/conversion.h"
-#include "platform/program_dir.h"
-#include "platform/text_file.h"
-#include "platform/xml_document.h"
-#include "shell/services.h"
+#include "platform/programdir.h"
+#include "platform/textfile.h"
+#include "platform/xmldocument.h"
+#include "services/services.h"
 
 namespace {
 

@@ -7,11 +7,12 @@
 #include <QSlider>
 #include <exception>
 
+#include "chooser/models/variantmodel.h"
 #include "model/commonconsts.h"
 #include "model/utilities.h"
 #include "platform/gui/application.h"
 #include "platform/gui/canvas.h"
-#include "platform/gui/ui_thread.h"
+#include "platform/gui/uithread.h"
 #include "playback/forms/formlook.h"
 #include "playback/forms/midideviceform.h"
 #include "playback/instrconflist.h"
@@ -437,7 +438,7 @@ void TMainWindow::DispatchVariantViewTick()
 TMotiveAndListenerPair TMainWindow::GetMotiveContext(TMotive* motive)
 {
     TMotiveAndListenerPair pair;
-    pair.kind = 3;
+    pair.kind = CONTEXT_NO_PREVIOUS;
     if (editorCanvas.canvas != nullptr && editorCanvas.motive == motive)
         return pair;
     if (periodPanel)
@@ -569,7 +570,7 @@ void TMainWindow::SetInsertPosition(TMotive* motive, int ticks)
         periodPanel->SetInsertPosition(index, ticks);
 }
 
-TVariantModel* TMainWindow::CreateNoteVariantModel(TMotive* motive)
+std::unique_ptr<TVariantModel> TMainWindow::CreateNoteVariantModel(TMotive* motive)
 {
     const TCanvasSlot slot = FindEditedCanvas(motive);
     if (slot.canvas == nullptr || parts == nullptr)
@@ -577,7 +578,7 @@ TVariantModel* TMainWindow::CreateNoteVariantModel(TMotive* motive)
     return parts->CreateNoteVariantModel(slot.canvas, motive->GetStartTime());
 }
 
-TVariantModel* TMainWindow::CreateChordVariantModel(TMotive* motive)
+std::unique_ptr<TVariantModel> TMainWindow::CreateChordVariantModel(TMotive* motive)
 {
     const TCanvasSlot slot = FindEditedCanvas(motive);
     if (slot.canvas == nullptr || parts == nullptr)

@@ -11,16 +11,16 @@
 #include "model/composition.h"
 #include "model/messagebundle.h"
 #include "platform/gui/application.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "playback/port/player.h"
 #include "shell/commanddialogs.h"
 #include "shell/commandlisteners.h"
 #include "shell/config.h"
-#include "shell/mainwindow_parts.h"
+#include "shell/mainwindowparts.h"
 #include "shell/messagepanel.h"
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/buttons.h"
 #include "views/moderows.h"
 #include "views/navigationtree.h"
@@ -88,8 +88,8 @@ public:
     void MoveInsertPositionToMotiveStart(TMotive* motive) override;
     void SetInsertPosition(TMotive* motive, int ticks) override;
     TVariantModelAsistent* GetVariantModelAsistent() override { return this; }
-    TVariantModel* CreateNoteVariantModel(TMotive* motive) override;
-    TVariantModel* CreateChordVariantModel(TMotive* motive) override;
+    std::unique_ptr<TVariantModel> CreateNoteVariantModel(TMotive* motive) override;
+    std::unique_ptr<TVariantModel> CreateChordVariantModel(TMotive* motive) override;
     void SetEditorForm(QWidget* form) override { editorForm = form; }
     bool EnableEditorForm(bool enabled) override;
     bool IsManualVisible() override;

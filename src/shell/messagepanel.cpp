@@ -1,6 +1,6 @@
 #include "shell/messagepanel.h"
 
-#include "shell/services.h"
+#include "services/panelmessages.h"
 
 TPostMessagePanel::TPostMessagePanel(QWidget* parent, TPanelMessageReceiver* receiver)
     : QWidget(parent), receiver(receiver)

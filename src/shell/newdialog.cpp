@@ -13,7 +13,7 @@
 #include "platform/random.h"
 #include "playback/forms/formlook.h"
 #include "playback/forms/listbox.h"
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/keypanel.h"
 #include "views/temppanel.h"
 #include "views/zataktpanel.h"

@@ -206,13 +206,13 @@ TCanvasSlot TViewParts::FindMotiveCanvas(QWidget* control)
     return slot;
 }
 
-TVariantModel* TViewParts::CreateNoteVariantModel(TUMotiveCanvas* canvas, int position)
+std::unique_ptr<TVariantModel> TViewParts::CreateNoteVariantModel(TUMotiveCanvas* canvas, int position)
 {
     canvas->SetInsertPosition(position);
     return canvas->CreateNoteVariantModel();
 }
 
-TVariantModel* TViewParts::CreateChordVariantModel(TUMotiveCanvas* canvas)
+std::unique_ptr<TVariantModel> TViewParts::CreateChordVariantModel(TUMotiveCanvas* canvas)
 {
     return canvas->CreateChordVariantModel();
 }

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/mainwindow_parts.h"
+#include "shell/mainwindowparts.h"
 
 class TDevelopmentArea;
 
@@ -30,8 +30,8 @@ public:
     void SelectEffectTabWithMotive(int index, TMotive* motive) override;
     QWidget* GetEffectTab(int index) override;
     TCanvasSlot FindMotiveCanvas(QWidget* control) override;
-    TVariantModel* CreateNoteVariantModel(TUMotiveCanvas* canvas, int position) override;
-    TVariantModel* CreateChordVariantModel(TUMotiveCanvas* canvas) override;
+    std::unique_ptr<TVariantModel> CreateNoteVariantModel(TUMotiveCanvas* canvas, int position) override;
+    std::unique_ptr<TVariantModel> CreateChordVariantModel(TUMotiveCanvas* canvas) override;
 
     TDevelopmentArea* GetDevelopmentArea() const { return developmentArea.get(); }
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "model/commonconsts.h"
-#include "platform/gui/paint_box.h"
+#include "platform/gui/paintbox.h"
 #include "views/resources.h"
 
 // The base of the program's own small controls. Every one of them draws its

@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/glyphdrawing.h"
 #include "views/umotivecanvas.h"
 

@@ -18,13 +18,6 @@ constexpr int SOPRANO_REACH = 7;
 // The soprano aimed at when there is no chord before.
 constexpr int FREE_SOPRANO = 25;
 
-// Relation kinds of the context that mark the first motive of the period.
-constexpr int FIRST_WITH_UPBEAT = 0;
-constexpr int FIRST_WITHOUT_UPBEAT = 1;
-// A previous motive of another sentence: it lends its last chord to the
-// upbeat, but the main measure is chosen freely.
-constexpr int OTHER_SENTENCE = 2;
-
 // Levels the first motive of a period starts on.
 constexpr int TONIC_LEVEL = 1;
 constexpr int DOMINANT_LEVEL = 15;
@@ -119,9 +112,9 @@ TChord ChooseChord(TScheme& scheme, const TKey& key, int level, const TChord* be
 
 // The level the first motive of the period wants in a measure: the tonic in
 // its main measure, the dominant in its upbeat measure; 0 elsewhere.
-int WantedLevel(int kind, int measureCount, int measure)
+int WantedLevel(TMotiveContextKind kind, int measureCount, int measure)
 {
-    if (kind != FIRST_WITH_UPBEAT && kind != FIRST_WITHOUT_UPBEAT)
+    if (kind != CONTEXT_FIRST_WITH_UPBEAT && kind != CONTEXT_FIRST_WITHOUT_UPBEAT)
         return 0;
     return measureCount == 2 && measure == 0 ? DOMINANT_LEVEL : TONIC_LEVEL;
 }
@@ -153,7 +146,7 @@ void ChooseChordsForMotive(TMotive& motive, TScheme& scheme, const TMotiveAndLis
             measure = 1;
         }
     }
-    if (context.kind == OTHER_SENTENCE) {
+    if (context.kind == CONTEXT_OTHER_SENTENCE) {
         before.reset();
         level = 0;
     }

@@ -7,6 +7,7 @@
 #include "model/composition.h"
 #include "model/messagebundle.h"
 #include "platform/gui/canvas.h"
+#include "services/panelmessages.h"
 
 namespace {
 

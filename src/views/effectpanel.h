@@ -7,7 +7,7 @@
 
 #include "model/motives.h"
 #include "playback/motiveplayer.h"
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/buttons.h"
 #include "views/developmentsteps.h"
 #include "views/motivepanelbase.h"

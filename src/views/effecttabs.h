@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/gui/drag.h"
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/bufferedpanel.h"
 
 class TMotivePanelBase;

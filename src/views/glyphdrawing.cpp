@@ -3,7 +3,7 @@
 #include "model/chords.h"
 
 #include "platform/gui/application.h"
-#include "platform/program_dir.h"
+#include "platform/programdir.h"
 #include "views/resources.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "model/key.h"
 #include "model/notes.h"
 #include "platform/gui/bitmap.h"
-#include "platform/program_dir.h"
+#include "platform/programdir.h"
 
 class TChord;
 

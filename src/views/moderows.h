@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "model/commonconsts.h"
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/striplisteners.h"
 
 class TMessageBundle;

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "playback/motiveplayer.h"
+#include "services/panelmessages.h"
 #include "views/buttons.h"
 #include "views/cursors.h"
 #include "views/glyphdrawing.h"

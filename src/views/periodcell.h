@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "playback/playunit.h"
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/bufferedpanel.h"
 #include "views/umotivecanvas.h"
 

@@ -31,7 +31,7 @@ bool IsOneMeasure(const TMotive& motive)
     return motive.GetMeasureCount() == 1;
 }
 
-TMotiveAndListenerPair MakePair(TMotive* motive, TMotivePlayerListener* listener, std::uint8_t kind,
+TMotiveAndListenerPair MakePair(TMotive* motive, TMotivePlayerListener* listener, TMotiveContextKind kind,
                                 TMotive* previous)
 {
     TMotiveAndListenerPair pair;
@@ -238,30 +238,31 @@ TMotiveAndListenerPair TPeriodPanel::GetNeighbourContext(const TMotive* motive)
             continue;
         const TMotive& own = *cells[i]->GetMotive();
         if (i == 0)
-            return MakePair(nullptr, nullptr, IsOneMeasure(own) ? 1 : 0, nullptr);
+            return MakePair(nullptr, nullptr,
+                            IsOneMeasure(own) ? CONTEXT_FIRST_WITHOUT_UPBEAT : CONTEXT_FIRST_WITH_UPBEAT, nullptr);
         TUMotiveSet* before = cells[i - 1];
         TMotive* previous = before->GetMotive();
         const bool complete = IsComplete(*previous);
         if (before->sentenceMark == cells[i]->sentenceMark)
-            return complete ? MakePair(previous, before->GetCanvas(), 4, previous)
-                            : MakePair(nullptr, nullptr, 3, previous);
+            return complete ? MakePair(previous, before->GetCanvas(), CONTEXT_SAME_SENTENCE, previous)
+                            : MakePair(nullptr, nullptr, CONTEXT_NO_PREVIOUS, previous);
         if (IsOneMeasure(own) || !complete)
-            return MakePair(nullptr, nullptr, 3, previous);
-        return MakePair(previous, before->GetCanvas(), 2, previous);
+            return MakePair(nullptr, nullptr, CONTEXT_NO_PREVIOUS, previous);
+        return MakePair(previous, before->GetCanvas(), CONTEXT_OTHER_SENTENCE, previous);
     }
 
     // A motive shown elsewhere follows the selected cell.
     if (selectedCell == nullptr || !IsComplete(*selectedCell->GetMotive()))
-        return MakePair(nullptr, nullptr, 3, nullptr);
+        return MakePair(nullptr, nullptr, CONTEXT_NO_PREVIOUS, nullptr);
     TMotive* selected = selectedCell->GetMotive();
     for (std::size_t j = 0; j + 1 < cells.size(); ++j) {
         if (cells[j]->GetMotive() == selected && cells[j + 1]->sentenceMark != cells[j]->sentenceMark) {
             if (IsOneMeasure(*selected))
-                return MakePair(nullptr, nullptr, 3, nullptr);
-            return MakePair(selected, selectedCell->GetCanvas(), 2, nullptr);
+                return MakePair(nullptr, nullptr, CONTEXT_NO_PREVIOUS, nullptr);
+            return MakePair(selected, selectedCell->GetCanvas(), CONTEXT_OTHER_SENTENCE, nullptr);
         }
     }
-    return MakePair(selected, selectedCell->GetCanvas(), 4, nullptr);
+    return MakePair(selected, selectedCell->GetCanvas(), CONTEXT_SAME_SENTENCE, nullptr);
 }
 
 void TPeriodPanel::PlayMotiveOf(TUMotiveSet* cell)

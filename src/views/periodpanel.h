@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/navigationtree.h"
 #include "views/striplisteners.h"
 #include "views/umotivecanvas.h"

@@ -4,7 +4,7 @@
 
 #include "model/measure.h"
 #include "model/key.h"
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/motivecanvas.h"
 #include "views/notepainter.h"
 

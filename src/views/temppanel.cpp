@@ -6,7 +6,7 @@
 
 #include "model/messagebundle.h"
 #include "platform/random.h"
-#include "shell/services.h"
+#include "services/services.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "model/notelist.h"
 #include "playback/motiveplayer.h"
+#include "services/panelmessages.h"
 #include "views/chordchoice.h"
 #include "views/cursors.h"
 
@@ -112,12 +113,12 @@ TUMotiveInterface* TUMotiveCanvas::GetZoneObject(int y)
     return y > CHORD_ZONE_TOP ? chordZoneObject : noteZoneObject;
 }
 
-TVariantModel* TUMotiveCanvas::CreateNoteVariantModel()
+std::unique_ptr<TVariantModel> TUMotiveCanvas::CreateNoteVariantModel()
 {
     return noteZoneObject->CreateVariantModel();
 }
 
-TVariantModel* TUMotiveCanvas::CreateChordVariantModel()
+std::unique_ptr<TVariantModel> TUMotiveCanvas::CreateChordVariantModel()
 {
     return chordZoneObject->CreateVariantModel();
 }
@@ -233,13 +234,13 @@ void TUMotiveCanvas::UpdateCursor(int y)
 void TUMotiveCanvas::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
-    HandleMouseDown(event->button(), ShiftStateOf(event->buttons(), event->modifiers()), point.x(), point.y());
+    HandleMouseDown(event->button(), ShiftStateOf(*event), point.x(), point.y());
 }
 
 void TUMotiveCanvas::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
-    HandleMouseMove(ShiftStateOf(event->buttons(), event->modifiers()), point.x(), point.y());
+    HandleMouseMove(ShiftStateOf(*event), point.x(), point.y());
 }
 
 void TUMotiveCanvas::mouseReleaseEvent(QMouseEvent*)

@@ -7,7 +7,7 @@
 
 #include "platform/gui/drag.h"
 #include "playback/motiveplayer.h"
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/buttons.h"
 #include "views/motivecanvas.h"
 #include "views/umotiveinterface.h"
@@ -93,8 +93,8 @@ public:
     TUMotiveInterface* GetNoteZoneObject() { return noteZoneObject; }
     TUMotiveInterface* GetChordZoneObject() { return chordZoneObject; }
     // New models for the chooser; null when the zone opens none.
-    TVariantModel* CreateNoteVariantModel();
-    TVariantModel* CreateChordVariantModel();
+    std::unique_ptr<TVariantModel> CreateNoteVariantModel();
+    std::unique_ptr<TVariantModel> CreateChordVariantModel();
 
     void SetInsertPosition(int ticks);
     void ClearInsertPosition();

@@ -98,16 +98,14 @@ void TUMotiveInterface::OpenChooser()
     canvas->PushSnapshot();
     pressed = true;
     canvas->NotifyEditStarting();
-    TVariantModel* model = CreateVariantModel();
+    std::unique_ptr<TVariantModel> model = CreateVariantModel();
     TColorPanelListener* popup = canvas->GetPopup();
-    if (popup == nullptr) {
-        delete model;
+    if (popup == nullptr)
         return;
-    }
     int x = 0;
     int y = 0;
     GetPopupPosition(x, y);
-    popup->ShowVariants(canvas->GetScheme(), model, x, y);
+    popup->ShowVariants(canvas->GetScheme(), std::move(model), x, y);
 }
 
 void TUMotiveInterface::ForwardMove(TShiftState shift, int x, int y)
@@ -148,10 +146,10 @@ void TSGIBaseUMInterface::Paint()
     canvas->PaintAll();
 }
 
-TVariantModel* TSGIBaseUMInterface::CreateVariantModel()
+std::unique_ptr<TVariantModel> TSGIBaseUMInterface::CreateVariantModel()
 {
     const TMotiveAndListenerPair context = canvas->GetService()->GetMotiveContext(canvas->motive);
-    TChordMotiveVariantModel* model = MakeModel(context);
+    std::unique_ptr<TChordMotiveVariantModel> model = MakeModel(context);
     model->TakeUpbeatChord();
     return model;
 }
@@ -161,11 +159,11 @@ std::int16_t TChordWithTransferUMInterface::GetCursorId()
     return CURSOR_ICHORD;
 }
 
-TChordMotiveVariantModel* TChordWithTransferUMInterface::MakeModel(const TMotiveAndListenerPair& context)
+std::unique_ptr<TChordMotiveVariantModel> TChordWithTransferUMInterface::MakeModel(const TMotiveAndListenerPair& context)
 {
     TMotive* motive = canvas->motive;
-    return new TWithTransparentVariantModel(canvas->GetService()->GetVariantModelAsistent(), motive,
-                                            context.motive, motive->GetStartTime(), context.kind);
+    return std::make_unique<TWithTransparentVariantModel>(canvas->GetService()->GetVariantModelAsistent(), motive,
+                                                          context.motive, motive->GetStartTime(), context.kind);
 }
 
 std::int16_t TChordUMInterface::GetCursorId()
@@ -173,11 +171,11 @@ std::int16_t TChordUMInterface::GetCursorId()
     return CURSOR_ICHFNOTE;
 }
 
-TChordMotiveVariantModel* TChordUMInterface::MakeModel(const TMotiveAndListenerPair& context)
+std::unique_ptr<TChordMotiveVariantModel> TChordUMInterface::MakeModel(const TMotiveAndListenerPair& context)
 {
     TMotive* motive = canvas->motive;
-    return new TRawVariantModel(canvas->GetService()->GetVariantModelAsistent(), motive, context.motive,
-                                motive->GetStartTime(), context.kind);
+    return std::make_unique<TRawVariantModel>(canvas->GetService()->GetVariantModelAsistent(), motive, context.motive,
+                                              motive->GetStartTime(), context.kind);
 }
 
 std::int16_t TChordForEffectUMInterface::GetCursorId()
@@ -185,11 +183,11 @@ std::int16_t TChordForEffectUMInterface::GetCursorId()
     return CURSOR_ICHFNOTE;
 }
 
-TChordMotiveVariantModel* TChordForEffectUMInterface::MakeModel(const TMotiveAndListenerPair& context)
+std::unique_ptr<TChordMotiveVariantModel> TChordForEffectUMInterface::MakeModel(const TMotiveAndListenerPair& context)
 {
     TMotive* motive = canvas->motive;
-    return new TRawVariantModelForEffect(canvas->GetService()->GetVariantModelAsistent(), motive, context.motive,
-                                         motive->GetStartTime(), context.kind);
+    return std::make_unique<TRawVariantModelForEffect>(canvas->GetService()->GetVariantModelAsistent(), motive,
+                                                       context.motive, motive->GetStartTime(), context.kind);
 }
 
 std::int16_t TNewChordUMInterface::GetCursorId()
@@ -202,7 +200,7 @@ void TNewChordUMInterface::HandleChordChosen()
     canvas->NotifyChordsChanged();
 }
 
-TChordMotiveVariantModel* TNewChordUMInterface::MakeModel(const TMotiveAndListenerPair& context)
+std::unique_ptr<TChordMotiveVariantModel> TNewChordUMInterface::MakeModel(const TMotiveAndListenerPair& context)
 {
     TMotive* motive = canvas->motive;
     // The emptied motive must be undoable also when the model is made
@@ -210,8 +208,8 @@ TChordMotiveVariantModel* TNewChordUMInterface::MakeModel(const TMotiveAndListen
     motive->NotifyAboutToChange();
     motive->ClearNotes();
     motive->ClearChords();
-    return new TForHarmEffectVariantModel(this, canvas->GetService()->GetVariantModelAsistent(), motive,
-                                          context.motive, motive->GetStartTime(), context.kind);
+    return std::make_unique<TForHarmEffectVariantModel>(this, canvas->GetService()->GetVariantModelAsistent(), motive,
+                                                        context.motive, motive->GetStartTime(), context.kind);
 }
 
 // The note-writing object
@@ -313,7 +311,7 @@ void TEditUMInterface::DrawInsertLine()
     scratch.LineTo(x, 128);
 }
 
-TVariantModel* TEditUMInterface::CreateVariantModel()
+std::unique_ptr<TVariantModel> TEditUMInterface::CreateVariantModel()
 {
     TMotive* motive = canvas->motive;
     TScheme& scheme = *canvas->GetScheme();
@@ -322,7 +320,7 @@ TVariantModel* TEditUMInterface::CreateVariantModel()
     const TMotiveAndListenerPair context = service->GetMotiveContext(motive);
     const int insertPosition = canvas->GetInsertPosition();
     const int position = insertPosition != -1 ? insertPosition : motive->GetStartTime();
-    auto* model = new TEditMotiveVariantModel(service->GetVariantModelAsistent(), motive, context.motive, position,
+    auto model = std::make_unique<TEditMotiveVariantModel>(service->GetVariantModelAsistent(), motive, context.motive, position,
                                               context.kind, context.previousMotive);
     scheme.ResetPositions();
     PrepareRhythmScheme(scheme);
@@ -425,7 +423,7 @@ std::int16_t TDeleteUMInterface::GetCursorId()
     return CURSOR_DELETE;
 }
 
-TVariantModel* TDeleteUMInterface::CreateVariantModel()
+std::unique_ptr<TVariantModel> TDeleteUMInterface::CreateVariantModel()
 {
     return nullptr;
 }

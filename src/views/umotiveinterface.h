@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "chooser/models/chordmodels.h"
-#include "shell/services.h"
+#include "services/services.h"
 
 class TUMotiveCanvas;
 class TVariantModel;
@@ -26,8 +26,8 @@ public:
     virtual void HandleMouseMove(TShiftState shift, int x, int y) = 0;
     virtual void Paint() = 0;
     virtual std::int16_t GetCursorId() = 0;
-    // A new model the caller owns; null when the object opens no chooser.
-    virtual TVariantModel* CreateVariantModel() = 0;
+    // A new model; null when the object opens no chooser.
+    virtual std::unique_ptr<TVariantModel> CreateVariantModel() = 0;
 
     // The start tick of the 23-pixel cell under x.
     static int GetTickForPixel(int x);
@@ -63,11 +63,11 @@ public:
     void HandleMouseDown(TShiftState shift, int x, int y) override;
     void HandleMouseMove(TShiftState shift, int x, int y) override;
     void Paint() override;
-    TVariantModel* CreateVariantModel() override;
+    std::unique_ptr<TVariantModel> CreateVariantModel() override;
 
 protected:
     // A new chord model of the object's kind for the motive in its context.
-    virtual TChordMotiveVariantModel* MakeModel(const TMotiveAndListenerPair& context) = 0;
+    virtual std::unique_ptr<TChordMotiveVariantModel> MakeModel(const TMotiveAndListenerPair& context) = 0;
 };
 
 // Chord mode 0: a new chord regenerates the melody under it.
@@ -78,7 +78,7 @@ public:
     std::int16_t GetCursorId() override;
 
 protected:
-    TChordMotiveVariantModel* MakeModel(const TMotiveAndListenerPair& context) override;
+    std::unique_ptr<TChordMotiveVariantModel> MakeModel(const TMotiveAndListenerPair& context) override;
 };
 
 // Chord mode 1: only chords that fit the melody.
@@ -89,7 +89,7 @@ public:
     std::int16_t GetCursorId() override;
 
 protected:
-    TChordMotiveVariantModel* MakeModel(const TMotiveAndListenerPair& context) override;
+    std::unique_ptr<TChordMotiveVariantModel> MakeModel(const TMotiveAndListenerPair& context) override;
 };
 
 // Chord mode 3, the result canvases of the development panels: chords that
@@ -101,7 +101,7 @@ public:
     std::int16_t GetCursorId() override;
 
 protected:
-    TChordMotiveVariantModel* MakeModel(const TMotiveAndListenerPair& context) override;
+    std::unique_ptr<TChordMotiveVariantModel> MakeModel(const TMotiveAndListenerPair& context) override;
 };
 
 // Chord mode 2, the results of the relative panels: the motive is emptied and
@@ -114,7 +114,7 @@ public:
     void HandleChordChosen() override;
 
 protected:
-    TChordMotiveVariantModel* MakeModel(const TMotiveAndListenerPair& context) override;
+    std::unique_ptr<TChordMotiveVariantModel> MakeModel(const TMotiveAndListenerPair& context) override;
 };
 
 // The note zone in the writing note modes: hovering moves the insert
@@ -129,7 +129,7 @@ public:
     void HandleMouseMove(TShiftState shift, int x, int y) override;
     void Paint() override;
     std::int16_t GetCursorId() override;
-    TVariantModel* CreateVariantModel() override;
+    std::unique_ptr<TVariantModel> CreateVariantModel() override;
 
     // The middle of the tick's cell on the canvas; 0 for a tick outside the
     // motive's measures.
@@ -155,5 +155,5 @@ public:
     void HandleMouseMove(TShiftState shift, int x, int y) override;
     void Paint() override;
     std::int16_t GetCursorId() override;
-    TVariantModel* CreateVariantModel() override;
+    std::unique_ptr<TVariantModel> CreateVariantModel() override;
 };

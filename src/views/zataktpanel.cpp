@@ -8,7 +8,7 @@
 
 #include "model/messagebundle.h"
 #include "platform/random.h"
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/hintpanel.h"
 
 namespace {

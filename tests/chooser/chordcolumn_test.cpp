@@ -11,7 +11,7 @@
 #include "chooser/models/variantmodel.h"
 #include "chooser/variantview.h"
 #include "chooser/variantviewparts.h"
-#include "support/delivered_input.h"
+#include "support/deliveredinput.h"
 #include "support/chooser_fixture.h"
 #include "views/glyphdrawing.h"
 
@@ -63,7 +63,7 @@ public:
                 return std::find(keepOnly.begin(), keepOnly.end(), chord.typeName) == keepOnly.end();
             });
     }
-    std::uint8_t GetContextKind(int) const override { return kind; }
+    TMotiveContextKind GetContextKind(int) const override { return kind; }
     bool ShowsStoredMotive() const override { return false; }
     int GetStartPosition() const override { return startPosition; }
     const TMotive* GetMotiveIdentity() const override { return motive; }
@@ -80,7 +80,7 @@ public:
 
     int endPosition = 480;
     int startPosition = 0;
-    std::uint8_t kind = 4;
+    TMotiveContextKind kind = CONTEXT_SAME_SENTENCE;
     std::vector<std::string> keepOnly;
 
 private:
@@ -99,11 +99,6 @@ public:
     std::unique_ptr<TVariantStrategy> CreateNoteStrategy(TVariantView*) override { return nullptr; }
     std::unique_ptr<TPianoRollPart> CreatePianoRoll(TVariantView*) override { return nullptr; }
 };
-
-QColor Rgb(TColor color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
 
 TChord Voiced(TChord chord, int time, TVoices voices)
 {
@@ -146,15 +141,16 @@ protected:
 
     // A press in a canvas's chord zone opens the chooser; the active column
     // starts empty and the right one offers the chords at the position.
-    void Open(int position, std::uint8_t kind = 4, int endPosition = 480)
+    void Open(int position, TMotiveContextKind kind = CONTEXT_SAME_SENTENCE, int endPosition = 480)
     {
         pointer->SetCursorPos(100, 560);
-        model = new TChordModel(&motive, position, &log);
+        auto created = std::make_unique<TChordModel>(&motive, position, &log);
+        model = created.get();
         model->kind = kind;
         model->endPosition = endPosition;
         model->keepOnly = keepOnly;
         view->ForgetLastPlace();
-        view->ShowVariants(&scheme, model, 100, 560);
+        view->ShowVariants(&scheme, std::move(created), 100, 560);
         view->StopTimer();
         recorder.Clear();
         log.clear();
@@ -409,18 +405,18 @@ TEST_F(ChordColumn, LevelThresholdByContext)
     const struct
     {
         const char* name;
-        std::uint8_t kind;
+        TMotiveContextKind kind;
         int position;
         std::list<TChord> chords;
         int threshold;
     } cases[] = {
-        {"first motive without upbeat", 1, 0, {}, 0},
-        {"other sentence", 2, 240, {dominant}, 0},
-        {"upbeat measure", 0, 0, {}, 15},
-        {"no usable motive before", 3, 0, {}, 0},
-        {"after the dominant", 4, 240, {dominant}, 15},
-        {"after the subdominant", 4, 240, {subdominant}, 6},
-        {"first chord", 4, 0, {dominant}, 0},
+        {"first motive without upbeat", CONTEXT_FIRST_WITHOUT_UPBEAT, 0, {}, 0},
+        {"other sentence", CONTEXT_OTHER_SENTENCE, 240, {dominant}, 0},
+        {"upbeat measure", CONTEXT_FIRST_WITH_UPBEAT, 0, {}, 15},
+        {"no usable motive before", CONTEXT_NO_PREVIOUS, 0, {}, 0},
+        {"after the dominant", CONTEXT_SAME_SENTENCE, 240, {dominant}, 15},
+        {"after the subdominant", CONTEXT_SAME_SENTENCE, 240, {subdominant}, 6},
+        {"first chord", CONTEXT_SAME_SENTENCE, 0, {dominant}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -599,7 +595,7 @@ TEST_F(ChordColumn, ACommitInTheLastMeasureKeepsThePointerInTheColumn)
 
 TEST_F(ChordColumn, MovingUnderTheGridWalksTheChordsInSnakeOrder)
 {
-    Open(0, 1);
+    Open(0, CONTEXT_FIRST_WITHOUT_UPBEAT);
     view->HideVariants();
     const int n = static_cast<int>(Column(1)->GetCandidates().size());
     ASSERT_GE(n, 13);
@@ -633,7 +629,7 @@ TEST_F(ChordColumn, MovingUnderTheGridWalksTheChordsInSnakeOrder)
     EXPECT_EQ(selection.hoveredIndex, 12);
     // A gap is never opened on the grid's bottom edge.
     view->Close();
-    Open(0, 1);
+    Open(0, CONTEXT_FIRST_WITHOUT_UPBEAT);
     view->HideVariants();
     Press(239 + 1 + 19 * 3 + 9, 30 * rows + 1);
     EXPECT_EQ(Column(1)->GetSelection().hoveredIndex, 3);

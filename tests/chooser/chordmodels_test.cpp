@@ -159,7 +159,7 @@ TEST(ChordModel, UpbeatChordComesFromTheNeighbour)
         period[0].chords = c.neighbourChords;
         TMotive& motive = period[1];
         TChordMotiveVariantModel model(&period, &motive, c.neighbour ? &period[0] : nullptr, motive.GetStartTime(),
-                                       4);
+                                       CONTEXT_SAME_SENTENCE);
 
         model.TakeUpbeatChord();
 
@@ -185,7 +185,7 @@ TEST(ChordModel, ChordContextPutsTheNeighboursChordsBeforeTheMotives)
               Shapes({Tonic(-480), Dominant(-240), Tonic(0, {27, 22, 18, 4}), Subdominant(240)}));
 
     // Without a neighbour the list is the motive's own.
-    TChordMotiveVariantModel alone(&period, &period[1], nullptr, 180, 3);
+    TChordMotiveVariantModel alone(&period, &period[1], nullptr, 180, CONTEXT_NO_PREVIOUS);
     EXPECT_EQ(&alone.GetChords(), &period[1].chords);
     period[0].chords.clear();
     EXPECT_EQ(&model->GetChords(), &period[1].chords);
@@ -228,7 +228,8 @@ TEST(ChordModel, BackToTheMotiveStart)
         SCOPED_TRACE(testing::Message() << "upbeat " << c.upbeat << ", neighbour " << c.neighbour);
         TPeriodDouble period(2, c.upbeat);
         TMotive& motive = period[1];
-        TChordMotiveVariantModel model(&period, &motive, c.neighbour ? &period[0] : nullptr, 240, 4);
+        TChordMotiveVariantModel model(&period, &motive, c.neighbour ? &period[0] : nullptr, 240,
+                                       CONTEXT_SAME_SENTENCE);
 
         model.MoveToMotiveStart();
 
@@ -240,7 +241,7 @@ TEST(ChordModel, BackToTheMotiveStart)
 TEST(ChordModel, ContextKindAtTheEndBoundaryIsTheNextMotives)
 {
     TPeriodDouble period(2);
-    period.contexts[&period[1]].kind = 2;
+    period.contexts[&period[1]].kind = CONTEXT_OTHER_SENTENCE;
     const auto first = OpenOn<TChordMotiveVariantModel>(period, 0);
     const auto last = OpenOn<TChordMotiveVariantModel>(period, 1);
 
@@ -278,7 +279,7 @@ TEST(ChordModel, PositionsOutsideTheChordRangeAreRefused)
     }
 
     TPeriodDouble period(1);
-    TChordMotiveVariantModel model(&period, &period[0], nullptr, -60, 1);
+    TChordMotiveVariantModel model(&period, &period[0], nullptr, -60, CONTEXT_FIRST_WITHOUT_UPBEAT);
     EXPECT_EQ(model.GetPosition(), 0) << "a refused start position becomes the motive's start";
 }
 
@@ -348,8 +349,8 @@ TEST(EffectModels, KeepNoUndoHistory)
 {
     ChordListener listener;
     TPeriodDouble period(1);
-    TRawVariantModelForEffect raw(&period, &period[0], nullptr, 0, 1);
-    TForHarmEffectVariantModel harm(&listener, &period, &period[0], nullptr, 0, 1);
+    TRawVariantModelForEffect raw(&period, &period[0], nullptr, 0, CONTEXT_FIRST_WITHOUT_UPBEAT);
+    TForHarmEffectVariantModel harm(&listener, &period, &period[0], nullptr, 0, CONTEXT_FIRST_WITHOUT_UPBEAT);
 
     raw.SetChord(Tonic(0));
     harm.SetChord(Dominant(0));
@@ -363,7 +364,7 @@ TEST(ForHarmEffectVariantModel, TellsItsListenerOfEveryChord)
 {
     ChordListener listener;
     TPeriodDouble period(2, 60);
-    TForHarmEffectVariantModel model(&listener, &period, &period[1], &period[0], 180, 4);
+    TForHarmEffectVariantModel model(&listener, &period, &period[1], &period[0], 180, CONTEXT_SAME_SENTENCE);
 
     model.TakeUpbeatChord();
     EXPECT_EQ(listener.chosen, 1) << "also when no chord was taken";
@@ -372,7 +373,7 @@ TEST(ForHarmEffectVariantModel, TellsItsListenerOfEveryChord)
     model.SetChord(Dominant(120));
     EXPECT_EQ(listener.chosen, 2) << "a refused chord tells nobody";
 
-    TForHarmEffectVariantModel alone(nullptr, &period, &period[1], nullptr, 180, 3);
+    TForHarmEffectVariantModel alone(nullptr, &period, &period[1], nullptr, 180, CONTEXT_NO_PREVIOUS);
     alone.TakeUpbeatChord();
     alone.SetChord(Tonic(0));
     EXPECT_EQ(Shapes(period[1].chords), Shapes({Tonic(0), Dominant(240)}));
@@ -415,7 +416,7 @@ TEST(WithTransparentVariantModel, KeepsTheFiguresTheMelodyHadUnderTheOldChord)
     const std::list<TNote> expected = Regenerated(motive, underNewChord, 7);
     ASSERT_NE(Melody(expected), Melody(Regenerated(underNewChord, underNewChord, 7)))
         << "the case must tell the old figures from the new";
-    TWithTransparentVariantModel model(&period, &motive, nullptr, 0, 1);
+    TWithTransparentVariantModel model(&period, &motive, nullptr, 0, CONTEXT_FIRST_WITHOUT_UPBEAT);
     period.log.clear();
 
     SeedRandom(7);
@@ -437,7 +438,7 @@ TEST(WithTransparentVariantModel, TakingTheUpbeatChordRegeneratesTheMelody)
     TMotive withUpbeatChord = motive;
     withUpbeatChord.chords.push_front(Dominant(0));
     const std::list<TNote> expected = Regenerated(motive, withUpbeatChord, 3);
-    TWithTransparentVariantModel model(&period, &motive, &period[0], 180, 4);
+    TWithTransparentVariantModel model(&period, &motive, &period[0], 180, CONTEXT_SAME_SENTENCE);
 
     SeedRandom(3);
     model.TakeUpbeatChord();

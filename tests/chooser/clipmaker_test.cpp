@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "chooser/clipmaker.h"
-#include "support/fake_pointer.h"
+#include "support/fakepointer.h"
 
 namespace {
 

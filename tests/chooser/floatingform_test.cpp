@@ -17,14 +17,14 @@
 #include "chooser/variantviewinterface.h"
 #include "engine/scheme.h"
 #include "model/messagebundle.h"
-#include "support/fake_note_model.h"
-#include "support/delivered_input.h"
-#include "support/fake_pointer.h"
+#include "support/fakenotemodel.h"
+#include "support/deliveredinput.h"
+#include "support/fakepointer.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "shell/service_doubles.h"
-#include "support/glyph_sheet.h"
-#include "support/recording_port.h"
+#include "support/service_doubles.h"
+#include "support/glyphsheet.h"
+#include "support/recordingport.h"
 #include "views/resources.h"
 
 namespace {
@@ -97,10 +97,10 @@ public:
     }
 
     bool HideVariants() override { return false; }
-    void ShowVariants(TScheme* newScheme, TVariantModel* newModel, int, int) override
+    void ShowVariants(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int, int) override
     {
         scheme = newScheme;
-        model.reset(static_cast<TFakeModel*>(newModel));
+        model.reset(static_cast<TFakeModel*>(newModel.release()));
     }
     void ForwardMouseMove(TShiftState, int, int) override {}
     TVariantModel* GetVariantModel() override { return model.get(); }
@@ -131,9 +131,9 @@ public:
         log->push_back("DeleteModel " + model->Name());
         model.reset();
     }
-    void InstallModel(TVariantModel* newModel) override
+    void InstallModel(std::unique_ptr<TVariantModel> newModel) override
     {
-        model.reset(static_cast<TFakeModel*>(newModel));
+        model.reset(static_cast<TFakeModel*>(newModel.release()));
         log->push_back("InstallModel " + model->Name());
     }
     void UpdatePianoRollFlag() override { log->push_back("UpdatePianoRollFlag"); }
@@ -184,8 +184,8 @@ private:
 class TChooserService : public TFakeBaseService
 {
 public:
-    TVariantModel* CreateNoteVariantModel(TMotive* motive) override { return Create(true, motive); }
-    TVariantModel* CreateChordVariantModel(TMotive* motive) override { return Create(false, motive); }
+    std::unique_ptr<TVariantModel> CreateNoteVariantModel(TMotive* motive) override { return Create(true, motive); }
+    std::unique_ptr<TVariantModel> CreateChordVariantModel(TMotive* motive) override { return Create(false, motive); }
     TMotivePlayerListener* FindMotivePlayerListener(TMotive* motive) override
     {
         listenerLookups.push_back(motive);
@@ -199,10 +199,12 @@ public:
     std::vector<TMotive*> listenerLookups;
 
 private:
-    TVariantModel* Create(bool noteMode, TMotive* motive)
+    std::unique_ptr<TVariantModel> Create(bool noteMode, TMotive* motive)
     {
         requested.push_back(motive);
-        return modelsAvailable ? new TFakeModel(noteMode, motive, newModelPosition, log) : nullptr;
+        if (!modelsAvailable)
+            return nullptr;
+        return std::make_unique<TFakeModel>(noteMode, motive, newModelPosition, log);
     }
 };
 
@@ -252,7 +254,7 @@ protected:
 
     void OpenWith(bool noteMode)
     {
-        view->ShowVariants(&scheme, new TFakeModel(noteMode, &motive, 60, &log), 0, 0);
+        view->ShowVariants(&scheme, std::make_unique<TFakeModel>(noteMode, &motive, 60, &log), 0, 0);
     }
 
     bool WaitForNoteOn()

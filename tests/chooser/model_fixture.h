@@ -13,7 +13,7 @@
 #include "model/measure.h"
 #include "model/motives.h"
 #include "model/notes.h"
-#include "shell/services.h"
+#include "services/services.h"
 
 // A row of motives as the period strip would hand them to a variant model:
 // each motive follows the one before it, is shown by a canvas that records
@@ -144,7 +144,10 @@ public:
             TMotiveAndListenerPair pair;
             pair.motive = i > 0 ? &motives[i - 1] : nullptr;
             pair.previousMotive = pair.motive;
-            pair.kind = i > 0 ? 4 : (upbeat != 0 ? 0 : 1);
+            if (i > 0)
+                pair.kind = CONTEXT_SAME_SENTENCE;
+            else
+                pair.kind = upbeat != 0 ? CONTEXT_FIRST_WITH_UPBEAT : CONTEXT_FIRST_WITHOUT_UPBEAT;
             contexts[&motives.back()] = pair;
         }
     }

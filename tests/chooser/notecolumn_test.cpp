@@ -12,16 +12,17 @@
 #include "chooser/variantviewparts.h"
 #include "engine/scheme.h"
 #include "model/messagebundle.h"
-#include "platform/system_info.h"
+#include "platform/systeminfo.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "shell/service_doubles.h"
-#include "support/delivered_input.h"
+#include "support/noterows.h"
+#include "support/service_doubles.h"
+#include "support/deliveredinput.h"
 #include "support/chooser_fixture.h"
-#include "support/fake_note_model.h"
-#include "support/fake_pointer.h"
-#include "support/glyph_sheet.h"
-#include "support/recording_port.h"
+#include "support/fakenotemodel.h"
+#include "support/fakepointer.h"
+#include "support/glyphsheet.h"
+#include "support/recordingport.h"
 #include "views/glyphdrawing.h"
 #include "views/resources.h"
 
@@ -66,11 +67,6 @@ private:
     TLog* log;
 };
 
-int RowMiddle(int step)
-{
-    return TNoteVariantStrategy::GetRowTop(step) + 9;
-}
-
 // The floating form with a real variant view over note columns.
 class NoteColumn : public ChooserTest
 {
@@ -101,12 +97,13 @@ protected:
     void Open(int position, int endPosition = 240)
     {
         pointer->SetCursorPos(100, 560);
-        model = new TFakeNoteModel(&motive, position, &log);
+        auto created = std::make_unique<TFakeNoteModel>(&motive, position, &log);
+        model = created.get();
         model->endPosition = endPosition;
         model->showsStored = showsStored;
         // Every opening starts in the left column.
         view->ForgetLastPlace();
-        view->ShowVariants(&scheme, model, 100, 560);
+        view->ShowVariants(&scheme, std::move(created), 100, 560);
         view->StopTimer();
         recorder.Clear();
         log.clear();
@@ -577,11 +574,6 @@ TEST_F(NoteColumn, CtrlAuditionsTheNoteBeforeAndTheNewNoteInTurn)
 }
 
 namespace {
-
-QColor Rgb(TColor color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
 
 bool AnyNonWhite(const QImage& image, int left, int top, int width, int height)
 {

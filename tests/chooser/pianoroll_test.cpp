@@ -20,11 +20,11 @@
 #include "playback/instruments.h"
 #include "playback/port/player.h"
 #include "playback/timer.h"
-#include "shell/service_doubles.h"
-#include "support/delivered_input.h"
-#include "support/fake_pointer.h"
-#include "support/glyph_sheet.h"
-#include "support/recording_port.h"
+#include "support/service_doubles.h"
+#include "support/deliveredinput.h"
+#include "support/fakepointer.h"
+#include "support/glyphsheet.h"
+#include "support/recordingport.h"
 #include "views/buttons.h"
 #include "views/cursors.h"
 #include "views/resources.h"
@@ -105,9 +105,9 @@ protected:
         motive.notes = std::move(notes);
         motive.chords = std::move(chords);
         const TMotiveAndListenerPair pair = period->GetMotiveContext(&motive);
-        auto* model = new TEditMotiveVariantModel(period.get(), &motive, pair.motive, motive.GetStartTime(),
-                                                  pair.kind, pair.previousMotive);
-        view->ShowVariants(&scheme, model, 100, 600);
+        auto model = std::make_unique<TEditMotiveVariantModel>(period.get(), &motive, pair.motive,
+                                                               motive.GetStartTime(), pair.kind, pair.previousMotive);
+        view->ShowVariants(&scheme, std::move(model), 100, 600);
         ASSERT_TRUE(view->IsPianoRollMode());
         recorder.Clear();
     }
@@ -190,8 +190,10 @@ TEST_F(PianoRoll, GridGeometryFollowsTheMeterAndTheUpbeat)
         TMotive& motive = (*period)[0];
         motive.measure = c.meter;
         motive.SetUpbeat(c.upbeat);
-        auto* model = new TEditMotiveVariantModel(period.get(), &motive, nullptr, motive.GetStartTime(), 1, nullptr);
-        view->ShowVariants(&scheme, model, 100, 600);
+        view->ShowVariants(&scheme,
+                           std::make_unique<TEditMotiveVariantModel>(period.get(), &motive, nullptr, motive.GetStartTime(),
+                                                                     CONTEXT_FIRST_WITHOUT_UPBEAT, nullptr),
+                           100, 600);
         ASSERT_EQ(Model().GetStartPosition(), c.start);
         for (const auto& [ticks, x] : c.timeToX)
             EXPECT_EQ(roll->TimeToX(ticks), x) << ticks;

@@ -21,17 +21,17 @@
 #include "chooser/variantview.h"
 #include "engine/scheme.h"
 #include "model/messagebundle.h"
-#include "platform/system_info.h"
+#include "platform/systeminfo.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "playback/timer.h"
 #include "shell/messagepanel.h"
-#include "shell/service_doubles.h"
-#include "support/delivered_input.h"
-#include "support/fake_note_model.h"
-#include "support/fake_pointer.h"
-#include "support/glyph_sheet.h"
-#include "support/recording_port.h"
+#include "support/service_doubles.h"
+#include "support/deliveredinput.h"
+#include "support/fakenotemodel.h"
+#include "support/fakepointer.h"
+#include "support/glyphsheet.h"
+#include "support/recordingport.h"
 #include "views/motivecanvas.h"
 #include "views/resources.h"
 #include "views/umotivecanvas.h"
@@ -201,8 +201,11 @@ class TViewService : public TFakeBaseService
 {
 public:
     void EnableMainWindow(bool enabled) override { mainWindowEnabled.push_back(enabled); }
-    TVariantModel* CreateNoteVariantModel(TMotive* motive) override { return new TTestModel(true, motive, 180); }
-    TVariantModel* CreateChordVariantModel(TMotive* motive) override { return new TTestModel(false, motive, 240); }
+    std::unique_ptr<TVariantModel> CreateNoteVariantModel(TMotive* motive) override { return std::make_unique<TTestModel>(true, motive, 180); }
+    std::unique_ptr<TVariantModel> CreateChordVariantModel(TMotive* motive) override
+    {
+        return std::make_unique<TTestModel>(false, motive, 240);
+    }
     TColorPanelListener* GetVariantPopup() override { return popup; }
     TVariantModelAsistent* GetVariantModelAsistent() override { return &assistant; }
     std::vector<bool> mainWindowEnabled;
@@ -216,7 +219,7 @@ private:
         TMotiveAndListenerPair GetMotiveContext(TMotive*) override
         {
             TMotiveAndListenerPair pair;
-            pair.kind = 3;
+            pair.kind = CONTEXT_NO_PREVIOUS;
             return pair;
         }
         TMotive* GetNextMotive(TMotive*) override { return nullptr; }
@@ -300,9 +303,9 @@ protected:
     void Open(bool noteMode, int position, QPoint at = QPoint(300, 560))
     {
         pointer->SetCursorPos(at.x(), at.y());
-        auto* model = new TTestModel(noteMode, &motive, position, &modelDeleted);
+        auto model = std::make_unique<TTestModel>(noteMode, &motive, position, &modelDeleted);
         model->preceding = preceding;
-        view->ShowVariants(&scheme, model, at.x(), at.y());
+        view->ShowVariants(&scheme, std::move(model), at.x(), at.y());
     }
 
     // Moves the fake pointer and forwards the move as the canvas does.
@@ -795,7 +798,7 @@ TEST(VariantViewWithoutColumns, HandlersDoNothing)
         TMotive motive(TKey(0, false), TMeasure(2, 120));
         view->ShowVariants(nullptr, nullptr, 100, 600);
         EXPECT_EQ(view->GetVariantModel(), nullptr);
-        view->ShowVariants(nullptr, new TTestModel(true, &motive, 0), 100, 600);
+        view->ShowVariants(nullptr, std::make_unique<TTestModel>(true, &motive, 0), 100, 600);
         EXPECT_EQ(view->GetStrategy(0), nullptr);
         EXPECT_FALSE(view->GetTimer().IsRunning());
         view->ForwardMouseMove(ssLeft, 150, 300);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/analysis.h"
-#include "engine_test_support.h"
+#include "engine_support.h"
 #include "model/notelist.h"
 
 using namespace engine_test;

@@ -3,7 +3,7 @@
 #include "engine/analysis.h"
 #include "engine/development.h"
 #include "engine/generator.h"
-#include "engine_test_support.h"
+#include "engine_support.h"
 #include "model/notelist.h"
 
 using namespace engine_test;

@@ -2,7 +2,7 @@
 
 #include "engine/scheme.h"
 #include "engine/variation.h"
-#include "engine_test_support.h"
+#include "engine_support.h"
 
 using namespace engine_test;
 

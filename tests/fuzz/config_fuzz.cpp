@@ -7,9 +7,9 @@
 #include <string>
 
 #include "model/messagebundle.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 #include "shell/config.h"
-#include "shell/service_doubles.h"
+#include "support/service_doubles.h"
 
 namespace {
 

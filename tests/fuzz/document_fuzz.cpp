@@ -11,7 +11,7 @@
 #include "model/composition.h"
 #include "model/notelist.h"
 #include "platform/conversion.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "help/dragscript.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -13,11 +13,11 @@
 
 #include "help/democontrols.h"
 #include "platform/gui/drag.h"
-#include "platform/gui/ui_thread.h"
+#include "platform/gui/uithread.h"
 #include "model/composition.h"
-#include "platform/xml_document.h"
-#include "shell/services.h"
-#include "support/fake_pointer.h"
+#include "platform/xmldocument.h"
+#include "services/services.h"
+#include "support/fakepointer.h"
 
 // A control that records the mouse input its handlers get.
 class TRecordingControl : public QWidget

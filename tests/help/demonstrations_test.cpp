@@ -10,11 +10,13 @@
 #include <functional>
 
 #include "chooser/variantview.h"
-#include "demo_window.h"
+#include "demowindow.h"
 #include "help/dynamichelp.h"
 #include "help/helpform.h"
 #include "help/webbrowser.h"
 #include "playback/port/player.h"
+#include "support/documenttext.h"
+#include "support/files.h"
 
 namespace {
 
@@ -22,21 +24,6 @@ using namespace std::chrono_literals;
 
 // Every pause of a demonstration lasts a fifteenth: a hold unit is 1 ms.
 constexpr int SPEED_UP = 15;
-
-std::string DocumentText(const TPeriodData& period)
-{
-    std::ostringstream out;
-    period.WriteXml(out, 0);
-    return out.str();
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The notes of a motive as "time:step/length" words.
 std::string NotesOf(const TMotive& motive)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "help/dragscript.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 
 namespace
 {

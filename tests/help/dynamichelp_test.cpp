@@ -16,10 +16,11 @@
 #include "help/dynamichelp.h"
 #include "help/helpform.h"
 #include "model/messagebundle.h"
-#include "platform/message_box.h"
-#include "platform/program_dir.h"
-#include "shell/service_doubles.h"
-#include "support/glyph_sheet.h"
+#include "platform/messagebox.h"
+#include "platform/programdir.h"
+#include "support/documenttext.h"
+#include "support/service_doubles.h"
+#include "support/glyphsheet.h"
 #include "views/buttons.h"
 
 namespace
@@ -109,13 +110,6 @@ private:
     std::mutex mutex;
     std::vector<std::string> marks;
 };
-
-std::string DocumentText(const TPeriodData& period)
-{
-    std::ostringstream out;
-    period.WriteXml(out, 0);
-    return out.str();
-}
 
 std::string Sample(const std::string& file)
 {

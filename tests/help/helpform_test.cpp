@@ -8,10 +8,10 @@
 
 #include "help/helpform.h"
 #include "help/webbrowser.h"
-#include "help_pages.h"
+#include "helppages.h"
 #include "model/messagebundle.h"
-#include "platform/program_dir.h"
-#include "support/delivered_input.h"
+#include "platform/programdir.h"
+#include "support/deliveredinput.h"
 
 namespace
 {

@@ -11,20 +11,13 @@
 #include <set>
 #include <sstream>
 
-#include "help_pages.h"
-#include "platform/program_dir.h"
+#include "helppages.h"
+#include "platform/programdir.h"
+#include "support/files.h"
 
 namespace
 {
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Targets of href and src attributes, without their #fragment.
 std::vector<std::string> LinkTargets(const std::string& html)

@@ -8,11 +8,12 @@
 
 #include "help/theoryform.h"
 #include "help/webbrowser.h"
-#include "help_pages.h"
+#include "helppages.h"
 #include "model/messagebundle.h"
-#include "platform/program_dir.h"
-#include "shell/service_doubles.h"
-#include "support/delivered_input.h"
+#include "platform/programdir.h"
+#include "support/service_doubles.h"
+#include "support/deliveredinput.h"
+#include "support/screenshot.h"
 
 namespace
 {
@@ -193,11 +194,20 @@ TEST_F(ManualWindowTest, AnUnknownKeyOrAMissingPageShowsANotFoundPage)
 // Pictures of the manual for looking at.
 TEST_F(ManualWindowTest, WritesScreenshotsOfPages)
 {
+    QImage previous;
     for (const char* page : {"table_of_contents.html", "motive.html", "chord_editor.html", "rel_effects_how_to.html"})
     {
+        SCOPED_TRACE(page);
         form.ShowPage(page);
         const QString path = QString(MORVANE_BUILD_DIR) + "/manual-" + QString(page).replace(".html", ".png");
-        EXPECT_TRUE(form.grab().save(path));
+        const QImage shot = WriteScreenshot(form, path);
+        ASSERT_EQ(shot.size(), form.size());
+        // The page area holds text, and another page than the one before.
+        const QRect pageArea(form.webBrowser->mapTo(&form, QPoint(0, 0)), form.webBrowser->size());
+        EXPECT_GT(DarkPixels(shot, pageArea), 2000);
+        if (!previous.isNull())
+            EXPECT_TRUE(DiffersIn(previous, shot, pageArea));
+        previous = shot;
     }
 }
 } // namespace

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "help/webbrowser.h"
-#include "platform/program_dir.h"
+#include "platform/programdir.h"
 
 namespace
 {

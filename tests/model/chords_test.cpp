@@ -5,9 +5,9 @@
 
 #include "model/chords.h"
 #include "model/key.h"
-#include "platform/midi_recording.h"
+#include "platform/midi/recording.h"
 #include "playback/port/player.h"
-#include "support/recording_port.h"
+#include "support/recordingport.h"
 
 namespace {
 

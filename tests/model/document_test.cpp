@@ -8,7 +8,8 @@
 
 #include "model/composition.h"
 #include "platform/conversion.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
+#include "support/files.h"
 
 namespace {
 
@@ -120,14 +121,6 @@ std::string MotiveDocument(std::vector<Line> motiveLines)
 const TMotive& FirstMotive(const TPeriodData& period)
 {
     return period.sentences.at(0).phrases.at(0).motives.at(0);
-}
-
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 class DocumentFile : public ::testing::Test
@@ -526,7 +519,7 @@ TEST_F(DocumentFile, SavingWritesCrLfAndTakesThePathAsTitle)
     std::string crlf;
     for (char c : expected)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    EXPECT_EQ(ReadAll(path), crlf);
+    EXPECT_EQ(ReadFile(path), crlf);
     EXPECT_EQ(period.title, path);
     EXPECT_EQ(window.titles, std::vector<std::string>{path});
 
@@ -563,7 +556,7 @@ TEST_F(DocumentFile, AReadOnlyDocumentIsNotReplaced)
     TPeriodData period = ExamplePeriod();
     period.title = "before.ptt";
     EXPECT_FALSE(period.SaveToFile(path.string()));
-    EXPECT_EQ(ReadAll(path), "<PERIOD/>");
+    EXPECT_EQ(ReadFile(path), "<PERIOD/>");
     EXPECT_EQ(std::filesystem::status(path).permissions(), readOnly);
     EXPECT_EQ(period.title, "before.ptt");
 }

@@ -7,7 +7,7 @@
 #include "model/utilities.h"
 #include "platform/conversion.h"
 #include "platform/failure.h"
-#include "platform/message_box.h"
+#include "platform/messagebox.h"
 
 TEST(TextConversions, Durations)
 {

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "platform/midi_fluidsynth.h"
-#include "platform/midi_out.h"
-#include "platform/midi_recording.h"
+#include "platform/midi/fluidsynth.h"
+#include "platform/midi/output.h"
+#include "platform/midi/recording.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "platform/gui/application.h"
-#include "platform/gui/ui_thread.h"
-#include "platform/message_box.h"
-#include "support/delivered_input.h"
+#include "platform/gui/uithread.h"
+#include "platform/messagebox.h"
+#include "support/deliveredinput.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <thread>
 
-#include "support/delivered_input.h"
-#include "support/fake_pointer.h"
+#include "support/deliveredinput.h"
+#include "support/fakepointer.h"
 
 TEST(Pointer, MovesLandInsideTheConfinementRightAndBottomExclusive)
 {

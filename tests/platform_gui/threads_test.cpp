@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/gui/ui_thread.h"
+#include "platform/gui/uithread.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <set>
 #include <unistd.h>
 
-#include "platform/program_dir.h"
-#include "platform/xml_document.h"
+#include "platform/programdir.h"
+#include "platform/xmldocument.h"
 #include "playback/catalogue.h"
 
 namespace {

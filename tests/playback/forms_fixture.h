@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "model/messagebundle.h"
-#include "platform/message_box.h"
-#include "platform/program_dir.h"
+#include "platform/messagebox.h"
+#include "platform/programdir.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "shell/service_doubles.h"
-#include "support/recording_port.h"
+#include "support/service_doubles.h"
+#include "support/recordingport.h"
 
 // Runs the action on the next modal dialog of type T once it is the active
 // modal window; the action may open further modal dialogs.

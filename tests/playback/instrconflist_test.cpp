@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "instrument_folder.h"
+#include "instrumentfolder.h"
 #include "playback/instrconflist.h"
 
 namespace {

@@ -19,11 +19,11 @@
 #include "playback/forms/openinstrform.h"
 #include "playback/forms/pitchform.h"
 #include "playback/forms/volumeform.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 #include "shell/messagepanel.h"
 #include "views/buttons.h"
 #include "views/umotivecanvas.h"
-#include "support/delivered_input.h"
+#include "support/deliveredinput.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/midi_recording.h"
+#include "platform/midi/recording.h"
 #include "platform/random.h"
 #include "playback/instruments.h"
 #include "playback/port/player.h"

@@ -9,13 +9,13 @@
 #include <functional>
 
 #include "model/messagebundle.h"
-#include "platform/message_box.h"
-#include "platform/midi_recording.h"
+#include "platform/messagebox.h"
+#include "platform/midi/recording.h"
 #include "platform/gui/canvas.h"
 #include "playback/forms/midideviceform.h"
 #include "playback/port/player.h"
 #include "views/buttons.h"
-#include "support/delivered_input.h"
+#include "support/deliveredinput.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "model/composition.h"
 #include "model/messagebundle.h"
-#include "platform/message_box.h"
+#include "platform/messagebox.h"
 #include "playback/midifile.h"
 #include "playback_fixture.h"
 

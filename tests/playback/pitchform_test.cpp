@@ -6,8 +6,8 @@
 #include "playback/catalogue.h"
 #include "playback/forms/listbox.h"
 #include "playback/forms/pitchform.h"
-#include "platform/xml_document.h"
-#include "support/delivered_input.h"
+#include "platform/xmldocument.h"
+#include "support/deliveredinput.h"
 
 namespace {
 

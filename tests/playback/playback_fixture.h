@@ -10,11 +10,11 @@
 
 #include "model/chords.h"
 #include "model/motives.h"
-#include "platform/midi_recording.h"
+#include "platform/midi/recording.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "playback/port/player.h"
-#include "support/recording_port.h"
+#include "support/recordingport.h"
 
 // C major: staff step 21 sounds MIDI 62, step 22 MIDI 64.
 inline const TKey C_MAJOR(0, false);

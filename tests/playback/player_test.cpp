@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
-#include "platform/midi_recording.h"
+#include "platform/midi/recording.h"
 #include "playback/port/player.h"
 
 namespace {

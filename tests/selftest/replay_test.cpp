@@ -15,8 +15,9 @@
 #include "help/helpform.h"
 #include "playback/port/player.h"
 #include "selftest/varviewtest.h"
-#include "support/fake_pointer.h"
+#include "support/fakepointer.h"
 #include "view_fixture.h"
+#include "support/noterows.h"
 
 namespace {
 
@@ -148,11 +149,6 @@ protected:
     std::unique_ptr<TTestVariantViewThread> replay;
 };
 
-int RowMiddle(int step)
-{
-    return TNoteVariantStrategy::GetRowTop(step) + 9;
-}
-
 std::vector<TDo> LongSteps(const std::string& type, int count)
 {
     return std::vector<TDo>(static_cast<std::size_t>(count), TDo{type, 0, 0});
@@ -239,7 +235,7 @@ TEST_F(ReplayTest, MenuItemAndModeStepsActOnTheRealChooser)
         ASSERT_NE(model, nullptr);
         const int position = model->GetPosition();
         // Where the next note lies, as a model of its own finds it.
-        std::unique_ptr<TVariantModel> twin(window->CreateNoteVariantModel(motive));
+        std::unique_ptr<TVariantModel> twin = window->CreateNoteVariantModel(motive);
         twin->MoveToNextNote();
         const int nextNote = twin->GetPosition();
         twin.reset();

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "period_parts.h"
-#include "platform/message_box.h"
-#include "platform/midi_recording.h"
-#include "platform/program_dir.h"
+#include "periodparts.h"
+#include "platform/messagebox.h"
+#include "platform/midi/recording.h"
+#include "platform/programdir.h"
 #include "selftest/selftestthread.h"
 #include "selftest/selftests.h"
 #include "shell/config.h"
 #include "shell/mainwindow.h"
-#include "support/glyph_sheet.h"
+#include "support/glyphsheet.h"
 
 namespace fs = std::filesystem;
 

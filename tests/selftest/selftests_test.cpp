@@ -3,7 +3,7 @@
 #include "selftest/newdialogtest.h"
 #include "selftest/saveopentest.h"
 #include "selftest_fixture.h"
-#include "support/file_size_limit.h"
+#include "support/filesizelimit.h"
 
 TEST_F(SelfTestTest, InstrumentSetsAreWrittenReadBackAndCompared)
 {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "selftest/effecttest.h"
-#include "support/file_size_limit.h"
+#include "support/filesizelimit.h"
 #include "views/chordchoice.h"
 #include "view_fixture.h"
 

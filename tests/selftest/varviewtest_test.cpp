@@ -11,7 +11,7 @@
 
 #include "help/democontrols.h"
 #include "model/messagebundle.h"
-#include "platform/program_dir.h"
+#include "platform/programdir.h"
 #include "chooser/variantview.h"
 #include "selftest/varviewtest.h"
 #include "selftest_fixture.h"

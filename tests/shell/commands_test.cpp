@@ -14,8 +14,10 @@
 #include "playback/forms/newinstrumentform.h"
 #include "shell/aboutform.h"
 #include "shell/newdialog.h"
-#include "service_doubles.h"
-#include "support/delivered_input.h"
+#include "support/documenttext.h"
+#include "support/files.h"
+#include "support/service_doubles.h"
+#include "support/deliveredinput.h"
 
 namespace {
 
@@ -76,21 +78,6 @@ public:
     std::vector<std::string> questions;
     std::vector<std::string> ran;
 };
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string DocumentText(const TPeriodData& period)
-{
-    std::ostringstream out;
-    period.WriteXml(out, 0);
-    return out.str();
-}
 
 QByteArray Sha256Of(const std::string& path)
 {

@@ -5,22 +5,15 @@
 #include <sstream>
 
 #include "model/messagebundle.h"
-#include "platform/message_box.h"
-#include "platform/system_info.h"
-#include "platform/xml_document.h"
-#include "service_doubles.h"
+#include "platform/messagebox.h"
+#include "platform/systeminfo.h"
+#include "platform/xmldocument.h"
+#include "support/files.h"
+#include "support/service_doubles.h"
 #include "shell/config.h"
 #include "support/fifo.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void WriteFile(const std::string& path, const std::string& text)
 {

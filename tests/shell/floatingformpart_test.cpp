@@ -18,18 +18,19 @@
 #include "chooser/variantview.h"
 #include "engine/scheme.h"
 #include "model/messagebundle.h"
-#include "platform/system_info.h"
+#include "platform/systeminfo.h"
 #include "shell/floatingformpart.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "shell/service_doubles.h"
+#include "support/noterows.h"
+#include "support/service_doubles.h"
 #include "playback/forms/instrumentform.h"
 #include "support/chooser_fixture.h"
-#include "support/delivered_input.h"
-#include "support/fake_note_model.h"
-#include "support/fake_pointer.h"
-#include "support/glyph_sheet.h"
-#include "support/recording_port.h"
+#include "support/deliveredinput.h"
+#include "support/fakenotemodel.h"
+#include "support/fakepointer.h"
+#include "support/glyphsheet.h"
+#include "support/recordingport.h"
 #include "views/periodcell.h"
 #include "views/periodpanel.h"
 #include "views/resources.h"
@@ -37,11 +38,6 @@
 #include "shell/viewparts.h"
 
 namespace {
-
-int RowMiddle(int step)
-{
-    return TNoteVariantStrategy::GetRowTop(step) + 9;
-}
 
 // The program's floating window part, made as the main window makes it.
 class FloatingFormPart : public ChooserTest
@@ -89,7 +85,7 @@ TEST_F(FloatingFormPart, NoteChooserOpensAuditionsCandidatesAndReleasesThePointe
 
     // A press on a canvas opens the chooser on a note model at the bar line.
     pointer->SetCursorPos(100, 560);
-    popup->ShowVariants(&scheme, new TFakeNoteModel(&motive), 100, 560);
+    popup->ShowVariants(&scheme, std::make_unique<TFakeNoteModel>(&motive), 100, 560);
     part->StopTimer();
     EXPECT_TRUE(part->GetControl()->isVisible());
     ASSERT_NE(dynamic_cast<TNoteVariantStrategy*>(view->GetStrategy(0)), nullptr);
@@ -131,9 +127,9 @@ TEST_F(FloatingFormPart, NoteChooserOpensAuditionsCandidatesAndReleasesThePointe
 TEST_F(FloatingFormPart, ChordEditingOpensChordColumns)
 {
     pointer->SetCursorPos(100, 560);
-    auto* chordModel = new TFakeNoteModel(&motive);
+    auto chordModel = std::make_unique<TFakeNoteModel>(&motive);
     chordModel->chordMode = true;
-    part->GetVariantPopup()->ShowVariants(&scheme, chordModel, 100, 560);
+    part->GetVariantPopup()->ShowVariants(&scheme, std::move(chordModel), 100, 560);
     part->StopTimer();
     TVariantView* view = part->GetVariantView();
     ASSERT_NE(dynamic_cast<TChordVariantStrategy*>(view->GetStrategy(0)), nullptr);

@@ -12,12 +12,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "fake_parts.h"
-#include "platform/message_box.h"
-#include "platform/program_dir.h"
-#include "platform/midi_recording.h"
-#include "support/delivered_input.h"
-#include "support/glyph_sheet.h"
+#include "fakeparts.h"
+#include "platform/messagebox.h"
+#include "platform/programdir.h"
+#include "platform/midi/recording.h"
+#include "support/deliveredinput.h"
+#include "support/glyphsheet.h"
 #include "playback/forms/midideviceform.h"
 #include "shell/config.h"
 #include "shell/mainwindow.h"

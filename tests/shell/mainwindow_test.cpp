@@ -4,6 +4,9 @@
 #include <thread>
 
 #include "mainwindow_fixture.h"
+#include "model/notelist.h"
+#include "services/panelmessages.h"
+#include "support/countinglistener.h"
 
 namespace {
 
@@ -367,22 +370,6 @@ TEST_F(MainWindowTest, DocumentsSavedAndOpenedForTheDemonstrations)
     EXPECT_EQ(messages.back(), "Error|The error occurs while saving of the file\n" + unwritable);
     std::filesystem::remove(path);
 }
-
-namespace {
-
-// Counts what the motive player tells it, from the timer's thread.
-class TCountingListener : public TMotivePlayerListener
-{
-public:
-    void NoteStarted(int, int) override { ++calls; }
-    void NoteStopped(int, int) override { ++calls; }
-    void MotiveStarted() override { ++calls; }
-    void MotiveFinished() override { ++calls; }
-
-    std::atomic<int> calls{0};
-};
-
-} // namespace
 
 TEST_F(MainWindowTest, RebuildingTheStripFirstStopsPlaybackAndForgetsTheOldCells)
 {

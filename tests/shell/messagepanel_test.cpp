@@ -1,6 +1,8 @@
 #include <thread>
 
 #include "mainwindow_fixture.h"
+#include "model/notelist.h"
+#include "services/panelmessages.h"
 
 TEST(NoteMessagePacking, PackingAndUnpackingTable)
 {

@@ -16,9 +16,10 @@
 #include "platform/random.h"
 #include "playback/forms/listbox.h"
 #include "shell/newdialog.h"
-#include "shell/service_doubles.h"
-#include "support/delivered_input.h"
-#include "support/glyph_sheet.h"
+#include "support/service_doubles.h"
+#include "support/deliveredinput.h"
+#include "support/glyphsheet.h"
+#include "support/screenshot.h"
 #include "views/keypanel.h"
 #include "views/resources.h"
 #include "views/temppanel.h"
@@ -443,9 +444,18 @@ TEST_F(NewDialog, RandomFillingStaysWithinTheLimits)
 TEST_F(NewDialog, Screenshot)
 {
     dialog->show();
-    EXPECT_TRUE(dialog->grab().save(MORVANE_BUILD_DIR "/new_dialog.png"));
+    const QImage first = WriteScreenshot(*dialog, MORVANE_BUILD_DIR "/new_dialog.png");
+    ASSERT_EQ(first.size(), dialog->size());
+    EXPECT_GT(DarkPixels(first, dialog->phraseList->geometry()), 50) << "the phrases are listed";
     ChooseItem(dialog->templatesBox, 3);
     ChooseItem(dialog->measureBox, 3);
     ClickRow(dialog->phraseList, 2);
-    EXPECT_TRUE(dialog->grab().save(MORVANE_BUILD_DIR "/new_dialog_template.png"));
+    const QImage chosen = WriteScreenshot(*dialog, MORVANE_BUILD_DIR "/new_dialog_template.png");
+    ASSERT_EQ(chosen.size(), dialog->size());
+    // The template rewrites the phrase list and the structure line.
+    const QRect phrases(dialog->phraseList->mapTo(dialog.get(), QPoint(0, 0)), dialog->phraseList->size());
+    const QRect line(dialog->periodStructureEdit->mapTo(dialog.get(), QPoint(0, 0)),
+                     dialog->periodStructureEdit->size());
+    EXPECT_TRUE(DiffersIn(first, chosen, phrases));
+    EXPECT_TRUE(DiffersIn(first, chosen, line));
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "service_doubles.h"
+#include "support/service_doubles.h"
 
 // The doubles stand in for the main window wherever a part takes its
 // interfaces: what a dialog does with the manual reaches them through the

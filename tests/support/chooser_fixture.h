@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <memory>
@@ -7,14 +8,21 @@
 #include "engine/scheme.h"
 #include "model/messagebundle.h"
 #include "model/motives.h"
-#include "platform/system_info.h"
+#include "platform/gui/canvas.h"
+#include "platform/systeminfo.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "shell/service_doubles.h"
-#include "support/fake_pointer.h"
-#include "support/glyph_sheet.h"
-#include "support/recording_port.h"
+#include "support/fakepointer.h"
+#include "support/glyphsheet.h"
+#include "support/recordingport.h"
+#include "support/service_doubles.h"
 #include "views/resources.h"
+
+// A colour of the program's drawing as Qt gives it back from a picture.
+inline QColor Rgb(TColor color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
 
 // What the variant chooser works in during its tests: the note columns of
 // family 2, a fake pointer over the whole screen, the port on a recorder with

@@ -5,15 +5,15 @@
 #include <QMouseEvent>
 #include <filesystem>
 
-#include "platform/program_dir.h"
-#include "shell/services.h"
+#include "platform/programdir.h"
+#include "services/services.h"
 #include "views/buttons.h"
 #include "views/glyphdrawing.h"
 #include "views/umotivecanvas.h"
 #include "views/resources.h"
-#include "support/delivered_input.h"
-#include "support/glyph_sheet.h"
-#include "shell/service_doubles.h"
+#include "support/deliveredinput.h"
+#include "support/glyphsheet.h"
+#include "support/service_doubles.h"
 
 namespace {
 

@@ -23,18 +23,12 @@ const TMeasure TWO_FOUR(2, 120);
 const TMeasure THREE_FOUR(3, 120);
 constexpr short UPBEAT = 60;
 
-constexpr int FIRST_WITH_UPBEAT = 0;
-constexpr int FIRST_WITHOUT_UPBEAT = 1;
-constexpr int OTHER_SENTENCE = 2;
-constexpr int NO_PREVIOUS = 3;
-constexpr int SAME_SENTENCE = 4;
-
-TMotiveAndListenerPair Context(int kind, TMotive* previous = nullptr)
+TMotiveAndListenerPair Context(TMotiveContextKind kind, TMotive* previous = nullptr)
 {
     TMotiveAndListenerPair context;
     context.motive = previous;
     context.previousMotive = previous;
-    context.kind = static_cast<std::uint8_t>(kind);
+    context.kind = kind;
     return context;
 }
 
@@ -108,7 +102,7 @@ struct FirstMotiveCase
     const TKey* key;
     const TMeasure* meter;
     short upbeat;
-    int kind;
+    TMotiveContextKind kind;
     std::vector<std::string> chords;
 };
 
@@ -161,12 +155,12 @@ TEST_P(FirstMotiveTest, StartsOnTheTonicAfterTheDominantWithTheSameChordsOnEvery
 INSTANTIATE_TEST_SUITE_P(
     ChordChoice, FirstMotiveTest,
     ::testing::Values(
-        FirstMotiveCase{"GMinorWithoutUpbeat", &G_MINOR, &TWO_FOUR, 0, FIRST_WITHOUT_UPBEAT, {TONIC_THREE_CHORD}},
-        FirstMotiveCase{"GMinorWithUpbeat", &G_MINOR, &TWO_FOUR, UPBEAT, FIRST_WITH_UPBEAT,
+        FirstMotiveCase{"GMinorWithoutUpbeat", &G_MINOR, &TWO_FOUR, 0, CONTEXT_FIRST_WITHOUT_UPBEAT, {TONIC_THREE_CHORD}},
+        FirstMotiveCase{"GMinorWithUpbeat", &G_MINOR, &TWO_FOUR, UPBEAT, CONTEXT_FIRST_WITH_UPBEAT,
                         {DOMINANT_THREE_CHORD, TONIC_THREE_CHORD}},
-        FirstMotiveCase{"CMajorThreeFourWithUpbeat", &C_MAJOR, &THREE_FOUR, 120, FIRST_WITH_UPBEAT,
+        FirstMotiveCase{"CMajorThreeFourWithUpbeat", &C_MAJOR, &THREE_FOUR, 120, CONTEXT_FIRST_WITH_UPBEAT,
                         {DOMINANT_THREE_CHORD, TONIC_THREE_CHORD}},
-        FirstMotiveCase{"AMajorWithoutUpbeat", &A_MAJOR, &THREE_FOUR, 0, FIRST_WITHOUT_UPBEAT, {TONIC_THREE_CHORD}}),
+        FirstMotiveCase{"AMajorWithoutUpbeat", &A_MAJOR, &THREE_FOUR, 0, CONTEXT_FIRST_WITHOUT_UPBEAT, {TONIC_THREE_CHORD}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The chord before of a motive of the same sentence: the dominant, voiced
@@ -187,7 +181,7 @@ TEST_P(AfterPreviousMotiveTest, SameSentenceLeadsOnFromTheLastChordAtItsLevel)
         SCOPED_TRACE(seed);
         SeedRandom(seed);
         TMotive motive(G_MINOR, TWO_FOUR, upbeat);
-        ChooseChordsForMotive(motive, scheme, Context(SAME_SENTENCE, &previous));
+        ChooseChordsForMotive(motive, scheme, Context(CONTEXT_SAME_SENTENCE, &previous));
 
         const std::vector<TChord> chords = Chords(motive);
         ASSERT_EQ(chords.size(), upbeat ? 2u : 1u);
@@ -215,7 +209,7 @@ TEST_P(AfterPreviousMotiveTest, OtherSentenceKeepsTheUpbeatChordAndChoosesTheMai
         SCOPED_TRACE(seed);
         SeedRandom(seed);
         TMotive motive(G_MINOR, TWO_FOUR, upbeat);
-        ChooseChordsForMotive(motive, scheme, Context(OTHER_SENTENCE, &previous));
+        ChooseChordsForMotive(motive, scheme, Context(CONTEXT_OTHER_SENTENCE, &previous));
 
         const std::vector<TChord> chords = Chords(motive);
         ASSERT_EQ(chords.size(), upbeat ? 2u : 1u);
@@ -245,7 +239,7 @@ TEST(ChordChoice, WithoutUsablePreviousMotiveEveryMeasureIsChosenAndTheChoiceVar
         SCOPED_TRACE(seed);
         SeedRandom(seed);
         TMotive motive(G_MINOR, TWO_FOUR, UPBEAT);
-        ChooseChordsForMotive(motive, scheme, Context(NO_PREVIOUS));
+        ChooseChordsForMotive(motive, scheme, Context(CONTEXT_NO_PREVIOUS));
         const std::vector<TChord> chords = Chords(motive);
         ASSERT_EQ(chords.size(), 2u);
         EXPECT_EQ(chords[1].time, TWO_FOUR.GetLength());
@@ -268,7 +262,7 @@ TEST(ChordChoice, APreviousChordWithoutVoicesCountsAsNoneButKeepsItsLevel)
             SCOPED_TRACE(testing::Message() << "upbeat " << upbeat << " seed " << seed);
             SeedRandom(seed);
             TMotive motive(G_MINOR, TWO_FOUR, upbeat);
-            ChooseChordsForMotive(motive, scheme, Context(SAME_SENTENCE, &previous));
+            ChooseChordsForMotive(motive, scheme, Context(CONTEXT_SAME_SENTENCE, &previous));
 
             const std::vector<TChord> chords = Chords(motive);
             ASSERT_EQ(chords.size(), upbeat ? 2u : 1u);
@@ -290,7 +284,7 @@ TEST(ChordChoice, APreviousMotiveWithoutChordsCountsAsNone)
     TMotive previous(G_MINOR, TWO_FOUR);
     SeedRandom(3);
     TMotive motive(G_MINOR, TWO_FOUR, UPBEAT);
-    ChooseChordsForMotive(motive, scheme, Context(SAME_SENTENCE, &previous));
+    ChooseChordsForMotive(motive, scheme, Context(CONTEXT_SAME_SENTENCE, &previous));
     const std::vector<TChord> chords = Chords(motive);
     ASSERT_EQ(chords.size(), 2u);
     EXPECT_TRUE(IsVoicedInRange(chords[0]));
@@ -321,9 +315,9 @@ TEST_P(FallbackTest, EveryMeasureGetsAVoicedChord)
     scheme.vocabulary = c.vocabulary;
     TMotive previous = EndingOn(c.before, *c.key);
     for (short upbeat : {short{0}, UPBEAT}) {
-        for (int kind : {SAME_SENTENCE, NO_PREVIOUS, FIRST_WITH_UPBEAT, FIRST_WITHOUT_UPBEAT}) {
+        for (TMotiveContextKind kind : {CONTEXT_SAME_SENTENCE, CONTEXT_NO_PREVIOUS, CONTEXT_FIRST_WITH_UPBEAT, CONTEXT_FIRST_WITHOUT_UPBEAT}) {
             SCOPED_TRACE(testing::Message() << "upbeat " << upbeat << " kind " << kind);
-            TMotive* before = kind == SAME_SENTENCE ? &previous : nullptr;
+            TMotive* before = kind == CONTEXT_SAME_SENTENCE ? &previous : nullptr;
             for (unsigned seed = 1; seed <= 10; ++seed) {
                 SeedRandom(seed);
                 TMotive motive(*c.key, TWO_FOUR, upbeat);
@@ -334,7 +328,7 @@ TEST_P(FallbackTest, EveryMeasureGetsAVoicedChord)
                 EXPECT_TRUE(IsVoicedInRange(chosen));
                 EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), chosen.typeName), c.allowed.end())
                     << chosen.typeName;
-                if (kind == SAME_SENTENCE) {
+                if (kind == CONTEXT_SAME_SENTENCE) {
                     // Chosen as after no chord: aiming at the middle, no bass kept near.
                     EXPECT_EQ(std::abs(chosen.voices[0] - 25), NearestSopranoDistance(chosen, 25));
                     EXPECT_EQ(chosen.referenceBass, -1);
@@ -381,13 +375,13 @@ TEST(ChordChoice, TheSameRandomStateGivesTheSameChordsOnAnyThread)
     TScheme scheme;
     TChord dominant = VoicedNear(MakeDominantThreeChord(), G_MINOR, 27);
     TMotive previous = EndingOn(dominant, G_MINOR);
-    const auto run = [&scheme, &previous](unsigned seed, int kind) {
+    const auto run = [&scheme, &previous](unsigned seed, TMotiveContextKind kind) {
         SeedRandom(seed);
         TMotive motive(G_MINOR, TWO_FOUR, UPBEAT);
-        ChooseChordsForMotive(motive, scheme, Context(kind, kind == NO_PREVIOUS ? nullptr : &previous));
+        ChooseChordsForMotive(motive, scheme, Context(kind, kind == CONTEXT_NO_PREVIOUS ? nullptr : &previous));
         return Chords(motive);
     };
-    for (int kind : {NO_PREVIOUS, SAME_SENTENCE, OTHER_SENTENCE}) {
+    for (TMotiveContextKind kind : {CONTEXT_NO_PREVIOUS, CONTEXT_SAME_SENTENCE, CONTEXT_OTHER_SENTENCE}) {
         for (unsigned seed : {1u, 99u, 4242u}) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << " seed " << seed);
             const std::vector<TChord> first = run(seed, kind);

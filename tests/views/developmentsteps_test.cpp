@@ -9,6 +9,7 @@
 #include "model/motives.h"
 #include "model/notelist.h"
 #include "platform/random.h"
+#include "support/motivebuilders.h"
 #include "views/chordchoice.h"
 #include "views/developmentsteps.h"
 
@@ -21,14 +22,6 @@ const TMeasure THREE_FOUR(3, 120);
 
 // Staff steps in C major: D is step 0, so C is 27 and G is 24 in the
 // middle of the melody range.
-TMotive MakeMotive(const TKey& key, const TMeasure& meter, short upbeat, std::vector<std::array<int, 3>> notes)
-{
-    TMotive motive(key, meter, upbeat);
-    for (const auto& [time, pitch, duration] : notes)
-        motive.notes.emplace_back(time, pitch, static_cast<short>(duration));
-    return motive;
-}
-
 struct TSource
 {
     std::string name;
@@ -48,14 +41,6 @@ std::vector<TSource> Sources()
         {"three-four with upbeat", MakeMotive(C_MAJOR, THREE_FOUR, 120,
                                               {{240, 20, 120}, {360, 24, 120}, {480, 27, 60}, {540, 26, 60}})},
     };
-}
-
-std::vector<int> Pitches(const TMotive& motive)
-{
-    std::vector<int> pitches;
-    for (const TNote& note : motive.notes)
-        pitches.push_back(note.pitch);
-    return pitches;
 }
 
 bool AllChordNotes(const TMotive& motive)
@@ -254,7 +239,7 @@ TEST_F(PlainResults, OtherEffectsDropTheChords)
 TMotive Harmonised(TMotive motive, TScheme& scheme)
 {
     TMotiveAndListenerPair context;
-    context.kind = motive.upbeat != 0 ? 0 : 1;
+    context.kind = motive.upbeat != 0 ? CONTEXT_FIRST_WITH_UPBEAT : CONTEXT_FIRST_WITHOUT_UPBEAT;
     ChooseChordsForMotive(motive, scheme, context);
     UpdateChordingFlags(motive);
     return motive;

@@ -16,9 +16,10 @@
 #include "model/notelist.h"
 #include "platform/random.h"
 #include "playback/motiveplayer.h"
-#include "shell/service_doubles.h"
-#include "support/delivered_input.h"
-#include "support/glyph_sheet.h"
+#include "support/motivebuilders.h"
+#include "support/service_doubles.h"
+#include "support/deliveredinput.h"
+#include "support/glyphsheet.h"
 #include "platform/gui/drag.h"
 #include "views/chordchoice.h"
 #include "views/developmentarea.h"
@@ -37,22 +38,6 @@ using enum TDevelopmentArea::TPanelIndex;
 
 // Tab positions of the panels above (the tab bar's order differs).
 constexpr int TAB_OF_PANEL[13] = {0, 1, 2, 3, 4, 6, 5, 7, 8, 10, 11, 9, 12};
-
-TMotive MakeMotive(const TKey& key, const TMeasure& meter, short upbeat, std::vector<std::array<int, 3>> notes)
-{
-    TMotive motive(key, meter, upbeat);
-    for (const auto& [time, pitch, duration] : notes)
-        motive.notes.emplace_back(time, pitch, static_cast<short>(duration));
-    return motive;
-}
-
-std::vector<int> Pitches(const TMotive& motive)
-{
-    std::vector<int> pitches;
-    for (const TNote& note : motive.notes)
-        pitches.push_back(note.pitch);
-    return pitches;
-}
 
 class EffectPanels : public ::testing::Test
 {
@@ -118,7 +103,7 @@ protected:
     TMotive Harmonised(TMotive motive)
     {
         TMotiveAndListenerPair context;
-        context.kind = motive.upbeat != 0 ? 0 : 1;
+        context.kind = motive.upbeat != 0 ? CONTEXT_FIRST_WITH_UPBEAT : CONTEXT_FIRST_WITHOUT_UPBEAT;
         ChooseChordsForMotive(motive, scheme, context);
         UpdateChordingFlags(motive);
         return motive;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/commonconsts.h"
-#include "support/glyph_sheet.h"
+#include "support/glyphsheet.h"
 #include "views/buttons.h"
 #include "views/effecttabs.h"
 #include "views/glyphdrawing.h"

@@ -5,13 +5,13 @@
 #include <fstream>
 
 #include "model/chords.h"
-#include "platform/message_box.h"
-#include "platform/program_dir.h"
+#include "platform/messagebox.h"
+#include "platform/programdir.h"
 #include "views/bufferedpanel.h"
 #include "views/glyphdrawing.h"
 #include "views/resources.h"
 #include "support/fifo.h"
-#include "support/glyph_sheet.h"
+#include "support/glyphsheet.h"
 
 namespace {
 

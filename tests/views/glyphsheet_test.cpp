@@ -128,5 +128,18 @@ TEST_F(GlyphSheet, IsWrittenEnlargedForViewing)
     const QImage large = image.scaled(image.width() * 4, image.height() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     const std::string path = std::string(MORVANE_BUILD_DIR) + "/glyphs-4x.png";
     ASSERT_TRUE(large.save(QString::fromStdString(path), "PNG"));
-    EXPECT_TRUE(std::filesystem::exists(path));
+    // Read back, each pixel of the sheet is a block of four by four.
+    const QImage written(QString::fromStdString(path));
+    ASSERT_EQ(written.size(), image.size() * 4);
+    int dark = 0;
+    for (int y = 0; y < image.height(); y += 7) {
+        for (int x = 0; x < image.width(); x += 5) {
+            const QRgb pixel = image.pixel(x, y);
+            ASSERT_EQ(written.pixel(4 * x, 4 * y), pixel) << x << "," << y;
+            ASSERT_EQ(written.pixel(4 * x + 3, 4 * y + 3), pixel) << x << "," << y;
+            if (qGray(pixel) < 128)
+                ++dark;
+        }
+    }
+    EXPECT_GT(dark, 100) << "the sheet holds drawn glyphs";
 }

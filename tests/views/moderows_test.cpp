@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/messagebundle.h"
-#include "support/glyph_sheet.h"
+#include "support/glyphsheet.h"
 #include "views/buttons.h"
 #include "views/glyphdrawing.h"
 #include "views/moderows.h"

@@ -11,8 +11,8 @@
 #include "views/buttons.h"
 #include "views/motivecanvas.h"
 #include "views/resources.h"
-#include "support/glyph_sheet.h"
-#include "support/recording_port.h"
+#include "support/glyphsheet.h"
+#include "support/recordingport.h"
 #include "notation_support.h"
 
 namespace {

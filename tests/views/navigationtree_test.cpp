@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "model/messagebundle.h"
-#include "support/delivered_input.h"
-#include "support/glyph_sheet.h"
+#include "support/deliveredinput.h"
+#include "support/glyphsheet.h"
 #include "views/glyphdrawing.h"
 #include "views/navigationtree.h"
 #include "views/resources.h"

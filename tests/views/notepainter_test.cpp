@@ -5,7 +5,7 @@
 
 #include "views/notepainter.h"
 #include "views/resources.h"
-#include "support/glyph_sheet.h"
+#include "support/glyphsheet.h"
 #include "notation_support.h"
 
 namespace {

@@ -11,8 +11,9 @@
 
 #include "model/messagebundle.h"
 #include "platform/random.h"
-#include "shell/service_doubles.h"
-#include "support/glyph_sheet.h"
+#include "support/service_doubles.h"
+#include "support/glyphsheet.h"
+#include "support/screenshot.h"
 #include "views/glyphdrawing.h"
 #include "views/hintpanel.h"
 #include "views/keypanel.h"
@@ -343,7 +344,17 @@ TEST_F(SettingPanels, Screenshot)
     tempo.move(320, 5);
     tempo.FillTempoNames();
     form.show();
-    EXPECT_TRUE(form.grab().save(MORVANE_BUILD_DIR "/setting_panels.png"));
+    const QImage before = WriteScreenshot(form, MORVANE_BUILD_DIR "/setting_panels.png");
+    ASSERT_EQ(before.size(), form.size());
+    // The three panels show their texts.
+    for (const QWidget* panel : {static_cast<QWidget*>(&key), static_cast<QWidget*>(&upbeat),
+                                 static_cast<QWidget*>(&tempo)})
+        EXPECT_GT(DarkPixels(before, panel->geometry()), 50) << panel->metaObject()->className();
     ClickRow(upbeat.typeList, 0);
-    EXPECT_TRUE(form.grab().save(MORVANE_BUILD_DIR "/setting_panels_iamb.png"));
+    const QImage iamb = WriteScreenshot(form, MORVANE_BUILD_DIR "/setting_panels_iamb.png");
+    ASSERT_EQ(iamb.size(), form.size());
+    // The iamb changes the motive type panel and nothing beside it.
+    EXPECT_TRUE(DiffersIn(before, iamb, upbeat.geometry()));
+    EXPECT_FALSE(DiffersIn(before, iamb, key.geometry()));
+    EXPECT_FALSE(DiffersIn(before, iamb, tempo.geometry()));
 }

@@ -8,9 +8,9 @@
 
 #include "chooser/models/variantmodel.h"
 #include "engine/scheme.h"
-#include "shell/service_doubles.h"
-#include "support/fake_pointer.h"
-#include "support/glyph_sheet.h"
+#include "support/service_doubles.h"
+#include "support/fakepointer.h"
+#include "support/glyphsheet.h"
 #include "views/motivecanvas.h"
 #include "views/resources.h"
 #include "views/umotivecanvas.h"
@@ -27,10 +27,10 @@ public:
             model.reset();
         return closes;
     }
-    void ShowVariants(TScheme* scheme, TVariantModel* shown, int x, int y) override
+    void ShowVariants(TScheme* scheme, std::unique_ptr<TVariantModel> shown, int x, int y) override
     {
         shownScheme = scheme;
-        model.reset(shown);
+        model = std::move(shown);
         shownAt = {x, y};
         ++shows;
     }
@@ -54,7 +54,7 @@ public:
     TMotiveAndListenerPair GetMotiveContext(TMotive*) override
     {
         TMotiveAndListenerPair pair;
-        pair.kind = 3;
+        pair.kind = CONTEXT_NO_PREVIOUS;
         return pair;
     }
     TMotive* GetNextMotive(TMotive*) override { return nullptr; }

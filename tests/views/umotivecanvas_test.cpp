@@ -5,6 +5,7 @@
 
 #include "notation_support.h"
 #include "umotivecanvas_support.h"
+#include "services/panelmessages.h"
 #include "views/buttons.h"
 
 namespace {

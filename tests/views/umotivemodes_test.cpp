@@ -307,7 +307,7 @@ TEST_F(UMotiveCanvasModes, TheNoteModelSetsTheSchemeUpForTheRhythmAndNoteModes)
         canvas.SetRhythmMode(c.rhythmMode);
         canvas.SetNoteMode(c.noteMode);
         canvas.SetInsertPosition(150);
-        std::unique_ptr<TVariantModel> model(canvas.CreateNoteVariantModel());
+        std::unique_ptr<TVariantModel> model = canvas.CreateNoteVariantModel();
         ASSERT_NE(model, nullptr);
         EXPECT_TRUE(model->IsNoteMode());
         EXPECT_EQ(model->GetPosition(), 150);
@@ -426,7 +426,7 @@ TEST_F(UMotiveCanvasModes, ChoosingChordsAnewEmptiesTheResultAndKeepsTheStateBef
     // Made without a press, the model still leaves the state before undoable.
     motive.CopyContent(before);
     canvas.PushSnapshot();
-    std::unique_ptr<TVariantModel> model(canvas.CreateChordVariantModel());
+    std::unique_ptr<TVariantModel> model = canvas.CreateChordVariantModel();
     EXPECT_TRUE(motive.IsEmpty());
     EXPECT_EQ(canvas.GetHistory().front(), before);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/program_dir.h"
+#include "platform/programdir.h"
 
 // Puts the generated glyph sheet of the build's program folder
 // (MORVANE_PROGRAM_DIR) into the running program's own folder, where

@@ -9,8 +9,8 @@
 
 #include "headless/glyph_sheet.h"
 #include "headless/pointer.h"
-#include "platform/message_box.h"
-#include "platform/midi_recording.h"
+#include "platform/messagebox.h"
+#include "platform/midi/recording.h"
 #include "shell/config.h"
 #include "shell/mainwindow.h"
 #include "views/periodcell.h"

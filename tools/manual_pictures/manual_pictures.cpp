@@ -16,7 +16,7 @@
 #include "headless/main_window.h"
 #include "help/dragscript.h"
 #include "platform/gui/application.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 #include "shell/newdialog.h"
 #include "shell/viewparts.h"
 

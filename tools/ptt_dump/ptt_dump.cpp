@@ -12,7 +12,7 @@
 #include <iostream>
 
 #include "model/composition.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 
 int main(int argc, char** argv)
 {

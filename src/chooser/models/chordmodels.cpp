@@ -3,7 +3,7 @@
 #include "engine/analysis.h"
 #include "engine/generator.h"
 #include "model/notelist.h"
-#include "shell/services.h"
+#include "services/variantassistant.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ int RoundUpToBar(int ticks, int length)
 } // namespace
 
 TChordMotiveVariantModel::TChordMotiveVariantModel(TVariantModelAsistent* assistant, TMotive* motive,
-                                                   TMotive* neighbourMotive, int position, std::uint8_t contextKind)
+                                                   TMotive* neighbourMotive, int position,
+                                                   TMotiveContextKind contextKind)
     : position(position), motive(motive), neighbourMotive(neighbourMotive), contextKind(contextKind),
       assistant(assistant)
 {
@@ -126,7 +127,7 @@ void TChordMotiveVariantModel::RemoveNoteAt(int) {}
 
 void TChordMotiveVariantModel::FilterChordCandidates(std::vector<TChord>&, int) {}
 
-std::uint8_t TChordMotiveVariantModel::GetContextKind(int ticks) const
+TMotiveContextKind TChordMotiveVariantModel::GetContextKind(int ticks) const
 {
     if (!IsAtEndBoundary(ticks))
         return contextKind;
@@ -357,7 +358,7 @@ void TWithTransparentVariantModel::TakeUpbeatChord()
 TForHarmEffectVariantModel::TForHarmEffectVariantModel(TForHarmEffectVariantModelListener* listener,
                                                        TVariantModelAsistent* assistant, TMotive* motive,
                                                        TMotive* neighbourMotive, int position,
-                                                       std::uint8_t contextKind)
+                                                       TMotiveContextKind contextKind)
     : TChordMotiveVariantModel(assistant, motive, neighbourMotive, position, contextKind), listener(listener)
 {
 }

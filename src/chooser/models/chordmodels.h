@@ -18,7 +18,7 @@ class TChordMotiveVariantModel : public TVariantModel
 {
 public:
     TChordMotiveVariantModel(TVariantModelAsistent* assistant, TMotive* motive, TMotive* neighbourMotive,
-                             int position, std::uint8_t contextKind);
+                             int position, TMotiveContextKind contextKind);
 
     const TKey& GetKey() const override;
     const TMeasure& GetMeasure() const override;
@@ -40,7 +40,7 @@ public:
     void SetNotes(const std::list<TNote>& notes) override;
     void RemoveNoteAt(int ticks) override;
     void FilterChordCandidates(std::vector<TChord>& candidates, int ticks) override;
-    std::uint8_t GetContextKind(int ticks) const override;
+    TMotiveContextKind GetContextKind(int ticks) const override;
     bool ShowsStoredMotive() const override;
     int GetStartPosition() const override;
     const TMotive* GetMotiveIdentity() const override;
@@ -63,8 +63,9 @@ public:
 
     // The start of the measure after the motive's last touched measure.
     bool IsAtEndBoundary(int ticks) const;
-    // Edits another motive of the period from its start.
-    void SwitchToMotive(TMotive* other);
+    // Edits another motive of the period from its start; the moves to the
+    // next and the previous motive go through it.
+    virtual void SwitchToMotive(TMotive* other);
 
 protected:
     int GetMeasureLength() const;
@@ -86,7 +87,7 @@ protected:
     TMotive* motive;
     TMotive* neighbourMotive;
     std::list<TChord> chordContext;
-    std::uint8_t contextKind;
+    TMotiveContextKind contextKind;
     TVariantModelAsistent* assistant;
 };
 
@@ -140,7 +141,7 @@ class TForHarmEffectVariantModel : public TChordMotiveVariantModel
 {
 public:
     TForHarmEffectVariantModel(TForHarmEffectVariantModelListener* listener, TVariantModelAsistent* assistant,
-                               TMotive* motive, TMotive* neighbourMotive, int position, std::uint8_t contextKind);
+                               TMotive* motive, TMotive* neighbourMotive, int position, TMotiveContextKind contextKind);
 
     void SetChord(const TChord& chord) override;
     void TakeUpbeatChord() override;

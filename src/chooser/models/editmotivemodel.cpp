@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "shell/services.h"
+#include "services/variantassistant.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ std::list<TNote>::const_iterator FirstNoteFrom(const std::list<TNote>& notes, in
 } // namespace
 
 TEditMotiveVariantModel::TEditMotiveVariantModel(TVariantModelAsistent* assistant, TMotive* motive,
-                                                 TMotive* neighbourMotive, int position, std::uint8_t contextKind,
+                                                 TMotive* neighbourMotive, int position, TMotiveContextKind contextKind,
                                                  TMotive* previousMotive)
     : TChordMotiveVariantModel(assistant, motive, neighbourMotive, position, contextKind),
       previousMotive(previousMotive)
@@ -160,24 +160,6 @@ bool TEditMotiveVariantModel::MoveToPreviousNote()
     if (from == notes.begin())
         return false;
     return MoveToNoteAt(std::prev(from)->time);
-}
-
-bool TEditMotiveVariantModel::MoveToNextMotive()
-{
-    TMotive* next = assistant->GetNextMotive(motive);
-    if (next == nullptr)
-        return false;
-    SwitchToMotive(next);
-    return true;
-}
-
-bool TEditMotiveVariantModel::MoveToPreviousMotive()
-{
-    TMotive* previous = assistant->GetPreviousMotive(motive);
-    if (previous == nullptr)
-        return false;
-    SwitchToMotive(previous);
-    return true;
 }
 
 void TEditMotiveVariantModel::SwitchToMotive(TMotive* other)

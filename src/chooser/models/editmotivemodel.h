@@ -14,7 +14,7 @@ class TEditMotiveVariantModel : public TChordMotiveVariantModel
 {
 public:
     TEditMotiveVariantModel(TVariantModelAsistent* assistant, TMotive* motive, TMotive* neighbourMotive,
-                            int position, std::uint8_t contextKind, TMotive* previousMotive);
+                            int position, TMotiveContextKind contextKind, TMotive* previousMotive);
 
     bool IsChordMode() const override;
     bool IsNoteMode() const override;
@@ -35,11 +35,8 @@ public:
     void MoveToMotiveStart() override;
     bool MoveToNextNote() override;
     bool MoveToPreviousNote() override;
-    bool MoveToNextMotive() override;
-    bool MoveToPreviousMotive() override;
-
     // Edits another motive from its start; no snapshot, no upbeat chord.
-    void SwitchToMotive(TMotive* other);
+    void SwitchToMotive(TMotive* other) override;
 
 protected:
     // From the start of the editable measure to its end.

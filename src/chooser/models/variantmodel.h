@@ -9,6 +9,7 @@
 #include "model/measure.h"
 #include "model/motives.h"
 #include "model/notes.h"
+#include "services/variantassistant.h"
 
 // The variant chooser's view of one motive at an insert position. The chooser
 // reads the motive, writes chords and notes and walks through the period only
@@ -48,8 +49,8 @@ public:
     // Keeps only the candidates that suit the melody of the measure at ticks.
     virtual void FilterChordCandidates(std::vector<TChord>& candidates, int ticks) = 0;
     // How the motive (or, at the end boundary, the next one) relates to the
-    // motive before it: the kinds of TMotiveAndListenerPair.
-    virtual std::uint8_t GetContextKind(int ticks) const = 0;
+    // motive before it.
+    virtual TMotiveContextKind GetContextKind(int ticks) const = 0;
     // True when the note columns draw the melody as it was before the edit.
     virtual bool ShowsStoredMotive() const = 0;
     // The note that sounds just before the motive; pitch -1 when none.

@@ -7,8 +7,8 @@
 #include <mutex>
 
 #include "platform/gui/pointer.h"
-#include "platform/gui/ui_thread.h"
-#include "platform/message_box.h"
+#include "platform/gui/uithread.h"
+#include "platform/messagebox.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/text_file.h"
+#include "platform/textfile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/motives.h"
-#include "platform/xml_document.h"
+#include "platform/xmldocument.h"
 #include "playback/forms/instrumentrows.h"
 
 class QAction;

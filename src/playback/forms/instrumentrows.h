@@ -5,7 +5,7 @@
 
 #include "playback/catalogue.h"
 #include "playback/instruments.h"
-#include "shell/services.h"
+#include "services/services.h"
 #include "views/buttons.h"
 
 class TInstrForm;

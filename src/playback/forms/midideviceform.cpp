@@ -7,7 +7,7 @@
 
 #include "model/messagebundle.h"
 #include "model/utilities.h"
-#include "platform/midi_out.h"
+#include "platform/midi/output.h"
 #include "playback/forms/formlook.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "model/utilities.h"
 #include "playback/forms/formlook.h"
 #include "playback/instrconflist.h"
-#include "shell/services.h"
+#include "services/services.h"
 
 TNewInstrForm::TNewInstrForm(QWidget* owner, TBaseService* service)
     : QDialog(owner),

@@ -9,7 +9,7 @@
 #include "playback/catalogue.h"
 #include "playback/forms/formlook.h"
 #include "playback/forms/listbox.h"
-#include "shell/services.h"
+#include "services/services.h"
 
 namespace {
 

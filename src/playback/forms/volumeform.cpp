@@ -9,7 +9,7 @@
 #include "model/utilities.h"
 #include "platform/conversion.h"
 #include "playback/forms/formlook.h"
-#include "shell/services.h"
+#include "services/services.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/midi_out.h"
+#include "platform/midi/output.h"
 
 // MIDI channels (counted from 0, as in the status byte).
 inline constexpr int CHANNEL_MELODY = 0;

@@ -1,0 +1,162 @@
+#include "platform/midi/fluidsynth.h"
+
+#include <SDL.h>
+#include <fluidsynth.h>
+
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "platform/midi/alsa.h"
+
+namespace {
+
+// The desktop's sound outputs, tried in this order: PulseAudio (or PipeWire
+// through its PulseAudio service), ALSA's default device, then SDL2, which
+// reaches further sound systems of its own.
+struct TAudioDriver
+{
+    const char* driver;
+    const char* shownName;
+};
+constexpr TAudioDriver AUDIO_DRIVERS[] = {{"pulseaudio", "PulseAudio"}, {"alsa", "ALSA"}, {"sdl2", "SDL2"}};
+constexpr const char* SDL_DRIVER = "sdl2";
+
+// "No sound output was found (tried PulseAudio, ALSA and SDL2)."
+std::string NoSoundOutputText()
+{
+    std::string tried;
+    const std::size_t count = std::size(AUDIO_DRIVERS);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            tried += i + 1 == count ? " and " : ", ";
+        tried += AUDIO_DRIVERS[i].shownName;
+    }
+    return "No sound output was found (tried " + tried + ").";
+}
+
+void QuietLog(int, const char*, void*) {}
+
+void SilenceFluidSynthLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        fluid_set_log_function(FLUID_WARN, QuietLog, nullptr);
+        fluid_set_log_function(FLUID_INFO, QuietLog, nullptr);
+        fluid_set_log_function(FLUID_DBG, QuietLog, nullptr);
+        fluid_set_log_function(FLUID_ERR, QuietLog, nullptr);
+    });
+}
+
+} // namespace
+
+TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput, const char* soundFont)
+{
+    SilenceFluidSynthLog();
+    SilenceAlsaErrors();
+    settings = new_fluid_settings();
+    if (settings != nullptr) {
+        fluid_settings_setint(settings, "synth.midi-channels", 16);
+        // The audio thread keeps the normal scheduling policy: a real-time
+        // thread that the system refuses or starves leaves the program
+        // hanging when it shuts the driver down on a busy machine.
+        fluid_settings_setint(settings, "audio.realtime-prio", 0);
+        // Samples are read when a channel selects their instrument, not all
+        // at start: a large SoundFont neither delays the start nor fills
+        // the memory with instruments nobody plays.
+        fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+        synth = new_fluid_synth(settings);
+    }
+    if (synth == nullptr) {
+        problem = "The synthesizer could not be started.";
+        return;
+    }
+    if (fluid_synth_sfload(synth, soundFont, 1) == FLUID_FAILED) {
+        problem = std::string("The General MIDI SoundFont ") + soundFont + " could not be read.";
+        return;
+    }
+    if (withAudioOutput && !OpenAudioOutput())
+        return;
+    open = true;
+}
+
+bool TFluidSynthDevice::OpenAudioOutput()
+{
+    for (const TAudioDriver& audio : AUDIO_DRIVERS) {
+        const char* name = audio.driver;
+        const bool viaSdl = std::strcmp(name, SDL_DRIVER) == 0;
+        // The SDL2 output needs the program to start SDL's audio first;
+        // SDL leaves the program's signals alone.
+        if (viaSdl) {
+            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+                continue;
+        }
+        fluid_settings_setstr(settings, "audio.driver", name);
+        driver = new_fluid_audio_driver(settings, synth);
+        if (driver != nullptr) {
+            sdlAudioStarted = viaSdl;
+            return true;
+        }
+        if (viaSdl)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    problem = NoSoundOutputText();
+    return false;
+}
+
+TFluidSynthDevice::~TFluidSynthDevice()
+{
+    if (driver != nullptr)
+        delete_fluid_audio_driver(driver);
+    if (sdlAudioStarted)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (synth != nullptr)
+        delete_fluid_synth(synth);
+    if (settings != nullptr)
+        delete_fluid_settings(settings);
+}
+
+void TFluidSynthDevice::SendShortMessage(std::uint32_t message)
+{
+    const int status = message & 0xFF;
+    const int channel = status & 0x0F;
+    const int data1 = (message >> 8) & 0x7F;
+    const int data2 = (message >> 16) & 0x7F;
+    std::lock_guard lock(mutex);
+    if (!open)
+        return;
+    switch (status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(synth, channel, data1); break;
+    case 0x90:
+        if (data2 == 0)
+            fluid_synth_noteoff(synth, channel, data1);
+        else
+            fluid_synth_noteon(synth, channel, data1, data2);
+        break;
+    case 0xA0: fluid_synth_key_pressure(synth, channel, data1, data2); break;
+    case 0xB0: fluid_synth_cc(synth, channel, data1, data2); break;
+    case 0xC0: fluid_synth_program_change(synth, channel, data1); break;
+    case 0xD0: fluid_synth_channel_pressure(synth, channel, data1); break;
+    case 0xE0: fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7)); break;
+    default: break;
+    }
+}
+
+void TFluidSynthDevice::SendLongMessage(const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.size() < 2 || bytes.front() != 0xF0 || bytes.back() != 0xF7)
+        return;
+    std::lock_guard lock(mutex);
+    if (!open)
+        return;
+    fluid_synth_sysex(synth, reinterpret_cast<const char*>(bytes.data() + 1),
+                      static_cast<int>(bytes.size() - 2), nullptr, nullptr, nullptr, 0);
+}
+
+void TFluidSynthDevice::Render(float* left, float* right, int frames)
+{
+    std::lock_guard lock(mutex);
+    if (open)
+        fluid_synth_write_float(synth, frames, left, 0, 1, right, 0, 1);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "platform/midi/output.h"
+
+struct _fluid_hashtable_t;
+struct _fluid_synth_t;
+struct _fluid_audio_driver_t;
+
+// The built-in General MIDI synthesizer: FluidSynth with the system's
+// General MIDI SoundFont, played through the first of the desktop's sound
+// outputs that opens (PulseAudio or PipeWire, ALSA, SDL2). Without an
+// audio output it renders only on request (tests read the samples).
+class TFluidSynthDevice : public TMidiOutDevice
+{
+public:
+    static constexpr const char* DEVICE_NAME = "Built-in synthesizer (FluidSynth)";
+    static constexpr const char* SOUND_FONT = "/usr/share/sounds/sf2/default-GM.sf2";
+
+    // The SoundFont is the system's unless another file is named (the
+    // benchmarks measure larger ones).
+    explicit TFluidSynthDevice(bool withAudioOutput, const char* soundFont = SOUND_FONT);
+    ~TFluidSynthDevice() override;
+    TFluidSynthDevice(const TFluidSynthDevice&) = delete;
+    TFluidSynthDevice& operator=(const TFluidSynthDevice&) = delete;
+
+    // False when the SoundFont or every audio output failed to open.
+    bool IsOpen() const { return open; }
+    // Why it did not open, in words for the user; empty when it opened.
+    const std::string& GetProblem() const { return problem; }
+
+    void SendShortMessage(std::uint32_t message) override;
+    void SendLongMessage(const std::vector<std::uint8_t>& bytes) override;
+
+    // Renders frames of stereo audio (only meaningful without an audio output).
+    void Render(float* left, float* right, int frames);
+
+private:
+    // Tries the sound outputs in turn; false, with the problem told, when
+    // none opens.
+    bool OpenAudioOutput();
+
+    std::mutex mutex;
+    _fluid_hashtable_t* settings = nullptr;
+    _fluid_synth_t* synth = nullptr;
+    _fluid_audio_driver_t* driver = nullptr;
+    bool sdlAudioStarted = false;
+    bool open = false;
+    std::string problem;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <mutex>
+
+#include "platform/midi/output.h"
+
+// One message as a recording device received it.
+struct TRecordedMidiMessage
+{
+    std::chrono::steady_clock::time_point time;
+    int device = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+// A MIDI system for tests: a fixed list of device names, devices that open
+// unless told otherwise, and every message kept with its time.
+class TRecordingMidiSystem : public TMidiSystem
+{
+public:
+    explicit TRecordingMidiSystem(std::vector<std::string> deviceNames = {"Recorder"});
+
+    std::vector<std::string> OutputDeviceNames() override;
+    std::unique_ptr<TMidiOutDevice> OpenOutput(int number) override;
+
+    void SetListFails(bool fails);
+    // A device told to fail gives the reason for its failed opens.
+    void SetOpenFails(int number, bool fails, std::string reason = {});
+    std::string DescribeOpenFailure(int number) override;
+    int OpenCount(int number) const;
+
+    std::vector<TRecordedMidiMessage> Messages() const;
+    // Every byte of every message, in order.
+    std::vector<std::uint8_t> Bytes() const;
+    void Clear();
+
+    void Record(int device, std::vector<std::uint8_t> bytes);
+
+private:
+    mutable std::mutex mutex;
+    std::vector<std::string> names;
+    std::vector<bool> openFails;
+    std::vector<std::string> failReasons;
+    // The reason of each device's last try; empty after one that opened.
+    std::vector<std::string> lastFailures;
+    std::vector<int> openCounts;
+    bool listFails = false;
+    std::vector<TRecordedMidiMessage> messages;
+};

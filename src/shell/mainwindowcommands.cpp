@@ -1,0 +1,508 @@
+// The main window's commands: the document and playback commands, the
+// instrument sets, the cursor delay and the chooser's mode, the manual, the
+// demonstrations, About and the Test menu, with the buttons that run them.
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMenu>
+#include <QSlider>
+#include <QUrl>
+#include <filesystem>
+
+#include "model/commonconsts.h"
+#include "model/utilities.h"
+#include "platform/messagebox.h"
+#include "platform/programdir.h"
+#include "playback/forms/instrumentform.h"
+#include "playback/forms/newinstrumentform.h"
+#include "playback/instrconflist.h"
+#include "playback/midifile.h"
+#include "shell/aboutform.h"
+#include "shell/mainwindow.h"
+#include "shell/newdialog.h"
+
+namespace {
+
+constexpr char DOCUMENT_FOLDER[] = "ptts/";
+constexpr char MIDI_FOLDER[] = "mids/";
+constexpr char MIDI_EXTENSION[] = "mid";
+constexpr char ANY_FILE_FILTER[] = "Any file (*)";
+
+// Qt's own file dialog in the folder of the program folder, with the filter
+// of the extension first and any file second. The commands ask about
+// replacing a file themselves.
+void SetUpFileDialog(QFileDialog* dialog, const char* folder, const std::string& extension)
+{
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setDefaultSuffix(QString::fromStdString(extension));
+    const QString filter = QString::fromStdString("(*." + extension + ")");
+    dialog->setNameFilters({filter, ANY_FILE_FILTER});
+    dialog->selectNameFilter(filter);
+    // A fresh program folder gets the folder on first use.
+    const std::string path = GetProgramDir() + folder;
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    dialog->setDirectory(QString::fromStdString(path));
+}
+
+void SetUpSaveDialog(QFileDialog* dialog)
+{
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+}
+
+} // namespace
+
+// Buttons
+
+void TMainWindow::CreateFlatButton(TFlatButton* button, int left, int width, const std::string& hintKey, int top)
+{
+    button->setParent(client);
+    button->setGeometry(left, top, width, 28);
+    button->SetGroup(&flatGroup);
+    button->downListener = this;
+    button->setToolTip(QString::fromStdString(messageBundle.GetText(hintKey)));
+    button->show();
+}
+
+void TMainWindow::CreateToolButtons()
+{
+    newButton = new TFlatButtonWithID(client, 0, GLYPH_TOOLBAR[0]);
+    CreateFlatButton(newButton, 5, 28, "new", 0);
+    openButton = new TFlatButtonWithID(client, 2, GLYPH_TOOLBAR[2]);
+    CreateFlatButton(openButton, 33, 28, "open", 0);
+    saveButton = new TFlatButtonWithID(client, 1, GLYPH_TOOLBAR[1], GLYPH_TOOLBAR[5], TSecondGlyph::DISABLED);
+    CreateFlatButton(saveButton, 61, 28, "save", 0);
+    playButton = new TFlatButtonWithID(client, 3, GLYPH_TOOLBAR[3]);
+    CreateFlatButton(playButton, 110, 27, "play", 0);
+    stopButton = new TFlatButtonWithID(client, 4, GLYPH_TOOLBAR[4]);
+    CreateFlatButton(stopButton, 138, 27, "stop", 0);
+}
+
+void TMainWindow::CreateInstrumentSetButtons()
+{
+    modifyInstrButton = new TFlatButton(client, GLYPH_INSTRUMENT_SET[1]);
+    CreateFlatButton(modifyInstrButton, 843, 22, "modify instr set", 1);
+    modifyInstrButton->downListener = &modifyInstrSetListener;
+    deleteInstrButton = new TFlatButton(client, GLYPH_INSTRUMENT_SET[2]);
+    CreateFlatButton(deleteInstrButton, 865, 24, "delete instr set", 1);
+    deleteInstrButton->downListener = &deleteInstrSetListener;
+    newInstrButton = new TFlatButton(client, GLYPH_INSTRUMENT_SET[0]);
+    CreateFlatButton(newInstrButton, 889, 22, "new instr set", 1);
+    newInstrButton->downListener = &newInstrSetListener;
+}
+
+void TMainWindow::HandleButtonPress(QWidget* sender)
+{
+    const auto* button = dynamic_cast<TFlatButtonWithID*>(sender);
+    if (button == nullptr)
+        return;
+    QAction* actions[] = {NewAction, SaveAction, OpenAction, PlayAllAction, StopPlayAction};
+    if (button->id >= 0 && button->id < 5)
+        actions[button->id]->trigger();
+}
+
+// The document and playback commands
+
+void TMainWindow::NewPiece()
+{
+    StopPlaying();
+    const bool wasManual = IsManualVisible();
+    if (wasManual)
+        CloseManual();
+    {
+        TNewDialog dialog(this, this, this, wasManual);
+        if (dialogs->Run(&dialog) != QDialog::Accepted)
+            return;
+        const std::vector<int> phraseCounts = dialog.GetPhraseCounts();
+        const std::vector<int> motiveCounts = dialog.GetMotiveCounts();
+        std::vector<std::int8_t> letters;
+        for (const char letter : dialog.GetPhraseLetters())
+            letters.push_back(static_cast<std::int8_t>(letter));
+        const TKey key = dialog.GetKey();
+        const TMeasure measure = dialog.GetMeasure();
+        const auto upbeat = static_cast<std::int16_t>(dialog.GetUpbeatDuration());
+        const int tempo = dialog.GetTempo();
+        BuildPeriod(phraseCounts, motiveCounts, letters, key, measure, upbeat, tempo);
+    }
+    ChooseChordsForFirstMotive();
+}
+
+void TMainWindow::Save()
+{
+    StopPlaying();
+    if (periodData.title == DEFAULT_TITLE)
+        SaveAs();
+    else
+        SaveDocument(periodData.title);
+}
+
+void TMainWindow::ConfigureFileDialog(QFileDialog* dialog)
+{
+    SetUpFileDialog(dialog, DOCUMENT_FOLDER, DOCUMENT_EXTENSION);
+}
+
+void TMainWindow::SaveAs()
+{
+    StopPlaying();
+    QFileDialog dialog(this);
+    ConfigureFileDialog(&dialog);
+    SetUpSaveDialog(&dialog);
+    const std::string path = dialogs->RunFileDialog(&dialog);
+    if (path.empty() || !ConfirmOverwrite(path))
+        return;
+    SaveDocument(path);
+}
+
+bool TMainWindow::ConfirmOverwrite(std::string path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return true;
+    const std::string text = messageBundle.GetText("the file") + "\n" + path + "\n" + messageBundle.GetText("already exists");
+    return dialogs->Ask(text, messageBundle.GetText("warning"), this);
+}
+
+bool TMainWindow::SaveDocument(std::string path)
+{
+    bool saved = false;
+    try {
+        // Written beside the target and renamed over it: a failure leaves
+        // any previous file as it was.
+        saved = periodData.SaveToFile(path);
+    } catch (...) {
+        saved = false;
+    }
+    if (!saved)
+        ShowMessageBox(messageBundle.GetText("save error") + "\n" + path, messageBundle.GetText("error"));
+    return saved;
+}
+
+void TMainWindow::Open()
+{
+    StopPlaying();
+    show();
+    QFileDialog dialog(this);
+    ConfigureFileDialog(&dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const std::string path = dialogs->RunFileDialog(&dialog);
+    if (!path.empty())
+        OpenDocument(path);
+}
+
+bool TMainWindow::OpenDocument(std::string path)
+{
+    // The document is read beside the open period, which a file that is no
+    // document leaves as it was: its unsaved changes, its title, its strip
+    // and the player.
+    TPeriodData read(periodData);
+    try {
+        XMLDocument1.LoadFromFile(path);
+        read.ReadXml(XMLDocument1.DocumentElement());
+    } catch (...) {
+        ShowMessageBox(messageBundle.GetText("open error") + "\n" + path, messageBundle.GetText("error"));
+        return false;
+    }
+    // Nothing plays into a cell about to go.
+    motivePlayer.DetachListenersAndStop();
+    RemovePeriodPanel();
+    periodData.sentences = std::move(read.sentences);
+    periodData.key = read.key;
+    periodData.measure = read.measure;
+    periodData.upbeat = read.upbeat;
+    // The player follows the tempo.
+    periodData.SetTempo(read.GetTempo());
+    periodData.SetTitle(path);
+    periodData.NotifyChanged();
+    return true;
+}
+
+std::vector<const TMotive*> TMainWindow::CollectPeriodMotives() const
+{
+    std::vector<const TMotive*> motives;
+    for (const TSentenceData& sentence : periodData.sentences)
+        for (const TPhraseData& phrase : sentence.phrases)
+            for (const TMotive& motive : phrase.motives)
+                motives.push_back(&motive);
+    return motives;
+}
+
+void TMainWindow::ExportMidiFile()
+{
+    StopPlaying();
+    QFileDialog dialog(this);
+    SetUpFileDialog(&dialog, MIDI_FOLDER, MIDI_EXTENSION);
+    SetUpSaveDialog(&dialog);
+    const std::string path = dialogs->RunFileDialog(&dialog);
+    if (path.empty() || !ConfirmOverwrite(path))
+        return;
+    WriteMidiFile(path, periodData, CollectPeriodMotives(), instrumentConf, &messageBundle);
+}
+
+void TMainWindow::PlayAll()
+{
+    for (const TCanvasSlot& cell : CollectMotiveCells())
+        motivePlayer.PlayMotive(cell.motive, cell.listener);
+}
+
+void TMainWindow::StopPlaying()
+{
+    motivePlayer.Stop();
+}
+
+void TMainWindow::SelectMidiDevice()
+{
+    StopPlaying();
+    const int chosen = ChooseMidiDevice(config.midiDevice);
+    if (chosen == -1)
+        return;
+    if (OpenMidiDevice(chosen)) {
+        config.SetMidiDevice(chosen);
+        ApplyInstruments();
+        return;
+    }
+    // The configured device again, silently.
+    try {
+        player.Open(config.midiDevice);
+        ApplyInstruments();
+    } catch (...) {
+        player.Close();
+    }
+}
+
+// Instrument sets, cursor delay
+
+void TMainWindow::NewInstrExecute(QWidget*)
+{
+    StopPlaying();
+    TNewInstrForm nameForm(this, this);
+    if (dialogs->Run(&nameForm) != QDialog::Accepted)
+        return;
+    std::string name = nameForm.name;
+    instrumentConf.ResetToDefaults();
+    instrumentConf.ApplyToPlayer(&player);
+    const bool wasManual = IsManualVisible();
+    if (wasManual)
+        CloseManual();
+    {
+        TInstrForm editor(this, this, name, this, wasManual);
+        if (dialogs->Run(&editor) == QDialog::Accepted)
+            config.SetInstrumentSchemeName(editor.setName);
+    }
+    RefreshInstrumentSets();
+}
+
+void TMainWindow::ModifyInstrExecute(QWidget*)
+{
+    StopPlaying();
+    if (!config.HasInstrumentSchemeName()) {
+        NewInstrExecute();
+        return;
+    }
+    const bool wasManual = IsManualVisible();
+    if (wasManual)
+        CloseManual();
+    TInstrForm editor(this, this, config.instrumentSchemeName, this, wasManual);
+    if (dialogs->Run(&editor) == QDialog::Accepted)
+        config.SetInstrumentSchemeName(editor.setName);
+    RefreshInstrumentSets();
+}
+
+void TMainWindow::DeleteInstrExecute(QWidget*)
+{
+    if (!config.HasInstrumentSchemeName())
+        return;
+    StopPlaying();
+    const std::string name = config.instrumentSchemeName;
+    if (!dialogs->Ask(messageBundle.GetText("confirm instr delete") + " " + name + "?",
+                      messageBundle.GetText("confirm"), this))
+        return;
+    bool deleted = false;
+    if (IsValidSetName(name)) {
+        std::error_code error;
+        deleted = std::filesystem::remove(GetInstrumentFilePath(name, &messageBundle), error);
+    }
+    if (deleted)
+        config.SetInstrumentSchemeName(TInstrConfList().GetFirstName());
+    else
+        ShowMessageBox(messageBundle.GetText("unable delet instr set") + " " + name + ".",
+                       messageBundle.GetText("error"));
+    RefreshInstrumentSets();
+}
+
+void TMainWindow::instrListChange()
+{
+    if (instrList->currentIndex() == -1)
+        return;
+    StopPlaying();
+    const std::string name = instrList->currentText().toStdString();
+    config.SetInstrumentSchemeName(name);
+    bool loaded = false;
+    try {
+        loaded = instrumentConf.LoadFromFile(&XMLDocument1, name, &messageBundle);
+    } catch (...) {
+        ShowMessageBox(messageBundle.GetText("open error") + "\n" + name, messageBundle.GetText("error"));
+    }
+    if (loaded) {
+        instrumentConf.ApplyToPlayer(&player);
+        return;
+    }
+    config.SetInstrumentSchemeName("");
+    RefreshInstrumentSets();
+}
+
+void TMainWindow::cursorDelayTrackBarChange()
+{
+    config.SetCursorDelay(cursorDelayTrackBar->value());
+}
+
+// Demonstrations, manual, About
+
+void TMainWindow::EndDemo()
+{
+    currentDemo.reset();
+}
+
+void TMainWindow::StopAndEndDemo()
+{
+    StopPlaying();
+    EndDemo();
+}
+
+void TMainWindow::StartDemonstration(TDemonstrationKind kind)
+{
+    StopAndEndDemo();
+    if (helpParts != nullptr)
+        currentDemo = helpParts->StartDemonstration(kind, this, this);
+}
+
+void TMainWindow::StartSelectNotesDemo()
+{
+    StartDemonstration(TDemonstrationKind::SELECT_NOTES);
+}
+
+void TMainWindow::StartSelectChordDemo()
+{
+    StartDemonstration(TDemonstrationKind::SELECT_CHORD);
+}
+
+void TMainWindow::StartSimpleEffectDemo()
+{
+    StartDemonstration(TDemonstrationKind::SIMPLE_EFFECT);
+}
+
+void TMainWindow::StartRelEffectDemo()
+{
+    StartDemonstration(TDemonstrationKind::REL_EFFECT);
+}
+
+void TMainWindow::CreateManualForm()
+{
+    if (!manualForm && helpParts != nullptr)
+        manualForm = helpParts->CreateManualWindow(this, this);
+}
+
+void TMainWindow::FreeManualForm()
+{
+    manualForm.reset();
+}
+
+void TMainWindow::ShowManualTopic(std::string key)
+{
+    CreateManualForm();
+    if (manualForm)
+        manualForm->ShowPage(messageBundle.GetText(key));
+}
+
+void TMainWindow::ReshowManual()
+{
+    if (manualForm)
+        manualForm->Reshow();
+}
+
+void TMainWindow::ShowAbout()
+{
+    StopPlaying();
+    TAbout about(this, this, this);
+    dialogs->Run(&about);
+}
+
+void TMainWindow::ShowMainWindow()
+{
+    show();
+}
+
+void TMainWindow::OpenWebSite()
+{
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(messageBundle.GetText("site url"))));
+}
+
+// The Test menu
+
+void TMainWindow::BuildTestMenu()
+{
+    // Never shown in the menu bar.
+    Test1 = new QMenu("Test", this);
+    Test1->setObjectName("Test1");
+    auto addItem = [this](const char* name, const char* caption, TSelfTestKind kind) {
+        QAction* item = Test1->addAction(caption);
+        item->setObjectName(name);
+        connect(item, &QAction::triggered, this, [this, kind] { RunCommand([this, kind] { RunSelfTest(kind); }); });
+    };
+    addItem("universaltest1", "universal test", TSelfTestKind::UNIVERSAL);
+    addItem("scrooltest1", "scrool test", TSelfTestKind::SCROLL);
+    addItem("newdialog1", "new dialog", TSelfTestKind::NEW_DIALOG);
+    addItem("saveopentest1", "save open test", TSelfTestKind::SAVE_OPEN);
+    addItem("testeffect1", "test effect", TSelfTestKind::EFFECT);
+    addItem("testInstruments1", "testInstruments", TSelfTestKind::INSTRUMENTS);
+    addItem("generatefromnote1", "generate from note", TSelfTestKind::GENERATE_FROM_NOTE);
+    addItem("generatefromchord1", "generate from chord", TSelfTestKind::GENERATE_FROM_CHORD);
+    addItem("generatefromchordnochangemode1", "generate from chord, no change mode",
+            TSelfTestKind::GENERATE_FROM_CHORD_NO_CHANGE_MODE);
+}
+
+void TMainWindow::RunSelfTest(TSelfTestKind kind)
+{
+    if (selfTestParts != nullptr)
+        selfTestParts->RunSelfTest(kind, this);
+}
+
+void TMainWindow::RunUniversalTest()
+{
+    RunSelfTest(TSelfTestKind::UNIVERSAL);
+}
+
+void TMainWindow::RunScrollTest()
+{
+    RunSelfTest(TSelfTestKind::SCROLL);
+}
+
+void TMainWindow::RunNewDialogTest()
+{
+    RunSelfTest(TSelfTestKind::NEW_DIALOG);
+}
+
+void TMainWindow::RunSaveOpenTest()
+{
+    RunSelfTest(TSelfTestKind::SAVE_OPEN);
+}
+
+void TMainWindow::RunEffectTest()
+{
+    RunSelfTest(TSelfTestKind::EFFECT);
+}
+
+// The demonstrations and the variant-view self-test save and open through
+// the same paths as the commands.
+
+bool TMainWindow::SaveDocumentTo(std::string path)
+{
+    return SaveDocument(path);
+}
+
+bool TMainWindow::OpenDocumentFrom(std::string path)
+{
+    return OpenDocument(path);
+}

@@ -1,0 +1,250 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "forms_fixture.h"
+#include "playback/forms/newinstrumentform.h"
+#include "playback/forms/openinstrform.h"
+#include "playback/forms/volumeform.h"
+#include "support/deliveredinput.h"
+
+namespace {
+
+constexpr char WRONG_INTEGER[] = "Please enter correct integer value in 0 ... 127 diapason.";
+constexpr char NAME_EMPTY[] = "The field with name is empty.";
+constexpr char WRONG_FILE_NAME[] = "Wrong name.\n The name cannot contain any of the following characters: \n"
+                                   " \\ / : * ? \" < > |\n The maximal length of the name is 215 characters.";
+constexpr char WRONG_SET_NAME[] = "Wrong name.\n The name cannot contain two dots in a row.";
+constexpr char SET_EXISTS[] = "The Set of Instruments with such name already exists. \nDo you want to replace?";
+constexpr char SELECT_NAME[] = "Please select the Set of Instruments.";
+
+using Shown = std::vector<std::string>;
+
+class InstrumentDialogsTest : public InstrumentFormsTest
+{
+protected:
+    // The texts of the message boxes, each checked to be under "Error".
+    Shown ErrorTexts() const
+    {
+        Shown texts;
+        for (const TShown& message : shown) {
+            EXPECT_EQ(message.caption, "Error");
+            texts.push_back(message.text);
+        }
+        return texts;
+    }
+
+    // Types the text into the box as the user would, after emptying it.
+    static void Type(QLineEdit* edit, const std::string& text)
+    {
+        edit->selectAll();
+        edit->del();
+        edit->insert(QString::fromStdString(text));
+    }
+};
+
+} // namespace
+
+TEST_F(InstrumentDialogsTest, VolumeDialogIsSmallAndFixed)
+{
+    TVolumeForm form(nullptr, &service);
+    EXPECT_EQ(form.windowTitle(), "Volume");
+    EXPECT_EQ(form.size(), QSize(167, 69));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_EQ(form.Label1->text(), "Volume:");
+    EXPECT_EQ(form.volumeEdit->geometry(), QRect(72, 7, 66, 21));
+    EXPECT_EQ(form.volumeEdit->text(), "100");
+    EXPECT_EQ(form.okButton->geometry(), QRect(5, 39, 75, 25));
+    EXPECT_EQ(form.cancelButton->geometry(), QRect(87, 39, 75, 25));
+    EXPECT_EQ(form.GetVolume(), 100);
+}
+
+TEST_F(InstrumentDialogsTest, VolumeDialogAcceptsOnly0To127)
+{
+    struct TCase
+    {
+        const char* text;
+        bool accepted;
+        int volume;
+    };
+    const TCase cases[] = {{"0", true, 0},     {"127", true, 127}, {"64", true, 64}, {"128", false, 100},
+                           {"-1", false, 100}, {"", false, 100},   {"abc", false, 100}, {"1 2", false, 100},
+                           {"99999999999", false, 100}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        shown.clear();
+        TVolumeForm form(nullptr, &service);
+        form.SetVolume(37);
+        bool stayedOpen = false;
+        WhenModal<TVolumeForm>([&](TVolumeForm* dialog) {
+            EXPECT_EQ(dialog->volumeEdit->text(), "37");
+            // The edit holds the form's focus (whether the window itself is active yet is up to the platform).
+            EXPECT_EQ(dialog->focusWidget(), dialog->volumeEdit);
+            Type(dialog->volumeEdit, c.text);
+            delivered::Click(dialog->okButton);
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen)
+                delivered::Click(dialog->cancelButton);
+        });
+        const bool accepted = form.exec() == QDialog::Accepted;
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(stayedOpen, !c.accepted);
+        EXPECT_EQ(form.GetVolume(), c.volume);
+        EXPECT_EQ(ErrorTexts(), c.accepted ? Shown{} : Shown{WRONG_INTEGER});
+    }
+}
+
+TEST_F(InstrumentDialogsTest, NewSetDialogListsTheStoredSets)
+{
+    StoreSet("Organ", set);
+    StoreSet("Default", set);
+    TNewInstrForm form(nullptr, &service);
+    EXPECT_EQ(form.windowTitle(), "New Set of Instruments.");
+    EXPECT_EQ(form.size(), QSize(214, 366));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_EQ(form.Label1->text(), "Enter the name for  the Set of Instruments:");
+    EXPECT_EQ(form.Label2->text(), "Existing Sets of Instruments:");
+    EXPECT_EQ(form.newName->geometry(), QRect(5, 23, 204, 21));
+    EXPECT_EQ(form.newName->text(), "");
+    EXPECT_EQ(form.existList->geometry(), QRect(5, 67, 204, 254));
+    ASSERT_EQ(form.existList->count(), 2);
+    EXPECT_EQ(form.existList->item(0)->text(), "Default");
+    EXPECT_EQ(form.existList->item(1)->text(), "Organ");
+    EXPECT_EQ(form.okButton->geometry(), QRect(29, 332, 75, 25));
+    EXPECT_EQ(form.cancelButton->geometry(), QRect(111, 332, 75, 25));
+}
+
+TEST_F(InstrumentDialogsTest, NewSetDialogChecksTheName)
+{
+    struct TCase
+    {
+        std::string typed;
+        const char* message; // null: accepted
+    };
+    const TCase cases[] = {
+        {"", NAME_EMPTY},
+        {"   ", NAME_EMPTY},
+        {"a:b", WRONG_FILE_NAME},
+        {"why?", WRONG_FILE_NAME},
+        {"a/b", WRONG_FILE_NAME},
+        {std::string(216, 'n'), WRONG_FILE_NAME},
+        {std::string(215, 'n'), nullptr},
+        // The settings would forget such a name at the next start.
+        {"my..set", WRONG_SET_NAME},
+        {"..", WRONG_SET_NAME},
+        {"a.b", nullptr},
+        {" Strings 2 ", nullptr},
+        {"\tTab", nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        shown.clear();
+        TNewInstrForm form(nullptr, &service);
+        bool stayedOpen = false;
+        WhenModal<TNewInstrForm>([&](TNewInstrForm* dialog) {
+            Type(dialog->newName, c.typed);
+            delivered::Click(dialog->okButton);
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen) {
+                EXPECT_EQ(dialog->newName->text().toStdString(), c.typed);
+                delivered::Click(dialog->cancelButton);
+            }
+        });
+        const bool accepted = form.exec() == QDialog::Accepted;
+        EXPECT_EQ(accepted, c.message == nullptr);
+        EXPECT_EQ(stayedOpen, c.message != nullptr);
+        EXPECT_EQ(form.name, accepted ? c.typed : "");
+        EXPECT_EQ(ErrorTexts(), c.message ? Shown{c.message} : Shown{});
+    }
+    // The dialog writes nothing.
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST_F(InstrumentDialogsTest, ANameOfAStoredSetInAnyCaseAsksBeforeReplacing)
+{
+    StoreSet("Default", set);
+    for (bool replace : {false, true}) {
+        TNewInstrForm form(nullptr, &service);
+        std::string question;
+        std::string caption;
+        bool stayedOpen = false;
+        WhenModal<TNewInstrForm>([&](TNewInstrForm* dialog) {
+            WhenModal<QMessageBox>([&](QMessageBox* box) {
+                question = box->text().toStdString();
+                caption = box->windowTitle().toStdString();
+                delivered::Click(box->button(replace ? QMessageBox::Ok : QMessageBox::Cancel));
+            });
+            Type(dialog->newName, "default");
+            delivered::Click(dialog->okButton);
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen)
+                delivered::Click(dialog->cancelButton);
+        });
+        const bool accepted = form.exec() == QDialog::Accepted;
+        EXPECT_EQ(question, SET_EXISTS);
+        EXPECT_EQ(caption, "Warning");
+        EXPECT_EQ(accepted, replace);
+        EXPECT_EQ(stayedOpen, !replace);
+        EXPECT_EQ(form.name, replace ? "default" : "");
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(InstrumentDialogsTest, WithoutTheFolderAnyValidNameIsAcceptedWithoutAQuestion)
+{
+    std::filesystem::remove_all(folder);
+    TNewInstrForm form(nullptr, &service);
+    EXPECT_EQ(form.existList->count(), 0);
+    WhenModal<TNewInstrForm>([&](TNewInstrForm* dialog) {
+        Type(dialog->newName, "Default");
+        delivered::Click(dialog->okButton);
+    });
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(form.name, "Default");
+}
+
+TEST_F(InstrumentDialogsTest, OpenDialogNeedsAChoiceAndGivesItsName)
+{
+    StoreSet("Organ", set);
+    StoreSet("Default", set);
+    TOpenInstrumentForm form(nullptr, &bundle);
+    EXPECT_EQ(form.windowTitle(), "Open the Set of Instruments");
+    EXPECT_EQ(form.size(), QSize(167, 85));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_EQ(form.Label1->text(), "Select the Set of Instruments:");
+    EXPECT_EQ(form.existsList->geometry(), QRect(5, 23, 157, 21));
+    EXPECT_FALSE(form.existsList->isEditable());
+    ASSERT_EQ(form.existsList->count(), 2);
+    EXPECT_EQ(form.existsList->currentIndex(), -1);
+    EXPECT_EQ(form.okButton->geometry(), QRect(5, 55, 75, 25));
+    EXPECT_EQ(form.cancelButton->geometry(), QRect(87, 55, 75, 25));
+
+    bool stayedOpen = false;
+    WhenModal<TOpenInstrumentForm>([&](TOpenInstrumentForm* dialog) {
+        delivered::Click(dialog->okButton);
+        stayedOpen = dialog->isVisible();
+        dialog->existsList->setCurrentIndex(1);
+        delivered::Click(dialog->okButton);
+    });
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(ErrorTexts(), Shown{SELECT_NAME});
+    EXPECT_EQ(form.name, "Organ");
+}
+
+TEST_F(InstrumentDialogsTest, OpenDialogWithoutStoredSetsCanOnlyBeCancelled)
+{
+    std::filesystem::remove_all(folder);
+    TOpenInstrumentForm form(nullptr, &bundle);
+    WhenModal<TOpenInstrumentForm>([&](TOpenInstrumentForm* dialog) {
+        delivered::Click(dialog->okButton);
+        delivered::Click(dialog->okButton);
+        delivered::Click(dialog->cancelButton);
+    });
+    EXPECT_EQ(form.exec(), QDialog::Rejected);
+    EXPECT_EQ(ErrorTexts(), (Shown{SELECT_NAME, SELECT_NAME}));
+    EXPECT_EQ(form.name, "");
+}
