@@ -15,8 +15,8 @@
 
 #include "model/composition.h"
 #include "platform/gui/application.h"
-#include "platform/midi_recording.h"
-#include "platform/program_dir.h"
+#include "platform/midi/recording.h"
+#include "platform/programdir.h"
 #include "shell/mainwindow.h"
 #include "shell/viewparts.h"
 #include "views/glyphdrawing.h"

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/gui/paint_box.h"
+#include "platform/gui/paintbox.h"
 
 namespace {
 
