@@ -129,7 +129,6 @@ public:
     void ShowMenuTitle() override;
     int GetTimerInterval() override { return TIMER_INTERVAL; }
     void Tick() override;
-    bool IsIdleTickQuiet() override { return true; }
     int GetSwitchStartLevel() override { return 0; }
     int GetLengthenStartLevel() override { return 0; }
     int GetLengthenStepCut() override { return 0; }

@@ -103,8 +103,6 @@ public:
     void HoverMenu(int x, int y) override;
     void ShowMenuTitle() override;
     void Tick() override;
-    // The automatic audition steps on every tick.
-    bool IsIdleTickQuiet() override { return !autoAudition.enabled; }
 
     // Replaces clip 4 of the view's clip maker by the strip from the centre
     // line to the length: its far edge lengthens while the length is below

@@ -61,9 +61,6 @@ public:
     // One timer step: advances the push at the pointer and redraws what
     // changed.
     virtual void Tick() = 0;
-    // True when a tick with the pointer where the last one saw it, and no
-    // input since, would change nothing: the view then posts none.
-    virtual bool IsIdleTickQuiet() { return false; }
     // Start levels and step cut of the column's pushes.
     virtual int GetSwitchStartLevel() = 0;
     virtual int GetLengthenStartLevel() = 0;

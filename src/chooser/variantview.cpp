@@ -115,10 +115,8 @@ void TVariantView::ShowVariants(TScheme* newScheme, std::unique_ptr<TVariantMode
     // start leaves the pointer free.
     try {
         timer->period = active->GetTimerInterval();
-        if (!demoMode) {
-            idleTicksQuiet = false;
+        if (!demoMode)
             timer->Start();
-        }
         active->ActivateCursorClip();
         clipMaker.AddListener(active);
     } catch (...) {
@@ -437,10 +435,8 @@ void TVariantView::HandleMouseDown(TShiftState shift, int x, int y)
     }
     // The timer runs before the column may confine the pointer.
     try {
-        if (!demoMode) {
-            idleTicksQuiet = false;
+        if (!demoMode)
             timer->Start();
-        }
         if (!ActiveStrategy()->HandleMouseDown(x, y, activeColumn, columnChanged)) {
             // A menu item took the press.
             timer->Stop();
@@ -537,11 +533,6 @@ void TVariantView::PostTick(TRealTimer* sender)
     // has joined its thread.
     if (sender->IsStaleTick())
         return;
-    if (idleTicksQuiet) {
-        const std::optional<std::uint64_t> activity = GetPointerActivity();
-        if (activity && *activity == handledActivity)
-            return;
-    }
     QWidget* panel = service->GetPostMessagePanel();
     if (panel == nullptr || tickPending.exchange(true))
         return;
@@ -558,20 +549,10 @@ void TVariantView::HandleTick()
         timer->Stop();
         return;
     }
-    // Read before the tick: a move the tick makes itself calls for another.
-    const std::optional<std::uint64_t> activity = GetPointerActivity();
-    bool quiet = false;
-    if (pianoRollMode) {
+    if (pianoRollMode)
         pianoRoll->Tick();
-    } else if (TVariantStrategy* active = ActiveStrategy()) {
+    else if (TVariantStrategy* active = ActiveStrategy())
         active->Tick();
-        // The tick may have switched the columns.
-        if (TVariantStrategy* now = ActiveStrategy())
-            quiet = activity.has_value() && now->IsIdleTickQuiet();
-    }
-    if (activity)
-        handledActivity = *activity;
-    idleTicksQuiet = quiet;
 }
 
 // Drawing

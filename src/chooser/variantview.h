@@ -230,10 +230,5 @@ private:
     // A tick is on its way to the user-interface thread; the timer posts no
     // other until it has been handled.
     std::atomic<bool> tickPending{false};
-    // The pointer activity the last handled tick saw, and whether a tick
-    // that would see the same activity again changes nothing: such a tick
-    // is not posted, so an idle chooser does not wake this thread.
-    std::atomic<std::uint64_t> handledActivity{0};
-    std::atomic<bool> idleTicksQuiet{false};
     TTraceSink traceSink;
 };

@@ -35,8 +35,10 @@ CHORD_CHOOSER_TITLE = "^Chord Editor$"
 SECOND_CHORD_STRIP = (700, 514)
 FIRST_CHORD_CELL = (CENTRE_LINE + 10, 75)
 VOICING_BOXES_X = CENTRE_LINE + 11
-PUSH_MOVES = 120
 CELL_COLOURS = {(0xDA, 0xD0, 0xFF), (0xFC, 0xBC, 0xDB)}
+# The active column's background and the chosen note's strip.
+ACTIVE_BACKGROUND = (0xFF, 0xFB, 0xF0)
+CHOSEN_STRIP = (0x81, 0xE8, 0xFE)
 
 
 def row_y(step):
@@ -56,24 +58,15 @@ def canvas(image, menu):
 
 
 class AdvancedModeTest(unittest.TestCase):
-    def push_until_left_column_fills(self, session, chooser, x, y):
-        """Pushes against the centre edge at the screen point until the
-        left column, empty while the first note is chosen, shows
-        candidates: the push went through."""
+    def push_until(self, session, chooser, x, y, pushed, what):
+        """Pushes against an edge at the screen point, as a user leans on
+        it, until the chooser shows that the push went through."""
         deadline = time.monotonic() + PUSH_TIMEOUT
-        while not shows_cells(session.grab(chooser), 0, CENTRE_LINE - 8):
+        while not pushed(session.grab(chooser)):
             if time.monotonic() > deadline:
-                self.fail(f"the centre edge did not give way within {PUSH_TIMEOUT} s of pushing")
+                self.fail(f"{what} did not give way within {PUSH_TIMEOUT} s of pushing")
             for _ in range(5):
                 session.move_pointer_on_screen(x, y, wait=False)
-
-    def push(self, session, x, y, moves):
-        """Pushes the pointer against an edge with the given number of
-        mouse moves, as a user leans on it; every move raises the edge's
-        level by a step, a push goes through at 255 from a start of 80 or
-        128, so these carry it through at least once."""
-        for _ in range(moves):
-            session.move_pointer_on_screen(x, y, wait=False)
 
     def save(self, session, document):
         before = os.path.getmtime(document), os.path.getsize(document)
@@ -100,14 +93,24 @@ class AdvancedModeTest(unittest.TestCase):
                 # The first note: its row in the left column, a push through
                 # the centre edge.
                 session.move_pointer_on_screen(x0 + 150, y0 + row_y(FIRST_STEP))
-                self.push_until_left_column_fills(session, chooser, x0 + CENTRE_LINE + 20, y0 + row_y(FIRST_STEP))
+                # The left column, empty while the first note is chosen, shows
+                # candidates once the push went through.
+                self.push_until(session, chooser, x0 + CENTRE_LINE + 20, y0 + row_y(FIRST_STEP),
+                                lambda image: shows_cells(image, 0, CENTRE_LINE - 8), "the centre edge")
                 session.screenshot("advanced-1-first-note", session.wait_until_still(chooser))
                 # The second note: its row, a push back through the centre.
                 session.move_pointer_on_screen(x0 + CENTRE_LINE + 10, y0 + row_y(SECOND_STEP))
-                self.push(session, x0 + CENTRE_LINE - 10, y0 + row_y(SECOND_STEP), PUSH_MOVES)
+                # Through: the left column becomes the active one, on its own
+                # background.
+                self.push_until(session, chooser, x0 + CENTRE_LINE - 10, y0 + row_y(SECOND_STEP),
+                                lambda image: image.pixel(VIEW[0] + 45, VIEW[1] + 295) == ACTIVE_BACKGROUND,
+                                "the centre edge, pushed back")
                 session.screenshot("advanced-2-second-note", session.wait_until_still(chooser))
                 # Lengthened: pushes against the far edge of its strip.
-                self.push(session, x0 + 2, y0 + row_y(SECOND_STEP), PUSH_MOVES)
+                # Lengthened: the chosen note's strip reaches across the column.
+                self.push_until(session, chooser, x0 + 2, y0 + row_y(SECOND_STEP),
+                                lambda image: image.pixel(VIEW[0] + 145, VIEW[1] + row_y(SECOND_STEP)) == CHOSEN_STRIP,
+                                "the strip's far edge")
                 session.screenshot("advanced-3-lengthened", session.wait_until_still(chooser))
             finally:
                 session.release_button()

@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 
 TPoint TPointerService::GetCursorPos()
@@ -70,15 +69,6 @@ TPoint TPointerService::Clamp(TPoint position)
 }
 
 namespace {
-
-std::atomic<std::uint64_t> activityCount{1};
-std::atomic<bool> activityKnown{false};
-std::atomic<TPointerService*> testService{nullptr};
-
-void NoteActivity()
-{
-    activityCount.fetch_add(1, std::memory_order_relaxed);
-}
 
 long long NowMs()
 {
@@ -167,10 +157,9 @@ void TTrackingPointerService::WritePosition(TPoint position)
         warpTime = NowMs();
     }
     known = position;
-    NoteActivity();
     // Over one of the program's windows its events tell the moves from here
     // on; elsewhere nobody tells them.
-    SetKnown(QGuiApplication::topLevelAt(QPoint(position.x, position.y)) != nullptr);
+    knowsPosition = QGuiApplication::topLevelAt(QPoint(position.x, position.y)) != nullptr;
     lastQuery = 0;
     if (!knowsPosition) {
         lastQuery = NowMs();
@@ -192,15 +181,8 @@ void TTrackingPointerService::ConfinementChanged(bool active)
         watcher->guard.stop();
 }
 
-void TTrackingPointerService::SetKnown(bool known)
-{
-    knowsPosition = known;
-    activityKnown = known;
-}
-
 void TTrackingPointerService::Learn(TPoint position)
 {
-    NoteActivity();
     if (awaitingWarp) {
         if (position == warpTarget) {
             awaitingWarp = false;
@@ -212,7 +194,7 @@ void TTrackingPointerService::Learn(TPoint position)
         }
     }
     known = position;
-    SetKnown(true);
+    knowsPosition = true;
 }
 
 bool TTrackingPointerService::Watch(QObject* receiver, QEvent* event)
@@ -225,13 +207,8 @@ bool TTrackingPointerService::Watch(QObject* receiver, QEvent* event)
     case QEvent::Leave:
         // Leaving one of the program's windows: the pointer may be anywhere
         // until an event of another window tells.
-        NoteActivity();
         if (receiver->isWindowType())
-            SetKnown(false);
-        return false;
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        NoteActivity();
+            knowsPosition = false;
         return false;
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
@@ -277,12 +254,14 @@ void TTrackingPointerService::PullBack()
 
 namespace {
 
+TPointerService* testService = nullptr;
+
 } // namespace
 
 TPointerService& GetPointerService()
 {
-    if (TPointerService* service = testService.load())
-        return *service;
+    if (testService != nullptr)
+        return *testService;
     static TQtPointerSource source;
     static TTrackingPointerService real(source);
     return real;
@@ -291,11 +270,4 @@ TPointerService& GetPointerService()
 void SetPointerServiceForTests(TPointerService* service)
 {
     testService = service;
-}
-
-std::optional<std::uint64_t> GetPointerActivity()
-{
-    if (testService.load() != nullptr || !activityKnown.load())
-        return std::nullopt;
-    return activityCount.load(std::memory_order_relaxed);
 }

@@ -2,9 +2,6 @@
 
 #include "platform/gui/canvas.h"
 
-#include <cstdint>
-#include <optional>
-
 class QEvent;
 class QObject;
 
@@ -81,7 +78,6 @@ private:
     // False when the event should go on unchanged.
     bool Watch(QObject* receiver, QEvent* event);
     void Learn(TPoint position);
-    void SetKnown(bool known);
     void PullBack();
 
     TPointerSource& source;
@@ -105,9 +101,3 @@ private:
 TPointerService& GetPointerService();
 // Installs a service for tests (not owned); null restores the real one.
 void SetPointerServiceForTests(TPointerService* service);
-
-// A count that changes whenever the pointer may have moved or any input came
-// in (mouse, keys, the program's own moves). Empty while nobody can tell
-// (the position is unknown, or a test's service is installed). Safe to read
-// on any thread: a timer thread asks whether there is anything new to look at.
-std::optional<std::uint64_t> GetPointerActivity();
