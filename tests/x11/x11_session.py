@@ -166,9 +166,11 @@ class ProgramSession:
         env = dict(os.environ)
         env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
                    HOME=self.folder)
-        # A silent default audio output, so that the synthesizer opens without
-        # a sound card and no "cannot open" box stands in front of the window.
+        # A silent audio output that keeps the pace of the sample rate, so that
+        # the synthesizer opens without a sound card, no "cannot open" box
+        # stands in front of the window, and its thread sleeps between blocks.
         env["ALSA_CONFIG_PATH"] = os.path.join(os.path.dirname(os.path.abspath(__file__)), "null_audio.conf")
+        env["SDL_AUDIODRIVER"] = "dummy"
         # A build with LeakSanitizer reports leaks at exit; those of the
         # system libraries under Qt are not the program's.
         env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={LSAN_SUPPRESSIONS}"]))
