@@ -1,6 +1,7 @@
 #!/bin/sh
-# Sets up, builds and starts the program.
+# Sets up, builds the program with the files it reads (not the tests) and
+# starts it.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/setup.sh build
+scripts/setup.sh build --target program
 exec build/program/morvane "$@"

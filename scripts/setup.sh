@@ -1,10 +1,17 @@
 #!/bin/sh
 # Installs the Debian packages of packages.txt that are missing, then
-# configures and builds into build/ (or the folder given as $1).
+# configures and builds into build/ (or the folder given as $1; then
+# "--target NAME" to build only NAME, or CMake's configure options).
 set -eu
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 shift 2>/dev/null || true
+# "--target NAME" builds only that target (and what it needs).
+target=""
+if [ "${1:-}" = "--target" ]; then
+    target=$2
+    shift 2
+fi
 
 missing=""
 for package in $(grep -v '^#' packages.txt); do
@@ -19,4 +26,4 @@ if [ -n "$missing" ]; then
 fi
 
 cmake -S . -B "$build_dir" -G Ninja "$@"
-cmake --build "$build_dir"
+cmake --build "$build_dir" ${target:+--target "$target"}

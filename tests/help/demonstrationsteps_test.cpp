@@ -20,6 +20,7 @@
 #include <sstream>
 #include <sys/prctl.h>
 
+#include "headless/event_wait.h"
 #include "demo_doubles.h"
 #include "help/demonstrations.h"
 #include "help/dynamichelp.h"
@@ -590,7 +591,7 @@ protected:
             demo->Start();
             const Clock::time_point deadline = Clock::now() + 30s;
             while (!demo->HasEnded() && Clock::now() < deadline)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                WaitForEvents(5);
             EXPECT_TRUE(demo->HasEnded()) << "the demonstration did not end";
         }
         service.trace = nullptr;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "headless/event_wait.h"
 #include "demo_doubles.h"
 #include "help/dynamichelp.h"
 #include "help/helpform.h"
@@ -158,7 +159,7 @@ protected:
         demo.Start();
         const Clock::time_point deadline = Clock::now() + limit;
         while (!demo.HasEnded() && Clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            WaitForEvents(5);
         ASSERT_TRUE(demo.HasEnded()) << "the demonstration did not end";
         demo.Stop();
     }
@@ -172,7 +173,7 @@ protected:
             return std::find(marks.begin(), marks.end(), label) != marks.end();
         };
         while (!reached() && Clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            WaitForEvents(5);
         ASSERT_TRUE(reached()) << "never reached " << label;
     }
 

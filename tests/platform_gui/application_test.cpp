@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "headless/event_wait.h"
 #include "platform/gui/application.h"
 #include "platform/gui/uithread.h"
 #include "platform/messagebox.h"
@@ -123,7 +124,7 @@ TEST(QtMessageBoxes, AModalBoxStaysOnTopAndShowsTextAndCaption)
         done = true;
     });
     while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        WaitForEvents(10);
     worker.join();
     EXPECT_EQ(fromWorker.text, "save error");
     SetMessageBoxHandler(nullptr);

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "headless/event_wait.h"
 #include "platform/gui/uithread.h"
 
 namespace {
@@ -21,7 +22,7 @@ bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 5000)
     while (!condition()) {
         if (timer.elapsed() > milliseconds)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        WaitForEvents(10);
     }
     return true;
 }

@@ -176,7 +176,7 @@ protected:
     std::vector<std::string> shown;
     TEngMessageBundle bundle;
     const TPeriodData period = Period(C_MAJOR, TWO_FOUR, 100);
-    const TInstrumentConf set;
+    const TInstrumentConf set{};
     const TMotive motive = TwoQuarters();
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "headless/event_wait.h"
 #include "periodparts.h"
 #include "platform/messagebox.h"
 #include "platform/midi/recording.h"
@@ -45,7 +46,7 @@ protected:
         window->SetSelfTestParts(&selfTests);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (window->IsOpeningMidiDevice() && std::chrono::steady_clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            WaitForEvents(10);
         ASSERT_FALSE(window->IsOpeningMidiDevice());
         // The program folder holds its instruments folder; the default set
         // missing from it was reported.
@@ -78,7 +79,7 @@ protected:
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            WaitForEvents(5);
         }
         return true;
     }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "headless/event_wait.h"
 #include "fakeparts.h"
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
@@ -70,7 +71,7 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (window.IsOpeningMidiDevice() && std::chrono::steady_clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            WaitForEvents(10);
         ASSERT_FALSE(window.IsOpeningMidiDevice());
     }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "headless/event_wait.h"
 #include "headless/glyph_sheet.h"
 #include "headless/pointer.h"
 #include "platform/messagebox.h"
@@ -48,7 +49,7 @@ public:
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            WaitForEvents(5);
         }
         return true;
     }
