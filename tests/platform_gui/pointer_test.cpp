@@ -246,5 +246,34 @@ TEST(TrackingPointer, APositionTheProgramSetsIsKnownAndLaterEventsFollow)
     EXPECT_EQ(source.warps.back(), ScreenPoint(other, {59, 30}));
     EXPECT_EQ(other.seen.back(), QPoint(ScreenPoint(other, {59, 30}).x, ScreenPoint(other, {59, 30}).y));
     pointer.ReleaseCursor();
-    EXPECT_EQ(source.queries, 0);
+    // At most once: for an event that came right after the program's own move.
+    EXPECT_LE(source.queries, 1);
+}
+
+// An event right after one of the program's own moves that is not that move
+// may come from before it or from the user after it: the server is asked
+// once, and its answer is the position either way.
+TEST(TrackingPointer, AnEventRightAfterTheProgramsOwnMoveIsCheckedWithTheServer)
+{
+    delivered::ResetPointer();
+    TMoveWatcher window;
+    window.setGeometry(20, 30, 300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TCountingPointerSource source;
+    TTrackingPointerService pointer(source);
+    delivered::Move(&window, {10, 10});
+
+    // From before: the server still has the pointer where the program put it.
+    const TPoint set = ScreenPoint(window, {100, 120});
+    pointer.SetCursorPos(set.x, set.y);
+    delivered::Move(&window, {12, 12});
+    EXPECT_EQ(pointer.GetCursorPos(), set);
+    EXPECT_GE(source.queries, 1);
+
+    // From after: the user moved on, and the server says so.
+    pointer.SetCursorPos(set.x + 5, set.y);
+    source.position = ScreenPoint(window, {200, 150});
+    delivered::Move(&window, {200, 150});
+    EXPECT_EQ(pointer.GetCursorPos(), ScreenPoint(window, {200, 150}));
 }

@@ -187,7 +187,10 @@ void TTrackingPointerService::Learn(TPoint position)
         if (position == warpTarget) {
             awaitingWarp = false;
         } else if (NowMs() - warpTime < WARP_SETTLE_MS) {
-            // A move from before our own: the pointer is where we put it.
+            // A move from before our own, or the user's right after it: the
+            // event cannot tell, the server can.
+            known = source.Query();
+            knowsPosition = true;
             return;
         } else {
             awaitingWarp = false;
