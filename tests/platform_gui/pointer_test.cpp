@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QMouseEvent>
 #include <QWidget>
 #include <thread>
@@ -245,9 +247,15 @@ TEST(TrackingPointer, APositionTheProgramSetsIsKnownAndLaterEventsFollow)
     EXPECT_EQ(pointer.GetCursorPos(), ScreenPoint(other, {59, 30}));
     EXPECT_EQ(source.warps.back(), ScreenPoint(other, {59, 30}));
     EXPECT_EQ(other.seen.back(), QPoint(ScreenPoint(other, {59, 30}).x, ScreenPoint(other, {59, 30}).y));
+    // While confined the server is asked as well, but not on every read.
+    const int asked = source.queries;
+    const auto start = std::chrono::steady_clock::now();
+    for (int read = 0; read < 1000; ++read)
+        pointer.GetCursorPos();
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LE(source.queries - asked, 2 + elapsed / TTrackingPointerService::QUERY_INTERVAL_MS);
     pointer.ReleaseCursor();
-    // At most once: for an event that came right after the program's own move.
-    EXPECT_LE(source.queries, 1);
 }
 
 // An event right after one of the program's own moves that is not that move

@@ -138,7 +138,10 @@ TTrackingPointerService::~TTrackingPointerService()
 
 TPoint TTrackingPointerService::ReadPosition()
 {
-    if (knowsPosition)
+    // While a confinement holds the pointer, the server is asked now and
+    // then as well: a push against an edge lives on positions that events
+    // and our own moves may leave behind.
+    if (knowsPosition && !confining)
         return known;
     const long long now = NowMs();
     if (lastQuery == 0 || now - lastQuery >= QUERY_INTERVAL_MS) {

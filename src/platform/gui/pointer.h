@@ -53,8 +53,8 @@ public:
 // system: from the mouse events Qt delivers (an application-wide event
 // filter on the user-interface thread) and from the positions the program
 // sets. It asks its source only when neither can know it (before the first
-// event, and while the pointer is outside the program's windows), and then
-// at most once per QUERY_INTERVAL.
+// event, and while the pointer is outside the program's windows) or while a
+// confinement holds it, and then at most once per QUERY_INTERVAL.
 class TTrackingPointerService : public TPointerService
 {
 public:
