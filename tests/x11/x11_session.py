@@ -658,9 +658,7 @@ class ProgramSession:
     def choose_in_combo_box(self, window, x, y, index, count):
         """Opens the combo box at the coordinates of the window and clicks
         its item at the index (of count items)."""
-        before = self.visible_windows()
-        self.click_in(window, x, y)
-        self.choose_in_popup(self.wait_for_new_window(before), index, count)
+        self.choose_in_popup(self.open_popup(lambda: self.click_in(window, x, y)), index, count)
 
     def menu_command(self, menu, item):
         """Opens a menu of the main window's menu bar by its caption and
@@ -669,9 +667,21 @@ class ProgramSession:
         # Brought to the front first, as a user does when another window
         # covers it.
         self.focus()
-        before = self.visible_windows()
-        self.click(x, MENU_BAR_Y)
-        self.choose_in_popup(self.wait_for_new_window(before), items.index(item), len(items))
+        self.choose_in_popup(self.open_popup(lambda: self.click(x, MENU_BAR_Y)), items.index(item), len(items))
+
+    def open_popup(self, click, timeout=60):
+        """Clicks what opens a popup and returns the popup's window. A click
+        that a busy program lost while a dialog before it was closing is
+        made again, as a user does when nothing opens."""
+        deadline = time.monotonic() + timeout
+        while True:
+            before = self.visible_windows()
+            click()
+            try:
+                return self.wait_for_new_window(before, timeout=min(10, max(1, deadline - time.monotonic())))
+            except SessionError:
+                if self.program.poll() is not None or time.monotonic() > deadline:
+                    raise
 
     def file_dialog(self, menu, item, caption, path):
         """Runs a menu command that asks for a file, types the path into the
