@@ -746,11 +746,18 @@ class ProgramSession:
         is read on its own: without a compositing manager, a dump of the
         whole screen leaves the windows of a deeper visual (Qt's menus and
         file dialogs) black."""
-        dump = subprocess.run(["xwd", "-silent", "-id", str(window or self.window)], env=self._x_env(),
-                              capture_output=True, timeout=30)
+        dump = self._xwd(window or self.window)
+        if dump.returncode != 0 and window is None and b"BadWindow" in dump.stderr:
+            # The window first found under the caption was one the program
+            # replaced while it started: the session's window is found again.
+            dump = self._xwd(self.wait_for_window())
         if dump.returncode != 0:
             raise SessionError(f"xwd failed: {dump.stderr.decode(errors='replace').strip()}")
         return read_xwd(dump.stdout)
+
+    def _xwd(self, window):
+        return subprocess.run(["xwd", "-silent", "-id", str(window)], env=self._x_env(), capture_output=True,
+                              timeout=30)
 
     def wait_until_drawn(self, timeout=30):
         """The window's image once it shows more than one colour."""
