@@ -582,7 +582,8 @@ void TChordVariantStrategy::HandleMouseMove(TShiftState, int x, int y, int colum
 void TChordVariantStrategy::Tick()
 {
     bool changed = false;
-    Clips().StepMouse(changed, true);
+    const bool stepped = Clips().StepMouse(changed, true);
+    lastTickIdle = !stepped && !changed;
     if (!changed)
         return;
     const int column = Column();

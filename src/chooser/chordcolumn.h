@@ -129,6 +129,7 @@ public:
     void ShowMenuTitle() override;
     int GetTimerInterval() override { return TIMER_INTERVAL; }
     void Tick() override;
+    bool WasLastTickIdle() override { return lastTickIdle; }
     int GetSwitchStartLevel() override { return 0; }
     int GetLengthenStartLevel() override { return 0; }
     int GetLengthenStepCut() override { return 0; }
@@ -153,6 +154,7 @@ public:
     TChordMenuController& GetMenu() { return menu; }
 
 private:
+    bool lastTickIdle = false;
     int Column() const;
     // The chord that stands before the position in the model's chords, if
     // it has all four voices; null otherwise.

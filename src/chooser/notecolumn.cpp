@@ -384,19 +384,19 @@ void TNoteVariantStrategy::HandleMouseMove(TShiftState shift, int x, int y, int 
 
 void TNoteVariantStrategy::Tick()
 {
-    if (autoAudition.enabled)
+    // The audition counts ticks until it is done.
+    const bool counting = autoAudition.enabled && autoAudition.state != 3;
+    if (counting)
         autoAudition.Tick();
     const TPoint at = GetPointerService().GetCursorPos();
     const TPoint origin = view->GetScreenOrigin();
-    Hover(at.x - origin.x, at.y - origin.y, view->GetActiveColumn(), false);
+    lastTickIdle = Hover(at.x - origin.x, at.y - origin.y, view->GetActiveColumn(), false) && !counting;
 }
 
-void TNoteVariantStrategy::Hover(int x, int y, int column, bool narrowEdge)
+bool TNoteVariantStrategy::Hover(int x, int y, int column, bool narrowEdge)
 {
-    if (autoAudition.enabled) {
-        AuditionHover(y);
-        return;
-    }
+    if (autoAudition.enabled)
+        return AuditionHover(y);
     TClipMaker& clipMaker = view->GetClipMaker();
     bool redrawOtherStrip = false;
     const int other = 1 - column;
@@ -409,24 +409,26 @@ void TNoteVariantStrategy::Hover(int x, int y, int column, bool narrowEdge)
                 otherHoveredRow = row;
                 if (TVariantStrategy* strategy = view->GetStrategy(other))
                     strategy->DrawInnerStrip(other);
-                return;
+                return false;
             }
             redrawOtherStrip = row != otherHoveredRow;
         }
         otherHoveredRow = row;
     }
 
+    bool idle = !redrawOtherStrip;
     if (view->IsDemoMode()) {
         if (clipMaker.PushThroughAt(view->GetScreenOrigin().x + x)) {
             view->Paint();
-            return;
+            return false;
         }
     } else {
         bool changed = false;
-        clipMaker.StepMouse(changed, narrowEdge);
+        if (clipMaker.StepMouse(changed, narrowEdge) || changed)
+            idle = false;
         // A push that switched the columns has redrawn both.
         if (view->GetActiveColumn() != column)
-            return;
+            return false;
         if (changed) {
             if (clipMaker.GetActiveClipId() == NOTE_STRIP_CLIP) {
                 redrawOtherStrip = true;
@@ -441,16 +443,17 @@ void TNoteVariantStrategy::Hover(int x, int y, int column, bool narrowEdge)
         if (TVariantStrategy* strategy = view->GetStrategy(other))
             strategy->DrawInnerStrip(other);
     }
+    return idle;
 }
 
-void TNoteVariantStrategy::AuditionHover(int y)
+bool TNoteVariantStrategy::AuditionHover(int y)
 {
     const int step = GetStepAtY(y);
     if (step == currentNote.pitch || currentNote.duration == 0)
-        return;
+        return true;
     const TScVariant* candidate = FindCandidate(step);
     if (candidate == nullptr)
-        return;
+        return true;
     TVariantModel* model = view->GetVariantModel();
     chosenCandidate = *candidate;
     currentNote.pitch = step;
@@ -463,6 +466,7 @@ void TNoteVariantStrategy::AuditionHover(int y)
     view->DrawColumn(view->GetActiveColumn());
     PrepareNextColumn();
     autoAudition.Restart();
+    return false;
 }
 
 // Menu

@@ -103,6 +103,7 @@ public:
     void HoverMenu(int x, int y) override;
     void ShowMenuTitle() override;
     void Tick() override;
+    bool WasLastTickIdle() override { return lastTickIdle; }
 
     // Replaces clip 4 of the view's clip maker by the strip from the centre
     // line to the length: its far edge lengthens while the length is below
@@ -137,9 +138,11 @@ private:
     bool CommitPress(int x, int y, int column);
     // Confines the pointer to the strip of the note just pressed, and clicks.
     void RestartStrip(int column);
-    void Hover(int x, int y, int column, bool narrowEdge);
+    // True when it changed nothing.
+    bool Hover(int x, int y, int column, bool narrowEdge);
     // With Ctrl held: the pitch at y replaces the current note's.
-    void AuditionHover(int y);
+    // True when it changed nothing.
+    bool AuditionHover(int y);
     // Fills and draws the other column for the position after the note.
     void PrepareNextColumn();
     void SetSchemeFlags(bool onBarLine);
@@ -177,6 +180,7 @@ private:
     int hoveredRow = -1;
     int otherHoveredRow = -1;
     std::unique_ptr<TNoteColumnMenu> menu;
+    bool lastTickIdle = false;
 };
 
 // What the note column's pushes are tuned to on one system family.

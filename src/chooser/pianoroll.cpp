@@ -608,6 +608,7 @@ void TPianoRollStrategy::HandlePushThrough(int clipId, int, bool)
 
 void TPianoRollStrategy::Tick()
 {
+    lastTickIdle = true;
     if (IsStepping())
         StepPush();
 }
@@ -618,7 +619,8 @@ void TPianoRollStrategy::StepPush()
         return;
     const int before = Model()->GetPosition();
     bool changed = false;
-    view->GetClipMaker().StepMouse(changed, false);
+    if (view->GetClipMaker().StepMouse(changed, false) || changed)
+        lastTickIdle = false;
     if (!changed)
         return;
     if (Model()->GetPosition() == before) {

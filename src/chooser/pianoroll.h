@@ -66,6 +66,7 @@ public:
     void Reset() override;
     void Redraw() override;
     void Tick() override;
+    bool WasLastTickIdle() override { return lastTickIdle; }
     void HandleMouseDown(TShiftState shift, int x, int y) override;
     void HandleMouseMove(TShiftState shift, int x, int y) override;
     void HandleMouseUp(int x, int y) override;
@@ -99,6 +100,7 @@ public:
     TPianoRollMenuController& GetMenu() { return menu; }
 
 private:
+    bool lastTickIdle = false;
     TVariantModel* Model() const;
     int StartPosition() const;
     int MeasureLength() const;

@@ -61,6 +61,12 @@ public:
     // One timer step: advances the push at the pointer and redraws what
     // changed.
     virtual void Tick() = 0;
+    // True when the last Tick changed nothing (no push, no pointer move, no
+    // level, no drawing, no sound): further ticks with the pointer where it
+    // is and without input change nothing either, so the view may tick
+    // slowly until the pointer moves or input comes. A column that keeps
+    // time on ticks says false while it does.
+    virtual bool WasLastTickIdle() { return false; }
     // Start levels and step cut of the column's pushes.
     virtual int GetSwitchStartLevel() = 0;
     virtual int GetLengthenStartLevel() = 0;

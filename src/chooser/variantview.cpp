@@ -20,6 +20,48 @@
 #include "playback/timer.h"
 #include "services/panelmessages.h"
 
+// Brings the view's timer back to its period while it ticks slowly: when the
+// pointer may have moved, and at any input of the window system (an event
+// Qt marks spontaneous), which is the only way anything else a tick looks
+// at can change.
+class TTickWaker : public QObject, public TPointerObserver
+{
+public:
+    explicit TTickWaker(TVariantView& view) : view(view)
+    {
+        AddPointerObserver(this);
+        if (qApp != nullptr)
+            qApp->installEventFilter(this);
+    }
+    ~TTickWaker() override
+    {
+        RemovePointerObserver(this);
+        if (qApp != nullptr)
+            qApp->removeEventFilter(this);
+    }
+    TTickWaker(const TTickWaker&) = delete;
+    TTickWaker& operator=(const TTickWaker&) = delete;
+
+    void PointerMayHaveMoved() override { Wake(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->spontaneous())
+            Wake();
+        return false;
+    }
+
+private:
+    void Wake()
+    {
+        if (view.IsTickingIdle())
+            view.ResumeTicks();
+    }
+
+    TVariantView& view;
+};
+
 TVariantView::TVariantView(TWMorvane* form, TBaseService* service, TBaseActionInterface* actions,
                            TVariantViewParts* parts)
     : TDblBufferedPanel(form),
@@ -35,6 +77,7 @@ TVariantView::TVariantView(TWMorvane* form, TBaseService* service, TBaseActionIn
     if (pianoRoll)
         pianoRoll->SetCanvas(backCanvas);
     timer->onTimer = [this](TRealTimer* sender) { PostTick(sender); };
+    waker = std::make_unique<TTickWaker>(*this);
     pianoStripBitmap = std::make_unique<TCustomBitmap>(STRIP_WIDTH, GetColumnBitmapHeight(), "pianoOffScreen");
     firstLineBitmap = std::make_unique<TCustomBitmap>(STRIP_WIDTH, GetColumnBitmapHeight(), "firstLineOffscreen");
     // Moves without the button reach the menus.
@@ -57,6 +100,7 @@ bool TVariantView::eventFilter(QObject* watched, QEvent* event)
 TVariantView::~TVariantView()
 {
     // No tick is posted once the timer has gone; then the pointer goes free.
+    waker.reset();
     timer.reset();
     ReleasePointer();
     DeleteStrategies();
@@ -549,10 +593,57 @@ void TVariantView::HandleTick()
         timer->Stop();
         return;
     }
-    if (pianoRollMode)
+    bool idle = true;
+    if (pianoRollMode) {
         pianoRoll->Tick();
-    else if (TVariantStrategy* active = ActiveStrategy())
+        idle = pianoRoll->WasLastTickIdle();
+    } else if (TVariantStrategy* active = ActiveStrategy()) {
+        const int column = activeColumn;
         active->Tick();
+        // A tick that switched the columns did something.
+        idle = activeColumn == column && strategies[column].get() == active && active->WasLastTickIdle();
+    }
+    // The tick may have stopped or restarted the timer.
+    if (!timer->IsRunning())
+        return;
+    if (idle)
+        SlowTicks();
+    else if (IsTickingIdle())
+        ResumeTicks();
+}
+
+bool TVariantView::IsTickingIdle() const
+{
+    return idleRun != 0 && timer->timerId == idleRun;
+}
+
+void TVariantView::SlowTicks()
+{
+    if (IsTickingIdle() || timer->period >= IDLE_TICK_MS)
+        return;
+    // The period stays the strategy's: only this run is slow.
+    const int period = timer->period;
+    timer->period = IDLE_TICK_MS;
+    try {
+        timer->Start();
+    } catch (...) {
+        timer->period = period;
+        ResumeTicks();
+        return;
+    }
+    timer->period = period;
+    idleRun = timer->timerId;
+}
+
+void TVariantView::ResumeTicks()
+{
+    idleRun = 0;
+    try {
+        timer->Start();
+    } catch (...) {
+        // As at the start: a timer that cannot run leaves the pointer free.
+        ReleasePointer();
+    }
 }
 
 // Drawing

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "views/bufferedpanel.h"
 
 class TRealTimer;
+class TTickWaker;
 class TWMorvane;
 
 // The panel of the floating window on which chords, voicings and notes are
@@ -27,6 +29,13 @@ class TWMorvane;
 // rectangle, and a timer of its own (its ticks come back through the main
 // window's message panel) drives the pushes against the clip's edges. The
 // view sounds what the pointer passes on the editing channels of the port.
+//
+// A tick after which nothing changes while the pointer stays where it is
+// (no push at an edge, no pointer move of its own, no level falling back,
+// no audition counting) is followed by others only every IDLE_TICK_MS,
+// until the pointer moves, the confinement changes or any input of the
+// window system comes in: then the timer runs at its period again, its next
+// tick one period later. Every tick that does something runs on time.
 //
 // Everything runs on the user-interface thread except PostTick, the timer's
 // handler, which only posts the tick.
@@ -41,6 +50,8 @@ public:
     // The pixel column both columns share; its x belongs to the active one.
     static constexpr int CENTRE_X = 239;
     static constexpr int STRIP_WIDTH = 30;
+    // The timer's period while ticks change nothing.
+    static constexpr int IDLE_TICK_MS = 50;
 
     // The strategies and the piano roll come from the parts (not owned; null
     // for a view without columns).
@@ -87,6 +98,8 @@ public:
     void ReleaseModel();
     void StopTimer();
     void HandleTick();
+    // True while the timer runs slowly because ticks change nothing.
+    bool IsTickingIdle() const;
     void ForgetLastPlace();
     void SetDemoMode(bool demo) { demoMode = demo; }
     // The client point in the view of a menu item of the active column, for
@@ -188,6 +201,10 @@ private:
     // Draws the column and copies it into the view's picture without showing
     // it; false without a strategy.
     bool CopyColumn(int column);
+    friend class TTickWaker;
+    // The timer at IDLE_TICK_MS, and back at its period; neither throws.
+    void SlowTicks();
+    void ResumeTicks();
 
     std::unique_ptr<TVariantModel> model;
     TBaseService* service;
@@ -230,5 +247,9 @@ private:
     // A tick is on its way to the user-interface thread; the timer posts no
     // other until it has been handled.
     std::atomic<bool> tickPending{false};
+    // The timer's run that ticks slowly; 0 for none. Any other start or
+    // stop of the timer ends it.
+    std::uint32_t idleRun = 0;
+    std::unique_ptr<TTickWaker> waker;
     TTraceSink traceSink;
 };

@@ -24,6 +24,8 @@ public:
     virtual void Reset() = 0;
     virtual void Redraw() = 0;
     virtual void Tick() = 0;
+    // As TVariantStrategy::WasLastTickIdle.
+    virtual bool WasLastTickIdle() { return false; }
     virtual void HandleMouseDown(TShiftState shift, int x, int y) = 0;
     virtual void HandleMouseMove(TShiftState shift, int x, int y) = 0;
     virtual void HandleMouseUp(int x, int y) = 0;

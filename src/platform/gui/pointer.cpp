@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 TPoint TPointerService::GetCursorPos()
 {
@@ -19,6 +20,7 @@ TPoint TPointerService::GetCursorPos()
 void TPointerService::SetCursorPos(int x, int y)
 {
     WritePosition(Clamp({x, y}));
+    NotifyPointerObservers();
 }
 
 void TPointerService::ClipCursor(const TRect& rect)
@@ -36,12 +38,14 @@ void TPointerService::ClipCursor(const TRect& rect)
     if (Clamp(position) != position)
         WritePosition(Clamp(position));
     ConfinementChanged(true);
+    NotifyPointerObservers();
 }
 
 void TPointerService::ReleaseCursor()
 {
     confined = false;
     ConfinementChanged(false);
+    NotifyPointerObservers();
 }
 
 TRect TPointerService::GetClipCursor()
@@ -145,8 +149,12 @@ TPoint TTrackingPointerService::ReadPosition()
         return known;
     const long long now = NowMs();
     if (lastQuery == 0 || now - lastQuery >= QUERY_INTERVAL_MS) {
-        known = source.Query();
+        const TPoint asked = source.Query();
         lastQuery = now;
+        if (asked != known) {
+            known = asked;
+            NotifyPointerObservers();
+        }
     }
     return known;
 }
@@ -186,21 +194,22 @@ void TTrackingPointerService::ConfinementChanged(bool active)
 
 void TTrackingPointerService::Learn(TPoint position)
 {
+    const TPoint before = known;
     if (awaitingWarp) {
         if (position == warpTarget) {
             awaitingWarp = false;
         } else if (NowMs() - warpTime < WARP_SETTLE_MS) {
             // A move from before our own, or the user's right after it: the
             // event cannot tell, the server can.
-            known = source.Query();
-            knowsPosition = true;
-            return;
+            position = source.Query();
         } else {
             awaitingWarp = false;
         }
     }
     known = position;
     knowsPosition = true;
+    if (known != before)
+        NotifyPointerObservers();
 }
 
 bool TTrackingPointerService::Watch(QObject* receiver, QEvent* event)
@@ -213,8 +222,10 @@ bool TTrackingPointerService::Watch(QObject* receiver, QEvent* event)
     case QEvent::Leave:
         // Leaving one of the program's windows: the pointer may be anywhere
         // until an event of another window tells.
-        if (receiver->isWindowType())
+        if (receiver->isWindowType()) {
             knowsPosition = false;
+            NotifyPointerObservers();
+        }
         return false;
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
@@ -254,15 +265,36 @@ bool TTrackingPointerService::Watch(QObject* receiver, QEvent* event)
 void TTrackingPointerService::PullBack()
 {
     const TPoint position = ReadPosition();
-    if (Clamp(position) != position)
+    if (Clamp(position) != position) {
         WritePosition(Clamp(position));
+        NotifyPointerObservers();
+    }
 }
 
 namespace {
 
 TPointerService* testService = nullptr;
+std::vector<TPointerObserver*> observers;
 
 } // namespace
+
+void AddPointerObserver(TPointerObserver* observer)
+{
+    if (std::find(observers.begin(), observers.end(), observer) == observers.end())
+        observers.push_back(observer);
+}
+
+void RemovePointerObserver(TPointerObserver* observer)
+{
+    std::erase(observers, observer);
+}
+
+void NotifyPointerObservers()
+{
+    // By index: an observer may remove itself while it is told.
+    for (std::size_t i = 0; i < observers.size(); ++i)
+        observers[i]->PointerMayHaveMoved();
+}
 
 TPointerService& GetPointerService()
 {

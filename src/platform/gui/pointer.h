@@ -94,6 +94,25 @@ private:
     bool confining = false;
 };
 
+// Told on the user-interface thread whenever the pointer may stand somewhere
+// else than it stood: a move the service learns of (from an event or from the
+// window system), one the program makes, a change of the confinement. Who
+// waits for the pointer to move (the chooser's timer, slowed while nothing
+// happens) needs no other sign. Observers are not owned.
+class TPointerObserver
+{
+public:
+    virtual void PointerMayHaveMoved() = 0;
+
+protected:
+    ~TPointerObserver() = default;
+};
+
+void AddPointerObserver(TPointerObserver* observer);
+void RemovePointerObserver(TPointerObserver* observer);
+// Tells every observer; for the services.
+void NotifyPointerObservers();
+
 // The service in use: the real pointer through Qt unless a test installed
 // another. The real one is made by the application object on the
 // user-interface thread, and is used there only: a worker thread reaches it
