@@ -21,6 +21,10 @@ from x11_session import ProgramSession  # noqa: E402
 import smoke_test  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
+# With --perf-dwarf the samples carry call chains unwound from the stack
+# copies, which the program's frames need (it is built without frame
+# pointers); bigger files.
+CALL_GRAPH = ["--call-graph", "dwarf,16384"] if "--perf-dwarf" in sys.argv else ["-g"]
 
 
 def cpu_seconds(pid):
@@ -29,9 +33,28 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICKS
 
 
+def switches(pid):
+    """Context switches so far of each thread of the process, by thread
+    name: each sleep and wake-up of a thread costs one or two."""
+    counts = {}
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as stream:
+                fields = dict(line.split(":", 1) for line in stream if ":" in line)
+        except OSError:
+            continue
+        name = fields["Name"].strip()
+        count = int(fields["voluntary_ctxt_switches"]) + int(fields["nonvoluntary_ctxt_switches"])
+        counts[name] = counts.get(name, 0) + count
+    return counts
+
+
 def measure(session, seconds, action=None):
+    """The program's and the X server's processor time in % of one core, and
+    the program's context switches per second by thread name."""
     pids = (session.program.pid, session.xvfb.pid)
     before = [cpu_seconds(pid) for pid in pids]
+    switched = switches(session.program.pid)
     start = time.monotonic()
     if action is not None:
         action()
@@ -40,12 +63,17 @@ def measure(session, seconds, action=None):
         time.sleep(remaining)
     elapsed = time.monotonic() - start
     after = [cpu_seconds(pid) for pid in pids]
-    return [100.0 * (a - b) / elapsed for a, b in zip(after, before)]
+    rates = {name: (count - switched.get(name, 0)) / elapsed
+             for name, count in switches(session.program.pid).items()}
+    return [100.0 * (a - b) / elapsed for a, b in zip(after, before)], rates
 
 
 def busy():
     while True:
         pass
+
+
+PERF = "--perf" in sys.argv or "--perf-dwarf" in sys.argv
 
 
 def main():
@@ -66,7 +94,7 @@ def main():
             session.click(smoke_test.ADVANCED_MODE_BUTTON[0], smoke_test.ADVANCED_MODE_BUTTON[1] + menu)
             session.move_pointer(smoke_test.FIRST_CANVAS_POINT[0], smoke_test.FIRST_CANVAS_POINT[1] + menu)
             session.wait_until_still()
-            idle_closed = measure(session, seconds)
+            idle_closed, idle_switches = measure(session, seconds)
             session.press_button()
             try:
                 chooser = session.wait_for_other_window("^Motive Editor$")
@@ -76,11 +104,11 @@ def main():
                 session.move_pointer_on_screen(x0 + 150, y0 + smoke_test.CHOSEN_ROW_Y)
                 time.sleep(0.5)
                 recorder = None
-                if "--perf" in sys.argv:
+                if PERF:
                     # perf's samples of the resting chooser, for a look with perf report.
-                    recorder = subprocess.Popen(["perf", "record", "-q", "-g", "-o", "/tmp/chooser-resting.perf",
+                    recorder = subprocess.Popen(["perf", "record", "-q", *CALL_GRAPH, "-o", "/tmp/chooser-resting.perf",
                                                  "-p", str(session.program.pid)])
-                resting = measure(session, seconds)
+                resting, resting_switches = measure(session, seconds)
                 if recorder is not None:
                     recorder.send_signal(2)
                     recorder.wait()
@@ -90,10 +118,10 @@ def main():
                 for i in range(count):
                     y = y0 + 40 + (i * 7) % 380
                     commands += ["mousemove", str(x0 + 100 + (i % 20)), str(y), "sleep", "0.01"]
-                if "--perf" in sys.argv:
-                    recorder = subprocess.Popen(["perf", "record", "-q", "-g", "-o", "/tmp/chooser-moving.perf",
+                if PERF:
+                    recorder = subprocess.Popen(["perf", "record", "-q", *CALL_GRAPH, "-o", "/tmp/chooser-moving.perf",
                                                  "-p", str(session.program.pid)])
-                moving = measure(session, seconds,
+                moving, moving_switches = measure(session, seconds,
                                  lambda: subprocess.run(["xdotool", *commands], env=session._x_env(), timeout=120))
                 if recorder is not None:
                     recorder.send_signal(2)
@@ -107,10 +135,16 @@ def main():
     print(f"chooser (real program on Xvfb), {seconds:.0f} s each, load average {load:.1f}"
           f"{', busy loop on one core' if spinner else ''}")
     print(f"  {'':34s} {'program':>9s} {'X server':>9s}  (% of one core)")
-    for name, (program, server) in (("main window, chooser closed", idle_closed),
-                                     ("chooser open, pointer resting", resting),
-                                     ("chooser open, pointer moving", moving)):
+    rows = (("main window, chooser closed", idle_closed, idle_switches),
+            ("chooser open, pointer resting", resting, resting_switches),
+            ("chooser open, pointer moving", moving, moving_switches))
+    for name, (program, server), _ in rows:
         print(f"  {name:34s} {program:8.1f}% {server:8.1f}%")
+    print("  the program's context switches per second, by thread:")
+    for name, _, rates in rows:
+        busiest = sorted(((rate, thread) for thread, rate in rates.items() if rate >= 1), reverse=True)
+        listed = ", ".join(f"{thread} {rate:.0f}" for rate, thread in busiest)
+        print(f"  {name:34s} {sum(rates.values()):6.0f}  ({listed})")
     print(f"  goal: chooser open, program at most 5 % of one core: "
           f"{'met' if max(resting[0], moving[0]) <= 5 else 'not met'}")
 

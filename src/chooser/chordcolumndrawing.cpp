@@ -340,7 +340,7 @@ void TChordVariantStrategy::DrawVoicingEdge(int column)
     const int rows = GetRowCount(static_cast<int>(candidates.size()));
     const int x = selection.selectedVoicingRect.left + (column == 0 ? 8 : 238);
     const TColor color = Clips().GetActiveClipId() == VOICING_CLIP ? Clips().GetEdgeColor() : MARK_COLOR;
-    Line(view->Canvas(), x, CELL_HEIGHT * (rows - selection.hoveredRow), x, TVariantView::GetColumnBitmapHeight(),
-         color);
-    view->repaint();
+    const int top = CELL_HEIGHT * (rows - selection.hoveredRow);
+    Line(view->Canvas(), x, top, x, TVariantView::GetColumnBitmapHeight(), color);
+    view->ShowArea({x, top, x + 1, TVariantView::GetColumnBitmapHeight() + 1});
 }

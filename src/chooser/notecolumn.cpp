@@ -432,8 +432,9 @@ bool TNoteVariantStrategy::Hover(int x, int y, int column, bool narrowEdge)
         if (changed) {
             if (clipMaker.GetActiveClipId() == NOTE_STRIP_CLIP) {
                 redrawOtherStrip = true;
-                DrawLengthenMarkerOn(view->Canvas(), column, column == 0 ? 0 : CENTRE_X);
-                view->repaint();
+                const TRect line = DrawLengthenMarkerOn(view->Canvas(), column, column == 0 ? 0 : CENTRE_X);
+                if (line.Width() > 0)
+                    view->ShowArea(line);
             } else {
                 view->DrawColumn(column);
             }

@@ -160,7 +160,8 @@ private:
     void DrawCandidateRows(TCanvas& canvas, int column);
     void DrawStoredMelody(TCanvas& canvas, int column);
     void DrawCurrentNote(TCanvas& canvas, int column);
-    void DrawLengthenMarkerOn(TCanvas& canvas, int column, int offsetX);
+    // The line drawn; empty when there is none.
+    TRect DrawLengthenMarkerOn(TCanvas& canvas, int column, int offsetX);
     void DrawRowFrames(TCanvas& canvas, int stripX);
     void DrawPushIndicator(TCanvas& canvas, int column, int stripX);
     void DrawDegreeLabels(TCanvas& canvas, int column);

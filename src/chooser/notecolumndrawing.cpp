@@ -212,14 +212,15 @@ void TNoteVariantStrategy::DrawCurrentNote(TCanvas& canvas, int column)
         GetDegreeColor(currentNote.pitch, view->GetVariantModel()->GetKey()));
 }
 
-void TNoteVariantStrategy::DrawLengthenMarkerOn(TCanvas& canvas, int column, int offsetX)
+TRect TNoteVariantStrategy::DrawLengthenMarkerOn(TCanvas& canvas, int column, int offsetX)
 {
     if (stripLength == 0 || candidates.empty())
-        return;
+        return {};
     const int x = offsetX + CentreX(column) + Outward(column) * TicksToPixels(stripLength);
     canvas.pen.color = GetStripEdgeColor(LengthenDirection(column));
     canvas.MoveTo(x, HEADER_HEIGHT);
     canvas.LineTo(x, view->GetColumnBitmapHeight());
+    return {x, HEADER_HEIGHT, x + 1, view->GetColumnBitmapHeight()};
 }
 
 void TNoteVariantStrategy::DrawRowFrames(TCanvas& canvas, int stripX)
@@ -342,7 +343,7 @@ void TNoteVariantStrategy::DrawInnerStrip(int column)
     DrawCentreLine(canvas, column == 0 ? STRIP_WIDTH - 1 : 0, IndicatorDirection(column));
     const int x = StripXOnView(column);
     view->Canvas().CopyRect({x, 0, x + STRIP_WIDTH, height}, canvas, whole);
-    view->repaint();
+    view->ShowArea({x, 0, x + STRIP_WIDTH, height});
 }
 
 void TNoteVariantStrategy::HighlightPitch(int column, int step)
@@ -351,7 +352,7 @@ void TNoteVariantStrategy::HighlightPitch(int column, int step)
     const int x = StripXOnView(column);
     const int top = GetRowTop(step);
     Box(canvas, {x, top, x + STRIP_WIDTH, top + ROW_HEIGHT}, MARK_COLOR, HIGHLIGHT_COLOR);
-    view->repaint();
+    view->ShowArea({x, top, x + STRIP_WIDTH, top + ROW_HEIGHT});
 }
 
 void TNoteVariantStrategy::ClearHighlight(int column)

@@ -625,7 +625,7 @@ void TPianoRollStrategy::StepPush()
         return;
     if (Model()->GetPosition() == before) {
         DrawStepEdge(view->Canvas());
-        view->update();
+        view->update(StepEdgeX(), 0, 1, GRID_TOP + 1);
     } else {
         Redraw();
     }

@@ -670,8 +670,10 @@ int TVariantView::GetOtherColumnItemAtY(int y)
 
 void TVariantView::DrawColumn(int column)
 {
-    if (CopyColumn(column))
-        ShowFront();
+    if (!CopyColumn(column))
+        return;
+    const int left = column == 0 ? 0 : CENTRE_X;
+    ShowFront({left, 0, left + COLUMN_WIDTH, VIEW_HEIGHT});
 }
 
 void TVariantView::DrawColumns()

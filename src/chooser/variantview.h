@@ -141,6 +141,8 @@ public:
     int ColumnAtX(int x) const;
     void DrawColumn(int column);
     void DrawColumns();
+    // Shows the part of the view's picture that a column changed, at once.
+    void ShowArea(const TRect& area) { ShowFront(area); }
     TPoint GetScreenOrigin() const;
     // Clip 0: the whole view, without push directions.
     void ActivateViewClip();

@@ -24,6 +24,17 @@ void TPaintBox::ShowFront()
         repaint();
 }
 
+void TPaintBox::ShowFront(const TRect& area)
+{
+    if (painting)
+        return;
+    const QRect part(area.left, area.top, area.Width(), area.Height());
+    if (showing)
+        update(part);
+    else if (isVisible())
+        repaint(part);
+}
+
 void TPaintBox::paintEvent(QPaintEvent*)
 {
     // A control resized while hidden and drawn without being shown (a grab)

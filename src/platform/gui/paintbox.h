@@ -24,6 +24,8 @@ public:
 protected:
     // Shows the front image at once.
     void ShowFront();
+    // Shows the part of the front image that changed, at once.
+    void ShowFront(const TRect& area);
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

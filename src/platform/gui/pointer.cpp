@@ -142,9 +142,10 @@ TTrackingPointerService::~TTrackingPointerService()
 
 TPoint TTrackingPointerService::ReadPosition()
 {
-    // While a confinement holds the pointer, the server is asked now and
-    // then as well: a push against an edge lives on positions that events
-    // and our own moves may leave behind.
+    // While a confinement holds the pointer, the server is asked as well
+    // once the window system's last word (an answer or an event) is older
+    // than the query interval: a push against an edge lives on positions
+    // that our own moves may leave behind.
     if (knowsPosition && !confining)
         return known;
     const long long now = NowMs();
@@ -176,6 +177,7 @@ void TTrackingPointerService::WritePosition(TPoint position)
         lastQuery = NowMs();
         awaitingWarp = false;
     }
+    UpdateGuard();
 }
 
 TPoint TTrackingPointerService::ScreenSize()
@@ -186,7 +188,18 @@ TPoint TTrackingPointerService::ScreenSize()
 void TTrackingPointerService::ConfinementChanged(bool active)
 {
     confining = active;
-    if (active)
+    UpdateGuard();
+}
+
+void TTrackingPointerService::UpdateGuard()
+{
+    // While events tell every move (a button held grabs them all for the
+    // program), each one past the edge is pulled back as it comes; the guard
+    // watches only while they cannot tell.
+    const bool wanted = confining && (!knowsPosition || awaitingWarp);
+    if (wanted == watcher->guard.isActive())
+        return;
+    if (wanted)
         watcher->guard.start();
     else
         watcher->guard.stop();
@@ -208,6 +221,8 @@ void TTrackingPointerService::Learn(TPoint position)
     }
     known = position;
     knowsPosition = true;
+    lastQuery = NowMs();
+    UpdateGuard();
     if (known != before)
         NotifyPointerObservers();
 }
@@ -224,6 +239,7 @@ bool TTrackingPointerService::Watch(QObject* receiver, QEvent* event)
         // until an event of another window tells.
         if (receiver->isWindowType()) {
             knowsPosition = false;
+            UpdateGuard();
             NotifyPointerObservers();
         }
         return false;

@@ -54,7 +54,11 @@ public:
 // filter on the user-interface thread) and from the positions the program
 // sets. It asks its source only when neither can know it (before the first
 // event, and while the pointer is outside the program's windows) or while a
-// confinement holds it, and then at most once per QUERY_INTERVAL.
+// confinement holds it, and then at most once per QUERY_INTERVAL; while
+// confined, an event counts as an answer. Its guard against moves past the
+// confinement that no event tells runs only while events cannot tell the
+// position: outside the program's windows, and while one of its own moves
+// awaits the window system's event.
 class TTrackingPointerService : public TPointerService
 {
 public:
@@ -79,6 +83,9 @@ private:
     bool Watch(QObject* receiver, QEvent* event);
     void Learn(TPoint position);
     void PullBack();
+    // Runs the guard while a confinement is active and events cannot tell
+    // the position; stops it otherwise.
+    void UpdateGuard();
 
     TPointerSource& source;
     TWatcher* watcher;
@@ -90,6 +97,8 @@ private:
     bool awaitingWarp = false;
     TPoint warpTarget{0, 0};
     long long warpTime = 0;
+    // When the window system last told the position, by an answer or by an
+    // event; 0 makes the next read ask.
     long long lastQuery = 0;
     bool confining = false;
 };
