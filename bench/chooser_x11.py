@@ -1,8 +1,9 @@
 """The open chooser of the real program on a virtual X display: the processor
 time of the whole program process (and of the X server it talks to) per
 second while the chooser is open, with the pointer resting in its active
-column and with the pointer moving there (about 100 real pointer moves a
-second through XTEST). Goal: the program at most 5 % of one core.
+column, with the pointer moving there (about 100 real pointer moves a
+second through XTEST) and with the pointer held still past the centre edge.
+Goal: the program at most 5 % of one core.
 
 Run from the build folder's environment:
     MORVANE_PROGRAM_DIR=build/program MORVANE_BUILD_DIR=build \\
@@ -126,6 +127,12 @@ def main():
                 if recorder is not None:
                     recorder.send_signal(2)
                     recorder.wait()
+                # Held still past the centre edge, at the row of a candidate
+                # of the other column: the edge resists (one or two pushes
+                # back), then the pointer rests against it.
+                session.move_pointer_on_screen(x0 + smoke_test.CENTRE_LINE + 20, y0 + smoke_test.CHOSEN_ROW_Y)
+                time.sleep(0.5)
+                held, held_switches = measure(session, seconds)
             finally:
                 session.release_button()
     finally:
@@ -137,7 +144,8 @@ def main():
     print(f"  {'':34s} {'program':>9s} {'X server':>9s}  (% of one core)")
     rows = (("main window, chooser closed", idle_closed, idle_switches),
             ("chooser open, pointer resting", resting, resting_switches),
-            ("chooser open, pointer moving", moving, moving_switches))
+            ("chooser open, pointer moving", moving, moving_switches),
+            ("chooser open, held against an edge", held, held_switches))
     for name, (program, server), _ in rows:
         print(f"  {name:34s} {program:8.1f}% {server:8.1f}%")
     print("  the program's context switches per second, by thread:")
@@ -146,7 +154,7 @@ def main():
         listed = ", ".join(f"{thread} {rate:.0f}" for rate, thread in busiest)
         print(f"  {name:34s} {sum(rates.values()):6.0f}  ({listed})")
     print(f"  goal: chooser open, program at most 5 % of one core: "
-          f"{'met' if max(resting[0], moving[0]) <= 5 else 'not met'}")
+          f"{'met' if max(resting[0], moving[0], held[0]) <= 5 else 'not met'}")
 
 
 if __name__ == "__main__":

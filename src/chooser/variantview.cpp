@@ -21,9 +21,9 @@
 #include "services/panelmessages.h"
 
 // Brings the view's timer back to its period while it ticks slowly: when the
-// pointer may have moved, and at any input of the window system (an event
-// Qt marks spontaneous), which is the only way anything else a tick looks
-// at can change.
+// pointer may have moved, at any event of the window system (one Qt marks
+// spontaneous) and at any mouse or key event, which are the only ways
+// anything else a tick looks at can change.
 class TTickWaker : public QObject, public TPointerObserver
 {
 public:
@@ -47,8 +47,21 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->spontaneous())
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
             Wake();
+            break;
+        default:
+            if (event->spontaneous())
+                Wake();
+            break;
+        }
         return false;
     }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -570,6 +571,153 @@ TEST_F(NoteColumn, CtrlAuditionsTheNoteBeforeAndTheNewNoteInTurn)
     for (int i = 0; i < 1200; ++i)
         Column(1)->Tick();
     EXPECT_TRUE(Messages().empty());
+    view->Close();
+}
+
+namespace {
+
+// Counts the paint events a widget gets.
+class TPaintCounter : public QObject
+{
+public:
+    explicit TPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+// Ticks that find nothing to do, with the pointer off every pushable edge and
+// no level to fall back, change nothing, and neither do the ones after them
+// while the pointer stays: the view lets its timer tick slowly and keeps the
+// column's period for the next run. A mouse event, a key, a move the program
+// makes itself or a new confinement brings the period back at once.
+TEST_F(NoteColumn, TicksThatChangeNothingSlowTheTimerUntilInputComes)
+{
+    OpenAndPress(300, RowMiddle(20));
+    view->GetTimer().Start();
+    const TPoint origin = view->GetScreenOrigin();
+    const auto tickUntilIdle = [&] {
+        int ticks = 0;
+        while (!view->IsTickingIdle() && ticks < 10) {
+            view->HandleTick();
+            ++ticks;
+        }
+        return ticks;
+    };
+    ASSERT_LT(tickUntilIdle(), 10);
+    EXPECT_TRUE(view->GetTimer().IsRunning());
+    EXPECT_EQ(view->GetTimer().period, 1);
+
+    // The ticks that come meanwhile draw, sound and move nothing.
+    TPaintCounter counter(view);
+    recorder.Clear();
+    const std::size_t moves = pointer->Moves().size();
+    for (int i = 0; i < 100; ++i) {
+        view->HandleTick();
+        ASSERT_TRUE(view->IsTickingIdle()) << i;
+    }
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_TRUE(recorder.Messages().empty());
+    EXPECT_EQ(pointer->Moves().size(), moves);
+    EXPECT_EQ(view->GetClipMaker().GetPushPercent(TClipMaker::LEFT_EDGE), 100);
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> input;
+    } inputs[] = {
+        {"a mouse move",
+         [&] {
+             pointer->MoveByHand({origin.x + 301, origin.y + RowMiddle(20)});
+             delivered::Move(view, QPoint(301, RowMiddle(20)));
+         }},
+        {"a key", [&] { delivered::Key(view, Qt::Key_Shift); }},
+        {"the program's move", [&] { pointer->SetCursorPos(origin.x + 302, origin.y + RowMiddle(20)); }},
+        {"a confinement", [&] { pointer->ClipCursor(view->GetClipMaker().GetActiveRect()); }},
+    };
+    for (const auto& c : inputs) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(view->IsTickingIdle());
+        c.input();
+        EXPECT_FALSE(view->IsTickingIdle());
+        EXPECT_TRUE(view->GetTimer().IsRunning());
+        EXPECT_EQ(view->GetTimer().period, 1);
+        // Nothing came of it: the next tick slows the timer again.
+        view->HandleTick();
+        EXPECT_TRUE(view->IsTickingIdle());
+    }
+    view->Close();
+}
+
+// A pointer held still against a pushable edge is pushed by the ticks alone:
+// each push counts a step and sets the pointer back a pixel, the tick after
+// it only takes note, and after two push backs the pointer rests a pixel
+// inside the edge zone, where ticks change nothing. Leaning on the edge again
+// counts again.
+TEST_F(NoteColumn, APointerHeldAgainstAnEdgeIsPushedOnTicksUntilItRestsInside)
+{
+    OpenAndPress(300, RowMiddle(20));
+    view->GetTimer().Start();
+    const TPoint origin = view->GetScreenOrigin();
+    const int y = origin.y + RowMiddle(20);
+    pointer->SetCursorPos(origin.x + 260, y);
+    for (int i = 0; i < 10 && !view->IsTickingIdle(); ++i)
+        view->HandleTick();
+    ASSERT_TRUE(view->IsTickingIdle());
+
+    // The centre edge of the right column is its clip's left edge, the
+    // switch push (family 2: from 80 by the cursor delay 10, at a candidate's
+    // height in the other column). The pointer comes to it as a move past
+    // the edge is pulled back.
+    for (const int pass : {1, 2}) {
+        SCOPED_TRACE(pass);
+        pointer->SetCursorPos(origin.x + 230, y);
+        EXPECT_FALSE(view->IsTickingIdle());
+        const std::size_t before = pointer->Moves().size();
+        std::vector<bool> slowed;
+        for (int i = 0; i < 6; ++i) {
+            view->HandleTick();
+            slowed.push_back(view->IsTickingIdle());
+        }
+        // Push, its step, push, its step, at rest.
+        EXPECT_EQ(slowed, (std::vector<bool>{false, false, false, false, true, true}));
+        std::vector<int> xs;
+        for (std::size_t i = before; i < pointer->Moves().size(); ++i)
+            xs.push_back(pointer->Moves()[i].x - origin.x);
+        EXPECT_EQ(xs, (std::vector<int>{240, 241}));
+        // Two counted steps a pass: 100 after the first, 120 after the second.
+        EXPECT_EQ(view->GetClipMaker().GetPushPercent(TClipMaker::LEFT_EDGE), pass == 1 ? 88 : 77);
+        EXPECT_EQ(view->GetActiveColumn(), 1);
+    }
+    view->Close();
+}
+
+// The Ctrl audition counts ticks (400 a state at the 1 ms period): the timer
+// keeps its period until the audition is done.
+TEST_F(NoteColumn, TheCtrlAuditionKeepsTheTimerAtItsPeriodUntilItIsDone)
+{
+    motive.SetNotes({TNote(0, 18, 120)});
+    OpenAndPress(300, RowMiddle(20), 120);
+    view->GetTimer().Start();
+    const TPoint origin = view->GetScreenOrigin();
+    pointer->MoveByHand({origin.x + 250, origin.y + RowMiddle(22)});
+    delivered::Move(view, QPoint(250, RowMiddle(22)), Qt::ControlModifier);
+    ASSERT_TRUE(Logged("PutNote 120 22 120"));
+    int ticks = 0;
+    while (!view->IsTickingIdle() && ticks < 5000) {
+        view->HandleTick();
+        ++ticks;
+    }
+    // Three states and the first tick after them.
+    EXPECT_EQ(ticks, 3 * 400 + 1);
     view->Close();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include <QMouseEvent>
 #include <QWidget>
@@ -284,4 +285,74 @@ TEST(TrackingPointer, AnEventRightAfterTheProgramsOwnMoveIsCheckedWithTheServer)
     source.position = ScreenPoint(window, {200, 150});
     delivered::Move(&window, {200, 150});
     EXPECT_EQ(pointer.GetCursorPos(), ScreenPoint(window, {200, 150}));
+}
+
+namespace {
+
+class TCountingObserver : public TPointerObserver
+{
+public:
+    TCountingObserver() { AddPointerObserver(this); }
+    ~TCountingObserver() { RemovePointerObserver(this); }
+    TCountingObserver(const TCountingObserver&) = delete;
+    TCountingObserver& operator=(const TCountingObserver&) = delete;
+    void PointerMayHaveMoved() override { ++told; }
+    int told = 0;
+};
+
+} // namespace
+
+// The chooser's slowed timer waits for the pointer to move: the tracking
+// pointer tells its observers of every move it learns of (from an event or
+// from an answer of the server) or makes, and of every change of the
+// confinement; reads that find the pointer where it was tell nobody. (The
+// program's own pointer hears the events as well and tells of them too.)
+TEST(TrackingPointer, TellsObserversOfMovesAndConfinementsOnly)
+{
+    delivered::ResetPointer();
+    TMoveWatcher window;
+    window.setGeometry(20, 30, 300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TCountingPointerSource source;
+    TTrackingPointerService pointer(source);
+    TCountingObserver observer;
+    const TPoint corner = ScreenPoint(window, {0, 0});
+    // Reads until the server was asked once more: under confinement it is
+    // asked when its last word, or the last event, is a query interval old.
+    const auto readUntilAsked = [&] {
+        const int asked = source.queries;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (source.queries == asked && std::chrono::steady_clock::now() < deadline)
+            pointer.GetCursorPos();
+        EXPECT_GT(source.queries, asked);
+    };
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> step;
+        bool told;
+    } steps[] = {
+        {"an event at a new place", [&] { delivered::Move(&window, {40, 50}); }, true},
+        {"reads", [&] { pointer.GetCursorPos(); }, false},
+        {"the program's move", [&] { pointer.SetCursorPos(corner.x + 60, corner.y + 70); }, true},
+        {"a confinement", [&] { pointer.ClipCursor({corner.x + 10, corner.y + 10, corner.x + 100, corner.y + 100}); },
+         true},
+        {"the server's answer, unchanged", readUntilAsked, false},
+        {"the server's answer, moved",
+         [&] {
+             source.position = {corner.x + 61, corner.y + 70};
+             readUntilAsked();
+         },
+         true},
+        {"a release", [&] { pointer.ReleaseCursor(); }, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        const int before = observer.told;
+        s.step();
+        EXPECT_EQ(observer.told > before, s.told);
+    }
+    EXPECT_EQ(pointer.GetCursorPos(), (TPoint{corner.x + 61, corner.y + 70}));
 }
