@@ -380,12 +380,13 @@ void TNoteVariantStrategy::HandleMouseMove(TShiftState shift, int x, int y, int 
 {
     autoAudition.SetEnabled((shift & ssCtrl) != 0 && !candidates.empty());
     Hover(x, y, column, false);
+    lastMoveIdle = lastStepIdle && !IsAuditionCounting();
 }
 
 void TNoteVariantStrategy::Tick()
 {
     // The audition counts ticks until it is done.
-    const bool counting = autoAudition.enabled && autoAudition.state != 3;
+    const bool counting = IsAuditionCounting();
     if (counting)
         autoAudition.Tick();
     const TPoint at = GetPointerService().GetCursorPos();
@@ -395,8 +396,11 @@ void TNoteVariantStrategy::Tick()
 
 bool TNoteVariantStrategy::Hover(int x, int y, int column, bool narrowEdge)
 {
-    if (autoAudition.enabled)
-        return AuditionHover(y);
+    lastStepIdle = false;
+    if (autoAudition.enabled) {
+        lastStepIdle = AuditionHover(y);
+        return lastStepIdle;
+    }
     TClipMaker& clipMaker = view->GetClipMaker();
     bool redrawOtherStrip = false;
     const int other = 1 - column;
@@ -424,11 +428,14 @@ bool TNoteVariantStrategy::Hover(int x, int y, int column, bool narrowEdge)
         }
     } else {
         bool changed = false;
-        if (clipMaker.StepMouse(changed, narrowEdge) || changed)
+        lastStepIdle = !clipMaker.StepMouse(changed, narrowEdge) && !changed;
+        if (!lastStepIdle)
             idle = false;
         // A push that switched the columns has redrawn both.
-        if (view->GetActiveColumn() != column)
+        if (view->GetActiveColumn() != column) {
+            lastStepIdle = false;
             return false;
+        }
         if (changed) {
             if (clipMaker.GetActiveClipId() == NOTE_STRIP_CLIP) {
                 redrawOtherStrip = true;

@@ -104,6 +104,7 @@ public:
     void ShowMenuTitle() override;
     void Tick() override;
     bool WasLastTickIdle() override { return lastTickIdle; }
+    bool WasLastMoveIdle() override { return lastMoveIdle; }
 
     // Replaces clip 4 of the view's clip maker by the strip from the centre
     // line to the length: its far edge lengthens while the length is below
@@ -138,8 +139,9 @@ private:
     bool CommitPress(int x, int y, int column);
     // Confines the pointer to the strip of the note just pressed, and clicks.
     void RestartStrip(int column);
-    // True when it changed nothing.
+    // True when it changed nothing. Sets lastStepIdle.
     bool Hover(int x, int y, int column, bool narrowEdge);
+    bool IsAuditionCounting() const { return autoAudition.enabled && autoAudition.state != 3; }
     // With Ctrl held: the pitch at y replaces the current note's.
     // True when it changed nothing.
     bool AuditionHover(int y);
@@ -182,6 +184,10 @@ private:
     int otherHoveredRow = -1;
     std::unique_ptr<TNoteColumnMenu> menu;
     bool lastTickIdle = false;
+    bool lastMoveIdle = false;
+    // The last Hover stepped the push and left nothing for the next step: at
+    // the same place it would do nothing (it may have redrawn the strip).
+    bool lastStepIdle = false;
 };
 
 // What the note column's pushes are tuned to on one system family.

@@ -67,6 +67,11 @@ public:
     // slowly until the pointer moves or input comes. A column that keeps
     // time on ticks says false while it does.
     virtual bool WasLastTickIdle() { return false; }
+    // True when the last HandleMouseMove left nothing for the ticks to go on
+    // with (no push under way, no level to fall back, no audition counting):
+    // a tick right after it, with the pointer where the move left it, would
+    // change nothing.
+    virtual bool WasLastMoveIdle() { return false; }
     // Start levels and step cut of the column's pushes.
     virtual int GetSwitchStartLevel() = 0;
     virtual int GetLengthenStartLevel() = 0;

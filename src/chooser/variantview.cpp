@@ -395,7 +395,10 @@ void TVariantView::ForwardMouseMove(TShiftState shift, int x, int y)
     if (ColumnAtX(viewX) != activeColumn)
         SwitchColumn();
     TraceScriptLine("    <MOVE X=\"" + std::to_string(viewX) + "\" Y=\"" + std::to_string(viewY) + "\"/>\n");
-    ActiveStrategy()->HandleMouseMove(shift, viewX, viewY, activeColumn);
+    const int column = activeColumn;
+    TVariantStrategy* strategy = ActiveStrategy();
+    strategy->HandleMouseMove(shift, viewX, viewY, column);
+    SlowTicksAfterIdleMove(column, strategy);
 }
 
 void TVariantView::TraceScriptLine(std::string line)
@@ -525,7 +528,10 @@ void TVariantView::HandleMouseMove(TShiftState shift, int x, int y)
     }
     if (model->IsChordMode() && ColumnAtX(x) != activeColumn)
         SwitchColumn();
-    ActiveStrategy()->HandleMouseMove(shift, x, y, activeColumn);
+    const int column = activeColumn;
+    TVariantStrategy* strategy = ActiveStrategy();
+    strategy->HandleMouseMove(shift, x, y, column);
+    SlowTicksAfterIdleMove(column, strategy);
 }
 
 void TVariantView::HandleMouseUp(int x, int y)
@@ -630,9 +636,16 @@ bool TVariantView::IsTickingIdle() const
     return idleRun != 0 && timer->timerId == idleRun;
 }
 
+void TVariantView::SlowTicksAfterIdleMove(int column, TVariantStrategy* strategy)
+{
+    // The move may have switched the columns or closed the chooser.
+    if (activeColumn == column && strategies[column].get() == strategy && strategy->WasLastMoveIdle())
+        SlowTicks();
+}
+
 void TVariantView::SlowTicks()
 {
-    if (IsTickingIdle() || timer->period >= IDLE_TICK_MS)
+    if (!timer->IsRunning() || IsTickingIdle() || timer->period >= IDLE_TICK_MS)
         return;
     // The period stays the strategy's: only this run is slow.
     const int period = timer->period;

@@ -207,6 +207,9 @@ private:
     // The timer at IDLE_TICK_MS, and back at its period; neither throws.
     void SlowTicks();
     void ResumeTicks();
+    // After a move the strategy followed: ticks slow down at once when it
+    // left nothing for them.
+    void SlowTicksAfterIdleMove(int column, TVariantStrategy* strategy);
 
     std::unique_ptr<TVariantModel> model;
     TBaseService* service;

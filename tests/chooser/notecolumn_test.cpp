@@ -597,8 +597,9 @@ protected:
 // Ticks that find nothing to do, with the pointer off every pushable edge and
 // no level to fall back, change nothing, and neither do the ones after them
 // while the pointer stays: the view lets its timer tick slowly and keeps the
-// column's period for the next run. A mouse event, a key, a move the program
-// makes itself or a new confinement brings the period back at once.
+// column's period for the next run. A move that leaves a push under way, a
+// key, a move the program makes itself or a new confinement brings the
+// period back at once.
 TEST_F(NoteColumn, TicksThatChangeNothingSlowTheTimerUntilInputComes)
 {
     OpenAndPress(300, RowMiddle(20));
@@ -629,15 +630,22 @@ TEST_F(NoteColumn, TicksThatChangeNothingSlowTheTimerUntilInputComes)
     EXPECT_EQ(pointer->Moves().size(), moves);
     EXPECT_EQ(view->GetClipMaker().GetPushPercent(TClipMaker::LEFT_EDGE), 100);
 
+    // A move the column followed without leaving anything for the ticks
+    // (no push, no level) needs no tick after it: the timer stays slow.
+    pointer->MoveByHand({origin.x + 301, origin.y + RowMiddle(20)});
+    delivered::SendMouse(view, QEvent::MouseMove, QPoint(301, RowMiddle(20)), Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(view->IsTickingIdle());
+    EXPECT_EQ(view->GetClipMaker().GetPushPercent(TClipMaker::LEFT_EDGE), 100);
+
     const struct
     {
         const char* what;
         std::function<void()> input;
     } inputs[] = {
-        {"a mouse move",
+        {"a move onto the centre edge",
          [&] {
-             pointer->MoveByHand({origin.x + 301, origin.y + RowMiddle(20)});
-             delivered::Move(view, QPoint(301, RowMiddle(20)));
+             pointer->MoveByHand({origin.x + 239, origin.y + RowMiddle(20)});
+             delivered::SendMouse(view, QEvent::MouseMove, QPoint(239, RowMiddle(20)), Qt::NoButton, Qt::LeftButton);
          }},
         {"a key", [&] { delivered::Key(view, Qt::Key_Shift); }},
         {"the program's move", [&] { pointer->SetCursorPos(origin.x + 302, origin.y + RowMiddle(20)); }},
@@ -650,8 +658,9 @@ TEST_F(NoteColumn, TicksThatChangeNothingSlowTheTimerUntilInputComes)
         EXPECT_FALSE(view->IsTickingIdle());
         EXPECT_TRUE(view->GetTimer().IsRunning());
         EXPECT_EQ(view->GetTimer().period, 1);
-        // Nothing came of it: the next tick slows the timer again.
-        view->HandleTick();
+        // Once the ticks found nothing more to do the timer slows again.
+        for (int i = 0; i < 10 && !view->IsTickingIdle(); ++i)
+            view->HandleTick();
         EXPECT_TRUE(view->IsTickingIdle());
     }
     view->Close();
