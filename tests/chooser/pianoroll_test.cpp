@@ -430,6 +430,43 @@ TEST_F(PianoRoll, StepCursorPushAdvancesAndSoundsTheMeasuresChord)
     EXPECT_EQ(pointer.GetClipCursor(), (TRect{0, 0, 1280, 1024}));
 }
 
+// While the step press rests inside its cell the ticks change nothing and the
+// view's timer ticks slowly; held against the cell's right edge the pointer
+// is pushed on ticks alone, set back a pixel each time, until it rests one
+// pixel inside the edge zone.
+TEST_F(PianoRoll, AStepPressTicksSlowlyAtRestAndIsPushedOnTicksAtTheEdge)
+{
+    Open(0, Notes({{0, 120}}), {Tonic(0)});
+    // The period of the note columns, which the program's roll runs at.
+    view->SetTimerInterval(1);
+    Press(CellX(0), 24);
+    ASSERT_TRUE(view->GetTimer().IsRunning());
+    const int period = view->GetTimer().period;
+    const TRect clip = pointer.GetClipCursor();
+    pointer.SetCursorPos(clip.left + 10, 20);
+    for (int i = 0; i < 10 && !view->IsTickingIdle(); ++i)
+        view->HandleTick();
+    ASSERT_TRUE(view->IsTickingIdle());
+    EXPECT_EQ(view->GetTimer().period, period);
+
+    pointer.SetCursorPos(clip.right - 1, 20);
+    EXPECT_FALSE(view->IsTickingIdle());
+    const std::size_t before = pointer.Moves().size();
+    std::vector<bool> slowed;
+    for (int i = 0; i < 6; ++i) {
+        view->HandleTick();
+        slowed.push_back(view->IsTickingIdle());
+    }
+    // Push, its step, push, its step, at rest.
+    EXPECT_EQ(slowed, (std::vector<bool>{false, false, false, false, true, true}));
+    std::vector<int> xs;
+    for (std::size_t i = before; i < pointer.Moves().size(); ++i)
+        xs.push_back(pointer.Moves()[i].x - clip.right);
+    EXPECT_EQ(xs, (std::vector<int>{-2, -3}));
+    EXPECT_EQ(Model().GetPosition(), 0);
+    view->Close();
+}
+
 TEST_F(PianoRoll, ClosingDuringAStepPressFreesThePointerAndStopsTheTimer)
 {
     Open(0, Notes({{0, 120}}), {Tonic(0)});
