@@ -394,7 +394,9 @@ void TVariantView::ForwardMouseMove(TShiftState shift, int x, int y)
     const int viewY = y - origin.y;
     if (ColumnAtX(viewX) != activeColumn)
         SwitchColumn();
-    TraceScriptLine("    <MOVE X=\"" + std::to_string(viewX) + "\" Y=\"" + std::to_string(viewY) + "\"/>\n");
+    // The line is made only for a sink that takes it.
+    if (traceSink)
+        TraceScriptLine("    <MOVE X=\"" + std::to_string(viewX) + "\" Y=\"" + std::to_string(viewY) + "\"/>\n");
     const int column = activeColumn;
     TVariantStrategy* strategy = ActiveStrategy();
     strategy->HandleMouseMove(shift, viewX, viewY, column);

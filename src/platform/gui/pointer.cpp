@@ -284,6 +284,13 @@ void TTrackingPointerService::PullBack()
     if (Clamp(position) != position) {
         WritePosition(Clamp(position));
         NotifyPointerObservers();
+        return;
+    }
+    // A move of ours that brought no event (the pointer stood there
+    // already) is settled after a while as well, as at the next event.
+    if (awaitingWarp && NowMs() - warpTime >= WARP_SETTLE_MS) {
+        awaitingWarp = false;
+        UpdateGuard();
     }
 }
 
