@@ -356,3 +356,40 @@ TEST(TrackingPointer, TellsObserversOfMovesAndConfinementsOnly)
     }
     EXPECT_EQ(pointer.GetCursorPos(), (TPoint{corner.x + 61, corner.y + 70}));
 }
+
+// While the button is held every move comes as an event and each one past the
+// confinement's edge is pulled back as it comes: the guard that catches
+// moves no event tells of asks the server only while events cannot tell the
+// position, as when the pointer stands outside the program's windows. There
+// it pulls a move past the edge back.
+TEST(TrackingPointer, TheConfinementsGuardAsksOnlyWhileEventsCannotTell)
+{
+    delivered::ResetPointer();
+    TMoveWatcher window;
+    window.setGeometry(20, 30, 300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TCountingPointerSource source;
+    TTrackingPointerService pointer(source);
+    delivered::Move(&window, {40, 50});
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const TRect clip{0, 0, std::min(600, screen.width()), std::min(600, screen.height())};
+    ASSERT_TRUE(screen.width() > 400 && screen.height() > 300);
+    pointer.ClipCursor(clip);
+
+    const int asked = source.queries;
+    QTest::qWait(200);
+    EXPECT_EQ(source.queries, asked);
+
+    // Outside the windows nobody tells the moves: the guard asks, and pulls
+    // a move past the edge back.
+    pointer.SetCursorPos(clip.right - 20, clip.bottom - 20);
+    ASSERT_EQ(QGuiApplication::topLevelAt(QPoint(clip.right - 20, clip.bottom - 20)), nullptr);
+    source.position = {clip.right + 30, clip.bottom - 20};
+    const TPoint pulledBack{clip.right - 1, clip.bottom - 20};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (source.warps.back() != pulledBack && std::chrono::steady_clock::now() < deadline)
+        QTest::qWait(10);
+    EXPECT_EQ(source.warps.back(), pulledBack);
+    pointer.ReleaseCursor();
+}
