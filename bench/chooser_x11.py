@@ -5,10 +5,17 @@ column, with the pointer moving there (about 100 real pointer moves a
 second through XTEST) and with the pointer held still past the centre edge.
 Goal: the program at most 5 % of one core.
 
+Beside the processor time it prints each thread's context switches per
+second: the sleeps and wake-ups that a timer or a round trip to the X server
+costs, which is where an idle program's time goes.
+
 Run from the build folder's environment:
     MORVANE_PROGRAM_DIR=build/program MORVANE_BUILD_DIR=build \\
         taskset -c 2-5 python3 bench/chooser_x11.py [seconds]
-A busy loop on one of the cores can be added with --busy."""
+A busy loop on one of the cores can be added with --busy; --perf records
+perf samples of the resting and the moving chooser to /tmp/chooser-resting.perf
+and /tmp/chooser-moving.perf, --perf-dwarf the same with call chains unwound
+from stack copies (the program has no frame pointers)."""
 import multiprocessing
 import os
 import subprocess

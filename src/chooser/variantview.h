@@ -35,7 +35,9 @@ class TWMorvane;
 // no audition counting) is followed by others only every IDLE_TICK_MS,
 // until the pointer moves, the confinement changes or any input of the
 // window system comes in: then the timer runs at its period again, its next
-// tick one period later. Every tick that does something runs on time.
+// tick one period later. A move the column follows without leaving a push
+// under way needs no tick after it and keeps the timer slow. Every tick that
+// does something runs on time.
 //
 // Everything runs on the user-interface thread except PostTick, the timer's
 // handler, which only posts the tick.
