@@ -3,7 +3,7 @@
 #include "selftest/newdialogtest.h"
 #include "selftest/saveopentest.h"
 #include "selftest_fixture.h"
-#include "support/filesizelimit.h"
+#include "support/unwritablefile.h"
 
 TEST_F(SelfTestTest, InstrumentSetsAreWrittenReadBackAndCompared)
 {
@@ -161,41 +161,14 @@ TEST_F(SelfTestTest, TheScriptCommandsWriteTheScriptIntoTheLogsFolder)
 TEST_F(SelfTestTest, AScriptThatCannotBeWrittenIsReportedAndThePreviousOneKept)
 {
     const std::string path = GetProgramDir() + "Logs/varian_view_test.txt";
-    struct Case
-    {
-        const char* what;
-        std::function<void()> prepare;
-        bool fullDisk;
-        std::function<void()> check;
-    };
-    const Case cases[] = {
-        {"a folder in its place", [&] { fs::create_directories(path + "/inner"); }, false,
-         [&] { EXPECT_TRUE(fs::is_directory(path + "/inner")); }},
-        {"a read-only script",
-         [&] {
-             std::ofstream(path) << "<TEST>\n</TEST>";
-             fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-         },
-         false, [&] { EXPECT_EQ(ReadFile(path), "<TEST>\n</TEST>"); }},
-        {"a full disk", [&] { std::ofstream(path) << "<TEST>\n</TEST>"; }, true,
-         [&] { EXPECT_EQ(ReadFile(path), "<TEST>\n</TEST>"); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(GetProgramDir() + "Logs");
-        fs::create_directories(GetProgramDir() + "Logs");
-        messages.clear();
-        c.prepare();
-        {
-            std::unique_ptr<TFileSizeLimit> limit;
-            if (c.fullDisk)
-                limit = std::make_unique<TFileSizeLimit>(256);
+    ForEachUnwritableFile(
+        path, "<TEST>\n</TEST>", 256,
+        [&] {
+            messages.clear();
             ChooseTestItem("generatefromnote1");
-        }
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], "Morvane|Unable to write the test script\n" + path);
-        c.check();
-        for (const fs::directory_entry& entry : fs::directory_iterator(GetProgramDir() + "Logs"))
-            EXPECT_FALSE(entry.path().filename().string().starts_with(".varian_view_test.txt")) << entry.path();
-    }
+        },
+        [&] {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], "Morvane|Unable to write the test script\n" + path);
+        });
 }
