@@ -31,6 +31,7 @@ QColor ToQColor(int color)
 TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
     : QMainWindow(owner),
       motivePlayer(&player, &instrumentConf),
+      canvases(parts),
       config(static_cast<TBaseService*>(this)),
       parts(parts)
 {
@@ -82,8 +83,7 @@ TMainWindow::~TMainWindow()
     }
     if (parts != nullptr)
         parts->RemoveEffectPanels();
-    resultHolders.clear();
-    editorCanvas = TCanvasSlot();
+    canvases.Clear();
     RemovePeriodPanel();
     delete messagePanel;
     messagePanel = nullptr;
@@ -354,77 +354,16 @@ void TMainWindow::TempoSelected(int tempo)
     periodData.SetTempo(tempo);
 }
 
-// Look-ups of canvases
-
-std::vector<TCanvasSlot> TMainWindow::CollectMotiveCells()
-{
-    if (!periodPanel)
-        return {};
-    return periodPanel->CollectMotiveCells();
-}
-
-int TMainWindow::FindCell(const std::vector<TCanvasSlot>& cells, const TMotive* motive)
-{
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if (motive != nullptr && cells[i].motive == motive)
-            return static_cast<int>(i);
-    return -1;
-}
-
-TCanvasSlot TMainWindow::FindEditedCanvas(TMotive* motive)
-{
-    if (editorCanvas.canvas != nullptr && editorCanvas.motive == motive)
-        return editorCanvas;
-    const auto cells = CollectMotiveCells();
-    const int index = FindCell(cells, motive);
-    return index < 0 ? TCanvasSlot() : cells[index];
-}
-
-TCanvasSlot TMainWindow::FindNumberedCanvas(int number)
-{
-    if (number == 255)
-        return editorCanvas;
-    if (number >= 48) {
-        const auto cells = CollectMotiveCells();
-        const std::size_t index = static_cast<std::size_t>(number - 48);
-        return index < cells.size() ? cells[index] : TCanvasSlot();
-    }
-    if (number >= 0 && static_cast<std::size_t>(number) < resultHolders.size())
-        return resultHolders[number];
-    return TCanvasSlot();
-}
-
 // The message panel's handlers
 
 void TMainWindow::DispatchNoteHighlight(int x, int y, int shift)
 {
-    const int number = (x >> 8) & 255;
-    const int noteIndex = x & 255;
-    const int motiveId = y;
-    TProcessPlayingInterface* target = FindNumberedCanvas(number).playing;
-    if (target == nullptr)
-        return;
-    if ((shift & SHIFT_LEFT_BUTTON) != 0) {
-        if (playEnabled)
-            target->ProcessNoteStarted(motiveId, noteIndex);
-    } else if ((shift & SHIFT_RIGHT_BUTTON) != 0) {
-        target->ProcessNoteStopped(motiveId, noteIndex);
-    }
+    canvases.DispatchNoteHighlight(x, y, shift, playEnabled);
 }
 
 void TMainWindow::DispatchPlayState(int x, int shift)
 {
-    if (x == 255)
-        return;
-    TPlaybackLight* light = FindNumberedCanvas(x).light;
-    if (light == nullptr)
-        return;
-    if ((shift & SHIFT_LEFT_BUTTON) != 0) {
-        if (playEnabled)
-            light->ShowPlaybackStarted();
-    } else if ((shift & SHIFT_RIGHT_BUTTON) != 0) {
-        light->ShowPlaybackStopped();
-    }
+    canvases.DispatchPlayState(x, shift, playEnabled);
 }
 
 void TMainWindow::DispatchVariantViewTick()
@@ -437,13 +376,7 @@ void TMainWindow::DispatchVariantViewTick()
 
 TMotiveAndListenerPair TMainWindow::GetMotiveContext(TMotive* motive)
 {
-    TMotiveAndListenerPair pair;
-    pair.kind = CONTEXT_NO_PREVIOUS;
-    if (editorCanvas.canvas != nullptr && editorCanvas.motive == motive)
-        return pair;
-    if (periodPanel)
-        return periodPanel->GetNeighbourContext(motive);
-    return pair;
+    return canvases.GetMotiveContext(motive);
 }
 
 TColorPanelListener* TMainWindow::GetVariantPopup()
@@ -472,21 +405,12 @@ bool TMainWindow::IsFloatingFormVisible()
 
 TUMotiveCanvas* TMainWindow::SetEditorCanvas(QWidget* control)
 {
-    if (control == nullptr) {
-        editorCanvas = TCanvasSlot();
-        return nullptr;
-    }
-    const TCanvasSlot slot = parts != nullptr ? parts->FindMotiveCanvas(control) : TCanvasSlot();
-    if (slot.canvas == nullptr)
-        return nullptr;
-    editorCanvas = slot;
-    editorCanvas.light = nullptr;
-    return slot.canvas;
+    return canvases.SetEditorCanvas(control);
 }
 
 int TMainWindow::GetPeriodMotiveCount()
 {
-    return static_cast<int>(CollectMotiveCells().size());
+    return static_cast<int>(canvases.CollectMotiveCells().size());
 }
 
 int TMainWindow::GetFloatingFormWidth()
@@ -514,9 +438,9 @@ void TMainWindow::ScrollMotiveBesideFloatingForm(TMotive* motive, TMotive* other
 {
     if (!floatingForm || floatingForm->GetControl() == nullptr)
         return;
-    const auto cells = CollectMotiveCells();
-    const int index = FindCell(cells, motive);
-    const int otherIndex = FindCell(cells, other);
+    const auto cells = canvases.CollectMotiveCells();
+    const int index = TCanvasRegistry::FindCell(cells, motive);
+    const int otherIndex = TCanvasRegistry::FindCell(cells, other);
     if (index < 0 || otherIndex < 0 || cells[otherIndex].control == nullptr || cells[index].control == nullptr)
         return;
     const QWidget* window = floatingForm->GetControl();
@@ -528,33 +452,17 @@ void TMainWindow::ScrollMotiveBesideFloatingForm(TMotive* motive, TMotive* other
 
 TMotivePlayerListener* TMainWindow::FindMotivePlayerListener(TMotive* motive)
 {
-    for (const TCanvasSlot& cell : CollectMotiveCells())
-        if (cell.motive == motive)
-            return cell.listener;
-    for (const TCanvasSlot& holder : resultHolders)
-        if (holder.motive == motive)
-            return holder.listener;
-    if (editorCanvas.canvas != nullptr && editorCanvas.motive == motive)
-        return editorCanvas.listener;
-    return nullptr;
+    return canvases.FindMotivePlayerListener(motive);
 }
 
 TMotive* TMainWindow::GetNextMotive(TMotive* motive)
 {
-    const auto cells = CollectMotiveCells();
-    const int index = FindCell(cells, motive);
-    if (index < 0 || index + 1 >= static_cast<int>(cells.size()))
-        return nullptr;
-    return cells[index + 1].motive;
+    return canvases.GetNextMotive(motive);
 }
 
 TMotive* TMainWindow::GetPreviousMotive(TMotive* motive)
 {
-    const auto cells = CollectMotiveCells();
-    const int index = FindCell(cells, motive);
-    if (index <= 0)
-        return nullptr;
-    return cells[index - 1].motive;
+    return canvases.GetPreviousMotive(motive);
 }
 
 void TMainWindow::MoveInsertPositionToMotiveStart(TMotive* motive)
@@ -565,14 +473,14 @@ void TMainWindow::MoveInsertPositionToMotiveStart(TMotive* motive)
 
 void TMainWindow::SetInsertPosition(TMotive* motive, int ticks)
 {
-    const int index = FindCell(CollectMotiveCells(), motive);
+    const int index = canvases.FindCell(motive);
     if (index >= 0)
         periodPanel->SetInsertPosition(index, ticks);
 }
 
 std::unique_ptr<TVariantModel> TMainWindow::CreateNoteVariantModel(TMotive* motive)
 {
-    const TCanvasSlot slot = FindEditedCanvas(motive);
+    const TCanvasSlot slot = canvases.FindEditedCanvas(motive);
     if (slot.canvas == nullptr || parts == nullptr)
         return nullptr;
     return parts->CreateNoteVariantModel(slot.canvas, motive->GetStartTime());
@@ -580,7 +488,7 @@ std::unique_ptr<TVariantModel> TMainWindow::CreateNoteVariantModel(TMotive* moti
 
 std::unique_ptr<TVariantModel> TMainWindow::CreateChordVariantModel(TMotive* motive)
 {
-    const TCanvasSlot slot = FindEditedCanvas(motive);
+    const TCanvasSlot slot = canvases.FindEditedCanvas(motive);
     if (slot.canvas == nullptr || parts == nullptr)
         return nullptr;
     return parts->CreateChordVariantModel(slot.canvas);
@@ -626,10 +534,7 @@ void TMainWindow::SeekRhythmPosition(int time, int start)
 
 std::vector<TUMotiveSet*> TMainWindow::GetPeriodCells()
 {
-    std::vector<TUMotiveSet*> cells;
-    for (const TCanvasSlot& cell : CollectMotiveCells())
-        cells.push_back(cell.cell);
-    return cells;
+    return canvases.GetPeriodCells();
 }
 
 TVariantView* TMainWindow::GetVariantView()
@@ -659,28 +564,28 @@ QWidget* TMainWindow::GetEffectTab(int index)
 
 QWidget* TMainWindow::GetSequenceUpPlayButton()
 {
-    return resultHolders.empty() ? nullptr : resultHolders[0].playButton;
+    return canvases.GetResultHolder(0).playButton;
 }
 
 TUMotiveCanvas* TMainWindow::GetSequenceUpResultCanvas()
 {
-    return resultHolders.empty() ? nullptr : resultHolders[0].canvas;
+    return canvases.GetResultHolder(0).canvas;
 }
 
 TUMotiveCanvas* TMainWindow::GetRelSequenceUpResultCanvas()
 {
     // The first holder of the eighth panel in creation order.
-    return resultHolders.size() > 21 ? resultHolders[21].canvas : nullptr;
+    return canvases.GetResultHolder(21).canvas;
 }
 
 TDragged* TMainWindow::GetSequenceUpResultHandle()
 {
-    return resultHolders.empty() ? nullptr : resultHolders[0].handle;
+    return canvases.GetResultHolder(0).handle;
 }
 
 TDragged* TMainWindow::GetRelSequenceUpResultHandle()
 {
-    return resultHolders.size() > 21 ? resultHolders[21].handle : nullptr;
+    return canvases.GetResultHolder(21).handle;
 }
 
 QWidget* TMainWindow::GetPhrasePlayPanel(int index)

@@ -15,6 +15,7 @@
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "playback/port/player.h"
+#include "shell/canvasregistry.h"
 #include "shell/commanddialogs.h"
 #include "shell/commandlisteners.h"
 #include "shell/config.h"
@@ -211,6 +212,8 @@ public:
     // Not owned.
     void SetCommandDialogs(TCommandDialogs* runner) { dialogs = runner != nullptr ? runner : &ownDialogs; }
     TDemonstrationPart* GetCurrentDemo() const { return currentDemo.get(); }
+    // Where the window finds its motive canvases.
+    const TCanvasRegistry& GetCanvases() const { return canvases; }
 
     // The modal MIDI device chooser; -1 when cancelled.
     int ChooseMidiDevice(int currentDevice);
@@ -230,7 +233,9 @@ public:
     TPlayer player;
     TMotivePlayer motivePlayer;
     TEngMessageBundle messageBundle;
-    std::vector<TCanvasSlot> resultHolders;
+    // The motive canvases: the strip's cells, the result holders and the
+    // editor canvas.
+    TCanvasRegistry canvases;
     THowToSimpleWayButtonListener howToSimpleWayListener{this};
     THowToRelWayButtonListener howToRelWayListener{this};
     THowToPitchButtonListener howToPitchListener{this};
@@ -317,7 +322,6 @@ public:
     std::unique_ptr<TDemonstrationPart> currentDemo;
 
     // Handed in by others; not owned.
-    TCanvasSlot editorCanvas;
     QWidget* editorForm = nullptr;
 
 private:
@@ -363,13 +367,6 @@ private:
     void ApplyFormLook();
     void ChooseChordsForFirstMotive();
     void ShowCaption();
-    std::vector<TCanvasSlot> CollectMotiveCells();
-    // The index of the cell that shows the motive; -1 when none does.
-    int FindCell(const std::vector<TCanvasSlot>& cells, const TMotive* motive);
-    // The editor canvas when it shows the motive, else the cell's canvas.
-    TCanvasSlot FindEditedCanvas(TMotive* motive);
-    // The canvas slot a panel message's number addresses; empty when none.
-    TCanvasSlot FindNumberedCanvas(int number);
     // Runs a command, showing any exception it throws.
     template <typename TFunction>
     void RunCommand(TFunction command);

@@ -243,7 +243,7 @@ void TMainWindow::ExportMidiFile()
 
 void TMainWindow::PlayAll()
 {
-    for (const TCanvasSlot& cell : CollectMotiveCells())
+    for (const TCanvasSlot& cell : canvases.CollectMotiveCells())
         motivePlayer.PlayMotive(cell.motive, cell.listener);
 }
 

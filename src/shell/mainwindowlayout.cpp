@@ -130,7 +130,7 @@ void TMainWindow::CreateEffectPanels()
 {
     tabBarPanel = CreateFacePanel(AREA_LEFT, TAB_BAR_TOP, AREA_WIDTH, BAR_HEIGHT);
     if (parts != nullptr)
-        resultHolders = parts->CreateEffectPanels(client, tabBarPanel, this, &scheme);
+        canvases.SetResultHolders(parts->CreateEffectPanels(client, tabBarPanel, this, &scheme));
 }
 
 void TMainWindow::BuildChooserTabBar()
@@ -201,6 +201,7 @@ void TMainWindow::RemovePeriodPanel()
         rhythmButtonRow->SetListener(nullptr);
         chordButtonRow->SetListener(nullptr);
     }
+    canvases.SetStrip(nullptr);
     periodPanel.reset();
 }
 
@@ -215,6 +216,7 @@ void TMainWindow::RebuildPeriodPanel()
     periodPanel = parts->CreatePeriodStrip(client, this, &periodData);
     if (!periodPanel)
         return;
+    canvases.SetStrip(periodPanel.get());
     if (QWidget* control = periodPanel->GetControl(); control != nullptr) {
         control->setGeometry(STRIP_LEFT, STRIP_TOP, STRIP_WIDTH, control->height());
         control->show();

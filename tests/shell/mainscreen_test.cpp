@@ -137,9 +137,9 @@ TEST_F(MainScreenTest, StartUpShowsTheDefaultPeriodInItsModes)
     EXPECT_TRUE(Cells()[1]->GetMotive()->chords.empty());
     // The holders are numbered in panel order: the third of "rhythm" (tab 6)
     // is 17, the first of "other" (tab 5) 18.
-    ASSERT_EQ(window->resultHolders.size(), 39u);
+    ASSERT_EQ(window->GetCanvases().GetResultHolders().size(), 39u);
     for (std::size_t i = 0; i < 39; ++i)
-        EXPECT_EQ(window->resultHolders[i].canvas->canvasNumber, static_cast<int>(i));
+        EXPECT_EQ(window->GetCanvases().GetResultHolders()[i].canvas->canvasNumber, static_cast<int>(i));
     auto* rhythm = dynamic_cast<TEffectMotivePanel*>(viewParts.GetDevelopmentArea()->GetGroup().GetPanel(6));
     auto* other = dynamic_cast<TEffectMotivePanel*>(viewParts.GetDevelopmentArea()->GetGroup().GetPanel(5));
     ASSERT_NE(rhythm, nullptr);

@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, StartUpState)
     EXPECT_TRUE(window.IsPlayEnabled());
     EXPECT_TRUE(window.IsPlaybackFinished());
     EXPECT_EQ(window.GetPeriodMotiveCount(), 8);
-    EXPECT_EQ(window.resultHolders.size(), 39u);
+    EXPECT_EQ(window.GetCanvases().GetResultHolders().size(), 39u);
 
     std::vector<std::string> menus;
     for (QAction* menu : window.menuBar()->actions())
