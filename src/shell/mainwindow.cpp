@@ -12,10 +12,7 @@
 #include "model/utilities.h"
 #include "platform/gui/application.h"
 #include "platform/gui/canvas.h"
-#include "platform/gui/uithread.h"
 #include "playback/forms/formlook.h"
-#include "playback/forms/midideviceform.h"
-#include "playback/instrconflist.h"
 #include "views/bufferedpanel.h"
 #include "views/resources.h"
 
@@ -35,6 +32,7 @@ TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
       config(static_cast<TBaseService*>(this)),
       parts(parts)
 {
+    midiSetup.SetCommandDialogs(dialogs);
     // The form and its placed components.
     BuildForm();
     playEnabled = true;
@@ -43,7 +41,7 @@ TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
     motivePlayer.SetPlayEnabler(this);
     config.CreateIfMissing();
     config.Load(&XMLDocument1);
-    OpenConfiguredMidiDevice();
+    midiSetup.OpenConfiguredDevice();
     RefreshInstrumentSets();
     ShowCursorDelay();
     if (parts != nullptr)
@@ -68,8 +66,7 @@ TMainWindow::~TMainWindow()
     // The self-tests' threads work on the controls: they end first.
     if (selfTestParts != nullptr)
         selfTestParts->EndThreads();
-    if (deviceOpening.joinable())
-        deviceOpening.join();
+    midiSetup.JoinDeviceOpening();
     // A running demonstration is stopped and joined while every control it
     // operates still stands.
     EndDemo();
@@ -128,6 +125,7 @@ void TMainWindow::BuildForm()
     instrList->setObjectName("instrList");
     instrList->setGeometry(708, 5, 126, 21);
     instrList->setEditable(false);
+    midiSetup.SetSetList(instrList);
     connect(instrList, &QComboBox::activated, this, [this] { RunCommand([this] { instrListChange(); }); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -192,93 +190,30 @@ void TMainWindow::BuildMenu()
     BuildTestMenu();
 }
 
-void TMainWindow::OpenConfiguredMidiDevice()
+void TMainWindow::SetCommandDialogs(TCommandDialogs* runner)
 {
-    const int configured = config.midiDevice;
-    openingMidiDevice = true;
-    deviceOpening = std::thread([this, configured] {
-        auto device = std::make_shared<std::unique_ptr<TMidiOutDevice>>();
-        try {
-            *device = TPlayer::OpenDevice(configured);
-        } catch (...) {
-            device->reset();
-        }
-        // Dropped unheard when the window has gone in between.
-        PostToUiThread(this, [this, configured, device] {
-            RunCommand([&] { FinishOpeningMidiDevice(configured, std::move(*device)); });
-        });
-    });
-}
-
-void TMainWindow::FinishOpeningMidiDevice(int configured, std::unique_ptr<TMidiOutDevice> device)
-{
-    openingMidiDevice = false;
-    if (device) {
-        player.Take(std::move(device), configured);
-        ApplyInstruments();
-        return;
-    }
-    ShowMessageBox(messageBundle.GetText("open midi error"), messageBundle.GetText("error"));
-    const int chosen = ChooseMidiDevice(configured);
-    if (chosen == -1)
-        return;
-    if (OpenMidiDevice(chosen)) {
-        config.SetMidiDevice(chosen);
-        ApplyInstruments();
-    }
+    dialogs = runner != nullptr ? runner : &ownDialogs;
+    midiSetup.SetCommandDialogs(dialogs);
 }
 
 int TMainWindow::ChooseMidiDevice(int currentDevice)
 {
-    TMidiForm form(this, &messageBundle, currentDevice);
-    if (form.exec() != QDialog::Accepted)
-        return -1;
-    return form.GetSelectedDevice();
+    return midiSetup.ChooseDevice(currentDevice);
 }
 
 bool TMainWindow::OpenMidiDevice(int index)
 {
-    try {
-        player.Open(index);
-        return true;
-    } catch (...) {
-        player.Close();
-        ShowMessageBox(messageBundle.GetText("open midi error"), messageBundle.GetText("error"));
-        return false;
-    }
+    return midiSetup.OpenDevice(index);
 }
 
 void TMainWindow::RefreshInstrumentSets()
 {
-    TInstrConfList list;
-    instrList->clear();
-    for (const std::string& name : list.GetNames())
-        instrList->addItem(QString::fromStdString(name));
-    bool loaded = false;
-    if (config.HasInstrumentSchemeName()) {
-        try {
-            loaded = instrumentConf.LoadFromFile(&XMLDocument1, config.instrumentSchemeName, &messageBundle);
-        } catch (...) {
-            ShowMessageBox(messageBundle.GetText("open error") + "\n" + config.instrumentSchemeName,
-                           messageBundle.GetText("error"));
-        }
-    }
-    if (loaded) {
-        instrumentConf.ApplyToPlayer(&player);
-        instrList->setCurrentIndex(
-            list.SelectInComboBox(config.instrumentSchemeName, instrList->count(), instrList->currentIndex()));
-        return;
-    }
-    instrumentConf.ResetToDefaults();
-    instrumentConf.ApplyToPlayer(&player);
-    instrList->setCurrentIndex(-1);
-    if (config.HasInstrumentSchemeName())
-        config.SetInstrumentSchemeName("");
+    midiSetup.RefreshInstrumentSets();
 }
 
 void TMainWindow::ApplyInstruments()
 {
-    instrumentConf.ApplyToPlayer(&player);
+    midiSetup.ApplyInstruments();
 }
 
 void TMainWindow::ShowCursorDelay()

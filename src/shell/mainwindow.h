@@ -4,7 +4,6 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/scheme.h"
@@ -21,6 +20,7 @@
 #include "shell/config.h"
 #include "shell/mainwindowparts.h"
 #include "shell/messagepanel.h"
+#include "shell/midisetup.h"
 #include "services/services.h"
 #include "views/buttons.h"
 #include "views/moderows.h"
@@ -210,7 +210,7 @@ public:
     TMainWindowParts* GetParts() const { return parts; }
     // The runner of the commands' dialogs; null restores the window's own.
     // Not owned.
-    void SetCommandDialogs(TCommandDialogs* runner) { dialogs = runner != nullptr ? runner : &ownDialogs; }
+    void SetCommandDialogs(TCommandDialogs* runner);
     TDemonstrationPart* GetCurrentDemo() const { return currentDemo.get(); }
     // Where the window finds its motive canvases.
     const TCanvasRegistry& GetCanvases() const { return canvases; }
@@ -225,7 +225,7 @@ public:
     bool IsPlayEnabled() const { return playEnabled; }
     // True from construction until the configured device has opened or its
     // failure has been dealt with.
-    bool IsOpeningMidiDevice() const { return openingMidiDevice; }
+    bool IsOpeningMidiDevice() const { return midiSetup.IsOpeningDevice(); }
 
     // Owned members, constructed in this order and destroyed in reverse.
     TPeriodData periodData;
@@ -251,6 +251,8 @@ public:
     TNewInstrSetListener newInstrSetListener{this};
     TModifyInstrSetListener modifyInstrSetListener{this};
     TDeleteInstrSetListener deleteInstrSetListener{this};
+    // The MIDI device and the instrument sets.
+    TMidiSetup midiSetup{this, this, this, &config, &XMLDocument1};
 
     // The form's components.
     TXmlDocument XMLDocument1;
@@ -351,13 +353,6 @@ private:
     void RunSelfTest(TSelfTestKind kind);
     // The motives of the period in period order, as its cells show them.
     std::vector<const TMotive*> CollectPeriodMotives() const;
-    // The configured device opens on a thread of its own, so that a slow
-    // synthesizer does not hold up the window; the rest of start-up runs
-    // meanwhile with the port closed.
-    void OpenConfiguredMidiDevice();
-    // Back on the user-interface thread: takes the device and sends it the
-    // instrument set, or reports the failure and offers the chooser.
-    void FinishOpeningMidiDevice(int configured, std::unique_ptr<TMidiOutDevice> device);
     void ShowCursorDelay();
     void CreatePostMessagePanel();
     void CreateEffectPanels();
@@ -378,8 +373,6 @@ private:
     TCommandDialogs* dialogs = &ownDialogs;
     std::atomic<bool> playEnabled{true};
     std::atomic<bool> waitingForPlaybackEnd{false};
-    bool openingMidiDevice = false;
-    std::thread deviceOpening;
 };
 
 template <typename TFunction>

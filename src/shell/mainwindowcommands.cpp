@@ -1,7 +1,6 @@
 // The main window's commands: the document and playback commands, the
 // instrument sets, the cursor delay and the chooser's mode, the manual, the
 // demonstrations, About and the Test menu, with the buttons that run them.
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMenu>
@@ -13,9 +12,6 @@
 #include "model/utilities.h"
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
-#include "playback/forms/instrumentform.h"
-#include "playback/forms/newinstrumentform.h"
-#include "playback/instrconflist.h"
 #include "playback/midifile.h"
 #include "shell/aboutform.h"
 #include "shell/mainwindow.h"
@@ -254,103 +250,29 @@ void TMainWindow::StopPlaying()
 
 void TMainWindow::SelectMidiDevice()
 {
-    StopPlaying();
-    const int chosen = ChooseMidiDevice(config.midiDevice);
-    if (chosen == -1)
-        return;
-    if (OpenMidiDevice(chosen)) {
-        config.SetMidiDevice(chosen);
-        ApplyInstruments();
-        return;
-    }
-    // The configured device again, silently.
-    try {
-        player.Open(config.midiDevice);
-        ApplyInstruments();
-    } catch (...) {
-        player.Close();
-    }
+    midiSetup.SelectDevice();
 }
 
 // Instrument sets, cursor delay
 
 void TMainWindow::NewInstrExecute(QWidget*)
 {
-    StopPlaying();
-    TNewInstrForm nameForm(this, this);
-    if (dialogs->Run(&nameForm) != QDialog::Accepted)
-        return;
-    std::string name = nameForm.name;
-    instrumentConf.ResetToDefaults();
-    instrumentConf.ApplyToPlayer(&player);
-    const bool wasManual = IsManualVisible();
-    if (wasManual)
-        CloseManual();
-    {
-        TInstrForm editor(this, this, name, this, wasManual);
-        if (dialogs->Run(&editor) == QDialog::Accepted)
-            config.SetInstrumentSchemeName(editor.setName);
-    }
-    RefreshInstrumentSets();
+    midiSetup.NewSet();
 }
 
 void TMainWindow::ModifyInstrExecute(QWidget*)
 {
-    StopPlaying();
-    if (!config.HasInstrumentSchemeName()) {
-        NewInstrExecute();
-        return;
-    }
-    const bool wasManual = IsManualVisible();
-    if (wasManual)
-        CloseManual();
-    TInstrForm editor(this, this, config.instrumentSchemeName, this, wasManual);
-    if (dialogs->Run(&editor) == QDialog::Accepted)
-        config.SetInstrumentSchemeName(editor.setName);
-    RefreshInstrumentSets();
+    midiSetup.ModifySet();
 }
 
 void TMainWindow::DeleteInstrExecute(QWidget*)
 {
-    if (!config.HasInstrumentSchemeName())
-        return;
-    StopPlaying();
-    const std::string name = config.instrumentSchemeName;
-    if (!dialogs->Ask(messageBundle.GetText("confirm instr delete") + " " + name + "?",
-                      messageBundle.GetText("confirm"), this))
-        return;
-    bool deleted = false;
-    if (IsValidSetName(name)) {
-        std::error_code error;
-        deleted = std::filesystem::remove(GetInstrumentFilePath(name, &messageBundle), error);
-    }
-    if (deleted)
-        config.SetInstrumentSchemeName(TInstrConfList().GetFirstName());
-    else
-        ShowMessageBox(messageBundle.GetText("unable delet instr set") + " " + name + ".",
-                       messageBundle.GetText("error"));
-    RefreshInstrumentSets();
+    midiSetup.DeleteSet();
 }
 
 void TMainWindow::instrListChange()
 {
-    if (instrList->currentIndex() == -1)
-        return;
-    StopPlaying();
-    const std::string name = instrList->currentText().toStdString();
-    config.SetInstrumentSchemeName(name);
-    bool loaded = false;
-    try {
-        loaded = instrumentConf.LoadFromFile(&XMLDocument1, name, &messageBundle);
-    } catch (...) {
-        ShowMessageBox(messageBundle.GetText("open error") + "\n" + name, messageBundle.GetText("error"));
-    }
-    if (loaded) {
-        instrumentConf.ApplyToPlayer(&player);
-        return;
-    }
-    config.SetInstrumentSchemeName("");
-    RefreshInstrumentSets();
+    midiSetup.SetChosen();
 }
 
 void TMainWindow::cursorDelayTrackBarChange()
