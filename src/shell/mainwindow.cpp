@@ -29,6 +29,7 @@ TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
     : QMainWindow(owner),
       motivePlayer(&player, &instrumentConf),
       canvases(parts),
+      help(this, this, this, &canvases, parts),
       config(static_cast<TBaseService*>(this)),
       parts(parts)
 {
@@ -64,12 +65,11 @@ TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
 TMainWindow::~TMainWindow()
 {
     // The self-tests' threads work on the controls: they end first.
-    if (selfTestParts != nullptr)
-        selfTestParts->EndThreads();
+    help.EndSelfTests();
     midiSetup.JoinDeviceOpening();
     // A running demonstration is stopped and joined while every control it
     // operates still stands.
-    EndDemo();
+    help.EndDemonstration();
     // Nothing plays and nothing posts any more before a control goes.
     motivePlayer.DetachListenersAndStop();
     player.SendGMSystemOn();
@@ -84,7 +84,7 @@ TMainWindow::~TMainWindow()
     RemovePeriodPanel();
     delete messagePanel;
     messagePanel = nullptr;
-    FreeManualForm();
+    help.FreeManual();
     // The shared drawing buffers go only after every control that paints
     // into them.
     delete client;
@@ -439,13 +439,12 @@ bool TMainWindow::EnableEditorForm(bool enabled)
 
 bool TMainWindow::IsManualVisible()
 {
-    return manualForm && manualForm->IsVisible();
+    return help.IsManualVisible();
 }
 
 void TMainWindow::CloseManual()
 {
-    if (IsManualVisible())
-        manualForm->Close();
+    help.CloseManual();
 }
 
 // TVariantModelAsistent
@@ -469,7 +468,7 @@ void TMainWindow::SeekRhythmPosition(int time, int start)
 
 std::vector<TUMotiveSet*> TMainWindow::GetPeriodCells()
 {
-    return canvases.GetPeriodCells();
+    return help.GetPeriodCells();
 }
 
 TVariantView* TMainWindow::GetVariantView()
@@ -494,33 +493,32 @@ void TMainWindow::SetVariantViewDemoFlag(bool demo)
 
 QWidget* TMainWindow::GetEffectTab(int index)
 {
-    return parts != nullptr ? parts->GetEffectTab(index) : nullptr;
+    return help.GetEffectTab(index);
 }
 
 QWidget* TMainWindow::GetSequenceUpPlayButton()
 {
-    return canvases.GetResultHolder(0).playButton;
+    return help.GetSequenceUpPlayButton();
 }
 
 TUMotiveCanvas* TMainWindow::GetSequenceUpResultCanvas()
 {
-    return canvases.GetResultHolder(0).canvas;
+    return help.GetSequenceUpResultCanvas();
 }
 
 TUMotiveCanvas* TMainWindow::GetRelSequenceUpResultCanvas()
 {
-    // The first holder of the eighth panel in creation order.
-    return canvases.GetResultHolder(21).canvas;
+    return help.GetRelSequenceUpResultCanvas();
 }
 
 TDragged* TMainWindow::GetSequenceUpResultHandle()
 {
-    return canvases.GetResultHolder(0).handle;
+    return help.GetSequenceUpResultHandle();
 }
 
 TDragged* TMainWindow::GetRelSequenceUpResultHandle()
 {
-    return canvases.GetResultHolder(21).handle;
+    return help.GetRelSequenceUpResultHandle();
 }
 
 QWidget* TMainWindow::GetPhrasePlayPanel(int index)

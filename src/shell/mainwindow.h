@@ -18,6 +18,7 @@
 #include "shell/commanddialogs.h"
 #include "shell/commandlisteners.h"
 #include "shell/config.h"
+#include "shell/helpservice.h"
 #include "shell/mainwindowparts.h"
 #include "shell/messagepanel.h"
 #include "shell/midisetup.h"
@@ -141,8 +142,8 @@ public:
     TXmlDocument* GetXmlDocument() override { return &XMLDocument1; }
     TVariantView* GetVariantView() override;
     void EnableWindows(bool enabled) override;
-    void StartPlaybackWait() override { waitingForPlaybackEnd = true; }
-    bool IsPlaybackFinished() override { return !waitingForPlaybackEnd; }
+    void StartPlaybackWait() override { help.StartPlaybackWait(); }
+    bool IsPlaybackFinished() override { return help.IsPlaybackFinished(); }
     void SetVariantViewDemoFlag(bool demo) override;
     QWidget* GetEffectTab(int index) override;
     QWidget* GetSequenceUpPlayButton() override;
@@ -162,7 +163,7 @@ public:
     void ResetVariantView() override;
 
     // TMotivePlayerStopListener; any thread.
-    void PlayingStopped() override { waitingForPlaybackEnd = false; }
+    void PlayingStopped() override { help.PlaybackStopped(); }
     // TButtonListener
     void HandleButtonPress(QWidget* sender) override;
     // TPlayEnabler; any thread.
@@ -203,15 +204,15 @@ public:
 
     // The manual window and the demonstrations; null: the help commands do
     // nothing. Not owned.
-    void SetHelpParts(THelpParts* help) { helpParts = help; }
+    void SetHelpParts(THelpParts* helpParts) { help.SetHelpParts(helpParts); }
     // The self-tests of the Test menu; null: its items do nothing. Not owned.
-    void SetSelfTestParts(TSelfTestParts* selfTests) { selfTestParts = selfTests; }
+    void SetSelfTestParts(TSelfTestParts* selfTests) { help.SetSelfTestParts(selfTests); }
     // The parts of the main screen given at construction; null without.
     TMainWindowParts* GetParts() const { return parts; }
     // The runner of the commands' dialogs; null restores the window's own.
     // Not owned.
     void SetCommandDialogs(TCommandDialogs* runner);
-    TDemonstrationPart* GetCurrentDemo() const { return currentDemo.get(); }
+    TDemonstrationPart* GetCurrentDemo() const { return help.GetCurrentDemo(); }
     // Where the window finds its motive canvases.
     const TCanvasRegistry& GetCanvases() const { return canvases; }
 
@@ -236,6 +237,8 @@ public:
     // The motive canvases: the strip's cells, the result holders and the
     // editor canvas.
     TCanvasRegistry canvases;
+    // The demonstrations, the manual and the self-tests.
+    THelpService help;
     THowToSimpleWayButtonListener howToSimpleWayListener{this};
     THowToRelWayButtonListener howToRelWayListener{this};
     THowToPitchButtonListener howToPitchListener{this};
@@ -320,8 +323,6 @@ public:
     std::unique_ptr<TFloatingFormPart> floatingForm;
     TPostMessagePanel* messagePanel = nullptr;
     std::unique_ptr<TPeriodStripPart> periodPanel;
-    std::unique_ptr<TManualWindowPart> manualForm;
-    std::unique_ptr<TDemonstrationPart> currentDemo;
 
     // Handed in by others; not owned.
     QWidget* editorForm = nullptr;
@@ -345,12 +346,8 @@ private:
     // Every rebuild returns the mode rows to their first modes.
     void RestoreEditingModes();
     void CreateFlatButton(TFlatButton* button, int left, int width, const std::string& hintKey, int top);
-    void StopAndEndDemo();
-    void EndDemo();
+    // Playback stops and any running demonstration ends first.
     void StartDemonstration(TDemonstrationKind kind);
-    void CreateManualForm();
-    void FreeManualForm();
-    void RunSelfTest(TSelfTestKind kind);
     // The motives of the period in period order, as its cells show them.
     std::vector<const TMotive*> CollectPeriodMotives() const;
     void ShowCursorDelay();
@@ -367,12 +364,9 @@ private:
     void RunCommand(TFunction command);
 
     TMainWindowParts* parts;
-    THelpParts* helpParts = nullptr;
-    TSelfTestParts* selfTestParts = nullptr;
     TCommandDialogs ownDialogs;
     TCommandDialogs* dialogs = &ownDialogs;
     std::atomic<bool> playEnabled{true};
-    std::atomic<bool> waitingForPlaybackEnd{false};
 };
 
 template <typename TFunction>

@@ -282,22 +282,10 @@ void TMainWindow::cursorDelayTrackBarChange()
 
 // Demonstrations, manual, About
 
-void TMainWindow::EndDemo()
-{
-    currentDemo.reset();
-}
-
-void TMainWindow::StopAndEndDemo()
-{
-    StopPlaying();
-    EndDemo();
-}
-
 void TMainWindow::StartDemonstration(TDemonstrationKind kind)
 {
-    StopAndEndDemo();
-    if (helpParts != nullptr)
-        currentDemo = helpParts->StartDemonstration(kind, this, this);
+    StopPlaying();
+    help.StartDemonstration(kind);
 }
 
 void TMainWindow::StartSelectNotesDemo()
@@ -320,28 +308,14 @@ void TMainWindow::StartRelEffectDemo()
     StartDemonstration(TDemonstrationKind::REL_EFFECT);
 }
 
-void TMainWindow::CreateManualForm()
-{
-    if (!manualForm && helpParts != nullptr)
-        manualForm = helpParts->CreateManualWindow(this, this);
-}
-
-void TMainWindow::FreeManualForm()
-{
-    manualForm.reset();
-}
-
 void TMainWindow::ShowManualTopic(std::string key)
 {
-    CreateManualForm();
-    if (manualForm)
-        manualForm->ShowPage(messageBundle.GetText(key));
+    help.ShowManualTopic(key);
 }
 
 void TMainWindow::ReshowManual()
 {
-    if (manualForm)
-        manualForm->Reshow();
+    help.ReshowManual();
 }
 
 void TMainWindow::ShowAbout()
@@ -371,7 +345,8 @@ void TMainWindow::BuildTestMenu()
     auto addItem = [this](const char* name, const char* caption, TSelfTestKind kind) {
         QAction* item = Test1->addAction(caption);
         item->setObjectName(name);
-        connect(item, &QAction::triggered, this, [this, kind] { RunCommand([this, kind] { RunSelfTest(kind); }); });
+        connect(item, &QAction::triggered, this,
+                [this, kind] { RunCommand([this, kind] { help.RunSelfTest(kind, this); }); });
     };
     addItem("universaltest1", "universal test", TSelfTestKind::UNIVERSAL);
     addItem("scrooltest1", "scrool test", TSelfTestKind::SCROLL);
@@ -385,35 +360,29 @@ void TMainWindow::BuildTestMenu()
             TSelfTestKind::GENERATE_FROM_CHORD_NO_CHANGE_MODE);
 }
 
-void TMainWindow::RunSelfTest(TSelfTestKind kind)
-{
-    if (selfTestParts != nullptr)
-        selfTestParts->RunSelfTest(kind, this);
-}
-
 void TMainWindow::RunUniversalTest()
 {
-    RunSelfTest(TSelfTestKind::UNIVERSAL);
+    help.RunSelfTest(TSelfTestKind::UNIVERSAL, this);
 }
 
 void TMainWindow::RunScrollTest()
 {
-    RunSelfTest(TSelfTestKind::SCROLL);
+    help.RunSelfTest(TSelfTestKind::SCROLL, this);
 }
 
 void TMainWindow::RunNewDialogTest()
 {
-    RunSelfTest(TSelfTestKind::NEW_DIALOG);
+    help.RunSelfTest(TSelfTestKind::NEW_DIALOG, this);
 }
 
 void TMainWindow::RunSaveOpenTest()
 {
-    RunSelfTest(TSelfTestKind::SAVE_OPEN);
+    help.RunSelfTest(TSelfTestKind::SAVE_OPEN, this);
 }
 
 void TMainWindow::RunEffectTest()
 {
-    RunSelfTest(TSelfTestKind::EFFECT);
+    help.RunSelfTest(TSelfTestKind::EFFECT, this);
 }
 
 // The demonstrations and the variant-view self-test save and open through
