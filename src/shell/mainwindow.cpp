@@ -1,9 +1,5 @@
 #include "shell/mainwindow.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLayout>
-#include <QMenuBar>
 #include <QSlider>
 #include <exception>
 
@@ -11,19 +7,8 @@
 #include "model/commonconsts.h"
 #include "model/utilities.h"
 #include "platform/gui/application.h"
-#include "platform/gui/canvas.h"
-#include "playback/forms/formlook.h"
 #include "views/bufferedpanel.h"
 #include "views/resources.h"
-
-namespace {
-
-QColor ToQColor(int color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-} // namespace
 
 TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
     : QMainWindow(owner),
@@ -96,100 +81,6 @@ TMainWindow::~TMainWindow()
     periodData.listener = nullptr;
 }
 
-void TMainWindow::BuildForm()
-{
-    setObjectName("MainWindow");
-    setFont(MakeFixedFont(8, false));
-    client = new QWidget(this);
-    client->setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
-    setCentralWidget(client);
-    BuildMenu();
-
-    const QString hint = "The level of the Cursor Delay for Motive/Chord Editor";
-    Label1 = new QLabel("Cursor delay:", client);
-    Label1->setObjectName("Label1");
-    PlaceLabel(Label1, 441, 9, 501 - 441);
-    Label1->setToolTip(hint);
-    cursorDelayTrackBar = new QSlider(Qt::Horizontal, client);
-    cursorDelayTrackBar->setObjectName("cursorDelayTrackBar");
-    cursorDelayTrackBar->setGeometry(501, 5, 100, 25);
-    cursorDelayTrackBar->setRange(1, 7);
-    cursorDelayTrackBar->setValue(4);
-    cursorDelayTrackBar->setTickInterval(1);
-    cursorDelayTrackBar->setTickPosition(QSlider::TicksBelow);
-    cursorDelayTrackBar->setToolTip(hint);
-    Label2 = new QLabel("Instruments:", client);
-    Label2->setObjectName("Label2");
-    PlaceLabel(Label2, 646, 9, 708 - 646);
-    instrList = new QComboBox(client);
-    instrList->setObjectName("instrList");
-    instrList->setGeometry(708, 5, 126, 21);
-    instrList->setEditable(false);
-    midiSetup.SetSetList(instrList);
-    connect(instrList, &QComboBox::activated, this, [this] { RunCommand([this] { instrListChange(); }); });
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-void TMainWindow::BuildMenu()
-{
-    auto addItem = [this](QMenu* menu, QAction*& action, const char* name, const char* caption,
-                          void (TMainWindow::*command)()) {
-        action = menu->addAction(caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, command] { RunCommand([this, command] { (this->*command)(); }); });
-    };
-    File1 = menuBar()->addMenu("File");
-    File1->setObjectName("File1");
-    addItem(File1, NewAction, "NewAction", "New", &TMainWindow::NewPiece);
-    addItem(File1, OpenAction, "OpenAction", "Open", &TMainWindow::Open);
-    addItem(File1, SaveAction, "SaveAction", "Save", &TMainWindow::Save);
-    SaveAction->setShortcut(QKeySequence("Ctrl+S"));
-    addItem(File1, SaveAsAction, "SaveAsAction", "Save As...", &TMainWindow::SaveAs);
-    addItem(File1, ExportToMid, "ExportToMid", "Export to (*.mid)", &TMainWindow::ExportMidiFile);
-    Edit1 = menuBar()->addMenu("Tools");
-    Edit1->setObjectName("Edit1");
-    addItem(Edit1, NewMidiDevice, "NewMidiDevice", "Midi Devices...", &TMainWindow::SelectMidiDevice);
-    ModifyInstr = Edit1->addAction("Instruments...");
-    ModifyInstr->setObjectName("ModifyInstr");
-    connect(ModifyInstr, &QAction::triggered, this, [this] { RunCommand([this] { ModifyInstrExecute(); }); });
-    Demo = menuBar()->addMenu("Demo");
-    Demo->setObjectName("Demo");
-    addItem(Demo, Demo1, "Demo1", "How to select the notes for the motive", &TMainWindow::StartSelectNotesDemo);
-    addItem(Demo, Demo2, "Demo2", "How to select a chord and its arrangement", &TMainWindow::StartSelectChordDemo);
-    addItem(Demo, Demo3, "Demo3", "How to use simple (without Rel. prefix) methods of motive development",
-            &TMainWindow::StartSimpleEffectDemo);
-    addItem(Demo, Demo4, "Demo4", "How to use relative (with Rel. prefix) methods of motive development",
-            &TMainWindow::StartRelEffectDemo);
-    Help1 = menuBar()->addMenu("Help");
-    Help1->setObjectName("Help1");
-    auto addTopic = [this](QAction*& action, const char* name, const char* caption, const char* key) {
-        action = Help1->addAction(caption);
-        action->setObjectName(name);
-        const std::string topic = key;
-        connect(action, &QAction::triggered, this, [this, topic] { RunCommand([this, topic] { ShowManualTopic(topic); }); });
-    };
-    addTopic(tableOfContents, "tableOfContents", "Table of Contents", "table_of_contents");
-    addTopic(introduction, "introduction", "Introduction", "introduction_manual");
-    addTopic(chapter1, "chapter1", "Chapter 1 - Theory", "chapter_1");
-    addTopic(chapter2, "chapter2", "Chapter 2 - User Interface", "chapter_2");
-    addTopic(chapter3, "chapter3", "Chapter 3 - Examples", "chapter_3");
-    addItem(Help1, aboutDialogAction, "aboutDialogAction", "About", &TMainWindow::ShowAbout);
-
-    // Actions that no menu shows: the tool and instrument-set buttons run
-    // them.
-    auto addAction = [this](QAction*& action, const char* name, const char* caption, auto command) {
-        action = new QAction(caption, this);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, command] { RunCommand([this, command] { command(this); }); });
-    };
-    addAction(PlayAllAction, "PlayAllAction", "Play", [](TMainWindow* window) { window->PlayAll(); });
-    addAction(StopPlayAction, "StopPlayAction", "Stop", [](TMainWindow* window) { window->StopPlaying(); });
-    addAction(NewInstr, "NewInstr", "New Set of Instruments", [](TMainWindow* window) { window->NewInstrExecute(); });
-    addAction(DeleteInstr, "DeleteInstr", "Delete Set of Instruments",
-              [](TMainWindow* window) { window->DeleteInstrExecute(); });
-    BuildTestMenu();
-}
-
 void TMainWindow::SetCommandDialogs(TCommandDialogs* runner)
 {
     dialogs = runner != nullptr ? runner : &ownDialogs;
@@ -223,26 +114,10 @@ void TMainWindow::ShowCursorDelay()
             [this] { RunCommand([this] { cursorDelayTrackBarChange(); }); });
 }
 
-void TMainWindow::CreatePostMessagePanel()
-{
-    messagePanel = new TPostMessagePanel(this, this);
-}
-
 void TMainWindow::ConnectListeners()
 {
     tempoPanel->listener = this;
     motivePlayer.stopListener = this;
-}
-
-void TMainWindow::ApplyFormLook()
-{
-    QPalette look = palette();
-    look.setColor(QPalette::Window, ToQColor(FORM_COLOR));
-    setPalette(look);
-    setAutoFillBackground(true);
-    for (QWidget* control : findChildren<QWidget*>())
-        if (!control->toolTip().isEmpty())
-            control->setToolTipDuration(HINT_HIDE_PAUSE);
 }
 
 void TMainWindow::ChooseChordsForFirstMotive()

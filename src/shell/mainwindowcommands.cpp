@@ -1,9 +1,8 @@
 // The main window's commands: the document and playback commands, the
 // instrument sets, the cursor delay and the chooser's mode, the manual, the
-// demonstrations, About and the Test menu, with the buttons that run them.
+// demonstrations, About and the Test menu, and the tool buttons' presses.
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QMenu>
 #include <QSlider>
 #include <QUrl>
 #include <filesystem>
@@ -51,43 +50,6 @@ void SetUpSaveDialog(QFileDialog* dialog)
 } // namespace
 
 // Buttons
-
-void TMainWindow::CreateFlatButton(TFlatButton* button, int left, int width, const std::string& hintKey, int top)
-{
-    button->setParent(client);
-    button->setGeometry(left, top, width, 28);
-    button->SetGroup(&flatGroup);
-    button->downListener = this;
-    button->setToolTip(QString::fromStdString(messageBundle.GetText(hintKey)));
-    button->show();
-}
-
-void TMainWindow::CreateToolButtons()
-{
-    newButton = new TFlatButtonWithID(client, 0, GLYPH_TOOLBAR[0]);
-    CreateFlatButton(newButton, 5, 28, "new", 0);
-    openButton = new TFlatButtonWithID(client, 2, GLYPH_TOOLBAR[2]);
-    CreateFlatButton(openButton, 33, 28, "open", 0);
-    saveButton = new TFlatButtonWithID(client, 1, GLYPH_TOOLBAR[1], GLYPH_TOOLBAR[5], TSecondGlyph::DISABLED);
-    CreateFlatButton(saveButton, 61, 28, "save", 0);
-    playButton = new TFlatButtonWithID(client, 3, GLYPH_TOOLBAR[3]);
-    CreateFlatButton(playButton, 110, 27, "play", 0);
-    stopButton = new TFlatButtonWithID(client, 4, GLYPH_TOOLBAR[4]);
-    CreateFlatButton(stopButton, 138, 27, "stop", 0);
-}
-
-void TMainWindow::CreateInstrumentSetButtons()
-{
-    modifyInstrButton = new TFlatButton(client, GLYPH_INSTRUMENT_SET[1]);
-    CreateFlatButton(modifyInstrButton, 843, 22, "modify instr set", 1);
-    modifyInstrButton->downListener = &modifyInstrSetListener;
-    deleteInstrButton = new TFlatButton(client, GLYPH_INSTRUMENT_SET[2]);
-    CreateFlatButton(deleteInstrButton, 865, 24, "delete instr set", 1);
-    deleteInstrButton->downListener = &deleteInstrSetListener;
-    newInstrButton = new TFlatButton(client, GLYPH_INSTRUMENT_SET[0]);
-    CreateFlatButton(newInstrButton, 889, 22, "new instr set", 1);
-    newInstrButton->downListener = &newInstrSetListener;
-}
 
 void TMainWindow::HandleButtonPress(QWidget* sender)
 {
@@ -336,29 +298,6 @@ void TMainWindow::OpenWebSite()
 }
 
 // The Test menu
-
-void TMainWindow::BuildTestMenu()
-{
-    // Never shown in the menu bar.
-    Test1 = new QMenu("Test", this);
-    Test1->setObjectName("Test1");
-    auto addItem = [this](const char* name, const char* caption, TSelfTestKind kind) {
-        QAction* item = Test1->addAction(caption);
-        item->setObjectName(name);
-        connect(item, &QAction::triggered, this,
-                [this, kind] { RunCommand([this, kind] { help.RunSelfTest(kind, this); }); });
-    };
-    addItem("universaltest1", "universal test", TSelfTestKind::UNIVERSAL);
-    addItem("scrooltest1", "scrool test", TSelfTestKind::SCROLL);
-    addItem("newdialog1", "new dialog", TSelfTestKind::NEW_DIALOG);
-    addItem("saveopentest1", "save open test", TSelfTestKind::SAVE_OPEN);
-    addItem("testeffect1", "test effect", TSelfTestKind::EFFECT);
-    addItem("testInstruments1", "testInstruments", TSelfTestKind::INSTRUMENTS);
-    addItem("generatefromnote1", "generate from note", TSelfTestKind::GENERATE_FROM_NOTE);
-    addItem("generatefromchord1", "generate from chord", TSelfTestKind::GENERATE_FROM_CHORD);
-    addItem("generatefromchordnochangemode1", "generate from chord, no change mode",
-            TSelfTestKind::GENERATE_FROM_CHORD_NO_CHANGE_MODE);
-}
 
 void TMainWindow::RunUniversalTest()
 {
