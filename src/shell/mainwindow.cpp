@@ -72,8 +72,8 @@ TMainWindow::~TMainWindow()
     help.FreeManual();
     // The shared drawing buffers go only after every control that paints
     // into them.
-    delete client;
-    client = nullptr;
+    delete screen.client;
+    screen.client = nullptr;
     TResourceFactory::ClearCache();
     TCommonBufferedPanel::FreeSharedBuffer();
     if (parts != nullptr)
@@ -109,14 +109,14 @@ void TMainWindow::ApplyInstruments()
 
 void TMainWindow::ShowCursorDelay()
 {
-    cursorDelayTrackBar->setValue(config.cursorDelay);
-    connect(cursorDelayTrackBar, &QSlider::valueChanged, this,
+    screen.cursorDelayTrackBar->setValue(config.cursorDelay);
+    connect(screen.cursorDelayTrackBar, &QSlider::valueChanged, this,
             [this] { RunCommand([this] { cursorDelayTrackBarChange(); }); });
 }
 
 void TMainWindow::ConnectListeners()
 {
-    tempoPanel->listener = this;
+    screen.tempoPanel->listener = this;
     motivePlayer.stopListener = this;
 }
 
@@ -142,9 +142,9 @@ void TMainWindow::PeriodChanged()
     scheme.ResetSchemes();
     // The panel keeps the tempo within its range; the period follows what it
     // shows.
-    tempoPanel->SetTempo(periodData.GetTempo());
-    if (tempoPanel->GetTempo() != periodData.GetTempo())
-        TempoSelected(tempoPanel->GetTempo());
+    screen.tempoPanel->SetTempo(periodData.GetTempo());
+    if (screen.tempoPanel->GetTempo() != periodData.GetTempo())
+        TempoSelected(screen.tempoPanel->GetTempo());
     ShowCaption();
 }
 
@@ -230,7 +230,7 @@ int TMainWindow::GetFloatingFormWidth()
 
 int TMainWindow::GetCursorDelay()
 {
-    return MapCursorDelay(cursorDelayTrackBar->value());
+    return MapCursorDelay(screen.cursorDelayTrackBar->value());
 }
 
 void TMainWindow::SetFloatingFormCaption(std::string key)

@@ -19,6 +19,7 @@
 #include "shell/commandlisteners.h"
 #include "shell/config.h"
 #include "shell/helpservice.h"
+#include "shell/mainscreen.h"
 #include "shell/mainwindowparts.h"
 #include "shell/messagepanel.h"
 #include "shell/midisetup.h"
@@ -228,104 +229,13 @@ public:
     // failure has been dealt with.
     bool IsOpeningMidiDevice() const { return midiSetup.IsOpeningDevice(); }
 
-    // Owned members, constructed in this order and destroyed in reverse.
-    TPeriodData periodData;
-    TScheme scheme;
-    TPlayer player;
-    TMotivePlayer motivePlayer;
-    TEngMessageBundle messageBundle;
-    // The motive canvases: the strip's cells, the result holders and the
-    // editor canvas.
-    TCanvasRegistry canvases;
-    // The demonstrations, the manual and the self-tests.
-    THelpService help;
-    THowToSimpleWayButtonListener howToSimpleWayListener{this};
-    THowToRelWayButtonListener howToRelWayListener{this};
-    THowToPitchButtonListener howToPitchListener{this};
-    THowToChordButtonListener howToChordListener{this};
-    TSwitchModeButtonListener switchModeListener{this};
-    TDorudHelpButtonListener simpleWaysHelpListener{this, "simple_ways"};
-    TDorudHelpButtonListener relWaysHelpListener{this, "rel_ways"};
-    TDorudHelpButtonListener motiveEditorHelpListener{this, "motive_editor_modal"};
-    TDorudHelpButtonListener chordEditorHelpListener{this, "chord_editor_modal"};
-    TFlatGroup flatGroup;
-    TConfig config;
-    TInstrumentConf instrumentConf;
-    TNewInstrSetListener newInstrSetListener{this};
-    TModifyInstrSetListener modifyInstrSetListener{this};
-    TDeleteInstrSetListener deleteInstrSetListener{this};
-    // The MIDI device and the instrument sets.
-    TMidiSetup midiSetup{this, this, this, &config, &XMLDocument1};
-
-    // The form's components.
-    TXmlDocument XMLDocument1;
-    QWidget* client = nullptr;
-    QMenu* File1 = nullptr;
-    QMenu* Edit1 = nullptr;
-    QMenu* Demo = nullptr;
-    QMenu* Help1 = nullptr;
-    QAction* NewAction = nullptr;
-    QAction* OpenAction = nullptr;
-    QAction* SaveAction = nullptr;
-    QAction* SaveAsAction = nullptr;
-    QAction* ExportToMid = nullptr;
-    QAction* NewMidiDevice = nullptr;
-    QAction* ModifyInstr = nullptr;
-    QAction* PlayAllAction = nullptr;
-    QAction* StopPlayAction = nullptr;
-    QAction* NewInstr = nullptr;
-    QAction* DeleteInstr = nullptr;
-    QMenu* Test1 = nullptr;
-    QAction* Demo1 = nullptr;
-    QAction* Demo2 = nullptr;
-    QAction* Demo3 = nullptr;
-    QAction* Demo4 = nullptr;
-    QAction* tableOfContents = nullptr;
-    QAction* introduction = nullptr;
-    QAction* chapter1 = nullptr;
-    QAction* chapter2 = nullptr;
-    QAction* chapter3 = nullptr;
-    QAction* aboutDialogAction = nullptr;
-    QLabel* Label1 = nullptr;
-    QSlider* cursorDelayTrackBar = nullptr;
-    QLabel* Label2 = nullptr;
-    QComboBox* instrList = nullptr;
-
-    // Controls made by the main window.
-    TFlatButtonWithID* newButton = nullptr;
-    TFlatButtonWithID* openButton = nullptr;
-    TFlatButtonWithID* saveButton = nullptr;
-    TFlatButtonWithID* playButton = nullptr;
-    TFlatButtonWithID* stopButton = nullptr;
-    TFlatButton* modifyInstrButton = nullptr;
-    TFlatButton* deleteInstrButton = nullptr;
-    TFlatButton* newInstrButton = nullptr;
-    TRealButton* simpleModeButton = nullptr;
-    TRealButton* advancedModeButton = nullptr;
-    QLabel* tempoLabel = nullptr;
-    TTempPanel* tempoPanel = nullptr;
-    QWidget* tabBarPanel = nullptr;
-    TRealButton* howToSimpleWayButton = nullptr;
-    TRealButton* simpleWaysHelpButton = nullptr;
-    TRealButton* howToRelWayButton = nullptr;
-    TRealButton* relWaysHelpButton = nullptr;
-    TNavigationTree* navigationTree = nullptr;
-    QWidget* bottomPanel = nullptr;
-    TInsertNotesButtonGrpPanel* notesButtonRow = nullptr;
-    TRythmButtonGrpPanel* rhythmButtonRow = nullptr;
-    TChordButtonGrpPanel* chordButtonRow = nullptr;
-    TRealButton* howToNotesButton = nullptr;
-    TRealButton* notesHelpButton = nullptr;
-    TRealButton* howToChordsButton = nullptr;
-    TRealButton* chordsHelpButton = nullptr;
-
-    // Parts made and deleted by the main window.
-    std::unique_ptr<TFloatingFormPart> floatingForm;
-    TPostMessagePanel* messagePanel = nullptr;
-    std::unique_ptr<TPeriodStripPart> periodPanel;
-
-    // Handed in by others; not owned.
-    QWidget* editorForm = nullptr;
+    // The settings, the controls of the main screen and the parts made by
+    // the window, as the button listeners, the self-tests and the tests
+    // reach them.
+    TConfig& GetConfig() { return config; }
+    const TMainScreen& GetScreen() const { return screen; }
+    TFloatingFormPart* GetFloatingForm() const { return floatingForm.get(); }
+    TPeriodStripPart* GetPeriodStrip() const { return periodPanel.get(); }
 
 private:
     void BuildForm();
@@ -362,6 +272,47 @@ private:
     // Runs a command, showing any exception it throws.
     template <typename TFunction>
     void RunCommand(TFunction command);
+
+    // Owned members, constructed in this order and destroyed in reverse.
+    TPeriodData periodData;
+    TScheme scheme;
+    TPlayer player;
+    TMotivePlayer motivePlayer;
+    TEngMessageBundle messageBundle;
+    // The motive canvases: the strip's cells, the result holders and the
+    // editor canvas.
+    TCanvasRegistry canvases;
+    // The demonstrations, the manual and the self-tests.
+    THelpService help;
+    THowToSimpleWayButtonListener howToSimpleWayListener{this};
+    THowToRelWayButtonListener howToRelWayListener{this};
+    THowToPitchButtonListener howToPitchListener{this};
+    THowToChordButtonListener howToChordListener{this};
+    TSwitchModeButtonListener switchModeListener{this};
+    TDorudHelpButtonListener simpleWaysHelpListener{this, "simple_ways"};
+    TDorudHelpButtonListener relWaysHelpListener{this, "rel_ways"};
+    TDorudHelpButtonListener motiveEditorHelpListener{this, "motive_editor_modal"};
+    TDorudHelpButtonListener chordEditorHelpListener{this, "chord_editor_modal"};
+    TFlatGroup flatGroup;
+    TConfig config;
+    TInstrumentConf instrumentConf;
+    TNewInstrSetListener newInstrSetListener{this};
+    TModifyInstrSetListener modifyInstrSetListener{this};
+    TDeleteInstrSetListener deleteInstrSetListener{this};
+    // The MIDI device and the instrument sets.
+    TMidiSetup midiSetup{this, this, this, &config, &XMLDocument1};
+
+    // The form's components.
+    TXmlDocument XMLDocument1;
+    TMainScreen screen;
+
+    // Parts made and deleted by the main window.
+    std::unique_ptr<TFloatingFormPart> floatingForm;
+    TPostMessagePanel* messagePanel = nullptr;
+    std::unique_ptr<TPeriodStripPart> periodPanel;
+
+    // Handed in by others; not owned.
+    QWidget* editorForm = nullptr;
 
     TMainWindowParts* parts;
     TCommandDialogs ownDialogs;

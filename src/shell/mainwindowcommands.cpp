@@ -56,7 +56,8 @@ void TMainWindow::HandleButtonPress(QWidget* sender)
     const auto* button = dynamic_cast<TFlatButtonWithID*>(sender);
     if (button == nullptr)
         return;
-    QAction* actions[] = {NewAction, SaveAction, OpenAction, PlayAllAction, StopPlayAction};
+    QAction* actions[] = {screen.NewAction, screen.SaveAction, screen.OpenAction, screen.PlayAllAction,
+                          screen.StopPlayAction};
     if (button->id >= 0 && button->id < 5)
         actions[button->id]->trigger();
 }
@@ -239,7 +240,7 @@ void TMainWindow::instrListChange()
 
 void TMainWindow::cursorDelayTrackBarChange()
 {
-    config.SetCursorDelay(cursorDelayTrackBar->value());
+    config.SetCursorDelay(screen.cursorDelayTrackBar->value());
 }
 
 // Demonstrations, manual, About
