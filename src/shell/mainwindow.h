@@ -29,19 +29,18 @@
 #include "views/navigationtree.h"
 #include "views/temppanel.h"
 
-class QAction;
-class QComboBox;
 class QFileDialog;
-class QLabel;
-class QMenu;
-class QSlider;
 
 // The program's one long-lived window. It owns the open document, the
 // engine, the MIDI port and the motive player, the message bundle, the
 // settings and the instrument set in use, builds the main screen and serves
-// the rest of the program through its interfaces. The parts of the screen
-// that the views and the chooser provide come from the TMainWindowParts
-// given at construction (none: the window runs without them).
+// the rest of the program through its interfaces. Much of what they ask it
+// forwards to what it owns beside: the canvas registry finds its motive
+// canvases, the MIDI setup keeps the device and the instrument sets, and the
+// help service runs the demonstrations, the manual and the self-tests. The
+// parts of the screen that the views and the chooser provide come from the
+// TMainWindowParts given at construction (none: the window runs without
+// them).
 class TMainWindow : public QMainWindow,
                     public TBaseService,
                     public TPeriodPanelScrollerListener,
