@@ -100,7 +100,7 @@ TEST_F(ViewSelfTestTest, TheUniversalTestEditsTheFirstTwoCells)
     BuildPeriodOf({2, 2});
     for (int i = 0; i < 2; ++i) {
         TMotive& motive = *Cells()[static_cast<std::size_t>(i)]->GetMotive();
-        ChooseChordsForMotive(motive, window->scheme, window->GetMotiveContext(&motive));
+        ChooseChordsForMotive(motive, *window->GetScheme(), window->GetMotiveContext(&motive));
     }
     auto* thread = StartThread<TTestUniversal>(60, 2);
     bool melodyWritten = false;
