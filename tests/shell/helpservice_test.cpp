@@ -10,58 +10,6 @@
 #include "shell/helpservice.h"
 #include "support/service_doubles.h"
 
-namespace {
-
-// Records what the help service makes, shows and ends, in one log.
-class TLoggingHelpParts : public THelpParts
-{
-public:
-    class TManual : public TManualWindowPart
-    {
-    public:
-        explicit TManual(TLoggingHelpParts* parts) : parts(parts) {}
-        bool IsVisible() override { return visible; }
-        void Close() override { visible = false; }
-        void ShowPage(std::string page) override
-        {
-            visible = true;
-            parts->log.push_back("page " + page);
-        }
-        void Reshow() override
-        {
-            visible = true;
-            parts->log.push_back("reshow");
-        }
-        TLoggingHelpParts* parts;
-        bool visible = false;
-    };
-    class TDemo : public TDemonstrationPart
-    {
-    public:
-        TDemo(TLoggingHelpParts* parts, int number) : parts(parts), number(number) {}
-        ~TDemo() override { parts->log.push_back("demo " + std::to_string(number) + " ended"); }
-        TLoggingHelpParts* parts;
-        int number;
-    };
-
-    std::unique_ptr<TManualWindowPart> CreateManualWindow(QWidget*, TBaseService*) override
-    {
-        log.push_back("manual made");
-        return std::make_unique<TManual>(this);
-    }
-    std::unique_ptr<TDemonstrationPart> StartDemonstration(TDemonstrationKind kind, TBaseService*,
-                                                           TForHelpService*) override
-    {
-        const int number = static_cast<int>(kind) + 1;
-        log.push_back("demo " + std::to_string(number) + " started");
-        return std::make_unique<TDemo>(this, number);
-    }
-
-    std::vector<std::string> log;
-};
-
-} // namespace
-
 class HelpServiceTest : public ::testing::Test
 {
 protected:
@@ -72,7 +20,7 @@ protected:
     TFakeParts parts;
     TCanvasRegistry canvases{&parts};
     THelpService help{nullptr, &service, nullptr, &canvases, &parts};
-    TLoggingHelpParts helpParts;
+    TFakeHelpParts helpParts;
 };
 
 TEST_F(HelpServiceTest, ADemonstrationEndsBeforeTheNextStartsAndWithoutHelpPartsNoneStarts)
