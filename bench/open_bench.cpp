@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "benchperiod.h"
 #include "model/composition.h"
 #include "platform/gui/application.h"
 #include "platform/midi/recording.h"
@@ -32,32 +33,6 @@ struct TShape
     int motives;
 };
 
-TPeriodData BenchPeriod(TShape shape)
-{
-    const TKey key(-3, false);
-    const TMeasure measure(3, 120);
-    const short upbeat = 120;
-    TPeriodData period;
-    period.key = key;
-    period.measure = measure;
-    period.upbeat = upbeat;
-    for (int s = 0; s < shape.sentences; ++s) {
-        TSentenceData sentence;
-        for (int p = 0; p < shape.phrases; ++p) {
-            TPhraseData phrase(shape.motives, 5, key, measure, upbeat);
-            for (TMotive& motive : phrase.motives) {
-                motive.notes = {TNote(240, 24, 60), TNote(300, 25, 60), TNote(360, 27, 150), TNote(510, 26, 30),
-                                TNote(540, 25, 60)};
-                TChord tonic = MakeTonicThreeChord();
-                tonic.time = 360;
-                motive.chords = {MakeDominantThreeChord(), tonic};
-            }
-            sentence.phrases.push_back(phrase);
-        }
-        period.sentences.push_back(sentence);
-    }
-    return period;
-}
 
 void PrepareProgramFolder()
 {
@@ -103,7 +78,7 @@ int main(int argc, char** argv)
         for (const TShape& shape : shapes) {
             const int count = shape.sentences * shape.phrases * shape.motives;
             const std::string path = GetProgramDir() + "ptts/bench_" + std::to_string(count) + ".ptt";
-            TPeriodData period = BenchPeriod(shape);
+            TPeriodData period = BenchPeriod(shape.sentences, shape.phrases, shape.motives);
             if (!period.SaveToFile(path))
                 return 1;
             std::vector<double> times;

@@ -7,38 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/scheme.h"
+#include "benchperiod.h"
 #include "model/composition.h"
 #include "support/service_doubles.h"
 #include "views/periodpanel.h"
 
 namespace {
 
-TPeriodData BenchPeriod()
-{
-    const TKey key(-3, false);
-    const TMeasure measure(3, 120);
-    const short upbeat = 120;
-    TPeriodData period;
-    period.key = key;
-    period.measure = measure;
-    period.upbeat = upbeat;
-    for (int s = 0; s < 4; ++s) {
-        TSentenceData sentence;
-        for (int p = 0; p < 4; ++p) {
-            TPhraseData phrase(4, 5, key, measure, upbeat);
-            for (TMotive& motive : phrase.motives) {
-                motive.notes = {TNote(240, 24, 60), TNote(300, 25, 60), TNote(360, 27, 150), TNote(510, 26, 30),
-                                TNote(540, 25, 60)};
-                TChord tonic = MakeTonicThreeChord();
-                tonic.time = 360;
-                motive.chords = {MakeDominantThreeChord(), tonic};
-            }
-            sentence.phrases.push_back(phrase);
-        }
-        period.sentences.push_back(sentence);
-    }
-    return period;
-}
 
 
 void BM_BuildStrip(benchmark::State& state)
@@ -47,7 +22,7 @@ void BM_BuildStrip(benchmark::State& state)
     TScheme scheme;
     TFakeBaseService service;
     service.scheme = &scheme;
-    TPeriodData period = BenchPeriod();
+    TPeriodData period = BenchPeriod(4, 4, 4);
     for (auto _ : state) {
         TPeriodPanel strip(nullptr, 856, &service, &period);
         benchmark::DoNotOptimize(strip.GetContentWidth());
@@ -61,7 +36,7 @@ void BM_RepaintStrip(benchmark::State& state)
     TScheme scheme;
     TFakeBaseService service;
     service.scheme = &scheme;
-    TPeriodData period = BenchPeriod();
+    TPeriodData period = BenchPeriod(4, 4, 4);
     TPeriodPanel strip(nullptr, 856, &service, &period);
     strip.resize(856, TPeriodPanel::GetPanelHeight());
     strip.show();

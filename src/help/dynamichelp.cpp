@@ -211,13 +211,7 @@ void TDynamicHelpThread::FinishDemo()
     Synchronize(&TDynamicHelpThread::EnableHostWindows);
     Synchronize(&TDynamicHelpThread::CloseOverlay);
     Synchronize(&TDynamicHelpThread::UnmarkVariantViewDemo);
-    targetCanvas = nullptr;
-    aimControl = nullptr;
-    flatButton = nullptr;
-    dragSource = nullptr;
-    dropTarget = nullptr;
-    playPanel = nullptr;
-    selectionPanel = nullptr;
+    ForgetControls();
     Synchronize(&TDynamicHelpThread::ShowDefaultCursor);
     // Once the thread is asked to stop, the synchronised steps above did
     // nothing; Stop then finishes on the user-interface thread.
@@ -707,6 +701,17 @@ void TDynamicHelpThread::SynchronizeMouse(TMouseTarget target, TMouseAction acti
     worker->Synchronize([this, target, action] { SendMouse(target, action); });
 }
 
+void TDynamicHelpThread::ForgetControls()
+{
+    targetCanvas = nullptr;
+    aimControl = nullptr;
+    flatButton = nullptr;
+    dragSource = nullptr;
+    dropTarget = nullptr;
+    playPanel = nullptr;
+    selectionPanel = nullptr;
+}
+
 // ---- Ending from the user-interface thread ----
 
 void TDynamicHelpThread::FinishHere()
@@ -720,12 +725,6 @@ void TDynamicHelpThread::FinishHere()
         } catch (...) {
         }
     }
-    targetCanvas = nullptr;
-    aimControl = nullptr;
-    flatButton = nullptr;
-    dragSource = nullptr;
-    dropTarget = nullptr;
-    playPanel = nullptr;
-    selectionPanel = nullptr;
+    ForgetControls();
     finished = true;
 }

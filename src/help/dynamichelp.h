@@ -190,6 +190,9 @@ private:
     // The finish steps run on the user-interface thread after the thread has
     // ended; each goes on when another fails.
     void FinishHere();
+    // Clears every control field, from the target canvas to the selection
+    // panel.
+    void ForgetControls();
     void DeliverMouse(QWidget* control, int type, int x, int y, bool withCtrl);
     // Calls the target's drop handler with the drag source at (1, 1); ok
     // tells whether there were a handler and a source.

@@ -31,7 +31,7 @@ void TSelfTests::RunSelfTest(TSelfTestKind kind, TMainWindow* window)
         Keep(std::make_unique<TSaveOpenDialogTestThread>(window));
         break;
     case TSelfTestKind::INSTRUMENTS:
-        RunInstrumentConfRoundTripTest(&window->messageBundle, &window->XMLDocument1);
+        RunInstrumentConfRoundTripTest(window->GetMessageBundle(), window->GetXmlDocument());
         break;
     case TSelfTestKind::GENERATE_FROM_NOTE:
         WriteVariantViewScript(window, true, true);

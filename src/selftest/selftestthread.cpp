@@ -51,7 +51,7 @@ void TSelfTestThread::Report(const std::string& what)
     if (failureReport == TFailureReport::SILENT)
         return;
     try {
-        Synchronize([this, &text] { ShowMessageBox(text, window->messageBundle.GetText("error")); });
+        Synchronize([this, &text] { ShowMessageBox(text, window->GetMessageBundle()->GetText("error")); });
     } catch (...) {
         // The report itself failed: the failure stays readable above.
     }

@@ -35,7 +35,7 @@ void WriteRandomMelody(TUMotiveCanvas* canvas)
 
 TPeriodPanel* FindPeriodStrip(TMainWindow* window)
 {
-    return window->periodPanel ? dynamic_cast<TPeriodPanel*>(window->periodPanel->GetControl()) : nullptr;
+    return window->GetPeriodStrip() ? dynamic_cast<TPeriodPanel*>(window->GetPeriodStrip()->GetControl()) : nullptr;
 }
 
 TDevelopmentArea* FindDevelopmentArea(TMainWindow* window)
@@ -83,7 +83,7 @@ void TTestUniversal::DoRandomEdit()
         cell->GetPlayPanel()->NotifyPressed();
         break;
     case 1:
-        window->motivePlayer.Stop();
+        window->GetMotivePlayer()->Stop();
         break;
     case 7:
         area->GetGroup().HandleDragDrop(area->GetTab(TAB), cell->GetDragHandle(), DROP_POINT);

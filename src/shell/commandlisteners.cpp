@@ -21,11 +21,12 @@ void TSwitchModeButtonListener::HandleButtonPress(QWidget* sender)
 {
     if (sender == nullptr)
         return;
-    if (sender == window->simpleModeButton) {
-        window->config.SetAdvancedMode(false);
-        window->advancedModeButton->SetDown(false);
-    } else if (sender == window->advancedModeButton) {
-        window->config.SetAdvancedMode(true);
-        window->simpleModeButton->SetDown(false);
+    const TMainScreen& screen = window->GetScreen();
+    if (sender == screen.simpleModeButton) {
+        window->GetConfig().SetAdvancedMode(false);
+        screen.advancedModeButton->SetDown(false);
+    } else if (sender == screen.advancedModeButton) {
+        window->GetConfig().SetAdvancedMode(true);
+        screen.simpleModeButton->SetDown(false);
     }
 }

@@ -1,9 +1,5 @@
 #include "shell/mainwindow.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLayout>
-#include <QMenuBar>
 #include <QSlider>
 #include <exception>
 
@@ -11,29 +7,18 @@
 #include "model/commonconsts.h"
 #include "model/utilities.h"
 #include "platform/gui/application.h"
-#include "platform/gui/canvas.h"
-#include "platform/gui/uithread.h"
-#include "playback/forms/formlook.h"
-#include "playback/forms/midideviceform.h"
-#include "playback/instrconflist.h"
 #include "views/bufferedpanel.h"
 #include "views/resources.h"
-
-namespace {
-
-QColor ToQColor(int color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-} // namespace
 
 TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
     : QMainWindow(owner),
       motivePlayer(&player, &instrumentConf),
+      canvases(parts),
+      help(this, this, this, &canvases, parts),
       config(static_cast<TBaseService*>(this)),
       parts(parts)
 {
+    midiSetup.SetCommandDialogs(dialogs);
     // The form and its placed components.
     BuildForm();
     playEnabled = true;
@@ -42,7 +27,7 @@ TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
     motivePlayer.SetPlayEnabler(this);
     config.CreateIfMissing();
     config.Load(&XMLDocument1);
-    OpenConfiguredMidiDevice();
+    midiSetup.OpenConfiguredDevice();
     RefreshInstrumentSets();
     ShowCursorDelay();
     if (parts != nullptr)
@@ -65,13 +50,11 @@ TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
 TMainWindow::~TMainWindow()
 {
     // The self-tests' threads work on the controls: they end first.
-    if (selfTestParts != nullptr)
-        selfTestParts->EndThreads();
-    if (deviceOpening.joinable())
-        deviceOpening.join();
+    help.EndSelfTests();
+    midiSetup.JoinDeviceOpening();
     // A running demonstration is stopped and joined while every control it
     // operates still stands.
-    EndDemo();
+    help.EndDemonstration();
     // Nothing plays and nothing posts any more before a control goes.
     motivePlayer.DetachListenersAndStop();
     player.SendGMSystemOn();
@@ -82,16 +65,15 @@ TMainWindow::~TMainWindow()
     }
     if (parts != nullptr)
         parts->RemoveEffectPanels();
-    resultHolders.clear();
-    editorCanvas = TCanvasSlot();
+    canvases.Clear();
     RemovePeriodPanel();
     delete messagePanel;
     messagePanel = nullptr;
-    FreeManualForm();
+    help.FreeManual();
     // The shared drawing buffers go only after every control that paints
     // into them.
-    delete client;
-    client = nullptr;
+    delete screen.client;
+    screen.client = nullptr;
     TResourceFactory::ClearCache();
     TCommonBufferedPanel::FreeSharedBuffer();
     if (parts != nullptr)
@@ -99,215 +81,43 @@ TMainWindow::~TMainWindow()
     periodData.listener = nullptr;
 }
 
-void TMainWindow::BuildForm()
+void TMainWindow::SetCommandDialogs(TCommandDialogs* runner)
 {
-    setObjectName("MainWindow");
-    setFont(MakeFixedFont(8, false));
-    client = new QWidget(this);
-    client->setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
-    setCentralWidget(client);
-    BuildMenu();
-
-    const QString hint = "The level of the Cursor Delay for Motive/Chord Editor";
-    Label1 = new QLabel("Cursor delay:", client);
-    Label1->setObjectName("Label1");
-    PlaceLabel(Label1, 441, 9, 501 - 441);
-    Label1->setToolTip(hint);
-    cursorDelayTrackBar = new QSlider(Qt::Horizontal, client);
-    cursorDelayTrackBar->setObjectName("cursorDelayTrackBar");
-    cursorDelayTrackBar->setGeometry(501, 5, 100, 25);
-    cursorDelayTrackBar->setRange(1, 7);
-    cursorDelayTrackBar->setValue(4);
-    cursorDelayTrackBar->setTickInterval(1);
-    cursorDelayTrackBar->setTickPosition(QSlider::TicksBelow);
-    cursorDelayTrackBar->setToolTip(hint);
-    Label2 = new QLabel("Instruments:", client);
-    Label2->setObjectName("Label2");
-    PlaceLabel(Label2, 646, 9, 708 - 646);
-    instrList = new QComboBox(client);
-    instrList->setObjectName("instrList");
-    instrList->setGeometry(708, 5, 126, 21);
-    instrList->setEditable(false);
-    connect(instrList, &QComboBox::activated, this, [this] { RunCommand([this] { instrListChange(); }); });
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-void TMainWindow::BuildMenu()
-{
-    auto addItem = [this](QMenu* menu, QAction*& action, const char* name, const char* caption,
-                          void (TMainWindow::*command)()) {
-        action = menu->addAction(caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, command] { RunCommand([this, command] { (this->*command)(); }); });
-    };
-    File1 = menuBar()->addMenu("File");
-    File1->setObjectName("File1");
-    addItem(File1, NewAction, "NewAction", "New", &TMainWindow::NewPiece);
-    addItem(File1, OpenAction, "OpenAction", "Open", &TMainWindow::Open);
-    addItem(File1, SaveAction, "SaveAction", "Save", &TMainWindow::Save);
-    SaveAction->setShortcut(QKeySequence("Ctrl+S"));
-    addItem(File1, SaveAsAction, "SaveAsAction", "Save As...", &TMainWindow::SaveAs);
-    addItem(File1, ExportToMid, "ExportToMid", "Export to (*.mid)", &TMainWindow::ExportMidiFile);
-    Edit1 = menuBar()->addMenu("Tools");
-    Edit1->setObjectName("Edit1");
-    addItem(Edit1, NewMidiDevice, "NewMidiDevice", "Midi Devices...", &TMainWindow::SelectMidiDevice);
-    ModifyInstr = Edit1->addAction("Instruments...");
-    ModifyInstr->setObjectName("ModifyInstr");
-    connect(ModifyInstr, &QAction::triggered, this, [this] { RunCommand([this] { ModifyInstrExecute(); }); });
-    Demo = menuBar()->addMenu("Demo");
-    Demo->setObjectName("Demo");
-    addItem(Demo, Demo1, "Demo1", "How to select the notes for the motive", &TMainWindow::StartSelectNotesDemo);
-    addItem(Demo, Demo2, "Demo2", "How to select a chord and its arrangement", &TMainWindow::StartSelectChordDemo);
-    addItem(Demo, Demo3, "Demo3", "How to use simple (without Rel. prefix) methods of motive development",
-            &TMainWindow::StartSimpleEffectDemo);
-    addItem(Demo, Demo4, "Demo4", "How to use relative (with Rel. prefix) methods of motive development",
-            &TMainWindow::StartRelEffectDemo);
-    Help1 = menuBar()->addMenu("Help");
-    Help1->setObjectName("Help1");
-    auto addTopic = [this](QAction*& action, const char* name, const char* caption, const char* key) {
-        action = Help1->addAction(caption);
-        action->setObjectName(name);
-        const std::string topic = key;
-        connect(action, &QAction::triggered, this, [this, topic] { RunCommand([this, topic] { ShowManualTopic(topic); }); });
-    };
-    addTopic(tableOfContents, "tableOfContents", "Table of Contents", "table_of_contents");
-    addTopic(introduction, "introduction", "Introduction", "introduction_manual");
-    addTopic(chapter1, "chapter1", "Chapter 1 - Theory", "chapter_1");
-    addTopic(chapter2, "chapter2", "Chapter 2 - User Interface", "chapter_2");
-    addTopic(chapter3, "chapter3", "Chapter 3 - Examples", "chapter_3");
-    addItem(Help1, aboutDialogAction, "aboutDialogAction", "About", &TMainWindow::ShowAbout);
-
-    // Actions that no menu shows: the tool and instrument-set buttons run
-    // them.
-    auto addAction = [this](QAction*& action, const char* name, const char* caption, auto command) {
-        action = new QAction(caption, this);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, command] { RunCommand([this, command] { command(this); }); });
-    };
-    addAction(PlayAllAction, "PlayAllAction", "Play", [](TMainWindow* window) { window->PlayAll(); });
-    addAction(StopPlayAction, "StopPlayAction", "Stop", [](TMainWindow* window) { window->StopPlaying(); });
-    addAction(NewInstr, "NewInstr", "New Set of Instruments", [](TMainWindow* window) { window->NewInstrExecute(); });
-    addAction(DeleteInstr, "DeleteInstr", "Delete Set of Instruments",
-              [](TMainWindow* window) { window->DeleteInstrExecute(); });
-    BuildTestMenu();
-}
-
-void TMainWindow::OpenConfiguredMidiDevice()
-{
-    const int configured = config.midiDevice;
-    openingMidiDevice = true;
-    deviceOpening = std::thread([this, configured] {
-        auto device = std::make_shared<std::unique_ptr<TMidiOutDevice>>();
-        try {
-            *device = TPlayer::OpenDevice(configured);
-        } catch (...) {
-            device->reset();
-        }
-        // Dropped unheard when the window has gone in between.
-        PostToUiThread(this, [this, configured, device] {
-            RunCommand([&] { FinishOpeningMidiDevice(configured, std::move(*device)); });
-        });
-    });
-}
-
-void TMainWindow::FinishOpeningMidiDevice(int configured, std::unique_ptr<TMidiOutDevice> device)
-{
-    openingMidiDevice = false;
-    if (device) {
-        player.Take(std::move(device), configured);
-        ApplyInstruments();
-        return;
-    }
-    ShowMessageBox(messageBundle.GetText("open midi error"), messageBundle.GetText("error"));
-    const int chosen = ChooseMidiDevice(configured);
-    if (chosen == -1)
-        return;
-    if (OpenMidiDevice(chosen)) {
-        config.SetMidiDevice(chosen);
-        ApplyInstruments();
-    }
+    dialogs = runner != nullptr ? runner : &ownDialogs;
+    midiSetup.SetCommandDialogs(dialogs);
 }
 
 int TMainWindow::ChooseMidiDevice(int currentDevice)
 {
-    TMidiForm form(this, &messageBundle, currentDevice);
-    if (form.exec() != QDialog::Accepted)
-        return -1;
-    return form.GetSelectedDevice();
+    return midiSetup.ChooseDevice(currentDevice);
 }
 
 bool TMainWindow::OpenMidiDevice(int index)
 {
-    try {
-        player.Open(index);
-        return true;
-    } catch (...) {
-        player.Close();
-        ShowMessageBox(messageBundle.GetText("open midi error"), messageBundle.GetText("error"));
-        return false;
-    }
+    return midiSetup.OpenDevice(index);
 }
 
 void TMainWindow::RefreshInstrumentSets()
 {
-    TInstrConfList list;
-    instrList->clear();
-    for (const std::string& name : list.GetNames())
-        instrList->addItem(QString::fromStdString(name));
-    bool loaded = false;
-    if (config.HasInstrumentSchemeName()) {
-        try {
-            loaded = instrumentConf.LoadFromFile(&XMLDocument1, config.instrumentSchemeName, &messageBundle);
-        } catch (...) {
-            ShowMessageBox(messageBundle.GetText("open error") + "\n" + config.instrumentSchemeName,
-                           messageBundle.GetText("error"));
-        }
-    }
-    if (loaded) {
-        instrumentConf.ApplyToPlayer(&player);
-        instrList->setCurrentIndex(
-            list.SelectInComboBox(config.instrumentSchemeName, instrList->count(), instrList->currentIndex()));
-        return;
-    }
-    instrumentConf.ResetToDefaults();
-    instrumentConf.ApplyToPlayer(&player);
-    instrList->setCurrentIndex(-1);
-    if (config.HasInstrumentSchemeName())
-        config.SetInstrumentSchemeName("");
+    midiSetup.RefreshInstrumentSets();
 }
 
 void TMainWindow::ApplyInstruments()
 {
-    instrumentConf.ApplyToPlayer(&player);
+    midiSetup.ApplyInstruments();
 }
 
 void TMainWindow::ShowCursorDelay()
 {
-    cursorDelayTrackBar->setValue(config.cursorDelay);
-    connect(cursorDelayTrackBar, &QSlider::valueChanged, this,
+    screen.cursorDelayTrackBar->setValue(config.cursorDelay);
+    connect(screen.cursorDelayTrackBar, &QSlider::valueChanged, this,
             [this] { RunCommand([this] { cursorDelayTrackBarChange(); }); });
-}
-
-void TMainWindow::CreatePostMessagePanel()
-{
-    messagePanel = new TPostMessagePanel(this, this);
 }
 
 void TMainWindow::ConnectListeners()
 {
-    tempoPanel->listener = this;
+    screen.tempoPanel->listener = this;
     motivePlayer.stopListener = this;
-}
-
-void TMainWindow::ApplyFormLook()
-{
-    QPalette look = palette();
-    look.setColor(QPalette::Window, ToQColor(FORM_COLOR));
-    setPalette(look);
-    setAutoFillBackground(true);
-    for (QWidget* control : findChildren<QWidget*>())
-        if (!control->toolTip().isEmpty())
-            control->setToolTipDuration(HINT_HIDE_PAUSE);
 }
 
 void TMainWindow::ChooseChordsForFirstMotive()
@@ -332,9 +142,9 @@ void TMainWindow::PeriodChanged()
     scheme.ResetSchemes();
     // The panel keeps the tempo within its range; the period follows what it
     // shows.
-    tempoPanel->SetTempo(periodData.GetTempo());
-    if (tempoPanel->GetTempo() != periodData.GetTempo())
-        TempoSelected(tempoPanel->GetTempo());
+    screen.tempoPanel->SetTempo(periodData.GetTempo());
+    if (screen.tempoPanel->GetTempo() != periodData.GetTempo())
+        TempoSelected(screen.tempoPanel->GetTempo());
     ShowCaption();
 }
 
@@ -354,77 +164,16 @@ void TMainWindow::TempoSelected(int tempo)
     periodData.SetTempo(tempo);
 }
 
-// Look-ups of canvases
-
-std::vector<TCanvasSlot> TMainWindow::CollectMotiveCells()
-{
-    if (!periodPanel)
-        return {};
-    return periodPanel->CollectMotiveCells();
-}
-
-int TMainWindow::FindCell(const std::vector<TCanvasSlot>& cells, const TMotive* motive)
-{
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if (motive != nullptr && cells[i].motive == motive)
-            return static_cast<int>(i);
-    return -1;
-}
-
-TCanvasSlot TMainWindow::FindEditedCanvas(TMotive* motive)
-{
-    if (editorCanvas.canvas != nullptr && editorCanvas.motive == motive)
-        return editorCanvas;
-    const auto cells = CollectMotiveCells();
-    const int index = FindCell(cells, motive);
-    return index < 0 ? TCanvasSlot() : cells[index];
-}
-
-TCanvasSlot TMainWindow::FindNumberedCanvas(int number)
-{
-    if (number == 255)
-        return editorCanvas;
-    if (number >= 48) {
-        const auto cells = CollectMotiveCells();
-        const std::size_t index = static_cast<std::size_t>(number - 48);
-        return index < cells.size() ? cells[index] : TCanvasSlot();
-    }
-    if (number >= 0 && static_cast<std::size_t>(number) < resultHolders.size())
-        return resultHolders[number];
-    return TCanvasSlot();
-}
-
 // The message panel's handlers
 
 void TMainWindow::DispatchNoteHighlight(int x, int y, int shift)
 {
-    const int number = (x >> 8) & 255;
-    const int noteIndex = x & 255;
-    const int motiveId = y;
-    TProcessPlayingInterface* target = FindNumberedCanvas(number).playing;
-    if (target == nullptr)
-        return;
-    if ((shift & SHIFT_LEFT_BUTTON) != 0) {
-        if (playEnabled)
-            target->ProcessNoteStarted(motiveId, noteIndex);
-    } else if ((shift & SHIFT_RIGHT_BUTTON) != 0) {
-        target->ProcessNoteStopped(motiveId, noteIndex);
-    }
+    canvases.DispatchNoteHighlight(x, y, shift, playEnabled);
 }
 
 void TMainWindow::DispatchPlayState(int x, int shift)
 {
-    if (x == 255)
-        return;
-    TPlaybackLight* light = FindNumberedCanvas(x).light;
-    if (light == nullptr)
-        return;
-    if ((shift & SHIFT_LEFT_BUTTON) != 0) {
-        if (playEnabled)
-            light->ShowPlaybackStarted();
-    } else if ((shift & SHIFT_RIGHT_BUTTON) != 0) {
-        light->ShowPlaybackStopped();
-    }
+    canvases.DispatchPlayState(x, shift, playEnabled);
 }
 
 void TMainWindow::DispatchVariantViewTick()
@@ -437,13 +186,7 @@ void TMainWindow::DispatchVariantViewTick()
 
 TMotiveAndListenerPair TMainWindow::GetMotiveContext(TMotive* motive)
 {
-    TMotiveAndListenerPair pair;
-    pair.kind = CONTEXT_NO_PREVIOUS;
-    if (editorCanvas.canvas != nullptr && editorCanvas.motive == motive)
-        return pair;
-    if (periodPanel)
-        return periodPanel->GetNeighbourContext(motive);
-    return pair;
+    return canvases.GetMotiveContext(motive);
 }
 
 TColorPanelListener* TMainWindow::GetVariantPopup()
@@ -472,21 +215,12 @@ bool TMainWindow::IsFloatingFormVisible()
 
 TUMotiveCanvas* TMainWindow::SetEditorCanvas(QWidget* control)
 {
-    if (control == nullptr) {
-        editorCanvas = TCanvasSlot();
-        return nullptr;
-    }
-    const TCanvasSlot slot = parts != nullptr ? parts->FindMotiveCanvas(control) : TCanvasSlot();
-    if (slot.canvas == nullptr)
-        return nullptr;
-    editorCanvas = slot;
-    editorCanvas.light = nullptr;
-    return slot.canvas;
+    return canvases.SetEditorCanvas(control);
 }
 
 int TMainWindow::GetPeriodMotiveCount()
 {
-    return static_cast<int>(CollectMotiveCells().size());
+    return static_cast<int>(canvases.CollectMotiveCells().size());
 }
 
 int TMainWindow::GetFloatingFormWidth()
@@ -496,7 +230,7 @@ int TMainWindow::GetFloatingFormWidth()
 
 int TMainWindow::GetCursorDelay()
 {
-    return MapCursorDelay(cursorDelayTrackBar->value());
+    return MapCursorDelay(screen.cursorDelayTrackBar->value());
 }
 
 void TMainWindow::SetFloatingFormCaption(std::string key)
@@ -514,9 +248,9 @@ void TMainWindow::ScrollMotiveBesideFloatingForm(TMotive* motive, TMotive* other
 {
     if (!floatingForm || floatingForm->GetControl() == nullptr)
         return;
-    const auto cells = CollectMotiveCells();
-    const int index = FindCell(cells, motive);
-    const int otherIndex = FindCell(cells, other);
+    const auto cells = canvases.CollectMotiveCells();
+    const int index = TCanvasRegistry::FindCell(cells, motive);
+    const int otherIndex = TCanvasRegistry::FindCell(cells, other);
     if (index < 0 || otherIndex < 0 || cells[otherIndex].control == nullptr || cells[index].control == nullptr)
         return;
     const QWidget* window = floatingForm->GetControl();
@@ -528,33 +262,17 @@ void TMainWindow::ScrollMotiveBesideFloatingForm(TMotive* motive, TMotive* other
 
 TMotivePlayerListener* TMainWindow::FindMotivePlayerListener(TMotive* motive)
 {
-    for (const TCanvasSlot& cell : CollectMotiveCells())
-        if (cell.motive == motive)
-            return cell.listener;
-    for (const TCanvasSlot& holder : resultHolders)
-        if (holder.motive == motive)
-            return holder.listener;
-    if (editorCanvas.canvas != nullptr && editorCanvas.motive == motive)
-        return editorCanvas.listener;
-    return nullptr;
+    return canvases.FindMotivePlayerListener(motive);
 }
 
 TMotive* TMainWindow::GetNextMotive(TMotive* motive)
 {
-    const auto cells = CollectMotiveCells();
-    const int index = FindCell(cells, motive);
-    if (index < 0 || index + 1 >= static_cast<int>(cells.size()))
-        return nullptr;
-    return cells[index + 1].motive;
+    return canvases.GetNextMotive(motive);
 }
 
 TMotive* TMainWindow::GetPreviousMotive(TMotive* motive)
 {
-    const auto cells = CollectMotiveCells();
-    const int index = FindCell(cells, motive);
-    if (index <= 0)
-        return nullptr;
-    return cells[index - 1].motive;
+    return canvases.GetPreviousMotive(motive);
 }
 
 void TMainWindow::MoveInsertPositionToMotiveStart(TMotive* motive)
@@ -565,14 +283,14 @@ void TMainWindow::MoveInsertPositionToMotiveStart(TMotive* motive)
 
 void TMainWindow::SetInsertPosition(TMotive* motive, int ticks)
 {
-    const int index = FindCell(CollectMotiveCells(), motive);
+    const int index = canvases.FindCell(motive);
     if (index >= 0)
         periodPanel->SetInsertPosition(index, ticks);
 }
 
 std::unique_ptr<TVariantModel> TMainWindow::CreateNoteVariantModel(TMotive* motive)
 {
-    const TCanvasSlot slot = FindEditedCanvas(motive);
+    const TCanvasSlot slot = canvases.FindEditedCanvas(motive);
     if (slot.canvas == nullptr || parts == nullptr)
         return nullptr;
     return parts->CreateNoteVariantModel(slot.canvas, motive->GetStartTime());
@@ -580,7 +298,7 @@ std::unique_ptr<TVariantModel> TMainWindow::CreateNoteVariantModel(TMotive* moti
 
 std::unique_ptr<TVariantModel> TMainWindow::CreateChordVariantModel(TMotive* motive)
 {
-    const TCanvasSlot slot = FindEditedCanvas(motive);
+    const TCanvasSlot slot = canvases.FindEditedCanvas(motive);
     if (slot.canvas == nullptr || parts == nullptr)
         return nullptr;
     return parts->CreateChordVariantModel(slot.canvas);
@@ -596,13 +314,12 @@ bool TMainWindow::EnableEditorForm(bool enabled)
 
 bool TMainWindow::IsManualVisible()
 {
-    return manualForm && manualForm->IsVisible();
+    return help.IsManualVisible();
 }
 
 void TMainWindow::CloseManual()
 {
-    if (IsManualVisible())
-        manualForm->Close();
+    help.CloseManual();
 }
 
 // TVariantModelAsistent
@@ -626,10 +343,7 @@ void TMainWindow::SeekRhythmPosition(int time, int start)
 
 std::vector<TUMotiveSet*> TMainWindow::GetPeriodCells()
 {
-    std::vector<TUMotiveSet*> cells;
-    for (const TCanvasSlot& cell : CollectMotiveCells())
-        cells.push_back(cell.cell);
-    return cells;
+    return help.GetPeriodCells();
 }
 
 TVariantView* TMainWindow::GetVariantView()
@@ -654,33 +368,32 @@ void TMainWindow::SetVariantViewDemoFlag(bool demo)
 
 QWidget* TMainWindow::GetEffectTab(int index)
 {
-    return parts != nullptr ? parts->GetEffectTab(index) : nullptr;
+    return help.GetEffectTab(index);
 }
 
 QWidget* TMainWindow::GetSequenceUpPlayButton()
 {
-    return resultHolders.empty() ? nullptr : resultHolders[0].playButton;
+    return help.GetSequenceUpPlayButton();
 }
 
 TUMotiveCanvas* TMainWindow::GetSequenceUpResultCanvas()
 {
-    return resultHolders.empty() ? nullptr : resultHolders[0].canvas;
+    return help.GetSequenceUpResultCanvas();
 }
 
 TUMotiveCanvas* TMainWindow::GetRelSequenceUpResultCanvas()
 {
-    // The first holder of the eighth panel in creation order.
-    return resultHolders.size() > 21 ? resultHolders[21].canvas : nullptr;
+    return help.GetRelSequenceUpResultCanvas();
 }
 
 TDragged* TMainWindow::GetSequenceUpResultHandle()
 {
-    return resultHolders.empty() ? nullptr : resultHolders[0].handle;
+    return help.GetSequenceUpResultHandle();
 }
 
 TDragged* TMainWindow::GetRelSequenceUpResultHandle()
 {
-    return resultHolders.size() > 21 ? resultHolders[21].handle : nullptr;
+    return help.GetRelSequenceUpResultHandle();
 }
 
 QWidget* TMainWindow::GetPhrasePlayPanel(int index)

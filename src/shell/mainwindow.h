@@ -4,7 +4,6 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/scheme.h"
@@ -15,30 +14,33 @@
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "playback/port/player.h"
+#include "shell/canvasregistry.h"
 #include "shell/commanddialogs.h"
 #include "shell/commandlisteners.h"
 #include "shell/config.h"
+#include "shell/helpservice.h"
+#include "shell/mainscreen.h"
 #include "shell/mainwindowparts.h"
 #include "shell/messagepanel.h"
+#include "shell/midisetup.h"
 #include "services/services.h"
 #include "views/buttons.h"
 #include "views/moderows.h"
 #include "views/navigationtree.h"
 #include "views/temppanel.h"
 
-class QAction;
-class QComboBox;
 class QFileDialog;
-class QLabel;
-class QMenu;
-class QSlider;
 
 // The program's one long-lived window. It owns the open document, the
 // engine, the MIDI port and the motive player, the message bundle, the
 // settings and the instrument set in use, builds the main screen and serves
-// the rest of the program through its interfaces. The parts of the screen
-// that the views and the chooser provide come from the TMainWindowParts
-// given at construction (none: the window runs without them).
+// the rest of the program through its interfaces. Much of what they ask it
+// forwards to what it owns beside: the canvas registry finds its motive
+// canvases, the MIDI setup keeps the device and the instrument sets, and the
+// help service runs the demonstrations, the manual and the self-tests. The
+// parts of the screen that the views and the chooser provide come from the
+// TMainWindowParts given at construction (none: the window runs without
+// them).
 class TMainWindow : public QMainWindow,
                     public TBaseService,
                     public TPeriodPanelScrollerListener,
@@ -140,8 +142,8 @@ public:
     TXmlDocument* GetXmlDocument() override { return &XMLDocument1; }
     TVariantView* GetVariantView() override;
     void EnableWindows(bool enabled) override;
-    void StartPlaybackWait() override { waitingForPlaybackEnd = true; }
-    bool IsPlaybackFinished() override { return !waitingForPlaybackEnd; }
+    void StartPlaybackWait() override { help.StartPlaybackWait(); }
+    bool IsPlaybackFinished() override { return help.IsPlaybackFinished(); }
     void SetVariantViewDemoFlag(bool demo) override;
     QWidget* GetEffectTab(int index) override;
     QWidget* GetSequenceUpPlayButton() override;
@@ -161,7 +163,7 @@ public:
     void ResetVariantView() override;
 
     // TMotivePlayerStopListener; any thread.
-    void PlayingStopped() override { waitingForPlaybackEnd = false; }
+    void PlayingStopped() override { help.PlaybackStopped(); }
     // TButtonListener
     void HandleButtonPress(QWidget* sender) override;
     // TPlayEnabler; any thread.
@@ -202,15 +204,17 @@ public:
 
     // The manual window and the demonstrations; null: the help commands do
     // nothing. Not owned.
-    void SetHelpParts(THelpParts* help) { helpParts = help; }
+    void SetHelpParts(THelpParts* helpParts) { help.SetHelpParts(helpParts); }
     // The self-tests of the Test menu; null: its items do nothing. Not owned.
-    void SetSelfTestParts(TSelfTestParts* selfTests) { selfTestParts = selfTests; }
+    void SetSelfTestParts(TSelfTestParts* selfTests) { help.SetSelfTestParts(selfTests); }
     // The parts of the main screen given at construction; null without.
     TMainWindowParts* GetParts() const { return parts; }
     // The runner of the commands' dialogs; null restores the window's own.
     // Not owned.
-    void SetCommandDialogs(TCommandDialogs* runner) { dialogs = runner != nullptr ? runner : &ownDialogs; }
-    TDemonstrationPart* GetCurrentDemo() const { return currentDemo.get(); }
+    void SetCommandDialogs(TCommandDialogs* runner);
+    TDemonstrationPart* GetCurrentDemo() const { return help.GetCurrentDemo(); }
+    // Where the window finds its motive canvases.
+    const TCanvasRegistry& GetCanvases() const { return canvases; }
 
     // The modal MIDI device chooser; -1 when cancelled.
     int ChooseMidiDevice(int currentDevice);
@@ -222,103 +226,15 @@ public:
     bool IsPlayEnabled() const { return playEnabled; }
     // True from construction until the configured device has opened or its
     // failure has been dealt with.
-    bool IsOpeningMidiDevice() const { return openingMidiDevice; }
+    bool IsOpeningMidiDevice() const { return midiSetup.IsOpeningDevice(); }
 
-    // Owned members, constructed in this order and destroyed in reverse.
-    TPeriodData periodData;
-    TScheme scheme;
-    TPlayer player;
-    TMotivePlayer motivePlayer;
-    TEngMessageBundle messageBundle;
-    std::vector<TCanvasSlot> resultHolders;
-    THowToSimpleWayButtonListener howToSimpleWayListener{this};
-    THowToRelWayButtonListener howToRelWayListener{this};
-    THowToPitchButtonListener howToPitchListener{this};
-    THowToChordButtonListener howToChordListener{this};
-    TSwitchModeButtonListener switchModeListener{this};
-    TDorudHelpButtonListener simpleWaysHelpListener{this, "simple_ways"};
-    TDorudHelpButtonListener relWaysHelpListener{this, "rel_ways"};
-    TDorudHelpButtonListener motiveEditorHelpListener{this, "motive_editor_modal"};
-    TDorudHelpButtonListener chordEditorHelpListener{this, "chord_editor_modal"};
-    TFlatGroup flatGroup;
-    TConfig config;
-    TInstrumentConf instrumentConf;
-    TNewInstrSetListener newInstrSetListener{this};
-    TModifyInstrSetListener modifyInstrSetListener{this};
-    TDeleteInstrSetListener deleteInstrSetListener{this};
-
-    // The form's components.
-    TXmlDocument XMLDocument1;
-    QWidget* client = nullptr;
-    QMenu* File1 = nullptr;
-    QMenu* Edit1 = nullptr;
-    QMenu* Demo = nullptr;
-    QMenu* Help1 = nullptr;
-    QAction* NewAction = nullptr;
-    QAction* OpenAction = nullptr;
-    QAction* SaveAction = nullptr;
-    QAction* SaveAsAction = nullptr;
-    QAction* ExportToMid = nullptr;
-    QAction* NewMidiDevice = nullptr;
-    QAction* ModifyInstr = nullptr;
-    QAction* PlayAllAction = nullptr;
-    QAction* StopPlayAction = nullptr;
-    QAction* NewInstr = nullptr;
-    QAction* DeleteInstr = nullptr;
-    QMenu* Test1 = nullptr;
-    QAction* Demo1 = nullptr;
-    QAction* Demo2 = nullptr;
-    QAction* Demo3 = nullptr;
-    QAction* Demo4 = nullptr;
-    QAction* tableOfContents = nullptr;
-    QAction* introduction = nullptr;
-    QAction* chapter1 = nullptr;
-    QAction* chapter2 = nullptr;
-    QAction* chapter3 = nullptr;
-    QAction* aboutDialogAction = nullptr;
-    QLabel* Label1 = nullptr;
-    QSlider* cursorDelayTrackBar = nullptr;
-    QLabel* Label2 = nullptr;
-    QComboBox* instrList = nullptr;
-
-    // Controls made by the main window.
-    TFlatButtonWithID* newButton = nullptr;
-    TFlatButtonWithID* openButton = nullptr;
-    TFlatButtonWithID* saveButton = nullptr;
-    TFlatButtonWithID* playButton = nullptr;
-    TFlatButtonWithID* stopButton = nullptr;
-    TFlatButton* modifyInstrButton = nullptr;
-    TFlatButton* deleteInstrButton = nullptr;
-    TFlatButton* newInstrButton = nullptr;
-    TRealButton* simpleModeButton = nullptr;
-    TRealButton* advancedModeButton = nullptr;
-    QLabel* tempoLabel = nullptr;
-    TTempPanel* tempoPanel = nullptr;
-    QWidget* tabBarPanel = nullptr;
-    TRealButton* howToSimpleWayButton = nullptr;
-    TRealButton* simpleWaysHelpButton = nullptr;
-    TRealButton* howToRelWayButton = nullptr;
-    TRealButton* relWaysHelpButton = nullptr;
-    TNavigationTree* navigationTree = nullptr;
-    QWidget* bottomPanel = nullptr;
-    TInsertNotesButtonGrpPanel* notesButtonRow = nullptr;
-    TRythmButtonGrpPanel* rhythmButtonRow = nullptr;
-    TChordButtonGrpPanel* chordButtonRow = nullptr;
-    TRealButton* howToNotesButton = nullptr;
-    TRealButton* notesHelpButton = nullptr;
-    TRealButton* howToChordsButton = nullptr;
-    TRealButton* chordsHelpButton = nullptr;
-
-    // Parts made and deleted by the main window.
-    std::unique_ptr<TFloatingFormPart> floatingForm;
-    TPostMessagePanel* messagePanel = nullptr;
-    std::unique_ptr<TPeriodStripPart> periodPanel;
-    std::unique_ptr<TManualWindowPart> manualForm;
-    std::unique_ptr<TDemonstrationPart> currentDemo;
-
-    // Handed in by others; not owned.
-    TCanvasSlot editorCanvas;
-    QWidget* editorForm = nullptr;
+    // The settings, the controls of the main screen and the parts made by
+    // the window, as the button listeners, the self-tests and the tests
+    // reach them.
+    TConfig& GetConfig() { return config; }
+    const TMainScreen& GetScreen() const { return screen; }
+    TFloatingFormPart* GetFloatingForm() const { return floatingForm.get(); }
+    TPeriodStripPart* GetPeriodStrip() const { return periodPanel.get(); }
 
 private:
     void BuildForm();
@@ -339,21 +255,10 @@ private:
     // Every rebuild returns the mode rows to their first modes.
     void RestoreEditingModes();
     void CreateFlatButton(TFlatButton* button, int left, int width, const std::string& hintKey, int top);
-    void StopAndEndDemo();
-    void EndDemo();
+    // Playback stops and any running demonstration ends first.
     void StartDemonstration(TDemonstrationKind kind);
-    void CreateManualForm();
-    void FreeManualForm();
-    void RunSelfTest(TSelfTestKind kind);
     // The motives of the period in period order, as its cells show them.
     std::vector<const TMotive*> CollectPeriodMotives() const;
-    // The configured device opens on a thread of its own, so that a slow
-    // synthesizer does not hold up the window; the rest of start-up runs
-    // meanwhile with the port closed.
-    void OpenConfiguredMidiDevice();
-    // Back on the user-interface thread: takes the device and sends it the
-    // instrument set, or reports the failure and offers the chooser.
-    void FinishOpeningMidiDevice(int configured, std::unique_ptr<TMidiOutDevice> device);
     void ShowCursorDelay();
     void CreatePostMessagePanel();
     void CreateEffectPanels();
@@ -363,26 +268,55 @@ private:
     void ApplyFormLook();
     void ChooseChordsForFirstMotive();
     void ShowCaption();
-    std::vector<TCanvasSlot> CollectMotiveCells();
-    // The index of the cell that shows the motive; -1 when none does.
-    int FindCell(const std::vector<TCanvasSlot>& cells, const TMotive* motive);
-    // The editor canvas when it shows the motive, else the cell's canvas.
-    TCanvasSlot FindEditedCanvas(TMotive* motive);
-    // The canvas slot a panel message's number addresses; empty when none.
-    TCanvasSlot FindNumberedCanvas(int number);
     // Runs a command, showing any exception it throws.
     template <typename TFunction>
     void RunCommand(TFunction command);
 
+    // Owned members, constructed in this order and destroyed in reverse.
+    TPeriodData periodData;
+    TScheme scheme;
+    TPlayer player;
+    TMotivePlayer motivePlayer;
+    TEngMessageBundle messageBundle;
+    // The motive canvases: the strip's cells, the result holders and the
+    // editor canvas.
+    TCanvasRegistry canvases;
+    // The demonstrations, the manual and the self-tests.
+    THelpService help;
+    THowToSimpleWayButtonListener howToSimpleWayListener{this};
+    THowToRelWayButtonListener howToRelWayListener{this};
+    THowToPitchButtonListener howToPitchListener{this};
+    THowToChordButtonListener howToChordListener{this};
+    TSwitchModeButtonListener switchModeListener{this};
+    TDorudHelpButtonListener simpleWaysHelpListener{this, "simple_ways"};
+    TDorudHelpButtonListener relWaysHelpListener{this, "rel_ways"};
+    TDorudHelpButtonListener motiveEditorHelpListener{this, "motive_editor_modal"};
+    TDorudHelpButtonListener chordEditorHelpListener{this, "chord_editor_modal"};
+    TFlatGroup flatGroup;
+    TConfig config;
+    TInstrumentConf instrumentConf;
+    TNewInstrSetListener newInstrSetListener{this};
+    TModifyInstrSetListener modifyInstrSetListener{this};
+    TDeleteInstrSetListener deleteInstrSetListener{this};
+    // The MIDI device and the instrument sets.
+    TMidiSetup midiSetup{this, this, this, &config, &XMLDocument1};
+
+    // The form's components.
+    TXmlDocument XMLDocument1;
+    TMainScreen screen;
+
+    // Parts made and deleted by the main window.
+    std::unique_ptr<TFloatingFormPart> floatingForm;
+    TPostMessagePanel* messagePanel = nullptr;
+    std::unique_ptr<TPeriodStripPart> periodPanel;
+
+    // Handed in by others; not owned.
+    QWidget* editorForm = nullptr;
+
     TMainWindowParts* parts;
-    THelpParts* helpParts = nullptr;
-    TSelfTestParts* selfTestParts = nullptr;
     TCommandDialogs ownDialogs;
     TCommandDialogs* dialogs = &ownDialogs;
     std::atomic<bool> playEnabled{true};
-    std::atomic<bool> waitingForPlaybackEnd{false};
-    bool openingMidiDevice = false;
-    std::thread deviceOpening;
 };
 
 template <typename TFunction>

@@ -1,10 +1,8 @@
 // The main window's commands: the document and playback commands, the
 // instrument sets, the cursor delay and the chooser's mode, the manual, the
-// demonstrations, About and the Test menu, with the buttons that run them.
-#include <QComboBox>
+// demonstrations, About and the Test menu, and the tool buttons' presses.
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QMenu>
 #include <QSlider>
 #include <QUrl>
 #include <filesystem>
@@ -13,9 +11,6 @@
 #include "model/utilities.h"
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
-#include "playback/forms/instrumentform.h"
-#include "playback/forms/newinstrumentform.h"
-#include "playback/instrconflist.h"
 #include "playback/midifile.h"
 #include "shell/aboutform.h"
 #include "shell/mainwindow.h"
@@ -56,49 +51,13 @@ void SetUpSaveDialog(QFileDialog* dialog)
 
 // Buttons
 
-void TMainWindow::CreateFlatButton(TFlatButton* button, int left, int width, const std::string& hintKey, int top)
-{
-    button->setParent(client);
-    button->setGeometry(left, top, width, 28);
-    button->SetGroup(&flatGroup);
-    button->downListener = this;
-    button->setToolTip(QString::fromStdString(messageBundle.GetText(hintKey)));
-    button->show();
-}
-
-void TMainWindow::CreateToolButtons()
-{
-    newButton = new TFlatButtonWithID(client, 0, GLYPH_TOOLBAR[0]);
-    CreateFlatButton(newButton, 5, 28, "new", 0);
-    openButton = new TFlatButtonWithID(client, 2, GLYPH_TOOLBAR[2]);
-    CreateFlatButton(openButton, 33, 28, "open", 0);
-    saveButton = new TFlatButtonWithID(client, 1, GLYPH_TOOLBAR[1], GLYPH_TOOLBAR[5], TSecondGlyph::DISABLED);
-    CreateFlatButton(saveButton, 61, 28, "save", 0);
-    playButton = new TFlatButtonWithID(client, 3, GLYPH_TOOLBAR[3]);
-    CreateFlatButton(playButton, 110, 27, "play", 0);
-    stopButton = new TFlatButtonWithID(client, 4, GLYPH_TOOLBAR[4]);
-    CreateFlatButton(stopButton, 138, 27, "stop", 0);
-}
-
-void TMainWindow::CreateInstrumentSetButtons()
-{
-    modifyInstrButton = new TFlatButton(client, GLYPH_INSTRUMENT_SET[1]);
-    CreateFlatButton(modifyInstrButton, 843, 22, "modify instr set", 1);
-    modifyInstrButton->downListener = &modifyInstrSetListener;
-    deleteInstrButton = new TFlatButton(client, GLYPH_INSTRUMENT_SET[2]);
-    CreateFlatButton(deleteInstrButton, 865, 24, "delete instr set", 1);
-    deleteInstrButton->downListener = &deleteInstrSetListener;
-    newInstrButton = new TFlatButton(client, GLYPH_INSTRUMENT_SET[0]);
-    CreateFlatButton(newInstrButton, 889, 22, "new instr set", 1);
-    newInstrButton->downListener = &newInstrSetListener;
-}
-
 void TMainWindow::HandleButtonPress(QWidget* sender)
 {
     const auto* button = dynamic_cast<TFlatButtonWithID*>(sender);
     if (button == nullptr)
         return;
-    QAction* actions[] = {NewAction, SaveAction, OpenAction, PlayAllAction, StopPlayAction};
+    QAction* actions[] = {screen.NewAction, screen.SaveAction, screen.OpenAction, screen.PlayAllAction,
+                          screen.StopPlayAction};
     if (button->id >= 0 && button->id < 5)
         actions[button->id]->trigger();
 }
@@ -243,7 +202,7 @@ void TMainWindow::ExportMidiFile()
 
 void TMainWindow::PlayAll()
 {
-    for (const TCanvasSlot& cell : CollectMotiveCells())
+    for (const TCanvasSlot& cell : canvases.CollectMotiveCells())
         motivePlayer.PlayMotive(cell.motive, cell.listener);
 }
 
@@ -254,128 +213,42 @@ void TMainWindow::StopPlaying()
 
 void TMainWindow::SelectMidiDevice()
 {
-    StopPlaying();
-    const int chosen = ChooseMidiDevice(config.midiDevice);
-    if (chosen == -1)
-        return;
-    if (OpenMidiDevice(chosen)) {
-        config.SetMidiDevice(chosen);
-        ApplyInstruments();
-        return;
-    }
-    // The configured device again, silently.
-    try {
-        player.Open(config.midiDevice);
-        ApplyInstruments();
-    } catch (...) {
-        player.Close();
-    }
+    midiSetup.SelectDevice();
 }
 
 // Instrument sets, cursor delay
 
 void TMainWindow::NewInstrExecute(QWidget*)
 {
-    StopPlaying();
-    TNewInstrForm nameForm(this, this);
-    if (dialogs->Run(&nameForm) != QDialog::Accepted)
-        return;
-    std::string name = nameForm.name;
-    instrumentConf.ResetToDefaults();
-    instrumentConf.ApplyToPlayer(&player);
-    const bool wasManual = IsManualVisible();
-    if (wasManual)
-        CloseManual();
-    {
-        TInstrForm editor(this, this, name, this, wasManual);
-        if (dialogs->Run(&editor) == QDialog::Accepted)
-            config.SetInstrumentSchemeName(editor.setName);
-    }
-    RefreshInstrumentSets();
+    midiSetup.NewSet();
 }
 
 void TMainWindow::ModifyInstrExecute(QWidget*)
 {
-    StopPlaying();
-    if (!config.HasInstrumentSchemeName()) {
-        NewInstrExecute();
-        return;
-    }
-    const bool wasManual = IsManualVisible();
-    if (wasManual)
-        CloseManual();
-    TInstrForm editor(this, this, config.instrumentSchemeName, this, wasManual);
-    if (dialogs->Run(&editor) == QDialog::Accepted)
-        config.SetInstrumentSchemeName(editor.setName);
-    RefreshInstrumentSets();
+    midiSetup.ModifySet();
 }
 
 void TMainWindow::DeleteInstrExecute(QWidget*)
 {
-    if (!config.HasInstrumentSchemeName())
-        return;
-    StopPlaying();
-    const std::string name = config.instrumentSchemeName;
-    if (!dialogs->Ask(messageBundle.GetText("confirm instr delete") + " " + name + "?",
-                      messageBundle.GetText("confirm"), this))
-        return;
-    bool deleted = false;
-    if (IsValidSetName(name)) {
-        std::error_code error;
-        deleted = std::filesystem::remove(GetInstrumentFilePath(name, &messageBundle), error);
-    }
-    if (deleted)
-        config.SetInstrumentSchemeName(TInstrConfList().GetFirstName());
-    else
-        ShowMessageBox(messageBundle.GetText("unable delet instr set") + " " + name + ".",
-                       messageBundle.GetText("error"));
-    RefreshInstrumentSets();
+    midiSetup.DeleteSet();
 }
 
 void TMainWindow::instrListChange()
 {
-    if (instrList->currentIndex() == -1)
-        return;
-    StopPlaying();
-    const std::string name = instrList->currentText().toStdString();
-    config.SetInstrumentSchemeName(name);
-    bool loaded = false;
-    try {
-        loaded = instrumentConf.LoadFromFile(&XMLDocument1, name, &messageBundle);
-    } catch (...) {
-        ShowMessageBox(messageBundle.GetText("open error") + "\n" + name, messageBundle.GetText("error"));
-    }
-    if (loaded) {
-        instrumentConf.ApplyToPlayer(&player);
-        return;
-    }
-    config.SetInstrumentSchemeName("");
-    RefreshInstrumentSets();
+    midiSetup.SetChosen();
 }
 
 void TMainWindow::cursorDelayTrackBarChange()
 {
-    config.SetCursorDelay(cursorDelayTrackBar->value());
+    config.SetCursorDelay(screen.cursorDelayTrackBar->value());
 }
 
 // Demonstrations, manual, About
 
-void TMainWindow::EndDemo()
-{
-    currentDemo.reset();
-}
-
-void TMainWindow::StopAndEndDemo()
-{
-    StopPlaying();
-    EndDemo();
-}
-
 void TMainWindow::StartDemonstration(TDemonstrationKind kind)
 {
-    StopAndEndDemo();
-    if (helpParts != nullptr)
-        currentDemo = helpParts->StartDemonstration(kind, this, this);
+    StopPlaying();
+    help.StartDemonstration(kind);
 }
 
 void TMainWindow::StartSelectNotesDemo()
@@ -398,28 +271,14 @@ void TMainWindow::StartRelEffectDemo()
     StartDemonstration(TDemonstrationKind::REL_EFFECT);
 }
 
-void TMainWindow::CreateManualForm()
-{
-    if (!manualForm && helpParts != nullptr)
-        manualForm = helpParts->CreateManualWindow(this, this);
-}
-
-void TMainWindow::FreeManualForm()
-{
-    manualForm.reset();
-}
-
 void TMainWindow::ShowManualTopic(std::string key)
 {
-    CreateManualForm();
-    if (manualForm)
-        manualForm->ShowPage(messageBundle.GetText(key));
+    help.ShowManualTopic(key);
 }
 
 void TMainWindow::ReshowManual()
 {
-    if (manualForm)
-        manualForm->Reshow();
+    help.ReshowManual();
 }
 
 void TMainWindow::ShowAbout()
@@ -441,57 +300,29 @@ void TMainWindow::OpenWebSite()
 
 // The Test menu
 
-void TMainWindow::BuildTestMenu()
-{
-    // Never shown in the menu bar.
-    Test1 = new QMenu("Test", this);
-    Test1->setObjectName("Test1");
-    auto addItem = [this](const char* name, const char* caption, TSelfTestKind kind) {
-        QAction* item = Test1->addAction(caption);
-        item->setObjectName(name);
-        connect(item, &QAction::triggered, this, [this, kind] { RunCommand([this, kind] { RunSelfTest(kind); }); });
-    };
-    addItem("universaltest1", "universal test", TSelfTestKind::UNIVERSAL);
-    addItem("scrooltest1", "scrool test", TSelfTestKind::SCROLL);
-    addItem("newdialog1", "new dialog", TSelfTestKind::NEW_DIALOG);
-    addItem("saveopentest1", "save open test", TSelfTestKind::SAVE_OPEN);
-    addItem("testeffect1", "test effect", TSelfTestKind::EFFECT);
-    addItem("testInstruments1", "testInstruments", TSelfTestKind::INSTRUMENTS);
-    addItem("generatefromnote1", "generate from note", TSelfTestKind::GENERATE_FROM_NOTE);
-    addItem("generatefromchord1", "generate from chord", TSelfTestKind::GENERATE_FROM_CHORD);
-    addItem("generatefromchordnochangemode1", "generate from chord, no change mode",
-            TSelfTestKind::GENERATE_FROM_CHORD_NO_CHANGE_MODE);
-}
-
-void TMainWindow::RunSelfTest(TSelfTestKind kind)
-{
-    if (selfTestParts != nullptr)
-        selfTestParts->RunSelfTest(kind, this);
-}
-
 void TMainWindow::RunUniversalTest()
 {
-    RunSelfTest(TSelfTestKind::UNIVERSAL);
+    help.RunSelfTest(TSelfTestKind::UNIVERSAL, this);
 }
 
 void TMainWindow::RunScrollTest()
 {
-    RunSelfTest(TSelfTestKind::SCROLL);
+    help.RunSelfTest(TSelfTestKind::SCROLL, this);
 }
 
 void TMainWindow::RunNewDialogTest()
 {
-    RunSelfTest(TSelfTestKind::NEW_DIALOG);
+    help.RunSelfTest(TSelfTestKind::NEW_DIALOG, this);
 }
 
 void TMainWindow::RunSaveOpenTest()
 {
-    RunSelfTest(TSelfTestKind::SAVE_OPEN);
+    help.RunSelfTest(TSelfTestKind::SAVE_OPEN, this);
 }
 
 void TMainWindow::RunEffectTest()
 {
-    RunSelfTest(TSelfTestKind::EFFECT);
+    help.RunSelfTest(TSelfTestKind::EFFECT, this);
 }
 
 // The demonstrations and the variant-view self-test save and open through

@@ -71,10 +71,10 @@ protected:
         first.SetNotes({TNote(180, 18, 120), TNote(300, 19, 120)});
         ASSERT_TRUE(window->SaveDocumentTo(GetProgramDir() + "mine.ptt"));
         first.SetNotes({TNote(180, 18, 60), TNote(240, 17, 180)});
-        userDocument = DocumentText(window->periodData);
-        userTitle = window->periodData.title;
+        userDocument = DocumentText(*window->GetPeriodData());
+        userTitle = window->GetPeriodData()->title;
         // The file the parking must write, byte for byte.
-        TPeriodData copy(window->periodData);
+        TPeriodData copy(*window->GetPeriodData());
         ASSERT_TRUE(copy.SaveToFile(GetProgramDir() + "expected.ptt"));
         std::filesystem::remove(GetProgramDir() + "dynamichelp/temp.ptt");
         environment.messages.clear();
@@ -108,8 +108,8 @@ protected:
     // no overlay, the default cursor, the chooser closed.
     void ExpectUserStateBack()
     {
-        EXPECT_EQ(DocumentText(window->periodData), userDocument);
-        EXPECT_EQ(window->periodData.title, userTitle);
+        EXPECT_EQ(DocumentText(*window->GetPeriodData()), userDocument);
+        EXPECT_EQ(window->GetPeriodData()->title, userTitle);
         EXPECT_TRUE(window->isEnabled());
         EXPECT_EQ(FindOverlay(), nullptr);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -433,7 +433,7 @@ TEST_F(Demonstrations, ASecondDemonstrationParksTheUsersDocumentNotTheFirstOnesS
     ASSERT_TRUE(RunUntilPage("helpSelectNotes2.html"));
     window->StartSelectNotesDemo();
     EXPECT_EQ(FindOverlay(), nullptr);
-    EXPECT_EQ(DocumentText(window->periodData), userDocument);
+    EXPECT_EQ(DocumentText(*window->GetPeriodData()), userDocument);
     ASSERT_TRUE(RunUntilPage("helpSelectNotes1.html"));
     QTest::keyClick(window.get(), Qt::Key_Escape);
     ASSERT_TRUE(RunToEnd());

@@ -46,8 +46,8 @@ protected:
     TXmlDocument document;
 };
 
-// A set whose values all differ from the defaults and from every value the
-// reader cases below write.
+// A set whose values all differ from every value the reader cases below
+// write; its programs and volumes differ from the defaults as well.
 void ChangeEveryValue(TInstrumentConf& conf)
 {
     conf.melodyProgram = 10;

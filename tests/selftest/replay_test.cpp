@@ -100,13 +100,13 @@ protected:
         TColorPanelListener* popup = window->GetVariantPopup();
         ASSERT_NE(popup, nullptr);
         pointer->SetCursorPos(200, 600);
-        popup->ShowVariants(&window->scheme,
+        popup->ShowVariants(window->GetScheme(),
                             chordMode ? window->CreateChordVariantModel(motive)
                                       : window->CreateNoteVariantModel(motive),
                             200, 600);
-        window->floatingForm->StopTimer();
+        window->GetFloatingForm()->StopTimer();
         popup->HideVariants();
-        ASSERT_TRUE(window->floatingForm->GetControl()->isVisible());
+        ASSERT_TRUE(window->GetFloatingForm()->GetControl()->isVisible());
     }
 
     void RunReplay(std::vector<TDo> steps)

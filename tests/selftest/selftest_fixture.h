@@ -87,7 +87,7 @@ protected:
     // The item of the hidden Test menu, as the menu would run it.
     void ChooseTestItem(const char* name)
     {
-        QAction* item = window->Test1->findChild<QAction*>(name);
+        QAction* item = window->GetScreen().Test1->findChild<QAction*>(name);
         ASSERT_NE(item, nullptr) << name;
         item->trigger();
     }
@@ -113,7 +113,7 @@ protected:
     int CountNotes() const
     {
         int notes = 0;
-        for (const TSentenceData& sentence : window->periodData.sentences)
+        for (const TSentenceData& sentence : window->GetPeriodData()->sentences)
             for (const TPhraseData& phrase : sentence.phrases)
                 for (const TMotive& motive : phrase.motives)
                     notes += static_cast<int>(motive.notes.size());

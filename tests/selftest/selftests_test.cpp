@@ -3,11 +3,11 @@
 #include "selftest/newdialogtest.h"
 #include "selftest/saveopentest.h"
 #include "selftest_fixture.h"
-#include "support/filesizelimit.h"
+#include "support/unwritablefile.h"
 
 TEST_F(SelfTestTest, InstrumentSetsAreWrittenReadBackAndCompared)
 {
-    window->instrumentConf.SetMelodyProgram(7);
+    window->GetInstrumentConf()->SetMelodyProgram(7);
     for (int run = 0; run < 2; ++run)
         ChooseTestItem("testInstruments1");
 
@@ -20,7 +20,7 @@ TEST_F(SelfTestTest, InstrumentSetsAreWrittenReadBackAndCompared)
         EXPECT_TRUE(fs::exists(GetProgramDir() + "instruments/instr_" + std::to_string(i) + ".xml")) << i;
     EXPECT_TRUE(messages.empty());
     // The set in use stays as it was.
-    EXPECT_EQ(window->instrumentConf.melodyProgram, 7);
+    EXPECT_EQ(window->GetInstrumentConf()->melodyProgram, 7);
 }
 
 TEST_F(SelfTestTest, AnInstrumentSetThatDoesNotComeBackEndsTheTestWithAReport)
@@ -40,16 +40,17 @@ TEST_F(SelfTestTest, TheNewDialogTestBuildsRandomPeriodsOnTheUserInterfaceThread
     auto* thread = StartThread<TNewDialogTestThread>(6, 1);
     std::vector<int> sentenceCounts;
     ASSERT_TRUE(RunUntil([&] {
-        if (sentenceCounts.empty() || sentenceCounts.back() != static_cast<int>(window->periodData.sentences.size()))
-            sentenceCounts.push_back(static_cast<int>(window->periodData.sentences.size()));
+        if (sentenceCounts.empty() ||
+            sentenceCounts.back() != static_cast<int>(window->GetPeriodData()->sentences.size()))
+            sentenceCounts.push_back(static_cast<int>(window->GetPeriodData()->sentences.size()));
         return thread->IsFinished();
     }));
     EXPECT_EQ(thread->GetStepsDone(), 6);
     EXPECT_EQ(thread->GetFailure(), "");
     EXPECT_TRUE(messages.empty());
     // Each round leaves an empty period of one to four sentences.
-    EXPECT_GE(window->periodData.sentences.size(), 1u);
-    EXPECT_LE(window->periodData.sentences.size(), 4u);
+    EXPECT_GE(window->GetPeriodData()->sentences.size(), 1u);
+    EXPECT_LE(window->GetPeriodData()->sentences.size(), 4u);
     EXPECT_EQ(CountNotes(), 0);
 }
 
@@ -68,9 +69,9 @@ TEST_F(SelfTestTest, SavedExportedAndReopenedDocumentsMatchThePeriodWritten)
     EXPECT_FALSE(fs::exists(GetProgramDir() + "ptts/test3.ptt"));
     // The document open at the end is the last one written, with melodies
     // and a chord for every measure of every motive.
-    EXPECT_EQ(window->periodData.title, GetProgramDir() + "ptts/test2.ptt");
+    EXPECT_EQ(window->GetPeriodData()->title, GetProgramDir() + "ptts/test2.ptt");
     EXPECT_GT(CountNotes(), 0);
-    for (const TSentenceData& sentence : window->periodData.sentences)
+    for (const TSentenceData& sentence : window->GetPeriodData()->sentences)
         for (const TPhraseData& phrase : sentence.phrases)
             for (const TMotive& motive : phrase.motives)
                 EXPECT_TRUE(motive.HasAllChords());
@@ -161,41 +162,14 @@ TEST_F(SelfTestTest, TheScriptCommandsWriteTheScriptIntoTheLogsFolder)
 TEST_F(SelfTestTest, AScriptThatCannotBeWrittenIsReportedAndThePreviousOneKept)
 {
     const std::string path = GetProgramDir() + "Logs/varian_view_test.txt";
-    struct Case
-    {
-        const char* what;
-        std::function<void()> prepare;
-        bool fullDisk;
-        std::function<void()> check;
-    };
-    const Case cases[] = {
-        {"a folder in its place", [&] { fs::create_directories(path + "/inner"); }, false,
-         [&] { EXPECT_TRUE(fs::is_directory(path + "/inner")); }},
-        {"a read-only script",
-         [&] {
-             std::ofstream(path) << "<TEST>\n</TEST>";
-             fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-         },
-         false, [&] { EXPECT_EQ(ReadFile(path), "<TEST>\n</TEST>"); }},
-        {"a full disk", [&] { std::ofstream(path) << "<TEST>\n</TEST>"; }, true,
-         [&] { EXPECT_EQ(ReadFile(path), "<TEST>\n</TEST>"); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(GetProgramDir() + "Logs");
-        fs::create_directories(GetProgramDir() + "Logs");
-        messages.clear();
-        c.prepare();
-        {
-            std::unique_ptr<TFileSizeLimit> limit;
-            if (c.fullDisk)
-                limit = std::make_unique<TFileSizeLimit>(256);
+    ForEachUnwritableFile(
+        path, "<TEST>\n</TEST>", 256,
+        [&] {
+            messages.clear();
             ChooseTestItem("generatefromnote1");
-        }
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], "Morvane|Unable to write the test script\n" + path);
-        c.check();
-        for (const fs::directory_entry& entry : fs::directory_iterator(GetProgramDir() + "Logs"))
-            EXPECT_FALSE(entry.path().filename().string().starts_with(".varian_view_test.txt")) << entry.path();
-    }
+        },
+        [&] {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], "Morvane|Unable to write the test script\n" + path);
+        });
 }

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "selftest/effecttest.h"
-#include "support/filesizelimit.h"
+#include "support/unwritablefile.h"
 #include "views/chordchoice.h"
 #include "view_fixture.h"
 
@@ -73,43 +73,16 @@ TEST_F(ViewSelfTestTest, TheEffectMenuItemRunsAHundredCyclesIntoAFreshReport)
 TEST_F(ViewSelfTestTest, AReportThatCannotBeWrittenIsReportedAndThePreviousOneKept)
 {
     const std::string path = GetProgramDir() + "effects.txt";
-    struct Case
-    {
-        const char* what;
-        std::function<void()> prepare;
-        bool fullDisk;
-        std::function<void()> check;
-    };
-    const Case cases[] = {
-        {"a folder in its place", [&] { fs::create_directories(path + "/inner"); }, false,
-         [&] { EXPECT_TRUE(fs::is_directory(path + "/inner")); }},
-        {"a read-only report",
-         [&] {
-             std::ofstream(path) << "old report\n";
-             fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-         },
-         false, [&] { EXPECT_EQ(ReadFile(path), "old report\n"); }},
-        {"a full disk", [&] { std::ofstream(path) << "old report\n"; }, true,
-         [&] { EXPECT_EQ(ReadFile(path), "old report\n"); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(path);
-        messages.clear();
-        c.prepare();
-        {
-            std::unique_ptr<TFileSizeLimit> limit;
-            if (c.fullDisk)
-                limit = std::make_unique<TFileSizeLimit>(64 * 1024);
+    ForEachUnwritableFile(
+        path, "old report\n", 64 * 1024,
+        [&] {
+            messages.clear();
             ChooseTestItem("testeffect1");
-        }
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], "Morvane|Unable to write the effect report\n" + path);
-        c.check();
-        for (const fs::directory_entry& entry : fs::directory_iterator(GetProgramDir()))
-            EXPECT_FALSE(entry.path().filename().string().starts_with(".effects.txt")) << entry.path();
-    }
-    fs::remove_all(path);
+        },
+        [&] {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], "Morvane|Unable to write the effect report\n" + path);
+        });
 }
 
 TEST_F(SelfTestTest, TheEffectTestWithoutThePanelsIsReported)
@@ -127,7 +100,7 @@ TEST_F(ViewSelfTestTest, TheUniversalTestEditsTheFirstTwoCells)
     BuildPeriodOf({2, 2});
     for (int i = 0; i < 2; ++i) {
         TMotive& motive = *Cells()[static_cast<std::size_t>(i)]->GetMotive();
-        ChooseChordsForMotive(motive, window->scheme, window->GetMotiveContext(&motive));
+        ChooseChordsForMotive(motive, *window->GetScheme(), window->GetMotiveContext(&motive));
     }
     auto* thread = StartThread<TTestUniversal>(60, 2);
     bool melodyWritten = false;

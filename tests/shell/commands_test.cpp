@@ -127,6 +127,8 @@ protected:
         Show();
         delivered::Click(control);
     }
+    // The window's controls.
+    const TMainScreen& Screen() const { return window->GetScreen(); }
 
     TScriptedDialogs dialogs;
     std::string folder;
@@ -137,7 +139,7 @@ TEST_F(CommandsTest, SaveOfAnUntitledPeriodAsksForAFileThenKeepsWritingThere)
 {
     const std::string path = folder + "first.ptt";
     dialogs.paths = {path};
-    window->SaveAction->trigger();
+    Screen().SaveAction->trigger();
     ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
     const auto& seen = dialogs.fileDialogs[0];
     EXPECT_EQ(seen.folder, GetProgramDir() + "ptts/");
@@ -150,7 +152,7 @@ TEST_F(CommandsTest, SaveOfAnUntitledPeriodAsksForAFileThenKeepsWritingThere)
 
     // The next Save writes the same file without any dialog or question.
     window->GetPeriodData()->SetTempo(77);
-    window->SaveAction->trigger();
+    Screen().SaveAction->trigger();
     EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
     EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_NE(ReadFile(path), written);
@@ -164,7 +166,7 @@ TEST_F(CommandsTest, SaveAsOntoAnExistingFileAsksAndCancelWritesNothing)
     std::ofstream(path, std::ios::binary) << "previous bytes";
     dialogs.paths = {path};
     dialogs.answer = false;
-    window->SaveAsAction->trigger();
+    Screen().SaveAsAction->trigger();
     EXPECT_EQ(dialogs.questions,
               (std::vector<std::string>{"Warning|The file\n" + path + "\n already exists. Replace?"}));
     EXPECT_EQ(ReadFile(path), "previous bytes");
@@ -172,16 +174,16 @@ TEST_F(CommandsTest, SaveAsOntoAnExistingFileAsksAndCancelWritesNothing)
 
     dialogs.paths = {path};
     dialogs.answer = true;
-    window->SaveAsAction->trigger();
+    Screen().SaveAsAction->trigger();
     EXPECT_NE(ReadFile(path), "previous bytes");
     EXPECT_EQ(Caption(), CAPTION_PREFIX + path);
 }
 
 TEST_F(CommandsTest, CancellingTheFileDialogChangesNothing)
 {
-    window->SaveAsAction->trigger();
-    window->ExportToMid->trigger();
-    window->OpenAction->trigger();
+    Screen().SaveAsAction->trigger();
+    Screen().ExportToMid->trigger();
+    Screen().OpenAction->trigger();
     EXPECT_EQ(dialogs.fileDialogs.size(), 3u);
     EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
@@ -224,7 +226,7 @@ TEST_F(CommandsTest, FailedSavesKeepTheTitleAndThePreviousFile)
         const QByteArray before = existed ? Sha256Of(path) : QByteArray();
         dialogs.paths = {path};
         dialogs.answer = true;
-        window->SaveAsAction->trigger();
+        Screen().SaveAsAction->trigger();
         EXPECT_EQ(messages, (std::vector<std::string>{"Error|The error occurs while saving of the file\n" + path}));
         EXPECT_EQ(Caption(), CAPTION_PREFIX + saved);
         EXPECT_EQ(window->GetPeriodData()->title, saved);
@@ -248,7 +250,7 @@ TEST_F(CommandsTest, OpenReadsTheChosenDocumentFromThePtts)
     ASSERT_TRUE(window->SaveDocument(good));
     window->BuildDefaultPeriod();
     dialogs.paths = {good};
-    window->OpenAction->trigger();
+    Screen().OpenAction->trigger();
     ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
     EXPECT_EQ(dialogs.fileDialogs[0].folder, GetProgramDir() + "ptts/");
     EXPECT_FALSE(dialogs.fileDialogs[0].saving);
@@ -304,7 +306,7 @@ TEST_F(CommandsTest, AFailedOpenKeepsTheOpenPeriodItsTitleAndThePlayer)
         messages.clear();
         parts.log.clear();
         dialogs.paths = {test.path};
-        window->OpenAction->trigger();
+        Screen().OpenAction->trigger();
         EXPECT_EQ(messages, (std::vector<std::string>{"Error|Unable to open file\n" + test.path}));
         EXPECT_EQ(DocumentText(*window->GetPeriodData()), before);
         EXPECT_EQ(window->GetPeriodData()->title, saved);
@@ -321,7 +323,7 @@ TEST_F(CommandsTest, ExportWritesAMidiFileAfterTheOverwriteQuestion)
 {
     const std::string path = folder + "piece.mid";
     dialogs.paths = {path};
-    window->ExportToMid->trigger();
+    Screen().ExportToMid->trigger();
     ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
     const auto& seen = dialogs.fileDialogs[0];
     EXPECT_EQ(seen.folder, GetProgramDir() + "mids/");
@@ -341,13 +343,13 @@ TEST_F(CommandsTest, ExportWritesAMidiFileAfterTheOverwriteQuestion)
     std::ofstream(path, std::ios::binary) << "older";
     dialogs.paths = {path};
     dialogs.answer = false;
-    window->ExportToMid->trigger();
+    Screen().ExportToMid->trigger();
     EXPECT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(ReadFile(path), "older");
 
     const std::string unwritable = folder + "no such folder/piece.mid";
     dialogs.paths = {unwritable};
-    window->ExportToMid->trigger();
+    Screen().ExportToMid->trigger();
     EXPECT_EQ(messages, (std::vector<std::string>{"Error|The error occurs while saving of the file\n" + unwritable}));
 }
 
@@ -356,24 +358,24 @@ TEST_F(CommandsTest, ToolButtonsRunTheirCommandsByNumber)
     const std::string path = folder + "by button.ptt";
     // 1 save: an untitled period asks for a file.
     dialogs.paths = {path};
-    Click(window->saveButton);
+    Click(Screen().saveButton);
     EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(path));
     // 2 open.
-    Click(window->openButton);
+    Click(Screen().openButton);
     EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
     EXPECT_FALSE(dialogs.fileDialogs[1].saving);
     // 3 play all, 4 stop.
-    Click(window->playButton);
+    Click(Screen().playButton);
     EXPECT_TRUE(window->IsPlayEnabled());
-    Click(window->stopButton);
+    Click(Screen().stopButton);
     EXPECT_FALSE(window->IsPlayEnabled());
     // 0 new: the New dialog.
-    Click(window->newButton);
+    Click(Screen().newButton);
     EXPECT_EQ(dialogs.ran, (std::vector<std::string>{"TNewDialog"}));
     // The tool buttons' listener tells them by their numbers: an
     // instrument-set button, which has none, runs nothing there.
-    window->HandleButtonPress(window->newInstrButton);
+    window->HandleButtonPress(Screen().newInstrButton);
     EXPECT_EQ(dialogs.ran.size(), 1u);
     EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
 }
@@ -387,25 +389,25 @@ TEST_F(CommandsTest, TheButtonsOfTheTopRowHaveTheirPlacesAndHints)
         const char* hint;
     };
     const std::vector<TCase> cases{
-        {window->newButton, {5, 0, 28, 28}, "New"},
-        {window->openButton, {33, 0, 28, 28}, "Open"},
-        {window->saveButton, {61, 0, 28, 28}, "Save"},
-        {window->playButton, {110, 0, 27, 28}, "Play"},
-        {window->stopButton, {138, 0, 27, 28}, "Stop play"},
-        {window->modifyInstrButton, {843, 1, 22, 28}, "Modify current Set of Instruments"},
-        {window->deleteInstrButton, {865, 1, 24, 28}, "Delete current Set of Instruments"},
-        {window->newInstrButton, {889, 1, 22, 28}, "New Set of Instruments"},
+        {Screen().newButton, {5, 0, 28, 28}, "New"},
+        {Screen().openButton, {33, 0, 28, 28}, "Open"},
+        {Screen().saveButton, {61, 0, 28, 28}, "Save"},
+        {Screen().playButton, {110, 0, 27, 28}, "Play"},
+        {Screen().stopButton, {138, 0, 27, 28}, "Stop play"},
+        {Screen().modifyInstrButton, {843, 1, 22, 28}, "Modify current Set of Instruments"},
+        {Screen().deleteInstrButton, {865, 1, 24, 28}, "Delete current Set of Instruments"},
+        {Screen().newInstrButton, {889, 1, 22, 28}, "New Set of Instruments"},
     };
     for (const TCase& test : cases) {
         SCOPED_TRACE(test.hint);
         EXPECT_EQ(test.button->geometry(), test.place);
         EXPECT_EQ(test.button->toolTip().toStdString(), test.hint);
     }
-    EXPECT_EQ(window->newButton->id, 0);
-    EXPECT_EQ(window->saveButton->id, 1);
-    EXPECT_EQ(window->openButton->id, 2);
-    EXPECT_EQ(window->playButton->id, 3);
-    EXPECT_EQ(window->stopButton->id, 4);
+    EXPECT_EQ(Screen().newButton->id, 0);
+    EXPECT_EQ(Screen().saveButton->id, 1);
+    EXPECT_EQ(Screen().openButton->id, 2);
+    EXPECT_EQ(Screen().playButton->id, 3);
+    EXPECT_EQ(Screen().stopButton->id, 4);
 }
 
 TEST_F(CommandsTest, PlayAllAppendsEveryCellAndTheDeviceChooserCancelledKeepsTheDevice)
@@ -414,12 +416,12 @@ TEST_F(CommandsTest, PlayAllAppendsEveryCellAndTheDeviceChooserCancelledKeepsThe
     EXPECT_TRUE(window->IsPlayEnabled());
     AnswerDeviceChooser(-1);
     window->SetCommandDialogs(nullptr);
-    window->NewMidiDevice->trigger();
+    Screen().NewMidiDevice->trigger();
     // The command stopped playback first.
     EXPECT_FALSE(window->IsPlayEnabled());
     EXPECT_EQ(preselected, (std::vector<int>{0}));
     EXPECT_EQ(window->GetPlayer()->GetDeviceNumber(), 0);
-    EXPECT_EQ(window->config.midiDevice, 0);
+    EXPECT_EQ(window->GetConfig().midiDevice, 0);
 }
 
 TEST_F(CommandsTest, AChosenDeviceThatFailsReopensTheConfiguredOneSilently)
@@ -428,10 +430,10 @@ TEST_F(CommandsTest, AChosenDeviceThatFailsReopensTheConfiguredOneSilently)
     recorder.SetOpenFails(1, true);
     AnswerDeviceChooser(1);
     recorder.Clear();
-    window->NewMidiDevice->trigger();
+    Screen().NewMidiDevice->trigger();
     EXPECT_EQ(messages, (std::vector<std::string>{"Error|Cannot open MIDI output device."}));
     EXPECT_EQ(window->GetPlayer()->GetDeviceNumber(), 0);
-    EXPECT_EQ(window->config.midiDevice, 0);
+    EXPECT_EQ(window->GetConfig().midiDevice, 0);
     // The reopened device received the instrument set again.
     ASSERT_FALSE(recorder.Messages().empty());
     EXPECT_EQ(recorder.Messages().front().bytes, (std::vector<std::uint8_t>{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}));
@@ -452,8 +454,8 @@ protected:
     std::vector<std::string> ListedSets() const
     {
         std::vector<std::string> names;
-        for (int i = 0; i < window->instrList->count(); ++i)
-            names.push_back(window->instrList->itemText(i).toStdString());
+        for (int i = 0; i < Screen().instrList->count(); ++i)
+            names.push_back(Screen().instrList->itemText(i).toStdString());
         return names;
     }
 };
@@ -461,23 +463,23 @@ protected:
 TEST_F(InstrumentSetCommandsTest, DeletingASetAsksThenChoosesTheFirstRemainingOne)
 {
     StoreSets({"Piano", "Organ", "Brass"});
-    window->config.SetInstrumentSchemeName("Organ");
+    window->GetConfig().SetInstrumentSchemeName("Organ");
     window->RefreshInstrumentSets();
-    ASSERT_EQ(window->instrList->currentText().toStdString(), "Organ");
+    ASSERT_EQ(Screen().instrList->currentText().toStdString(), "Organ");
 
     dialogs.answer = false;
-    Click(window->deleteInstrButton);
+    Click(Screen().deleteInstrButton);
     EXPECT_EQ(dialogs.questions,
               (std::vector<std::string>{"Confirm|Are you sure you want to delete the Set of Instruments Organ?"}));
     EXPECT_TRUE(std::filesystem::exists(GetProgramDir() + "instruments/Organ.xml"));
-    EXPECT_EQ(window->config.instrumentSchemeName, "Organ");
+    EXPECT_EQ(window->GetConfig().instrumentSchemeName, "Organ");
 
     dialogs.answer = true;
-    Click(window->deleteInstrButton);
+    Click(Screen().deleteInstrButton);
     EXPECT_FALSE(std::filesystem::exists(GetProgramDir() + "instruments/Organ.xml"));
-    EXPECT_EQ(window->config.instrumentSchemeName, "Brass");
+    EXPECT_EQ(window->GetConfig().instrumentSchemeName, "Brass");
     EXPECT_NE(ReadConfig().find("NAME=\"Brass\""), std::string::npos);
-    EXPECT_EQ(window->instrList->currentText().toStdString(), "Brass");
+    EXPECT_EQ(Screen().instrList->currentText().toStdString(), "Brass");
     EXPECT_EQ(ListedSets(), (std::vector<std::string>{"Brass", "Piano"}));
     EXPECT_TRUE(messages.empty());
 }
@@ -485,28 +487,28 @@ TEST_F(InstrumentSetCommandsTest, DeletingASetAsksThenChoosesTheFirstRemainingOn
 TEST_F(InstrumentSetCommandsTest, DeletingTheLastSetLeavesNoneAndDefaults)
 {
     StoreSets({"Only"});
-    window->config.SetInstrumentSchemeName("Only");
+    window->GetConfig().SetInstrumentSchemeName("Only");
     window->RefreshInstrumentSets();
     window->GetInstrumentConf()->melodyProgram = 50;
     dialogs.answer = true;
-    Click(window->deleteInstrButton);
-    EXPECT_EQ(window->config.instrumentSchemeName, "");
+    Click(Screen().deleteInstrButton);
+    EXPECT_EQ(window->GetConfig().instrumentSchemeName, "");
     EXPECT_TRUE(ListedSets().empty());
-    EXPECT_EQ(window->instrList->currentIndex(), -1);
+    EXPECT_EQ(Screen().instrList->currentIndex(), -1);
     EXPECT_NE(window->GetInstrumentConf()->melodyProgram, 50);
 
     // With no set configured, delete does nothing at all.
     dialogs.questions.clear();
-    Click(window->deleteInstrButton);
+    Click(Screen().deleteInstrButton);
     EXPECT_TRUE(dialogs.questions.empty());
 }
 
 TEST_F(InstrumentSetCommandsTest, ASetNameThatCannotNameAFileIsNeverUsedAsAPath)
 {
     StoreSets({"Other"});
-    window->config.SetInstrumentSchemeName("Other:*");
+    window->GetConfig().SetInstrumentSchemeName("Other:*");
     dialogs.answer = true;
-    Click(window->deleteInstrButton);
+    Click(Screen().deleteInstrButton);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "Error|Unable to delete the Set of Instruments Other:*.");
     EXPECT_TRUE(std::filesystem::exists(GetProgramDir() + "instruments/Other.xml"));
@@ -518,28 +520,28 @@ TEST_F(InstrumentSetCommandsTest, ChoosingASetInTheListLoadsAndStoresIt)
     window->GetInstrumentConf()->melodyProgram = 12;
     StoreSets({"Marimba"});
     window->GetInstrumentConf()->ResetToDefaults();
-    ASSERT_EQ(window->instrList->currentIndex(), -1);
+    ASSERT_EQ(Screen().instrList->currentIndex(), -1);
     Show();
-    window->instrList->setFocus();
-    delivered::Key(window->instrList, Qt::Key_Down);
-    EXPECT_EQ(window->config.instrumentSchemeName, "Marimba");
+    Screen().instrList->setFocus();
+    delivered::Key(Screen().instrList, Qt::Key_Down);
+    EXPECT_EQ(window->GetConfig().instrumentSchemeName, "Marimba");
     EXPECT_NE(ReadConfig().find("NAME=\"Marimba\""), std::string::npos);
     EXPECT_EQ(window->GetInstrumentConf()->melodyProgram, 12);
 }
 
 TEST_F(InstrumentSetCommandsTest, ModifyWithoutASetRunsTheNewSetCommand)
 {
-    window->ModifyInstr->trigger();
+    Screen().ModifyInstr->trigger();
     // The name dialog came, was cancelled, and nothing else followed.
     EXPECT_EQ(dialogs.ran, (std::vector<std::string>{"TNewInstrForm"}));
-    EXPECT_EQ(window->config.instrumentSchemeName, "");
+    EXPECT_EQ(window->GetConfig().instrumentSchemeName, "");
 }
 
 TEST_F(InstrumentSetCommandsTest, ANewSetCancelledInTheEditorReloadsThePreviousSet)
 {
     window->GetInstrumentConf()->melodyProgram = 33;
     StoreSets({"Previous"});
-    window->config.SetInstrumentSchemeName("Previous");
+    window->GetConfig().SetInstrumentSchemeName("Previous");
     window->RefreshInstrumentSets();
     dialogs.onRun = [](QDialog* dialog) {
         if (auto* names = dynamic_cast<TNewInstrForm*>(dialog)) {
@@ -553,44 +555,44 @@ TEST_F(InstrumentSetCommandsTest, ANewSetCancelledInTheEditorReloadsThePreviousS
         }
         return static_cast<int>(QDialog::Rejected);
     };
-    Click(window->newInstrButton);
+    Click(Screen().newInstrButton);
     EXPECT_EQ(dialogs.ran, (std::vector<std::string>{"TNewInstrForm", "TInstrForm"}));
-    EXPECT_EQ(window->config.instrumentSchemeName, "Previous");
+    EXPECT_EQ(window->GetConfig().instrumentSchemeName, "Previous");
     EXPECT_EQ(window->GetInstrumentConf()->melodyProgram, 33);
-    EXPECT_EQ(window->instrList->currentText().toStdString(), "Previous");
+    EXPECT_EQ(Screen().instrList->currentText().toStdString(), "Previous");
 }
 
 TEST_F(CommandsTest, TheCursorDelayIsStoredOnlyWhenItChanges)
 {
     Show();
-    window->cursorDelayTrackBar->setFocus();
-    delivered::Key(window->cursorDelayTrackBar, Qt::Key_End);
-    EXPECT_EQ(window->cursorDelayTrackBar->value(), 7);
+    Screen().cursorDelayTrackBar->setFocus();
+    delivered::Key(Screen().cursorDelayTrackBar, Qt::Key_End);
+    EXPECT_EQ(Screen().cursorDelayTrackBar->value(), 7);
     EXPECT_NE(ReadConfig().find("<CURSOR_DELAY VALUE=\"7\"/>"), std::string::npos);
     // The track bar at its end does not move: nothing is written.
     std::filesystem::remove(TConfig::GetFilePath());
-    delivered::Key(window->cursorDelayTrackBar, Qt::Key_End);
+    delivered::Key(Screen().cursorDelayTrackBar, Qt::Key_End);
     EXPECT_FALSE(std::filesystem::exists(TConfig::GetFilePath()));
     TConfig readBack(window.get());
-    window->config.Save();
+    window->GetConfig().Save();
     readBack.Load(window->GetXmlDocument());
     EXPECT_EQ(readBack.cursorDelay, 7);
 }
 
 TEST_F(CommandsTest, TheModeButtonsSwitchAndStoreTheMode)
 {
-    EXPECT_TRUE(window->simpleModeButton->IsDown());
-    EXPECT_FALSE(window->advancedModeButton->IsDown());
+    EXPECT_TRUE(Screen().simpleModeButton->IsDown());
+    EXPECT_FALSE(Screen().advancedModeButton->IsDown());
     // Within the bottom panel at 3, 581.
-    EXPECT_EQ(window->simpleModeButton->parentWidget(), window->bottomPanel);
-    EXPECT_EQ(window->simpleModeButton->geometry(), QRect(800, 18, 100, 21));
-    EXPECT_EQ(window->advancedModeButton->geometry(), QRect(903, 18, 100, 21));
-    EXPECT_EQ(window->simpleModeButton->toolTip().toStdString(), "Simple Mode - Piano Roll");
-    EXPECT_EQ(window->advancedModeButton->toolTip().toStdString(), "Advanced Mode - Split Roll");
+    EXPECT_EQ(Screen().simpleModeButton->parentWidget(), Screen().bottomPanel);
+    EXPECT_EQ(Screen().simpleModeButton->geometry(), QRect(800, 18, 100, 21));
+    EXPECT_EQ(Screen().advancedModeButton->geometry(), QRect(903, 18, 100, 21));
+    EXPECT_EQ(Screen().simpleModeButton->toolTip().toStdString(), "Simple Mode - Piano Roll");
+    EXPECT_EQ(Screen().advancedModeButton->toolTip().toStdString(), "Advanced Mode - Split Roll");
 
-    Click(window->advancedModeButton);
-    EXPECT_TRUE(window->advancedModeButton->IsDown());
-    EXPECT_FALSE(window->simpleModeButton->IsDown());
+    Click(Screen().advancedModeButton);
+    EXPECT_TRUE(Screen().advancedModeButton->IsDown());
+    EXPECT_FALSE(Screen().simpleModeButton->IsDown());
     EXPECT_TRUE(window->IsAdvancedMode());
     EXPECT_NE(ReadConfig().find("<ADVANCED_MODE VALUE=\"TRUE\"/>"), std::string::npos);
 
@@ -598,69 +600,22 @@ TEST_F(CommandsTest, TheModeButtonsSwitchAndStoreTheMode)
     window.reset();
     window = std::make_unique<TMainWindow>(&parts);
     WaitForMidiDevice(*window);
-    EXPECT_TRUE(window->advancedModeButton->IsDown());
-    EXPECT_FALSE(window->simpleModeButton->IsDown());
+    EXPECT_TRUE(Screen().advancedModeButton->IsDown());
+    EXPECT_FALSE(Screen().simpleModeButton->IsDown());
 
-    Click(window->simpleModeButton);
+    Click(Screen().simpleModeButton);
     EXPECT_FALSE(window->IsAdvancedMode());
     // Pressing the simple button again writes the same mode again.
     std::filesystem::remove(TConfig::GetFilePath());
-    Click(window->simpleModeButton);
+    Click(Screen().simpleModeButton);
     EXPECT_NE(ReadConfig().find("<ADVANCED_MODE VALUE=\"FALSE\"/>"), std::string::npos);
-    EXPECT_FALSE(window->advancedModeButton->IsDown());
-    EXPECT_TRUE(window->simpleModeButton->IsDown());
+    EXPECT_FALSE(Screen().advancedModeButton->IsDown());
+    EXPECT_TRUE(Screen().simpleModeButton->IsDown());
 }
 
 // Manual, demonstrations, About, Test menu
 
 namespace {
-
-class TFakeHelpParts : public THelpParts
-{
-public:
-    class TManual : public TManualWindowPart
-    {
-    public:
-        explicit TManual(TFakeHelpParts* parts) : parts(parts) {}
-        bool IsVisible() override { return visible; }
-        void Close() override { visible = false; }
-        void ShowPage(std::string page) override
-        {
-            visible = true;
-            parts->log.push_back("page " + page);
-        }
-        void Reshow() override
-        {
-            visible = true;
-            parts->log.push_back("reshow");
-        }
-        TFakeHelpParts* parts;
-        bool visible = false;
-    };
-    class TDemo : public TDemonstrationPart
-    {
-    public:
-        TDemo(TFakeHelpParts* parts, int number) : parts(parts), number(number) {}
-        ~TDemo() override { parts->log.push_back("demo " + std::to_string(number) + " ended"); }
-        TFakeHelpParts* parts;
-        int number;
-    };
-
-    std::unique_ptr<TManualWindowPart> CreateManualWindow(QWidget*, TBaseService*) override
-    {
-        log.push_back("manual made");
-        return std::make_unique<TManual>(this);
-    }
-    std::unique_ptr<TDemonstrationPart> StartDemonstration(TDemonstrationKind kind, TBaseService*,
-                                                           TForHelpService*) override
-    {
-        const int number = static_cast<int>(kind) + 1;
-        log.push_back("demo " + std::to_string(number) + " started");
-        return std::make_unique<TDemo>(this, number);
-    }
-
-    std::vector<std::string> log;
-};
 
 class TFakeSelfTests : public TSelfTestParts
 {
@@ -677,15 +632,15 @@ TEST_F(CommandsTest, ManualTopicsShowTheirPagesInOneWindow)
     window->SetHelpParts(&help);
     window->ReshowManual();
     EXPECT_TRUE(help.log.empty());
-    Click(window->relWaysHelpButton);
-    Click(window->simpleWaysHelpButton);
-    Click(window->notesHelpButton);
-    Click(window->chordsHelpButton);
-    window->chapter2->trigger();
-    window->tableOfContents->trigger();
-    window->introduction->trigger();
-    window->chapter1->trigger();
-    window->chapter3->trigger();
+    Click(Screen().relWaysHelpButton);
+    Click(Screen().simpleWaysHelpButton);
+    Click(Screen().notesHelpButton);
+    Click(Screen().chordsHelpButton);
+    Screen().chapter2->trigger();
+    Screen().tableOfContents->trigger();
+    Screen().introduction->trigger();
+    Screen().chapter1->trigger();
+    Screen().chapter3->trigger();
     EXPECT_EQ(help.log, (std::vector<std::string>{"manual made", "page rel_effects_how_to.html",
                                                   "page simple_effects_how_to.html", "page modal_me.html",
                                                   "page chord_modal.html", "page new_dialog.html",
@@ -704,17 +659,17 @@ TEST_F(CommandsTest, ANewDemonstrationEndsThePreviousOneFirst)
 {
     TFakeHelpParts help;
     window->SetHelpParts(&help);
-    window->Demo1->trigger();
+    Screen().Demo1->trigger();
     window->PlayAll();
     ASSERT_TRUE(window->IsPlayEnabled());
-    window->Demo2->trigger();
+    Screen().Demo2->trigger();
     EXPECT_FALSE(window->IsPlayEnabled());
-    Click(window->howToSimpleWayButton);
-    Click(window->howToRelWayButton);
-    Click(window->howToNotesButton);
-    Click(window->howToChordsButton);
-    window->Demo4->trigger();
-    window->Demo3->trigger();
+    Click(Screen().howToSimpleWayButton);
+    Click(Screen().howToRelWayButton);
+    Click(Screen().howToNotesButton);
+    Click(Screen().howToChordsButton);
+    Screen().Demo4->trigger();
+    Screen().Demo3->trigger();
     window.reset();
     EXPECT_EQ(help.log, (std::vector<std::string>{"demo 1 started", "demo 1 ended", "demo 2 started", "demo 2 ended",
                                                   "demo 3 started", "demo 3 ended", "demo 4 started", "demo 4 ended",
@@ -730,7 +685,7 @@ TEST_F(CommandsTest, TheTestMenuIsHiddenAndRunsTheSelfTests)
     for (QAction* menu : window->menuBar()->actions())
         EXPECT_NE(menu->text().toStdString(), "Test");
     std::vector<std::string> captions;
-    for (QAction* item : window->Test1->actions()) {
+    for (QAction* item : Screen().Test1->actions()) {
         captions.push_back(item->text().toStdString());
         item->trigger();
     }
@@ -750,7 +705,7 @@ TEST_F(CommandsTest, TheTestMenuIsHiddenAndRunsTheSelfTests)
 
 TEST_F(CommandsTest, AboutClosesWithOkAndItsAddressOpensTheWebPage)
 {
-    window->aboutDialogAction->trigger();
+    Screen().aboutDialogAction->trigger();
     EXPECT_EQ(dialogs.ran, (std::vector<std::string>{"TAbout"}));
 
     TFakeBaseActionInterface actions;
@@ -787,7 +742,7 @@ TEST_F(CommandsTest, NewBuildsThePeriodTheDialogLaysOutAndHarmonisesItsFirstMoti
         return newDialog->result();
     };
     parts.log.clear();
-    window->NewAction->trigger();
+    Screen().NewAction->trigger();
 
     const TPeriodData& period = *window->GetPeriodData();
     std::vector<int> phrases;
@@ -816,7 +771,7 @@ TEST_F(CommandsTest, NewBuildsThePeriodTheDialogLaysOutAndHarmonisesItsFirstMoti
     EXPECT_EQ(parts.log[parts.log.size() - 2], "update effect panels 240 60");
     EXPECT_EQ(parts.log.back(), "choose chords");
     // Save goes to Save As again.
-    window->SaveAction->trigger();
+    Screen().SaveAction->trigger();
     EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
 }
 
@@ -828,7 +783,7 @@ TEST_F(CommandsTest, NewCancelledLeavesThePeriodAndClosesTheManual)
     ASSERT_TRUE(window->IsManualVisible());
     window->BuildPeriod({1}, {1}, {5}, TKey(0, false), TMeasure(3, 120), 0, 120);
     parts.log.clear();
-    window->NewAction->trigger();
+    Screen().NewAction->trigger();
     EXPECT_EQ(dialogs.ran, (std::vector<std::string>{"TNewDialog"}));
     EXPECT_FALSE(window->IsManualVisible());
     EXPECT_EQ(window->GetPeriodData()->sentences.size(), 1u);
@@ -931,7 +886,7 @@ TEST_F(CommandsTest, TheRealFileDialogSavesIntoTheDocumentFolderWithTheExtension
         }
     });
     poll->start(5);
-    window->SaveAsAction->trigger();
+    Screen().SaveAsAction->trigger();
     EXPECT_EQ(folders, (std::vector<std::string>{GetProgramDir() + "ptts"}));
     EXPECT_TRUE(std::filesystem::is_regular_file(expected));
     EXPECT_EQ(Caption(), CAPTION_PREFIX + expected);

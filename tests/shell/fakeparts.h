@@ -168,3 +168,52 @@ public:
     TFakeCanvas editorCanvas;
     TMotive editorMotive{TKey(0, false), TMeasure(2, 120)};
 };
+
+// Records what the main window asks of the manual and the demonstrations:
+// the manual made, its pages, and each demonstration started and ended.
+class TFakeHelpParts : public THelpParts
+{
+public:
+    class TManual : public TManualWindowPart
+    {
+    public:
+        explicit TManual(TFakeHelpParts* parts) : parts(parts) {}
+        bool IsVisible() override { return visible; }
+        void Close() override { visible = false; }
+        void ShowPage(std::string page) override
+        {
+            visible = true;
+            parts->log.push_back("page " + page);
+        }
+        void Reshow() override
+        {
+            visible = true;
+            parts->log.push_back("reshow");
+        }
+        TFakeHelpParts* parts;
+        bool visible = false;
+    };
+    class TDemo : public TDemonstrationPart
+    {
+    public:
+        TDemo(TFakeHelpParts* parts, int number) : parts(parts), number(number) {}
+        ~TDemo() override { parts->log.push_back("demo " + std::to_string(number) + " ended"); }
+        TFakeHelpParts* parts;
+        int number;
+    };
+
+    std::unique_ptr<TManualWindowPart> CreateManualWindow(QWidget*, TBaseService*) override
+    {
+        log.push_back("manual made");
+        return std::make_unique<TManual>(this);
+    }
+    std::unique_ptr<TDemonstrationPart> StartDemonstration(TDemonstrationKind kind, TBaseService*,
+                                                           TForHelpService*) override
+    {
+        const int number = static_cast<int>(kind) + 1;
+        log.push_back("demo " + std::to_string(number) + " started");
+        return std::make_unique<TDemo>(this, number);
+    }
+
+    std::vector<std::string> log;
+};

@@ -184,7 +184,7 @@ protected:
     }
 
     // The chooser's window and its close button.
-    QWidget* Chooser() { return window->floatingForm->GetControl(); }
+    QWidget* Chooser() { return window->GetFloatingForm()->GetControl(); }
     TFlatButton* CloseButton() { return static_cast<TWMorvane*>(Chooser())->GetCloseButton(); }
 
     // A plain click on the canvas as the user makes it: the chooser opens
@@ -196,12 +196,12 @@ protected:
         delivered::Move(canvas, at);
         delivered::Press(canvas, at);
         delivered::Release(canvas, at);
-        window->floatingForm->StopTimer();
+        window->GetFloatingForm()->StopTimer();
     }
 
     std::vector<TUMotiveSet*> Cells()
     {
-        auto* strip = dynamic_cast<TPeriodPanel*>(window->periodPanel->GetControl());
+        auto* strip = dynamic_cast<TPeriodPanel*>(window->GetPeriodStrip()->GetControl());
         return strip != nullptr ? strip->GetView().CollectMotiveCells() : std::vector<TUMotiveSet*>{};
     }
 
@@ -234,7 +234,7 @@ TEST_F(FloatingFormInMainWindow, TheChooserLeftOpenByAClickTakesClicksWhileTheMa
     ClickCanvas(cells[1]->GetCanvas(), QPoint(40, 60));
     ASSERT_TRUE(Chooser()->isVisible());
     EXPECT_FALSE(window->isEnabled());
-    TVariantView* view = window->floatingForm->GetVariantView();
+    TVariantView* view = window->GetFloatingForm()->GetVariantView();
     ASSERT_TRUE(view->IsPianoRollMode());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Chooser()));
 
@@ -299,7 +299,7 @@ TEST_F(FloatingFormInMainWindow, APressInACanvasChordZoneOpensTheChordChooser)
 {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    auto* strip = dynamic_cast<TPeriodPanel*>(window->periodPanel->GetControl());
+    auto* strip = dynamic_cast<TPeriodPanel*>(window->GetPeriodStrip()->GetControl());
     ASSERT_NE(strip, nullptr);
     const std::vector<TUMotiveSet*> cells = strip->GetView().CollectMotiveCells();
     ASSERT_GE(cells.size(), 2u);
@@ -310,10 +310,10 @@ TEST_F(FloatingFormInMainWindow, APressInACanvasChordZoneOpensTheChordChooser)
     const QPoint at(40, 150);
     pointer->SetCursorPos(canvas->mapToGlobal(at).x(), canvas->mapToGlobal(at).y());
     delivered::Press(canvas, at);
-    TVariantView* view = window->floatingForm->GetVariantView();
+    TVariantView* view = window->GetFloatingForm()->GetVariantView();
     ASSERT_NE(view, nullptr);
-    window->floatingForm->StopTimer();
-    EXPECT_TRUE(window->floatingForm->GetControl()->isVisible());
+    window->GetFloatingForm()->StopTimer();
+    EXPECT_TRUE(window->GetFloatingForm()->GetControl()->isVisible());
     auto* right = dynamic_cast<TChordVariantStrategy*>(view->GetStrategy(1));
     ASSERT_NE(dynamic_cast<TChordVariantStrategy*>(view->GetStrategy(0)), nullptr);
     ASSERT_NE(right, nullptr);
@@ -330,7 +330,7 @@ TEST_F(FloatingFormInMainWindow, APressInACanvasChordZoneOpensTheChordChooser)
     const TPoint origin = view->GetScreenOrigin();
     pointer->SetCursorPos(origin.x + cellX, origin.y + cellY);
     delivered::Press(view, QPoint(cellX, cellY));
-    window->floatingForm->StopTimer();
+    window->GetFloatingForm()->StopTimer();
     ASSERT_FALSE(right->GetSelection().voicingAreas.empty());
     const TRectWithCheck box = right->GetSelection().voicingAreas.front().first;
     QPoint last;
@@ -347,7 +347,7 @@ TEST_F(FloatingFormInMainWindow, APressInACanvasChordZoneOpensTheChordChooser)
     EXPECT_TRUE(std::any_of(motive->chords.begin(), motive->chords.end(), [&](const TChord& chord) {
         return chord.time == written.time && chord.typeName == written.typeName && chord.HasVoices(written.voices);
     })) << "the chord stands in the canvas's motive";
-    window->floatingForm->GetControl()->grab().save(MORVANE_BUILD_DIR "/floating_chord_chooser.png");
+    window->GetFloatingForm()->GetControl()->grab().save(MORVANE_BUILD_DIR "/floating_chord_chooser.png");
     window->grab().save(MORVANE_BUILD_DIR "/floating_chord_chooser_main.png");
     delivered::Release(view, last);
     view->Close();

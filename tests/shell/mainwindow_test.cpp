@@ -47,7 +47,7 @@ TEST_F(MainWindowTest, StartUpState)
 {
     TMainWindow window(&parts);
     EXPECT_EQ(window.windowTitle().toStdString(), "The Morvane 3.2 - Untitled");
-    EXPECT_EQ(window.client->size(), QSize(1016, 641));
+    EXPECT_EQ(window.GetScreen().client->size(), QSize(1016, 641));
 
     const TPeriodData& period = *window.GetPeriodData();
     ASSERT_EQ(period.sentences.size(), 2u);
@@ -72,19 +72,19 @@ TEST_F(MainWindowTest, StartUpState)
     EXPECT_TRUE(window.IsPlayEnabled());
     EXPECT_TRUE(window.IsPlaybackFinished());
     EXPECT_EQ(window.GetPeriodMotiveCount(), 8);
-    EXPECT_EQ(window.resultHolders.size(), 39u);
+    EXPECT_EQ(window.GetCanvases().GetResultHolders().size(), 39u);
 
     std::vector<std::string> menus;
     for (QAction* menu : window.menuBar()->actions())
         menus.push_back(menu->text().toStdString());
     EXPECT_EQ(menus, (std::vector<std::string>{"File", "Tools", "Demo", "Help"}));
     std::vector<std::string> fileItems;
-    for (QAction* item : window.File1->actions())
+    for (QAction* item : window.GetScreen().File1->actions())
         fileItems.push_back(item->text().toStdString());
     EXPECT_EQ(fileItems, (std::vector<std::string>{"New", "Open", "Save", "Save As...", "Export to (*.mid)"}));
-    EXPECT_EQ(window.SaveAction->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(window.GetScreen().SaveAction->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(212, 208, 200));
-    EXPECT_EQ(window.cursorDelayTrackBar->toolTipDuration(), 10000);
+    EXPECT_EQ(window.GetScreen().cursorDelayTrackBar->toolTipDuration(), 10000);
 
     window.show();
     DeliverPostedMessages();
@@ -191,8 +191,8 @@ TEST_F(MainWindowTest, AMissingInstrumentSetIsReportedOnceAndForgotten)
         WaitForMidiDevice(window);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].rfind("Error|Unable to open file\n", 0), 0u) << messages[0];
-        EXPECT_EQ(window.config.instrumentSchemeName, "");
-        EXPECT_EQ(window.instrList->currentIndex(), -1);
+        EXPECT_EQ(window.GetConfig().instrumentSchemeName, "");
+        EXPECT_EQ(window.GetScreen().instrList->currentIndex(), -1);
         EXPECT_NE(ReadConfig().find("<INSTRUMENT_SCHEME_NAME NAME=\"\"/>"), std::string::npos);
         EXPECT_EQ(MessagesOf(recorder), DefaultSetMessages());
     }
@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, AStoredInstrumentSetIsLoadedAndSelected)
     TMainWindow window(&parts);
     WaitForMidiDevice(window);
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(window.instrList->currentText().toStdString(), "Strings");
+    EXPECT_EQ(window.GetScreen().instrList->currentText().toStdString(), "Strings");
     EXPECT_EQ(window.GetInstrumentConf()->melodyProgram, 40);
     EXPECT_EQ(MessagesOf(recorder)[1], (TBytes{0xC0, 40}));
 }
@@ -232,7 +232,7 @@ TEST_F(MainWindowTest, AFailedDeviceOffersTheChooserAndCancelLeavesThePortClosed
     EXPECT_EQ(preselected, (std::vector<int>{1}));
     EXPECT_EQ(window.GetPlayer()->GetDeviceNumber(), -1);
     EXPECT_TRUE(recorder.Messages().empty());
-    EXPECT_EQ(window.config.midiDevice, 1);
+    EXPECT_EQ(window.GetConfig().midiDevice, 1);
     EXPECT_NE(ReadConfig().find("<MIDI_DEVICE VALUE=\"1\"/>"), std::string::npos);
 }
 
@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, ADeviceChosenAfterAFailureIsOpenedAndStored)
     WaitForMidiDevice(window);
     EXPECT_EQ(messages, (std::vector<std::string>{"Error|Cannot open MIDI output device."}));
     EXPECT_EQ(window.GetPlayer()->GetDeviceNumber(), 0);
-    EXPECT_EQ(window.config.midiDevice, 0);
+    EXPECT_EQ(window.GetConfig().midiDevice, 0);
     EXPECT_NE(ReadConfig().find("<MIDI_DEVICE VALUE=\"0\"/>"), std::string::npos);
     EXPECT_EQ(MessagesOf(recorder).front(), GM_SYSTEM_ON);
 }
@@ -276,7 +276,7 @@ TEST_F(MainWindowTest, AChosenDeviceThatFailsTooLeavesTheProgramSilent)
     WaitForMidiDevice(window);
     EXPECT_EQ(messages, (std::vector<std::string>(2, "Error|Cannot open MIDI output device.")));
     EXPECT_EQ(window.GetPlayer()->GetDeviceNumber(), -1);
-    EXPECT_EQ(window.config.midiDevice, 1);
+    EXPECT_EQ(window.GetConfig().midiDevice, 1);
     EXPECT_TRUE(recorder.Messages().empty());
 }
 
@@ -284,9 +284,9 @@ TEST_F(MainWindowTest, TheCursorDelayTrackBarFollowsTheSettings)
 {
     WriteConfig(0, "");
     TMainWindow window(&parts);
-    EXPECT_EQ(window.cursorDelayTrackBar->value(), 3);
+    EXPECT_EQ(window.GetScreen().cursorDelayTrackBar->value(), 3);
     EXPECT_EQ(window.GetCursorDelay(), 12);
-    window.cursorDelayTrackBar->setValue(7);
+    window.GetScreen().cursorDelayTrackBar->setValue(7);
     EXPECT_EQ(window.GetCursorDelay(), 8);
     EXPECT_NE(ReadConfig().find("<CURSOR_DELAY VALUE=\"7\"/>"), std::string::npos);
 }

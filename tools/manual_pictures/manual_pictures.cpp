@@ -67,7 +67,8 @@ public:
         const QImage shot = window.grab().toImage();
         Save(shot, "main_window.png");
         // From the results down to the tabs.
-        const QRect tabs(window.tabBarPanel->mapTo(&window, QPoint(0, 0)), window.tabBarPanel->size());
+        const QRect tabs(window.GetScreen().tabBarPanel->mapTo(&window, QPoint(0, 0)),
+                         window.GetScreen().tabBarPanel->size());
         const int top = std::max(0, window.GetSequenceUpResultCanvas()->mapTo(&window, QPoint(0, 0)).y() - 12);
         Save(shot.copy(QRect(0, top, shot.width(), tabs.bottom() + 1 - top)), "development_tabs.png");
     }

@@ -57,7 +57,7 @@ public:
         // A new period has no chords; the program chooses those of the first
         // motive.
         if (chords)
-            window.periodPanel->ChooseChordsForFirstMotive();
+            window.GetPeriodStrip()->ChooseChordsForFirstMotive();
         const std::string path = folder + "/" + name + ".ptt";
         if (!window.SaveDocumentTo(path))
             Fail("cannot write " + path);

@@ -1,0 +1,249 @@
+#include "shell/midisetup.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QObject>
+#include <filesystem>
+
+#include "model/messagebundle.h"
+#include "model/utilities.h"
+#include "platform/gui/application.h"
+#include "platform/gui/uithread.h"
+#include "platform/messagebox.h"
+#include "platform/xmldocument.h"
+#include "playback/forms/instrumentform.h"
+#include "playback/forms/midideviceform.h"
+#include "playback/forms/newinstrumentform.h"
+#include "playback/instrconflist.h"
+#include "playback/instruments.h"
+#include "playback/motiveplayer.h"
+#include "playback/port/player.h"
+#include "services/services.h"
+#include "shell/commanddialogs.h"
+#include "shell/config.h"
+
+TMidiSetup::TMidiSetup(QWidget* owner, TBaseService* service, TBaseActionInterface* actions, TConfig* config,
+                       TXmlDocument* document)
+    : owner(owner),
+      service(service),
+      actions(actions),
+      config(config),
+      document(document),
+      postContext(std::make_unique<QObject>())
+{
+}
+
+TMidiSetup::~TMidiSetup()
+{
+    JoinDeviceOpening();
+}
+
+void TMidiSetup::JoinDeviceOpening()
+{
+    if (deviceOpening.joinable())
+        deviceOpening.join();
+}
+
+void TMidiSetup::StopPlaying()
+{
+    service->GetMotivePlayer()->Stop();
+}
+
+void TMidiSetup::OpenConfiguredDevice()
+{
+    const int configured = config->midiDevice;
+    openingDevice = true;
+    deviceOpening = std::thread([this, configured] {
+        auto device = std::make_shared<std::unique_ptr<TMidiOutDevice>>();
+        try {
+            *device = TPlayer::OpenDevice(configured);
+        } catch (...) {
+            device->reset();
+        }
+        // Dropped unheard when the setup has gone in between.
+        PostToUiThread(postContext.get(), [this, configured, device] {
+            try {
+                FinishOpeningDevice(configured, std::move(*device));
+            } catch (...) {
+                TApplication::ShowCurrentException();
+            }
+        });
+    });
+}
+
+void TMidiSetup::FinishOpeningDevice(int configured, std::unique_ptr<TMidiOutDevice> device)
+{
+    openingDevice = false;
+    TMessageBundle* messages = service->GetMessageBundle();
+    if (device) {
+        service->GetPlayer()->Take(std::move(device), configured);
+        ApplyInstruments();
+        return;
+    }
+    ShowMessageBox(messages->GetText("open midi error"), messages->GetText("error"));
+    const int chosen = ChooseDevice(configured);
+    if (chosen == -1)
+        return;
+    if (OpenDevice(chosen)) {
+        config->SetMidiDevice(chosen);
+        ApplyInstruments();
+    }
+}
+
+int TMidiSetup::ChooseDevice(int currentDevice)
+{
+    TMidiForm form(owner, service->GetMessageBundle(), currentDevice);
+    if (form.exec() != QDialog::Accepted)
+        return -1;
+    return form.GetSelectedDevice();
+}
+
+bool TMidiSetup::OpenDevice(int index)
+{
+    TPlayer* player = service->GetPlayer();
+    try {
+        player->Open(index);
+        return true;
+    } catch (...) {
+        player->Close();
+        TMessageBundle* messages = service->GetMessageBundle();
+        ShowMessageBox(messages->GetText("open midi error"), messages->GetText("error"));
+        return false;
+    }
+}
+
+void TMidiSetup::SelectDevice()
+{
+    StopPlaying();
+    const int chosen = ChooseDevice(config->midiDevice);
+    if (chosen == -1)
+        return;
+    if (OpenDevice(chosen)) {
+        config->SetMidiDevice(chosen);
+        ApplyInstruments();
+        return;
+    }
+    // The configured device again, silently.
+    TPlayer* player = service->GetPlayer();
+    try {
+        player->Open(config->midiDevice);
+        ApplyInstruments();
+    } catch (...) {
+        player->Close();
+    }
+}
+
+void TMidiSetup::RefreshInstrumentSets()
+{
+    TInstrumentConf* instruments = service->GetInstrumentConf();
+    TMessageBundle* messages = service->GetMessageBundle();
+    TInstrConfList list;
+    setList->clear();
+    for (const std::string& name : list.GetNames())
+        setList->addItem(QString::fromStdString(name));
+    bool loaded = false;
+    if (config->HasInstrumentSchemeName()) {
+        try {
+            loaded = instruments->LoadFromFile(document, config->instrumentSchemeName, messages);
+        } catch (...) {
+            ShowMessageBox(messages->GetText("open error") + "\n" + config->instrumentSchemeName,
+                           messages->GetText("error"));
+        }
+    }
+    if (loaded) {
+        instruments->ApplyToPlayer(service->GetPlayer());
+        setList->setCurrentIndex(
+            list.SelectInComboBox(config->instrumentSchemeName, setList->count(), setList->currentIndex()));
+        return;
+    }
+    instruments->ResetToDefaults();
+    instruments->ApplyToPlayer(service->GetPlayer());
+    setList->setCurrentIndex(-1);
+    if (config->HasInstrumentSchemeName())
+        config->SetInstrumentSchemeName("");
+}
+
+void TMidiSetup::ApplyInstruments()
+{
+    service->GetInstrumentConf()->ApplyToPlayer(service->GetPlayer());
+}
+
+void TMidiSetup::NewSet()
+{
+    StopPlaying();
+    TNewInstrForm nameForm(owner, service);
+    if (dialogs->Run(&nameForm) != QDialog::Accepted)
+        return;
+    std::string name = nameForm.name;
+    service->GetInstrumentConf()->ResetToDefaults();
+    service->GetInstrumentConf()->ApplyToPlayer(service->GetPlayer());
+    const bool wasManual = service->IsManualVisible();
+    if (wasManual)
+        service->CloseManual();
+    {
+        TInstrForm editor(owner, service, name, actions, wasManual);
+        if (dialogs->Run(&editor) == QDialog::Accepted)
+            config->SetInstrumentSchemeName(editor.setName);
+    }
+    RefreshInstrumentSets();
+}
+
+void TMidiSetup::ModifySet()
+{
+    StopPlaying();
+    if (!config->HasInstrumentSchemeName()) {
+        NewSet();
+        return;
+    }
+    const bool wasManual = service->IsManualVisible();
+    if (wasManual)
+        service->CloseManual();
+    TInstrForm editor(owner, service, config->instrumentSchemeName, actions, wasManual);
+    if (dialogs->Run(&editor) == QDialog::Accepted)
+        config->SetInstrumentSchemeName(editor.setName);
+    RefreshInstrumentSets();
+}
+
+void TMidiSetup::DeleteSet()
+{
+    if (!config->HasInstrumentSchemeName())
+        return;
+    StopPlaying();
+    TMessageBundle* messages = service->GetMessageBundle();
+    const std::string name = config->instrumentSchemeName;
+    if (!dialogs->Ask(messages->GetText("confirm instr delete") + " " + name + "?", messages->GetText("confirm"),
+                      owner))
+        return;
+    bool deleted = false;
+    if (IsValidSetName(name)) {
+        std::error_code error;
+        deleted = std::filesystem::remove(GetInstrumentFilePath(name, messages), error);
+    }
+    if (deleted)
+        config->SetInstrumentSchemeName(TInstrConfList().GetFirstName());
+    else
+        ShowMessageBox(messages->GetText("unable delet instr set") + " " + name + ".", messages->GetText("error"));
+    RefreshInstrumentSets();
+}
+
+void TMidiSetup::SetChosen()
+{
+    if (setList->currentIndex() == -1)
+        return;
+    StopPlaying();
+    TMessageBundle* messages = service->GetMessageBundle();
+    const std::string name = setList->currentText().toStdString();
+    config->SetInstrumentSchemeName(name);
+    bool loaded = false;
+    try {
+        loaded = service->GetInstrumentConf()->LoadFromFile(document, name, messages);
+    } catch (...) {
+        ShowMessageBox(messages->GetText("open error") + "\n" + name, messages->GetText("error"));
+    }
+    if (loaded) {
+        service->GetInstrumentConf()->ApplyToPlayer(service->GetPlayer());
+        return;
+    }
+    config->SetInstrumentSchemeName("");
+    RefreshInstrumentSets();
+}
