@@ -18,6 +18,7 @@
 #include "platform/gui/application.h"
 #include "platform/midi/recording.h"
 #include "platform/programdir.h"
+#include "programfolder.h"
 #include "shell/mainwindow.h"
 #include "shell/viewparts.h"
 #include "views/glyphdrawing.h"
@@ -33,19 +34,6 @@ struct TShape
     int motives;
 };
 
-
-void PrepareProgramFolder()
-{
-    namespace fs = std::filesystem;
-    const fs::path source = MORVANE_PROGRAM_DIR;
-    const fs::path target = GetProgramDir();
-    fs::copy_file(source / "glyphs.bmp", target / "glyphs.bmp", fs::copy_options::overwrite_existing);
-    fs::copy(source / "instruments", target / "instruments",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::remove(target / "config.xml");
-    fs::create_directories(target / "ptts");
-}
-
 double Milliseconds(TClock::duration time)
 {
     return std::chrono::duration<double, std::milli>(time).count();
@@ -56,6 +44,7 @@ double Milliseconds(TClock::duration time)
 int main(int argc, char** argv)
 {
     PrepareProgramFolder();
+    std::filesystem::create_directories(GetProgramDir() + "ptts");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TRecordingMidiSystem midi;
     SetMidiSystemForTests(&midi);

@@ -16,6 +16,7 @@
 #include "platform/gui/application.h"
 #include "platform/midi/fluidsynth.h"
 #include "platform/programdir.h"
+#include "programfolder.h"
 #include "shell/mainwindow.h"
 #include "shell/viewparts.h"
 #include "views/glyphdrawing.h"
@@ -60,19 +61,6 @@ double ResidentMegabytes()
 double Milliseconds(TClock::time_point from, TClock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-// The bench's own folder made a program folder: the glyph sheet and the
-// instrument sets of the built program, and no settings file yet.
-void PrepareProgramFolder()
-{
-    namespace fs = std::filesystem;
-    const fs::path source = MORVANE_PROGRAM_DIR;
-    const fs::path target = GetProgramDir();
-    fs::copy_file(source / "glyphs.bmp", target / "glyphs.bmp", fs::copy_options::overwrite_existing);
-    fs::copy(source / "instruments", target / "instruments",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::remove(target / "config.xml");
 }
 
 } // namespace
