@@ -676,7 +676,7 @@ void TVariantView::ResumeTicks()
 
 // Drawing
 
-void TVariantView::Paint()
+void TVariantView::DrawPicture()
 {
     if (pianoRollMode)
         pianoRoll->Redraw();

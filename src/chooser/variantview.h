@@ -66,7 +66,7 @@ public:
     void ForwardMouseMove(TShiftState shift, int x, int y) override;
     TVariantModel* GetVariantModel() override { return model.get(); }
 
-    void Paint() override;
+    void DrawPicture() override;
 
     // TVariantViewInterface
     QWidget* GetPanel() override { return this; }

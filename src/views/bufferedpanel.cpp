@@ -48,8 +48,9 @@ void TCommonBufferedPanel::DrawGlyph(int x, int y, const TGlyphRect& glyph)
 void TCommonBufferedPanel::FlushBuffer()
 {
     const TRect area{0, 0, width(), height()};
-    Canvas().copyMode = SRCCOPY;
-    Canvas().CopyRect(area, ScratchCanvas(), area);
+    TCanvas& front = DrawingCanvas();
+    front.copyMode = SRCCOPY;
+    front.CopyRect(area, ScratchCanvas(), area);
     ShowFront();
 }
 

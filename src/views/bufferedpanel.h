@@ -19,7 +19,7 @@ public:
 
     // Draws the whole control into the scratch bitmap and ends with
     // FlushBuffer.
-    void Paint() override = 0;
+    void DrawPicture() override = 0;
 
     // The shared scratch bitmap, made on first use.
     static TCustomBitmap& SharedScratch();
@@ -49,7 +49,7 @@ class TDblBufferedPanel : public TPaintBox
 public:
     explicit TDblBufferedPanel(QWidget* owner);
 
-    void Paint() override = 0;
+    void DrawPicture() override = 0;
 
     void ResizeBackBuffer(int width, int height, const std::string& name);
     void CreateBackBuffer(int width, int height, const std::string& name);

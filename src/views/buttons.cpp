@@ -30,7 +30,7 @@ TRealButton::TRealButton(QWidget* owner, const TGlyphRect& glyph, const TGlyphRe
 {
 }
 
-void TRealButton::Paint()
+void TRealButton::DrawPicture()
 {
     DrawTo(SharedScratch(), 0, 0);
     FlushBuffer();
@@ -100,7 +100,7 @@ TFlatButton::TFlatButton(QWidget* owner, const TGlyphRect& glyph, const TGlyphRe
     setMouseTracking(true);
 }
 
-void TFlatButton::Paint()
+void TFlatButton::DrawPicture()
 {
     int glyphX = (width() - GetRectWidth(normalGlyph)) / 2 + 1;
     int glyphY = (height() - GetRectHeight(normalGlyph)) / 2 + 1;
@@ -220,7 +220,7 @@ TDragged::TDragged(QWidget* owner, TUMotiveCanvas* canvas)
 {
 }
 
-void TDragged::Paint()
+void TDragged::DrawPicture()
 {
     DrawRaisedBox(SharedScratch(), FACE_COLOR, width(), height());
     TCanvas& scratch = ScratchCanvas();

@@ -28,7 +28,7 @@ public:
     TRealButton(QWidget* owner, const TGlyphRect& glyph, const TGlyphRect& disabledGlyph, std::uint8_t drawMode,
                 bool sticky);
 
-    void Paint() override;
+    void DrawPicture() override;
     // Draws the button's picture, at its own size, into the bitmap at (x, y).
     void DrawTo(TBitmap& bitmap, int x, int y);
     // Stores the state; a button already placed on a control repaints.
@@ -74,7 +74,7 @@ public:
     // down looks) or the down look (the first the normal and disabled ones).
     TFlatButton(QWidget* owner, const TGlyphRect& glyph, const TGlyphRect& second, TSecondGlyph kind);
 
-    void Paint() override;
+    void DrawPicture() override;
     void SetGroup(TFlatGroup* newGroup);
     // These store and repaint at once.
     void ClearHover();
@@ -140,7 +140,7 @@ public:
     explicit TDragged(QWidget* owner, TUMotiveCanvas* canvas = nullptr);
 
     static int GetHandleWidth() { return 11; }
-    void Paint() override;
+    void DrawPicture() override;
 
     // The handle takes only itself, so the pointer shows acceptance while it
     // is still over the handle.

@@ -29,7 +29,7 @@ int TPanelChooser::IconRoom() const
     return hasIcon ? GetRectWidth(GLYPH_PANEL_MARK) + ICON_GAP : 0;
 }
 
-void TPanelChooser::Paint()
+void TPanelChooser::DrawPicture()
 {
     const int w = width();
     const int h = height();

@@ -30,7 +30,7 @@ class TPanelChooser : public TCommonBufferedPanel, public TDropTarget
 public:
     TPanelChooser(QWidget* owner, QWidget* panel, std::string caption, bool hasIcon);
 
-    void Paint() override;
+    void DrawPicture() override;
     void HandleMouseDown();
     void NotifyPressed();
     // Stores the state and repaints.

@@ -24,7 +24,7 @@ int THintPanel::GetGlyphHeight() const
     return GetRectHeight(glyph) - 1;
 }
 
-void THintPanel::Paint()
+void THintPanel::DrawPicture()
 {
     DrawGlyph(0, 0, glyph);
     FlushBuffer();

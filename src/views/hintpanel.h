@@ -15,7 +15,7 @@ public:
     int GetGlyphWidth() const;
     int GetGlyphHeight() const;
 
-    void Paint() override;
+    void DrawPicture() override;
 
 private:
     TGlyphRect glyph;

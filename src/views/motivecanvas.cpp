@@ -93,7 +93,7 @@ void TMotiveCanvas::MotiveAboutToChange()
     PrepareForChange();
 }
 
-void TMotiveCanvas::Paint()
+void TMotiveCanvas::DrawPicture()
 {
     PaintMotive(*motive);
     FlushBuffer();

@@ -47,7 +47,7 @@ public:
     void InsertPositionChanged(int ticks) override;
     void MotiveAboutToChange() override;
 
-    void Paint() override;
+    void DrawPicture() override;
     // Draws a motive into the scratch bitmap with this canvas's geometry:
     // the bar-line split and start time are the canvas motive's, the notes,
     // chords and meter the given motive's.

@@ -68,7 +68,7 @@ void TPlayPanel::mouseReleaseEvent(QMouseEvent*)
     HandleMouseUp();
 }
 
-void TPlayPanel::Paint()
+void TPlayPanel::DrawPicture()
 {
     const int w = width();
     const int h = height();
@@ -120,7 +120,7 @@ void TSelectionPanel::mousePressEvent(QMouseEvent*)
     HandleMouseDown();
 }
 
-void TSelectionPanel::Paint()
+void TSelectionPanel::DrawPicture()
 {
     const int w = width();
     const int h = height();
@@ -146,7 +146,7 @@ TColoredBox::TColoredBox(QWidget* owner, std::uint8_t mark, std::uint8_t level)
 {
 }
 
-void TColoredBox::Paint()
+void TColoredBox::DrawPicture()
 {
     ReserveScratch(width(), height());
     DrawRaisedBox(SharedScratch(), LEVEL_COLORS[level], width(), height());

@@ -30,7 +30,7 @@ public:
     void HandleMouseUp();
     void NotifyPressed();
 
-    void Paint() override;
+    void DrawPicture() override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -60,7 +60,7 @@ public:
     void HandleMouseDown() { NotifyPressed(); }
     void NotifyPressed();
 
-    void Paint() override;
+    void DrawPicture() override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -80,7 +80,7 @@ public:
 
     std::uint8_t GetMark() const { return mark; }
     std::uint8_t GetLevel() const { return level; }
-    void Paint() override;
+    void DrawPicture() override;
 
 private:
     std::uint8_t level;

@@ -61,7 +61,7 @@ int TKeyBox::GetBoxWidth()
     return GetStaffHeadWidth() + 2;
 }
 
-void TKeyBox::Paint()
+void TKeyBox::DrawPicture()
 {
     const int w = GetStaffHeadWidth();
     ReserveScratch(w + 2, GetBoxHeight());

@@ -48,7 +48,7 @@ public:
     int GetBoxWidth();
     static int GetBoxHeight() { return TMotiveCanvas::GetCanvasHeight() - 27; }
 
-    void Paint() override;
+    void DrawPicture() override;
     void DrawStaffHead();
 
 private:

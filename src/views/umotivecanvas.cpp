@@ -270,7 +270,7 @@ void TUMotiveCanvas::DragDrop(QWidget* source, QPoint point)
 
 // Painting
 
-void TUMotiveCanvas::Paint()
+void TUMotiveCanvas::DrawPicture()
 {
     noteZoneObject->Paint();
 }

@@ -73,7 +73,7 @@ public:
     void ProcessNoteStarted(int motiveId, int noteIndex) override;
     void ProcessNoteStopped(int motiveId, int noteIndex) override;
 
-    void Paint() override;
+    void DrawPicture() override;
     // The motive with the drop mark and the history buttons, no insert line.
     void PaintAll();
     void DrawDropMark();

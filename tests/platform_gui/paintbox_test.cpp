@@ -12,7 +12,7 @@ class TCountingBox : public TPaintBox
 {
 public:
     using TPaintBox::TPaintBox;
-    void Paint() override
+    void DrawPicture() override
     {
         ++paints;
         Canvas().brush.color = colour;
@@ -97,4 +97,58 @@ TEST(PaintBox, ControlsOutOfSightPaintWhenScrolledIntoSight)
     const QImage shown = window.grab().toImage();
     EXPECT_EQ(shown.pixel(30, 30) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(boxes[2]->paints, 0);
+}
+
+// A repaint of controls on a long content draws only those in sight; the
+// others keep no picture until they come into sight or their pixels are
+// read, and a control that leaves the sight gives its picture up.
+TEST(PaintBox, ControlsOutOfSightKeepNoPictureYetReadTheirCurrentOne)
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto* content = new QWidget(&window);
+    content->setGeometry(0, 0, 900, 100);
+    std::vector<TCountingBox*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new TCountingBox(content);
+        box->setGeometry(10 + 300 * i, 10, 50, 40);
+        boxes.push_back(box);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    for (TCountingBox* box : boxes)
+        box->Paint();
+    EXPECT_EQ(boxes[0]->paints, 2);
+    EXPECT_TRUE(boxes[0]->HoldsFrontImage());
+    for (int i : {1, 2}) {
+        EXPECT_EQ(boxes[i]->paints, 0) << i;
+        EXPECT_FALSE(boxes[i]->HoldsFrontImage()) << i;
+        EXPECT_FALSE(boxes[i]->IsInSight()) << i;
+    }
+
+    // Reading the pixels of a control out of sight draws its current picture.
+    boxes[2]->colour = 0x0000FF;
+    EXPECT_EQ(boxes[2]->FrontImage().size(), QSize(50, 40));
+    EXPECT_EQ(boxes[2]->FrontImage().pixel(49, 39) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(boxes[2]->paints, 1);
+    // Read again, it does not draw again.
+    EXPECT_EQ(boxes[2]->Canvas().GetPixel(0, 0), TColor(0x0000FF));
+    EXPECT_EQ(boxes[2]->paints, 1);
+
+    // Scrolled on, the control that left the sight gives its picture up
+    // once the one that came into sight shows.
+    content->move(-300, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes[1]->paints, 1, 5000);
+    EXPECT_TRUE(boxes[1]->HoldsFrontImage());
+    EXPECT_FALSE(boxes[0]->HoldsFrontImage());
+    EXPECT_FALSE(boxes[2]->HoldsFrontImage());
+
+    // A hidden control keeps no picture and draws on no repaint.
+    boxes[1]->hide();
+    EXPECT_FALSE(boxes[1]->HoldsFrontImage());
+    boxes[1]->Paint();
+    EXPECT_EQ(boxes[1]->paints, 1);
+    boxes[1]->show();
+    EXPECT_EQ(boxes[1]->paints, 2);
 }

@@ -194,7 +194,7 @@ TEST_F(Buttons, SetDownRepaintsOnlyAButtonThatIsPlaced)
     loose.resize(28, 27);
     loose.SetDown(true);
     EXPECT_TRUE(loose.IsDown());
-    EXPECT_EQ(loose.Canvas().GetPixel(0, 0), clWhite) << "a button without a parent is not painted yet";
+    EXPECT_FALSE(loose.HoldsFrontImage()) << "a button without a parent draws nothing";
 
     TRealButton placed(&owner, NORMAL_GLYPH, DISABLED_GLYPH, 0, true);
     placed.resize(28, 27);

@@ -251,7 +251,7 @@ class TTestPanel : public TCommonBufferedPanel
 public:
     using TCommonBufferedPanel::TCommonBufferedPanel;
 
-    void Paint() override
+    void DrawPicture() override
     {
         ++paints;
         ScratchCanvas().brush.color = RED;
@@ -339,7 +339,7 @@ public:
     using TDblBufferedPanel::TDblBufferedPanel;
     using TDblBufferedPanel::DrawGlyphTransparent;
 
-    void Paint() override {}
+    void DrawPicture() override {}
 };
 
 } // namespace

@@ -2,14 +2,127 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <vector>
+
+namespace {
+
+// The controls that hold a front image: few at a time, those in sight and
+// those whose pixels were read.
+std::vector<TPaintBox*>& Holders()
+{
+    static std::vector<TPaintBox*> holders;
+    return holders;
+}
+
+} // namespace
 
 TPaintBox::TPaintBox(QWidget* parent)
     : QWidget(parent),
-      front(1, 1, QImage::Format_RGB32),
       frontCanvas(&front)
 {
-    front.fill(Qt::white);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TPaintBox::~TPaintBox()
+{
+    ReleaseFront();
+}
+
+TCanvas& TPaintBox::Canvas()
+{
+    if (IsStale() && !drawing)
+        DrawNow(true);
+    return DrawingCanvas();
+}
+
+const QImage& TPaintBox::FrontImage() const
+{
+    // Reading the pixels draws a stale picture first; what the reader sees
+    // does not change.
+    return const_cast<TPaintBox*>(this)->Canvas().Image();
+}
+
+void TPaintBox::Paint()
+{
+    if (IsInSight()) {
+        DrawNow(false);
+        return;
+    }
+    ReleaseFront();
+}
+
+bool TPaintBox::IsInSight() const
+{
+    if (!isVisible())
+        return false;
+    QRect area = rect();
+    const QWidget* widget = this;
+    while (!area.isEmpty() && !widget->isWindow()) {
+        area.translate(widget->pos());
+        widget = widget->parentWidget();
+        area &= widget->rect();
+    }
+    return !area.isEmpty();
+}
+
+QSize TPaintBox::FrontSize() const
+{
+    return {std::max(width(), 1), std::max(height(), 1)};
+}
+
+bool TPaintBox::IsStale() const
+{
+    // A hidden control resized has its resize event only when it shows.
+    return stale || front.size() != FrontSize();
+}
+
+TCanvas& TPaintBox::DrawingCanvas()
+{
+    const QSize target = FrontSize();
+    if (front.size() != target) {
+        front = QImage(target, QImage::Format_RGB32);
+        front.fill(Qt::white);
+        stale = true;
+    }
+    if (!listed) {
+        Holders().push_back(this);
+        listed = true;
+    }
+    return frontCanvas;
+}
+
+void TPaintBox::DrawNow(bool quiet)
+{
+    DrawingCanvas();
+    stale = false;
+    const bool shown = painting;
+    painting = painting || quiet;
+    drawing = true;
+    DrawPicture();
+    drawing = false;
+    painting = shown;
+}
+
+void TPaintBox::ReleaseFront()
+{
+    stale = true;
+    if (!listed)
+        return;
+    front = QImage();
+    auto& holders = Holders();
+    holders.erase(std::find(holders.begin(), holders.end(), this));
+    listed = false;
+}
+
+void TPaintBox::ReleaseOutOfSight(const TPaintBox* keep)
+{
+    auto& holders = Holders();
+    std::vector<TPaintBox*> gone;
+    for (TPaintBox* box : holders)
+        if (box != keep && box->isVisible() && !box->IsInSight())
+            gone.push_back(box);
+    for (TPaintBox* box : gone)
+        box->ReleaseFront();
 }
 
 void TPaintBox::ShowFront()
@@ -37,43 +150,36 @@ void TPaintBox::ShowFront(const TRect& area)
 
 void TPaintBox::paintEvent(QPaintEvent*)
 {
-    // A control resized while hidden and drawn without being shown (a grab)
-    // paints its picture first.
-    if (stale) {
-        stale = false;
-        painting = true;
-        Paint();
-        painting = false;
+    // A control scrolled into sight, or drawn without being shown (a grab),
+    // draws its picture first.
+    if (IsStale())
+        DrawNow(true);
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, front);
     }
-    QPainter painter(this);
-    painter.drawImage(0, 0, front);
+    // Something shows on the screen: the controls that left the sight since
+    // give up their images.
+    ReleaseOutOfSight(this);
 }
 
 void TPaintBox::resizeEvent(QResizeEvent*)
 {
-    const bool visible = isVisible();
-    if (front.size() != size()) {
-        front = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
-        // A hidden control paints the whole picture before it shows it.
-        if (visible)
-            front.fill(Qt::white);
-    }
-    if (visible)
-        Paint();
-    else
-        stale = true;
+    Paint();
 }
 
 void TPaintBox::showEvent(QShowEvent*)
 {
     // A control shown wholly outside its parents (a cell of a long strip
-    // scrolled away) paints when it first comes into view.
-    if (visibleRegion().isEmpty()) {
-        stale = true;
+    // scrolled away) draws when it first comes into sight.
+    if (!IsInSight())
         return;
-    }
     showing = true;
-    stale = false;
-    Paint();
+    DrawNow(false);
     showing = false;
+}
+
+void TPaintBox::hideEvent(QHideEvent*)
+{
+    ReleaseFront();
 }

@@ -5,23 +5,44 @@
 
 #include "platform/gui/canvas.h"
 
-// A control that draws itself: Paint draws the whole control at once into its
-// front image (usually by way of a shared scratch image) and shows it; Qt's
-// paint event only shows the front image. Paint runs when the control is
-// shown or resized while shown (a control shown out of sight of its window
-// when it first comes into view), and whenever the control's state changes.
+// A control that draws itself: DrawPicture draws the whole control at once
+// into its front image (usually by way of a shared scratch image) and shows
+// it; Qt's paint event only shows the front image.
+//
+// A control keeps a front image only while it can be seen. Paint draws at
+// once when the control is in sight; a control that is hidden, or shown but
+// wholly outside its parents (a cell of a long strip scrolled away), only
+// notes that its picture is stale and gives up its image. It draws when it
+// comes into sight (shown, resized, or scrolled into view) and whenever its
+// pixels are read through Canvas or FrontImage, so a reader always sees the
+// current picture. A control that goes out of sight gives up its image when
+// it is hidden, or when another control is next shown on the screen.
 class TPaintBox : public QWidget
 {
 public:
     explicit TPaintBox(QWidget* parent = nullptr);
+    ~TPaintBox() override;
 
-    // The control's own picture, as large as the control.
-    TCanvas& Canvas() { return frontCanvas; }
-    const QImage& FrontImage() const { return front; }
+    // The control's own picture, as large as the control, drawn first when
+    // it is stale.
+    TCanvas& Canvas();
+    const QImage& FrontImage() const;
 
-    virtual void Paint() = 0;
+    // Brings the picture up to date with the control's state.
+    void Paint();
+    // Whether any of the control shows inside its window: shown, and not
+    // wholly outside one of its parents.
+    bool IsInSight() const;
+    // Whether the control holds a front image now.
+    bool HoldsFrontImage() const { return !front.isNull(); }
 
 protected:
+    // Draws the whole control into the front image (DrawingCanvas) and
+    // shows it.
+    virtual void DrawPicture() = 0;
+    // The front image's canvas for DrawPicture: as large as the control,
+    // never drawn first.
+    TCanvas& DrawingCanvas();
     // Shows the front image at once.
     void ShowFront();
     // Shows the part of the front image that changed, at once.
@@ -29,12 +50,26 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // Draws the picture now, as it is out of sight of the screen when
+    // quiet is set.
+    void DrawNow(bool quiet);
+    void ReleaseFront();
+    // Gives up the images of the controls other than keep that are shown
+    // but out of sight.
+    static void ReleaseOutOfSight(const TPaintBox* keep);
+    QSize FrontSize() const;
+    bool IsStale() const;
+
     QImage front;
     TCanvas frontCanvas;
     bool showing = false;
     bool painting = false;
-    // Resized while hidden and not painted since.
-    bool stale = false;
+    bool drawing = false;
+    // The picture does not show the control's state (or there is none).
+    bool stale = true;
+    // Listed among the controls that hold an image.
+    bool listed = false;
 };

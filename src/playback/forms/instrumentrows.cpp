@@ -67,7 +67,7 @@ std::string TNameControl::FitText() const
     return shortened + ELLIPSIS;
 }
 
-void TNameControl::Paint()
+void TNameControl::DrawPicture()
 {
     const std::string fitted = FitText();
     DrawSunkenBox(SharedScratch(), FACE_COLOR, width(), height());
@@ -97,7 +97,7 @@ void TMuteCheckBox::Toggle()
         listener->HandleButtonPress(this);
 }
 
-void TMuteCheckBox::Paint()
+void TMuteCheckBox::DrawPicture()
 {
     DrawSunkenBox(SharedScratch(), FACE_COLOR, width(), height());
     if (checked)

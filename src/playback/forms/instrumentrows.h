@@ -25,7 +25,7 @@ public:
     const std::string& GetText() const { return text; }
     // The text as it fits the cell's width less 4 pixels on each side.
     std::string FitText() const;
-    void Paint() override;
+    void DrawPicture() override;
 
 private:
     std::string text;
@@ -43,7 +43,7 @@ public:
     bool IsChecked() const { return checked; }
     void SetListener(TButtonListener* newListener) { listener = newListener; }
     void Toggle();
-    void Paint() override;
+    void DrawPicture() override;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
