@@ -1,17 +1,50 @@
-// Opening a document in the main window: from the command to the window
-// painted with the new strip, its tree and its development panels, for
-// periods of 1 to 64 motives (3/4 with a quarter upbeat, every motive with
-// notes and chords). Goals: 64 motives at most 16 ms, and no size costs more
-// than a larger one. Runs headless unless QT_QPA_PLATFORM names another
-// platform (bench/open_bench_x11.sh runs it on Xvfb).
+// Opening a document in the main window, as the user waits for it: from the
+// open command until the X server has drawn the window with the new strip,
+// its tree and its development panels (every paint the open causes is
+// delivered, then one round trip to the X server, which has then carried out
+// every drawing request sent before it).
+//
+// Documents of 1, 16, 64, 128 and 200 motives (3/4 with a quarter upbeat and
+// three flats, every motive with notes and chords) are opened right after
+//   - "changed":   a document of the same shape in 2/4, an eighth upbeat and
+//                  two sharps (the development panels and every cell take the
+//                  new meter and key),
+//   - "from 1":    a 1-motive document in 2/4 and two sharps,
+//   - "from 200":  a 200-motive document in 2/4 and two sharps,
+//   - "unchanged": the same document (meter and key stay).
+// Beside them, in the same run, the peer: one repaint of the whole window
+// until drawn, the least any open costs.
+//
+// Each figure is the median and the spread (lowest to highest) of the rounds,
+// with the processor time of the program per open including the work it
+// leaves for later (deferred deletes). The process runs on one core; the
+// runs are made quiet, then again with a busy loop on that core.
+//
+// Goals: on the quiet core every open with a changed meter and key within one
+// display frame (16.7 ms); the cost grows at most linearly with the motives
+// and no size costs more than a larger one.
+//
+// Run it on a real X server: bench/open_bench_x11.sh starts Xvfb for it.
+// Offscreen (QT_QPA_PLATFORM unset or offscreen) it runs without the round
+// trip. Options: --rounds N (default 9), --quiet-only.
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <sched.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 #include "benchperiod.h"
 #include "model/composition.h"
@@ -27,69 +60,358 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
+constexpr double FRAME_MS = 1000.0 / 60;
+
 struct TShape
 {
     int sentences;
     int phrases;
     int motives;
+    int Count() const { return sentences * phrases * motives; }
 };
+
+const TShape SHAPES[] = {{1, 1, 1}, {2, 2, 4}, {4, 4, 4}, {4, 4, 8}, {4, 5, 10}};
+constexpr std::size_t SIZE_COUNT = std::size(SHAPES);
+
+struct TFigure
+{
+    double median = 0;
+    double low = 0;
+    double high = 0;
+    double cpu = 0;
+};
+
+enum TCase { CHANGED, FROM_ONE, FROM_LARGEST, UNCHANGED, CASE_COUNT };
+const char* const CASE_NAMES[CASE_COUNT] = {"changed", "from 1", "from 200", "unchanged"};
 
 double Milliseconds(TClock::duration time)
 {
     return std::chrono::duration<double, std::milli>(time).count();
 }
 
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+std::string LoadAverage()
+{
+    double loads[3] = {0, 0, 0};
+    if (getloadavg(loads, 3) != 3)
+        return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", loads[0], loads[1], loads[2]);
+    return text;
+}
+
+// One round trip to the X server: when it returns, the server has carried
+// out every request sent before, the drawing of the window among them.
+void WaitForXServer()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr)
+        return;
+    xcb_connection_t* connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+// Counts the paint requests the event loop delivers, to know when the last
+// one has gone through.
+class TPaintCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TPaintCounter* paintCounter = nullptr;
+
+// Delivers every event the open left, until a pass paints nothing more, then
+// waits for the X server.
+void DrainUntilDrawn()
+{
+    for (int pass = 0; pass < 20; ++pass) {
+        const int before = paintCounter->count;
+        QApplication::processEvents();
+        if (paintCounter->count == before)
+            break;
+    }
+    WaitForXServer();
+}
+
+// What is left once the window is drawn: deferred deletes and the like, then
+// a pause as between two commands of a user.
+void Settle()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DrainUntilDrawn();
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    QApplication::processEvents();
+}
+
+TFigure Summarise(std::vector<double> times, const std::vector<double>& cpu)
+{
+    std::sort(times.begin(), times.end());
+    std::vector<double> sortedCpu = cpu;
+    std::sort(sortedCpu.begin(), sortedCpu.end());
+    return {times[times.size() / 2], times.front(), times.back(), sortedCpu[sortedCpu.size() / 2]};
+}
+
+struct TDocuments
+{
+    std::string main[SIZE_COUNT];
+    std::string other[SIZE_COUNT];
+};
+
+bool WriteDocuments(TDocuments& documents)
+{
+    const std::string folder = GetProgramDir() + "ptts/";
+    for (std::size_t i = 0; i < SIZE_COUNT; ++i) {
+        const TShape& shape = SHAPES[i];
+        const std::string count = std::to_string(shape.Count());
+        documents.main[i] = folder + "bench_" + count + ".ptt";
+        documents.other[i] = folder + "bench_" + count + "_other.ptt";
+        TPeriodData main = BenchPeriod(shape.sentences, shape.phrases, shape.motives);
+        TPeriodData other = BenchPeriod(shape.sentences, shape.phrases, shape.motives, TKey(2, false),
+                                        TMeasure(2, 120), 60);
+        if (!main.SaveToFile(documents.main[i]) || !other.SaveToFile(documents.other[i]))
+            return false;
+    }
+    return true;
+}
+
+class TBench
+{
+public:
+    TBench(TMainWindow& window, const TDocuments& documents, int rounds)
+        : window(window), documents(documents), rounds(rounds)
+    {
+    }
+
+    // Every case at every size, and the peer; false when a document did not
+    // open.
+    bool Run(TFigure (&figures)[CASE_COUNT][SIZE_COUNT], TFigure& peer)
+    {
+        for (std::size_t size = 0; size < SIZE_COUNT; ++size)
+            for (int kind = 0; kind < CASE_COUNT; ++kind)
+                if (!Measure(static_cast<TCase>(kind), size, figures[kind][size]))
+                    return false;
+        peer = MeasurePeer();
+        return true;
+    }
+
+private:
+    const std::string& Before(TCase kind, std::size_t size) const
+    {
+        switch (kind) {
+        case CHANGED:
+            return documents.other[size];
+        case FROM_ONE:
+            return documents.other[0];
+        case FROM_LARGEST:
+            return documents.other[SIZE_COUNT - 1];
+        default:
+            return documents.main[size];
+        }
+    }
+
+    bool Measure(TCase kind, std::size_t size, TFigure& figure)
+    {
+        std::vector<double> times;
+        std::vector<double> cpu;
+        for (int round = 0; round < rounds; ++round) {
+            if (!window.OpenDocumentFrom(Before(kind, size)))
+                return false;
+            Settle();
+            const double cpuStart = ProcessCpuMs();
+            const TClock::time_point start = TClock::now();
+            if (!window.OpenDocumentFrom(documents.main[size]))
+                return false;
+            DrainUntilDrawn();
+            times.push_back(Milliseconds(TClock::now() - start));
+            Settle();
+            cpu.push_back(ProcessCpuMs() - cpuStart);
+        }
+        figure = Summarise(times, cpu);
+        return true;
+    }
+
+    TFigure MeasurePeer()
+    {
+        std::vector<double> times;
+        std::vector<double> cpu;
+        for (int round = 0; round < rounds; ++round) {
+            Settle();
+            const double cpuStart = ProcessCpuMs();
+            const TClock::time_point start = TClock::now();
+            window.repaint();
+            DrainUntilDrawn();
+            times.push_back(Milliseconds(TClock::now() - start));
+            cpu.push_back(ProcessCpuMs() - cpuStart);
+        }
+        return Summarise(times, cpu);
+    }
+
+    TMainWindow& window;
+    const TDocuments& documents;
+    int rounds;
+};
+
+// A busy loop on the core given, in a process of its own; ended by Stop.
+class TBusyLoop
+{
+public:
+    explicit TBusyLoop(int cpu)
+    {
+        child = fork();
+        if (child == 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(cpu, &set);
+            sched_setaffinity(0, sizeof set, &set);
+            volatile unsigned long spin = 0;
+            for (;;)
+                spin = spin + 1;
+        }
+    }
+    ~TBusyLoop()
+    {
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    }
+    bool Started() const { return child > 0; }
+
+private:
+    pid_t child = -1;
+};
+
+void Print(const char* phase, const TFigure (&figures)[CASE_COUNT][SIZE_COUNT], const TFigure& peer)
+{
+    std::printf("\n%s: ms until drawn, median [lowest - highest], CPU ms per open (median)\n", phase);
+    std::printf("  %-10s", "motives");
+    for (const TShape& shape : SHAPES)
+        std::printf(" %26d", shape.Count());
+    std::printf("\n");
+    for (int kind = 0; kind < CASE_COUNT; ++kind) {
+        std::printf("  %-10s", CASE_NAMES[kind]);
+        for (const TFigure& figure : figures[kind])
+            std::printf("  %6.2f [%5.2f-%6.2f] %5.1f", figure.median, figure.low, figure.high, figure.cpu);
+        std::printf("\n");
+    }
+    std::printf("  peer: the whole window repainted until drawn: %.2f ms [%.2f-%.2f], CPU %.1f ms\n", peer.median,
+                peer.low, peer.high, peer.cpu);
+}
+
+// The goals, judged on the quiet figures of the cases with a new meter and
+// key.
+bool PrintGoals(const TFigure (&figures)[CASE_COUNT][SIZE_COUNT])
+{
+    double worst = 0;
+    bool monotonic = true;
+    bool linear = true;
+    for (int kind : {CHANGED, FROM_ONE, FROM_LARGEST}) {
+        const TFigure* row = figures[kind];
+        for (std::size_t i = 0; i < SIZE_COUNT; ++i) {
+            worst = std::max(worst, row[i].median);
+            // No size costs more than a larger one (10 % or 0.3 ms of noise).
+            for (std::size_t j = i + 1; j < SIZE_COUNT; ++j)
+                monotonic = monotonic && row[i].median <= std::max(row[j].median * 1.1, row[j].median + 0.3);
+        }
+        // At most linear: the cost per motive above the 1-motive document,
+        // at 200 motives, no more than at 16 or 64 (25 % or 5 us of noise).
+        const auto perMotive = [&](std::size_t i) {
+            return (row[i].median - row[0].median) / (SHAPES[i].Count() - 1);
+        };
+        const double smaller = std::max(perMotive(1), perMotive(2));
+        linear = linear && perMotive(SIZE_COUNT - 1) <= std::max(smaller * 1.25, smaller + 0.005);
+    }
+    const bool frame = worst <= FRAME_MS;
+    std::printf("\ngoal: every open with a changed meter and key (1 to 200 motives) within one frame, %.1f ms, "
+                "quiet: worst median %.2f ms: %s\n",
+                FRAME_MS, worst, frame ? "met" : "NOT MET");
+    std::printf("goal: the cost grows at most linearly with the motives: %s\n", linear ? "met" : "NOT MET");
+    std::printf("goal: no size costs more than a larger one: %s\n", monotonic ? "met" : "NOT MET");
+    return frame && linear && monotonic;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    int rounds = 9;
+    bool busyPhase = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(5, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--quiet-only") == 0)
+            busyPhase = false;
+    }
+    // The program's core: the one it starts on.
+    const int core = std::max(0, sched_getcpu());
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(core, &set);
+    sched_setaffinity(0, sizeof set, &set);
+
     PrepareProgramFolder();
     std::filesystem::create_directories(GetProgramDir() + "ptts");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TRecordingMidiSystem midi;
     SetMidiSystemForTests(&midi);
     TApplication application(argc, argv);
+    TPaintCounter counter;
+    paintCounter = &counter;
+    application.installEventFilter(&counter);
     if (!LoadGlyphSheet())
         return 1;
-    constexpr int ROUNDS = 15;
-    const TShape shapes[] = {{1, 1, 1}, {1, 1, 2}, {1, 2, 2}, {2, 2, 2}, {2, 2, 4}, {2, 4, 4}, {4, 4, 4}};
-    std::vector<double> medians;
+    TDocuments documents;
+    if (!WriteDocuments(documents))
+        return 1;
+    TFigure quiet[CASE_COUNT][SIZE_COUNT];
+    TFigure busy[CASE_COUNT][SIZE_COUNT];
+    TFigure quietPeer;
+    TFigure busyPeer;
+    const std::string loadBefore = LoadAverage();
     {
-        // The window with every part of its screen, as the program makes it.
         TViewParts parts;
         TMainWindow window(&parts);
         window.show();
         while (window.IsOpeningMidiDevice())
             QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QApplication::processEvents();
-        std::printf("opening a document in the main window (platform %s), median and best of %d\n",
-                    qPrintable(QGuiApplication::platformName()), ROUNDS);
-        for (const TShape& shape : shapes) {
-            const int count = shape.sentences * shape.phrases * shape.motives;
-            const std::string path = GetProgramDir() + "ptts/bench_" + std::to_string(count) + ".ptt";
-            TPeriodData period = BenchPeriod(shape.sentences, shape.phrases, shape.motives);
-            if (!period.SaveToFile(path))
+        Settle();
+        std::printf("opening a document in the main window until the X server has drawn it (platform %s), "
+                    "%d rounds, on core %d\nload average before: %s\n",
+                    qPrintable(QGuiApplication::platformName()), rounds, core, loadBefore.c_str());
+        TBench bench(window, documents, rounds);
+        // One pass unmeasured, so that caches and pools are warm.
+        TFigure warmup[CASE_COUNT][SIZE_COUNT];
+        TFigure warmupPeer;
+        if (!TBench(window, documents, 1).Run(warmup, warmupPeer) || !bench.Run(quiet, quietPeer))
+            return 1;
+        Print("quiet", quiet, quietPeer);
+        std::printf("load average: %s\n", LoadAverage().c_str());
+        if (busyPhase) {
+            TBusyLoop loop(core);
+            if (loop.Started() && !bench.Run(busy, busyPeer))
                 return 1;
-            std::vector<double> times;
-            for (int round = 0; round < ROUNDS; ++round) {
-                const TClock::time_point start = TClock::now();
-                if (!window.OpenDocumentFrom(path))
-                    return 1;
-                // Whatever the open left to the event loop: the paints.
-                QApplication::processEvents();
-                times.push_back(Milliseconds(TClock::now() - start));
-            }
-            std::sort(times.begin(), times.end());
-            medians.push_back(times[times.size() / 2]);
-            std::printf("  %2d motives: %7.2f ms median, %7.2f ms best\n", count, times[times.size() / 2],
-                        times.front());
+            Print("with a busy loop on the program's core", busy, busyPeer);
+            std::printf("load average: %s\n", LoadAverage().c_str());
         }
+        window.close();
     }
-    bool monotonic = true;
-    for (std::size_t i = 0; i + 1 < medians.size(); ++i)
-        monotonic = monotonic && medians[i] <= medians[i + 1] * 1.05;
-    std::printf("goal: 64 motives at most 16 ms: %s\n", medians.back() <= 16 ? "met" : "NOT MET");
-    std::printf("goal: no size costs more than a larger one (5 %% margin): %s\n", monotonic ? "met" : "NOT MET");
+    PrintGoals(quiet);
     SetMidiSystemForTests(nullptr);
     return 0;
 }
