@@ -182,8 +182,8 @@ bool WriteDocuments(TDocuments& documents)
         documents.main[i] = folder + "bench_" + count + ".ptt";
         documents.other[i] = folder + "bench_" + count + "_other.ptt";
         TPeriodData main = BenchPeriod(shape.sentences, shape.phrases, shape.motives);
-        TPeriodData other = BenchPeriod(shape.sentences, shape.phrases, shape.motives, TKey(2, false),
-                                        TMeasure(2, 120), 60);
+        TPeriodData other =
+            BenchPeriod(shape.sentences, shape.phrases, shape.motives, TKey(2, false), TMeasure(2, 120), 60);
         if (!main.SaveToFile(documents.main[i]) || !other.SaveToFile(documents.other[i]))
             return false;
     }
@@ -194,9 +194,10 @@ class TBench
 {
 public:
     TBench(TMainWindow& window, const TDocuments& documents, int rounds)
-        : window(window), documents(documents), rounds(rounds)
-    {
-    }
+        : window(window),
+          documents(documents),
+          rounds(rounds)
+    {}
 
     // Every case at every size, and the peer; false when a document did not
     // open.
@@ -331,9 +332,7 @@ bool PrintGoals(const TFigure (&figures)[CASE_COUNT][SIZE_COUNT])
         }
         // At most linear: the cost per motive above the 1-motive document,
         // at 200 motives, no more than at 16 or 64 (25 % or 5 us of noise).
-        const auto perMotive = [&](std::size_t i) {
-            return (row[i].median - row[0].median) / (SHAPES[i].Count() - 1);
-        };
+        const auto perMotive = [&](std::size_t i) { return (row[i].median - row[0].median) / (SHAPES[i].Count() - 1); };
         const double smaller = std::max(perMotive(1), perMotive(2));
         linear = linear && perMotive(SIZE_COUNT - 1) <= std::max(smaller * 1.25, smaller + 0.005);
     }
