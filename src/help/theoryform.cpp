@@ -19,6 +19,7 @@ constexpr int BUTTON_BAR_HEIGHT = 35;
 TTheoryForm::TTheoryForm(QWidget* owner, TBaseService* service)
     : QWidget(nullptr, Qt::Window)
     , service(service)
+    , owner(owner)
 {
     // Read beside the chooser, which disables the main window, and beside the
     // modal dialogs whose Help buttons open it.
@@ -59,6 +60,10 @@ void TTheoryForm::ShowPage(std::string page)
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     Navigate(page);
+    if (!placed) {
+        PlaceBesideOwner(this, owner);
+        placed = true;
+    }
     // Hidden and shown again, which brings the window to the front.
     hide();
     show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <string>
 
@@ -37,6 +38,10 @@ private:
     void Navigate(const std::string& page);
 
     TBaseService* service;
+    QPointer<QWidget> owner;
+    // Placed beside the owner when first shown; where the user puts it
+    // after that, it stays.
+    bool placed = false;
 };
 
 // The folder of the manual pages inside the program folder.

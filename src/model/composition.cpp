@@ -175,11 +175,14 @@ void TSentenceData::ReadXml(const TXmlNode& node, TKey key, TMeasure measure, sh
     }
 }
 
-TPeriodData::TPeriodData() : key(0, false), measure(2, QUARTER), title(DEFAULT_TITLE) {}
+TPeriodData::TPeriodData() : key(0, false), measure(2, QUARTER), title(DEFAULT_TITLE)
+{
+    MarkUnmodified();
+}
 
 TPeriodData::TPeriodData(const TPeriodData& other)
     : sentences(other.sentences), key(other.key), measure(other.measure), upbeat(other.upbeat), tempo(other.tempo),
-      title(other.title)
+      title(other.title), unmodifiedContent(other.unmodifiedContent)
 {
 }
 
@@ -224,6 +227,29 @@ void TPeriodData::NotifyTitleChanged()
 {
     if (listener)
         listener->TitleChanged(title);
+}
+
+void TPeriodData::NotifyContentChanged()
+{
+    if (listener)
+        listener->ContentChanged();
+}
+
+void TPeriodData::MarkUnmodified()
+{
+    unmodifiedContent = ContentText();
+}
+
+bool TPeriodData::IsModified() const
+{
+    return ContentText() != unmodifiedContent;
+}
+
+std::string TPeriodData::ContentText() const
+{
+    std::ostringstream text;
+    WriteXml(text, 0);
+    return text.str();
 }
 
 void TPeriodData::WriteXml(std::ostream& out, int depth) const
@@ -313,9 +339,7 @@ void TPeriodData::ReadTempo(const TXmlNode& node)
 
 bool TPeriodData::SaveToFile(std::string path)
 {
-    std::ostringstream text;
-    WriteXml(text, 0);
-    if (!SaveTextFileAtomically(path, text.str()))
+    if (!SaveTextFileAtomically(path, ContentText()))
         return false;
     SetTitle(path);
     return true;

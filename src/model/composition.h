@@ -74,6 +74,8 @@ public:
     virtual void PeriodChanged() = 0;
     virtual void TempoChanged(int tempo) = 0;
     virtual void TitleChanged(std::string title) = 0;
+    // A motive of the period was edited.
+    virtual void ContentChanged() = 0;
 
 protected:
     ~TPeriodDataListener() = default;
@@ -84,8 +86,10 @@ protected:
 class TPeriodData
 {
 public:
+    // Unmodified.
     TPeriodData();
-    // A copy has no listener; its motives have none either.
+    // A copy has no listener; its motives have none either. It is modified
+    // when the original is.
     TPeriodData(const TPeriodData& other);
     // Keeps the target's listener; no notification.
     TPeriodData& operator=(const TPeriodData& other);
@@ -97,6 +101,14 @@ public:
     void NotifyChanged();
     void NotifyTempoChanged();
     void NotifyTitleChanged();
+    void NotifyContentChanged();
+
+    // What the document holds now becomes what it is compared with: called
+    // when it was created, opened or saved.
+    void MarkUnmodified();
+    // True when a save would write other content than the document held
+    // when it was last marked unmodified.
+    bool IsModified() const;
 
     // The whole ".ptt" document with line feeds for line ends and no line end
     // after the closing tag. Throws TOperationFailed when the stream fails.
@@ -131,4 +143,8 @@ public:
 private:
     // Reads the elements of the document into this period as they come.
     void ReadElements(const TXmlNode& node);
+    // The document as a save writes it.
+    std::string ContentText() const;
+
+    std::string unmodifiedContent;
 };

@@ -53,6 +53,7 @@ constexpr TBundlePair ENGLISH_TEXTS[] = {
     {"open error", "Unable to open file"},
     {"the file", "The file"},
     {"already exists", " already exists. Replace?"},
+    {"save changes", "The period has changes that are not saved. Save them?"},
     {"warning", "Warning"},
     {"temp", "Temp:"},
     {"midi device list error", "The error occurs while loading of the Midi Devices list"},

@@ -45,6 +45,7 @@ TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
     ConnectListeners();
     ApplyFormLook();
     ChooseChordsForFirstMotive();
+    MarkDocumentUnmodified();
 }
 
 TMainWindow::~TMainWindow()
@@ -128,7 +129,15 @@ void TMainWindow::ChooseChordsForFirstMotive()
 
 void TMainWindow::ShowCaption()
 {
-    setWindowTitle(QString::fromStdString(messageBundle.GetText("program name") + periodData.title));
+    // Unsaved changes put an asterisk before the document's name.
+    const std::string mark = periodData.IsModified() ? "*" : "";
+    setWindowTitle(QString::fromStdString(messageBundle.GetText("program name") + mark + periodData.title));
+}
+
+void TMainWindow::MarkDocumentUnmodified()
+{
+    periodData.MarkUnmodified();
+    ShowCaption();
 }
 
 // TPeriodDataListener
@@ -151,9 +160,15 @@ void TMainWindow::PeriodChanged()
 void TMainWindow::TempoChanged(int tempo)
 {
     motivePlayer.SetTempo(tempo);
+    ShowCaption();
 }
 
 void TMainWindow::TitleChanged(std::string)
+{
+    ShowCaption();
+}
+
+void TMainWindow::ContentChanged()
 {
     ShowCaption();
 }

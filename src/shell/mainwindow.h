@@ -105,6 +105,7 @@ public:
     void PeriodChanged() override;
     void TempoChanged(int tempo) override;
     void TitleChanged(std::string title) override;
+    void ContentChanged() override;
 
     // TTempPanelListener: the user chose a tempo in the tempo panel; playback
     // stops and the period takes the tempo.
@@ -194,6 +195,9 @@ public:
     // Reads the document at the path; on failure the message and the default
     // period.
     bool OpenDocument(std::string path);
+    // True when the open document may be replaced: it has no unsaved
+    // changes, or the user had them saved or chose to discard them.
+    bool SaveOrDiscardChanges();
 
     // The instrument-set commands and the events of the top row.
     void NewInstrExecute(QWidget* sender = nullptr);
@@ -236,6 +240,10 @@ public:
     TFloatingFormPart* GetFloatingForm() const { return floatingForm.get(); }
     TPeriodStripPart* GetPeriodStrip() const { return periodPanel.get(); }
 
+protected:
+    // Closing asks about unsaved changes first.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void BuildForm();
     void BuildMenu();
@@ -268,6 +276,14 @@ private:
     void ApplyFormLook();
     void ChooseChordsForFirstMotive();
     void ShowCaption();
+    // The document as it stands counts as saved.
+    void MarkDocumentUnmodified();
+    // Save: to the document's file, or to a chosen one when it has none;
+    // true when it was written.
+    bool SaveToTitleOrChosenFile();
+    // Save As; true when the document was written.
+    bool SaveToChosenFile();
+    bool SaveAndMarkUnmodified(const std::string& path);
     // Runs a command, showing any exception it throws.
     template <typename TFunction>
     void RunCommand(TFunction command);

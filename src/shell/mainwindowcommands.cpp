@@ -1,6 +1,7 @@
 // The main window's commands: the document and playback commands, the
 // instrument sets, the cursor delay and the chooser's mode, the manual, the
 // demonstrations, About and the Test menu, and the tool buttons' presses.
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QSlider>
@@ -67,6 +68,8 @@ void TMainWindow::HandleButtonPress(QWidget* sender)
 void TMainWindow::NewPiece()
 {
     StopPlaying();
+    if (!SaveOrDiscardChanges())
+        return;
     const bool wasManual = IsManualVisible();
     if (wasManual)
         CloseManual();
@@ -86,15 +89,20 @@ void TMainWindow::NewPiece()
         BuildPeriod(phraseCounts, motiveCounts, letters, key, measure, upbeat, tempo);
     }
     ChooseChordsForFirstMotive();
+    MarkDocumentUnmodified();
 }
 
 void TMainWindow::Save()
 {
     StopPlaying();
+    SaveToTitleOrChosenFile();
+}
+
+bool TMainWindow::SaveToTitleOrChosenFile()
+{
     if (periodData.title == DEFAULT_TITLE)
-        SaveAs();
-    else
-        SaveDocument(periodData.title);
+        return SaveToChosenFile();
+    return SaveAndMarkUnmodified(periodData.title);
 }
 
 void TMainWindow::ConfigureFileDialog(QFileDialog* dialog)
@@ -105,13 +113,54 @@ void TMainWindow::ConfigureFileDialog(QFileDialog* dialog)
 void TMainWindow::SaveAs()
 {
     StopPlaying();
+    SaveToChosenFile();
+}
+
+bool TMainWindow::SaveToChosenFile()
+{
     QFileDialog dialog(this);
     ConfigureFileDialog(&dialog);
     SetUpSaveDialog(&dialog);
     const std::string path = dialogs->RunFileDialog(&dialog);
     if (path.empty() || !ConfirmOverwrite(path))
+        return false;
+    return SaveAndMarkUnmodified(path);
+}
+
+bool TMainWindow::SaveAndMarkUnmodified(const std::string& path)
+{
+    if (!SaveDocument(path))
+        return false;
+    MarkDocumentUnmodified();
+    return true;
+}
+
+bool TMainWindow::SaveOrDiscardChanges()
+{
+    if (!periodData.IsModified())
+        return true;
+    const std::string text = messageBundle.GetText("save changes") + "\n" + periodData.title;
+    switch (dialogs->AskToSave(text, messageBundle.GetText("warning"), this)) {
+    case TSaveAnswer::SAVE:
+        return SaveToTitleOrChosenFile();
+    case TSaveAnswer::DISCARD:
+        return true;
+    case TSaveAnswer::CANCEL:
+        break;
+    }
+    return false;
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event)
+{
+    // While the main window is disabled the chooser, a demonstration or a
+    // self-test works on the document (a demonstration shows one of its own
+    // in its place): the window stays.
+    if (!isEnabled() || !SaveOrDiscardChanges()) {
+        event->ignore();
         return;
-    SaveDocument(path);
+    }
+    QMainWindow::closeEvent(event);
 }
 
 bool TMainWindow::ConfirmOverwrite(std::string path)
@@ -142,13 +191,15 @@ void TMainWindow::Open()
 {
     StopPlaying();
     show();
+    if (!SaveOrDiscardChanges())
+        return;
     QFileDialog dialog(this);
     ConfigureFileDialog(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     const std::string path = dialogs->RunFileDialog(&dialog);
-    if (!path.empty())
-        OpenDocument(path);
+    if (!path.empty() && OpenDocument(path))
+        MarkDocumentUnmodified();
 }
 
 bool TMainWindow::OpenDocument(std::string path)

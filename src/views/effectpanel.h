@@ -76,6 +76,7 @@ public:
     void HandleButtonPress(QWidget* sender) override;
     void HandleChordsChanged(TUMotiveCanvas* canvas) override;
     void HandleEditStarting(TUMotiveCanvas* canvas) override;
+    void HandleMotiveChanged(TUMotiveCanvas*) override {}
     void HandleInsertPositionMoved(TUMotiveCanvas* canvas) override;
     // The "more" action.
     virtual void Regenerate() {}

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "model/composition.h"
 #include "playback/motiveplayer.h"
 #include "services/panelmessages.h"
 #include "views/buttons.h"
@@ -276,6 +277,14 @@ void TUMotiveSet::HandleEditStarting(TUMotiveCanvas*)
 {
     selectionPanel->SetSelected(true);
     NotifySelected(this);
+}
+
+void TUMotiveSet::HandleMotiveChanged(TUMotiveCanvas*)
+{
+    if (service == nullptr)
+        return;
+    if (TPeriodData* period = service->GetPeriodData())
+        period->NotifyContentChanged();
 }
 
 void TUMotiveSet::HandleInsertPositionMoved(TUMotiveCanvas* moved)

@@ -116,6 +116,8 @@ public:
     void HandleChordsChanged(TUMotiveCanvas* canvas) override;
     void HandleEditStarting(TUMotiveCanvas* canvas) override;
     void HandleInsertPositionMoved(TUMotiveCanvas* canvas) override;
+    // The period's motive changed: the period tells its listener.
+    void HandleMotiveChanged(TUMotiveCanvas* canvas) override;
 
     // On the user-interface thread, from the play-state messages.
     void ShowPlaybackStarted() override;

@@ -171,6 +171,13 @@ void TUMotiveCanvas::NotifyInsertPositionMoved()
         listener->HandleInsertPositionMoved(this);
 }
 
+void TUMotiveCanvas::MotiveChanged()
+{
+    TMotiveCanvas::MotiveChanged();
+    for (TUMotiveCanvasListener* listener : listeners)
+        listener->HandleMotiveChanged(this);
+}
+
 // Mouse
 
 void TUMotiveCanvas::HandleMouseDown(Qt::MouseButton, TShiftState shift, int x, int y)
@@ -392,6 +399,10 @@ void TUMotiveCanvas::HandleButtonPress(QWidget* sender)
         if (TMotivePlayer* player = service->GetMotivePlayer())
             player->Stop();
         ShowSnapshot(target);
+        // An edit like any other for whoever hears of the motive's changes;
+        // the canvas repaints through it.
+        motive->NotifyChanged();
+        return;
     }
     Paint();
 }

@@ -27,6 +27,9 @@ public:
     virtual void HandleEditStarting(TUMotiveCanvas* canvas) = 0;
     // The pointer moved over the note zone in a writing note mode.
     virtual void HandleInsertPositionMoved(TUMotiveCanvas* canvas) = 0;
+    // The motive changed (an edit, a step through the history, a drop) and
+    // the canvas shows it.
+    virtual void HandleMotiveChanged(TUMotiveCanvas* canvas) = 0;
 
 protected:
     ~TUMotiveCanvasListener() = default;
@@ -72,6 +75,7 @@ public:
     void HandleButtonPress(QWidget* sender) override;
     void ProcessNoteStarted(int motiveId, int noteIndex) override;
     void ProcessNoteStopped(int motiveId, int noteIndex) override;
+    void MotiveChanged() override;
 
     void DrawPicture() override;
     // The motive with the drop mark and the history buttons, no insert line.

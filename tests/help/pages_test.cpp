@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,8 +13,10 @@
 #include <sstream>
 
 #include "helppages.h"
+#include "model/messagebundle.h"
 #include "platform/programdir.h"
 #include "support/files.h"
+#include "views/temppanel.h"
 
 namespace
 {
@@ -130,3 +133,45 @@ TEST(HelpPages, NoManualPageScalesAPictureBelowItsOwnSize)
     EXPECT_GE(pictures, 5);
 }
 } // namespace
+
+// What the manual says of the tempo number is what plays: a quarter note
+// lasts 8 x (200 - number) milliseconds. The tempo table gives each name the
+// number the tempo panel gives it and the quarter notes a minute that number
+// plays (rounded); every "N plays M quarter notes a minute" holds, and no
+// page counts the numbers 50 to 150 as beats a minute.
+TEST(HelpPages, TheManualDescribesTheTempoNumberAsItPlays)
+{
+    const auto quartersPerMinute = [](int number) { return std::lround(60000.0 / (8.0 * (200 - number))); };
+    const auto flat = [](const fs::path& page) { return std::regex_replace(ReadFile(page), std::regex(R"(\s+)"), " "); };
+
+    const std::string table = flat(GetProgramDir() + "manual/new_dialog.html");
+    static const std::regex row(R"(<tr><td>([A-Za-z]+)</td><td>(\d+)</td><td>(\d+)</td></tr>)");
+    TEngMessageBundle bundle;
+    const std::vector<std::string> names = bundle.GetList("temp group");
+    std::set<std::string> named;
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), row); it != std::sregex_iterator(); ++it)
+    {
+        const std::string name = (*it)[1];
+        const int number = std::stoi((*it)[2]);
+        SCOPED_TRACE(name);
+        const auto item = std::find(names.begin(), names.end(), name);
+        ASSERT_NE(item, names.end());
+        EXPECT_EQ(TTempPanel::NameItemToTempo(static_cast<int>(item - names.begin())), number);
+        EXPECT_EQ(std::stol((*it)[3]), quartersPerMinute(number));
+        named.insert(name);
+    }
+    EXPECT_EQ(named.size(), names.size());
+
+    static const std::regex claim(R"((\d+) plays (\d+) quarter notes a minute)");
+    static const std::regex beats(R"(50 to 150\)? beats a minute|beats a minute \(50 to 150)");
+    int claims = 0;
+    for (const fs::path& page : PagesIn("manual/"))
+    {
+        SCOPED_TRACE(page.string());
+        const std::string text = flat(page);
+        EXPECT_FALSE(std::regex_search(text, beats));
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), claim); it != std::sregex_iterator(); ++it, ++claims)
+            EXPECT_EQ(std::stol((*it)[2]), quartersPerMinute(std::stoi((*it)[1]))) << (*it)[0];
+    }
+    EXPECT_GE(claims, 2);
+}

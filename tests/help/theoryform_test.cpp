@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
@@ -97,6 +101,68 @@ TEST(ManualWindow, TakesClicksWhileTheMainWindowIsDisabledOrADialogIsModal)
         EXPECT_EQ(manual.parentWidget(), nullptr);
         delivered::Click(manual.contentsBtn);
         EXPECT_EQ(manual.webBrowser->LocationUrl(), ManualUrl("table_of_contents.html"));
+    }
+}
+
+// The manual opens beside the main window where the screen has room for it,
+// on the right or else on the left, its top level with the window's; where
+// it has none, over the window's right part, right edges level, below the
+// menu bar. It always lies wholly on the screen's available area, and the
+// user's later moves are kept.
+TEST(ManualWindow, OpensBesideTheMainWindowOrOverItsRightPart)
+{
+    TEngMessageBundle bundle;
+    TFakeBaseService service;
+    service.bundle = &bundle;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize manualSize(area.width() / 3, area.height() / 2);
+    const int narrow = area.width() - manualSize.width() - 30;
+    enum TPlace { RIGHT, LEFT, OVER };
+    const struct
+    {
+        const char* where;
+        QRect owner;
+        TPlace place;
+    } cases[] = {
+        {"room on the right", QRect(area.left() + 5, area.top() + 30, narrow, 200), RIGHT},
+        {"room on the left only", QRect(area.right() - narrow - 4, area.top() + 40, narrow, 200), LEFT},
+        {"no room on either side", QRect(area.left() + 10, area.top() + 20, area.width() - 20, 300), OVER},
+        {"no room, low on the screen", QRect(area.left(), area.bottom() - 100, area.width(), 90), OVER},
+        {"room on the right, low on the screen", QRect(area.left(), area.bottom() - 60, narrow, 50), RIGHT},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.where);
+        QMainWindow mainWindow;
+        mainWindow.menuBar()->addMenu("File");
+        mainWindow.setGeometry(test.owner);
+        mainWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+        TTheoryForm manual(&mainWindow, &service);
+        manual.resize(manualSize);
+        manual.ShowPage("introduction.html");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&manual));
+
+        const QRect owner = mainWindow.frameGeometry();
+        const QRect shown = manual.frameGeometry();
+        QPoint expected(owner.right() + 1, owner.top());
+        if (test.place == LEFT)
+            expected.setX(owner.left() - shown.width());
+        if (test.place == OVER)
+            expected = QPoint(owner.right() + 1 - shown.width(),
+                              mainWindow.geometry().top() + mainWindow.menuBar()->geometry().bottom() + 1);
+        expected.setX(std::min(expected.x(), area.right() + 1 - shown.width()));
+        expected.setY(std::min(expected.y(), area.bottom() + 1 - shown.height()));
+        EXPECT_EQ(shown.x(), expected.x());
+        EXPECT_EQ(shown.y(), expected.y());
+        EXPECT_TRUE(area.contains(shown));
+        if (test.place != OVER)
+            EXPECT_FALSE(shown.intersects(owner));
+
+        // Moved by the user, it stays there when the next topic is shown.
+        const QPoint moved = area.topLeft() + QPoint(3, 4);
+        manual.move(moved);
+        manual.ShowPage("motive.html");
+        EXPECT_EQ(manual.pos(), moved);
     }
 }
 

@@ -118,6 +118,11 @@ std::string MotiveDocument(std::vector<Line> motiveLines)
     return Document(body);
 }
 
+TMotive& FirstMotiveOf(TPeriodData& period)
+{
+    return period.sentences[0].phrases[0].motives[0];
+}
+
 const TMotive& FirstMotive(const TPeriodData& period)
 {
     return period.sentences.at(0).phrases.at(0).motives.at(0);
@@ -144,6 +149,7 @@ struct TitleEvents : TPeriodDataListener
     void PeriodChanged() override {}
     void TempoChanged(int) override {}
     void TitleChanged(std::string title) override { titles.push_back(title); }
+    void ContentChanged() override {}
 
     std::vector<std::string> titles;
 };
@@ -506,6 +512,59 @@ TEST(Document, TheReaderRejectsWhatTheProgramCannotHold)
     // 200 motives are fine.
     manyMotives.erase(manyMotives.end() - 3);
     EXPECT_EQ(Read(Document(manyMotives)).sentences[0].phrases[1].motives.size(), 100u);
+}
+
+// The document is modified when what a save would write differs from what
+// it held when it was last marked unmodified: every kind of content counts,
+// the title does not, and an edit taken back leaves it unmodified.
+TEST(Document, KnowsWhetherItChangedSinceItWasMarkedUnmodified)
+{
+    const struct
+    {
+        const char* edit;
+        std::function<void(TPeriodData&)> apply;
+        bool modified;
+    } cases[] = {
+        {"nothing", [](TPeriodData&) {}, false},
+        {"the title", [](TPeriodData& p) { p.SetTitle("elsewhere.ptt"); }, false},
+        {"the tempo", [](TPeriodData& p) { p.SetTempo(75); }, true},
+        {"a note's pitch", [](TPeriodData& p) { FirstMotiveOf(p).notes.front().pitch = 25; }, true},
+        {"a note's sharp", [](TPeriodData& p) { FirstMotiveOf(p).notes.back().isSharp = true; }, true},
+        {"a note removed", [](TPeriodData& p) { FirstMotiveOf(p).notes.pop_back(); }, true},
+        {"the chords cleared", [](TPeriodData& p) { FirstMotiveOf(p).ClearChords(); }, true},
+        {"the key", [](TPeriodData& p) { p.key = TKey(1, false); }, true},
+        {"a phrase letter", [](TPeriodData& p) { p.sentences[0].phrases[0].suffix = 6; }, true},
+        {"a sentence added", [](TPeriodData& p) { p.sentences.emplace_back(); }, true},
+        {"a note changed and changed back",
+         [](TPeriodData& p) {
+             const TMotive before = FirstMotiveOf(p);
+             FirstMotiveOf(p).notes.clear();
+             FirstMotiveOf(p).CopyContent(before);
+         },
+         false},
+    };
+    for (const auto& edit : cases) {
+        SCOPED_TRACE(edit.edit);
+        TPeriodData period = ExamplePeriod();
+        period.MarkUnmodified();
+        edit.apply(period);
+        EXPECT_EQ(period.IsModified(), edit.modified);
+        EXPECT_EQ(TPeriodData(period).IsModified(), edit.modified);
+        period.MarkUnmodified();
+        EXPECT_FALSE(period.IsModified());
+    }
+
+    // A new period is unmodified; one written and read back over its edits
+    // (a parked document brought back) is as unmodified as before.
+    EXPECT_FALSE(TPeriodData().IsModified());
+    TPeriodData period = ExamplePeriod();
+    period.MarkUnmodified();
+    const std::string parked = Write(period);
+    period.SetTempo(60);
+    FirstMotiveOf(period).notes.clear();
+    ASSERT_TRUE(period.IsModified());
+    Read(period, parked);
+    EXPECT_FALSE(period.IsModified());
 }
 
 TEST_F(DocumentFile, SavingWritesCrLfAndTakesThePathAsTitle)

@@ -55,10 +55,10 @@ TEST(MessageBundle, ReturnsCopies)
     EXPECT_EQ(bundle.GetList("temp group").size(), 7u);
 }
 
-TEST(MessageBundle, Stores253DistinctKeys)
+TEST(MessageBundle, Stores254DistinctKeys)
 {
-    // 254 pairs with "sentence" and "warning" given twice, and the text of
+    // 255 pairs with "sentence" and "warning" given twice, and the text of
     // the set-name rule.
     TEngMessageBundle bundle;
-    EXPECT_EQ(bundle.TextCount(), 253u);
+    EXPECT_EQ(bundle.TextCount(), 254u);
 }

@@ -23,8 +23,10 @@ struct PeriodEvents : TPeriodDataListener
     void PeriodChanged() override { ++changed; }
     void TempoChanged(int tempo) override { tempos.push_back(tempo); }
     void TitleChanged(std::string title) override { titles.push_back(title); }
+    void ContentChanged() override { ++contentChanges; }
 
     int changed = 0;
+    int contentChanges = 0;
     std::vector<int> tempos;
     std::vector<std::string> titles;
 };

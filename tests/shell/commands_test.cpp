@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSlider>
 #include <deque>
 #include <sys/stat.h>
@@ -70,9 +72,21 @@ public:
         questions.push_back(caption + "|" + text);
         return answer;
     }
+    // The question about unsaved changes: the real box when the test answers
+    // it itself, else the scripted answer.
+    TSaveAnswer AskToSave(const std::string& text, const std::string& caption, QWidget* owner) override
+    {
+        saveQuestions.push_back(caption + "|" + text);
+        if (showSaveQuestions)
+            return TCommandDialogs::AskToSave(text, caption, owner);
+        return saveAnswer;
+    }
 
     std::deque<std::string> paths;
     bool answer = false;
+    bool showSaveQuestions = false;
+    TSaveAnswer saveAnswer = TSaveAnswer::DISCARD;
+    std::vector<std::string> saveQuestions;
     std::function<int(QDialog*)> onRun;
     std::vector<TFileDialogSeen> fileDialogs;
     std::vector<std::string> questions;
@@ -130,9 +144,45 @@ protected:
     // The window's controls.
     const TMainScreen& Screen() const { return window->GetScreen(); }
 
+    // An edit as the user makes one: the tempo one step up with the arrow
+    // key in the tempo panel's number box.
+    void RaiseTempo()
+    {
+        Show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        Screen().tempoPanel->spinEdit->setFocus();
+        delivered::Key(Screen().tempoPanel->spinEdit, Qt::Key_Up);
+    }
+    // Answers the next question box with a click on that button, once it
+    // shows; notes its caption, text and buttons.
+    void AnswerQuestion(QMessageBox::StandardButton answer)
+    {
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (!QTest::qWaitForWindowExposed(box)) {
+                ADD_FAILURE() << "the question did not show";
+                box->reject();
+                return;
+            }
+            std::string seen = box->windowTitle().toStdString() + "|" + box->text().toStdString() + "|";
+            for (QAbstractButton* button : box->buttons())
+                seen += button->text().toStdString() + (box->defaultButton() == button ? "(default) " : " ");
+            boxesSeen.push_back(seen);
+            delivered::Click(box->button(answer));
+        });
+        poll->start(5);
+    }
+
     TScriptedDialogs dialogs;
     std::string folder;
     std::unique_ptr<TMainWindow> window;
+    std::vector<std::string> boxesSeen;
 };
 
 TEST_F(CommandsTest, SaveOfAnUntitledPeriodAsksForAFileThenKeepsWritingThere)
@@ -158,6 +208,136 @@ TEST_F(CommandsTest, SaveOfAnUntitledPeriodAsksForAFileThenKeepsWritingThere)
     EXPECT_NE(ReadFile(path), written);
     EXPECT_NE(ReadFile(path).find("77"), std::string::npos);
     EXPECT_TRUE(messages.empty());
+}
+
+// The caption marks unsaved changes with an asterisk before the document's
+// name. New, Open and closing the window ask first, in a box with Save,
+// Discard and Cancel, and only while there are unsaved changes: Cancel
+// leaves everything as it was, Discard goes on, Save writes the document
+// (Save As for an untitled one) and then goes on. A new, opened or saved
+// document asks nothing.
+TEST_F(CommandsTest, UnsavedChangesAreMarkedAndAskedAboutBeforeTheyGo)
+{
+    dialogs.showSaveQuestions = true;
+    const std::string question = "Warning|The period has changes that are not saved. Save them?\n";
+    const std::string buttons = "|&Save(default) &Cancel &Discard ";
+    dialogs.onRun = [](QDialog*) { return static_cast<int>(QDialog::Accepted); };
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
+
+    // A fresh document: New asks nothing.
+    Click(Screen().newButton);
+    EXPECT_EQ(dialogs.ran, (std::vector<std::string>{"TNewDialog"}));
+    EXPECT_TRUE(dialogs.saveQuestions.empty());
+
+    RaiseTempo();
+    EXPECT_EQ(window->GetPeriodData()->GetTempo(), 101);
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + "*Untitled");
+
+    // Cancel: no New dialog, the edit stays.
+    AnswerQuestion(QMessageBox::Cancel);
+    Click(Screen().newButton);
+    EXPECT_EQ(boxesSeen, (std::vector<std::string>{question + "Untitled" + buttons}));
+    EXPECT_EQ(dialogs.ran.size(), 1u);
+    EXPECT_EQ(window->GetPeriodData()->GetTempo(), 101);
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + "*Untitled");
+
+    // Discard: the New dialog runs and its period is unmodified.
+    AnswerQuestion(QMessageBox::Discard);
+    Click(Screen().newButton);
+    EXPECT_EQ(boxesSeen.size(), 2u);
+    EXPECT_EQ(dialogs.ran.size(), 2u);
+    EXPECT_EQ(window->GetPeriodData()->GetTempo(), 100);
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
+
+    // Save on Open: Save As writes the edit, then the Open dialog opens the
+    // file chosen there.
+    RaiseTempo();
+    const std::string saved = folder + "saved on open.ptt";
+    dialogs.paths = {saved, saved};
+    AnswerQuestion(QMessageBox::Save);
+    Click(Screen().openButton);
+    EXPECT_EQ(boxesSeen.size(), 3u);
+    ASSERT_EQ(dialogs.fileDialogs.size(), 2u);
+    EXPECT_TRUE(dialogs.fileDialogs[0].saving);
+    EXPECT_FALSE(dialogs.fileDialogs[1].saving);
+    EXPECT_NE(ReadFile(saved).find("<TEMP VALUE=\"101\"/>"), std::string::npos);
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + saved);
+
+    // The opened document, edited, saved with Ctrl+S, asks nothing.
+    RaiseTempo();
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + "*" + saved);
+    delivered::Key(Screen().tempoPanel->spinEdit, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + saved);
+    EXPECT_NE(ReadFile(saved).find("<TEMP VALUE=\"102\"/>"), std::string::npos);
+    EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(boxesSeen.size(), 3u);
+
+    // Closing: Cancel keeps the window, Discard closes it.
+    RaiseTempo();
+    AnswerQuestion(QMessageBox::Cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    AnswerQuestion(QMessageBox::Discard);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(boxesSeen.size(), 5u);
+    EXPECT_EQ(boxesSeen.back(), question + saved + buttons);
+    EXPECT_NE(ReadFile(saved).find("<TEMP VALUE=\"102\"/>"), std::string::npos);
+    EXPECT_TRUE(messages.empty());
+}
+
+// Save in the question goes on only when the document was written: a Save
+// As cancelled or a save that fails keeps the window and the changes.
+TEST_F(CommandsTest, ASaveThatDidNotHappenKeepsTheWindowAndTheChanges)
+{
+    const std::string nowhere = folder + "no such folder/period.ptt";
+    const struct
+    {
+        const char* what;
+        std::deque<std::string> paths;
+        std::size_t messages;
+    } cases[] = {
+        {"Save As cancelled", {}, 0},
+        {"a file that cannot be written", {nowhere, nowhere}, 2},
+    };
+    dialogs.saveAnswer = TSaveAnswer::SAVE;
+    RaiseTempo();
+    for (const auto& save : cases) {
+        SCOPED_TRACE(save.what);
+        dialogs.paths = save.paths;
+        messages.clear();
+        dialogs.ran.clear();
+        EXPECT_FALSE(window->close());
+        EXPECT_TRUE(window->isVisible());
+        Click(Screen().newButton);
+        EXPECT_TRUE(dialogs.ran.empty());
+        EXPECT_EQ(Caption(), CAPTION_PREFIX + "*Untitled");
+        EXPECT_EQ(messages.size(), save.messages);
+    }
+    EXPECT_EQ(dialogs.saveQuestions.size(), 4u);
+}
+
+// The demonstrations park the user's document in a file of their own and
+// bring it back; the self-tests save and open theirs: neither asks, and the
+// document is as modified or unmodified as it was.
+TEST_F(CommandsTest, SavesAndOpensForTheDemonstrationsNeitherAskNorChangeTheMark)
+{
+    const std::string parked = folder + "parked.ptt";
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "unedited");
+        if (edited)
+            RaiseTempo();
+        const std::string caption = Caption();
+        ASSERT_TRUE(window->SaveDocumentTo(parked));
+        window->BuildPeriod({1}, {1}, {5}, TKey(0, false), TMeasure(3, 120), 0, 120);
+        ASSERT_TRUE(window->OpenDocumentFrom(parked));
+        window->GetPeriodData()->SetTitle("Untitled");
+        EXPECT_EQ(Caption(), caption);
+        EXPECT_EQ(window->GetPeriodData()->IsModified(), edited);
+    }
+    EXPECT_TRUE(dialogs.saveQuestions.empty());
 }
 
 TEST_F(CommandsTest, SaveAsOntoAnExistingFileAsksAndCancelWritesNothing)
@@ -310,7 +490,7 @@ TEST_F(CommandsTest, AFailedOpenKeepsTheOpenPeriodItsTitleAndThePlayer)
         EXPECT_EQ(messages, (std::vector<std::string>{"Error|Unable to open file\n" + test.path}));
         EXPECT_EQ(DocumentText(*window->GetPeriodData()), before);
         EXPECT_EQ(window->GetPeriodData()->title, saved);
-        EXPECT_EQ(Caption(), CAPTION_PREFIX + saved);
+        EXPECT_EQ(Caption(), CAPTION_PREFIX + "*" + saved);
         // Nothing was rebuilt: the strip, its canvases and their undo
         // histories stay.
         EXPECT_TRUE(parts.log.empty()) << parts.log.front();
@@ -859,7 +1039,8 @@ TEST_F(CommandsTest, PeriodsAreBuiltFromTheirStructureLists)
         EXPECT_EQ(period.GetTempo(), 140);
         EXPECT_EQ(period.title, "Untitled");
         EXPECT_EQ(window->GetScheme()->upbeat, 30);
-        EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
+        // Built as the self-tests build theirs, not by New: nothing saved.
+        EXPECT_EQ(Caption(), CAPTION_PREFIX + "*Untitled");
     }
 }
 

@@ -348,20 +348,22 @@ TEST_F(MainWindowTest, DocumentsSavedAndOpenedForTheDemonstrations)
     const std::string path = GetProgramDir() + "piece.ptt";
     window.GetPeriodData()->SetTempo(120);
     ASSERT_TRUE(window.SaveDocumentTo(path));
-    EXPECT_EQ(window.windowTitle().toStdString(), "The Morvane 3.2 - " + path);
+    // Unlike the Save command, these leave the tempo changed since start-up
+    // unsaved.
+    EXPECT_EQ(window.windowTitle().toStdString(), "The Morvane 3.2 - *" + path);
 
     window.BuildDefaultPeriod();
     EXPECT_EQ(window.GetPeriodData()->GetTempo(), 100);
     ASSERT_TRUE(window.OpenDocumentFrom(path));
     EXPECT_EQ(window.GetPeriodData()->GetTempo(), 120);
-    EXPECT_EQ(window.windowTitle().toStdString(), "The Morvane 3.2 - " + path);
+    EXPECT_EQ(window.windowTitle().toStdString(), "The Morvane 3.2 - *" + path);
     EXPECT_TRUE(messages.empty());
 
     std::ofstream(path, std::ios::binary) << "<PERIOD><SENTENCE>";
     EXPECT_FALSE(window.OpenDocumentFrom(path));
     EXPECT_EQ(messages, (std::vector<std::string>{"Error|Unable to open file\n" + path}));
     // The document that was open stays, under its title.
-    EXPECT_EQ(window.windowTitle().toStdString(), "The Morvane 3.2 - " + path);
+    EXPECT_EQ(window.windowTitle().toStdString(), "The Morvane 3.2 - *" + path);
     EXPECT_EQ(window.GetPeriodData()->GetTempo(), 120);
     EXPECT_EQ(window.GetPeriodData()->sentences.size(), 2u);
 

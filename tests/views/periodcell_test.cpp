@@ -7,6 +7,17 @@
 namespace {
 
 // Records what the cells and header cells report.
+// Counts what a period tells its listener of edits of its motives.
+class TContentLog : public TPeriodDataListener
+{
+public:
+    void PeriodChanged() override {}
+    void TempoChanged(int) override {}
+    void TitleChanged(std::string) override {}
+    void ContentChanged() override { ++changes; }
+    int changes = 0;
+};
+
 class TPressLog : public TButtonListener
 {
 public:
@@ -195,4 +206,37 @@ TEST_F(PeriodCell, ColouredBoxesShowTheirLevelsColourAndGlyph)
         EXPECT_TRUE(ShowsGlyph(box.Canvas(), 2, 2, GLYPH_LEVEL_BOXES[c.level])) << int(c.level);
         EXPECT_EQ(box.Canvas().GetPixel(15, 140), c.fill) << int(c.level);
     }
+}
+
+// A change of a cell's motive reaches the period's listener, whatever made
+// it: an edit, a step back or forward through the canvas's history.
+TEST_F(PeriodCell, EveryChangeOfItsMotiveTellsThePeriod)
+{
+    TPeriodData period;
+    period.sentences.resize(1);
+    period.sentences[0].phrases.emplace_back(1, 5, period.key, period.measure, 0);
+    TMotive& motive = period.sentences[0].phrases[0].motives[0];
+    TContentLog log;
+    period.listener = &log;
+    service.periodData = &period;
+    TUMotiveSet cell(nullptr, &service, &motive);
+    cell.resize(cell.GetCellWidth(), TUMotiveSet::GetCellHeight());
+    cell.show();
+    TUMotiveCanvas& canvas = *cell.GetCanvas();
+    period.MarkUnmodified();
+
+    canvas.PushSnapshot();
+    motive.notes = {TNote(0, 20, 120)};
+    motive.NotifyChanged();
+    EXPECT_EQ(log.changes, 1);
+    EXPECT_TRUE(period.IsModified());
+
+    // The history's back and forward buttons at the chord strip's left.
+    Click(canvas, 5, 140);
+    EXPECT_EQ(log.changes, 2);
+    EXPECT_FALSE(period.IsModified());
+    Click(canvas, 24, 140);
+    EXPECT_EQ(log.changes, 3);
+    EXPECT_TRUE(period.IsModified());
+    service.periodData = nullptr;
 }

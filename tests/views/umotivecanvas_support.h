@@ -90,8 +90,10 @@ public:
     void HandleChordsChanged(TUMotiveCanvas*) override { ++chordsChanged; }
     void HandleEditStarting(TUMotiveCanvas*) override { ++editsStarting; }
     void HandleInsertPositionMoved(TUMotiveCanvas*) override { ++insertMoves; }
+    void HandleMotiveChanged(TUMotiveCanvas*) override { ++motiveChanges; }
 
     int chordsChanged = 0;
+    int motiveChanges = 0;
     int editsStarting = 0;
     int insertMoves = 0;
 };

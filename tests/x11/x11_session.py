@@ -51,6 +51,11 @@ CRASH_MARKERS = (
 )
 
 
+# The question about unsaved changes: its caption and the keys of its
+# answers (Cancel is Escape too).
+UNSAVED_QUESTION = "Warning"
+SAVE_KEY, DISCARD_KEY, CANCEL_KEY = "s", "d", "c"
+
 # The main window's menu bar: each menu's caption at its x (window
 # coordinates, on the bar's middle line) with the captions of its items.
 MENU_BAR_Y = 8
@@ -440,13 +445,22 @@ class ProgramSession:
         return self.wait_for_exit(timeout, "closing its window")
 
     def quit(self, timeout=60):
-        """Closes the main window as a window manager does and answers OK to
-        any question that comes up; the exit code."""
+        """Closes the main window as a window manager does, discards unsaved
+        changes when asked about them and answers OK to any other question
+        that comes up; the exit code."""
         self.close_request()
         deadline = time.monotonic() + timeout
+        # Each question first gets the Discard button's key, which a box
+        # without that button ignores: one still there a second later gets
+        # Return.
+        asked = {}
         while self.program.poll() is None:
             for question in self.find_windows("^(Warning|Confirm|Question)$"):
-                self.key("Return", window=question)
+                if question not in asked:
+                    asked[question] = time.monotonic()
+                    self.key(DISCARD_KEY, window=question)
+                elif time.monotonic() - asked[question] > 1:
+                    self.key("Return", window=question)
             if time.monotonic() > deadline:
                 break
             time.sleep(0.1)

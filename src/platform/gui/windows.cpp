@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMenuBar>
 #include <QScreen>
 #include <QPointer>
 #include <QWidget>
@@ -77,4 +78,33 @@ void CentreInsideScreen(QWidget* window, const QWidget* owner)
     const QPoint centre = owner != nullptr ? owner->window()->frameGeometry().center() : area.center();
     window->move(ClampStart(centre.x() - outer.width() / 2, outer.width(), area.left(), area.width()),
                  ClampStart(centre.y() - outer.height() / 2, outer.height(), area.top(), area.height()));
+}
+
+void PlaceBesideOwner(QWidget* window, const QWidget* owner)
+{
+    if (owner == nullptr) {
+        CentreInsideScreen(window, nullptr);
+        return;
+    }
+    const QWidget* ownerWindow = owner->window();
+    const QScreen* screen = ownerWindow->screen();
+    if (screen == nullptr)
+        return;
+    const QMargins frame = window->isVisible() ? FrameOf(window) : FrameOf(ownerWindow);
+    const QRect area = screen->availableGeometry();
+    const QSize outer = window->size().grownBy(frame);
+    const QRect beside = ownerWindow->frameGeometry();
+    int left = beside.right() + 1;
+    int top = beside.top();
+    if (area.right() - beside.right() < outer.width()) {
+        if (beside.left() - area.left() >= outer.width()) {
+            left = beside.left() - outer.width();
+        } else {
+            left = beside.right() + 1 - outer.width();
+            const auto* menuBar = ownerWindow->findChild<const QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+            top = ownerWindow->geometry().top() + (menuBar != nullptr ? menuBar->geometry().bottom() + 1 : 0);
+        }
+    }
+    window->move(ClampStart(left, outer.width(), area.left(), area.width()),
+                 ClampStart(top, outer.height(), area.top(), area.height()));
 }

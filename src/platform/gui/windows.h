@@ -16,3 +16,10 @@ void KeepAboveOwner(QWidget* window, QWidget* owner);
 // than the area keeps its top-left corner, with its caption and menu bar,
 // inside. A window not shown yet is taken to get a frame like its owner's.
 void CentreInsideScreen(QWidget* window, const QWidget* owner);
+
+// Places the window, about to be shown, beside its owner's window: on the
+// right when the screen's available area has room for it there, else on the
+// left, its top level with the owner's. Without room on either side it lies
+// over the owner's right part, right edges level, its top below the owner's
+// menu bar. Within the available area as CentreInsideScreen keeps it.
+void PlaceBesideOwner(QWidget* window, const QWidget* owner);
