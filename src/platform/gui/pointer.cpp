@@ -314,9 +314,12 @@ void RemovePointerObserver(TPointerObserver* observer)
 
 void NotifyPointerObservers()
 {
-    // By index: an observer may remove itself while it is told.
-    for (std::size_t i = 0; i < observers.size(); ++i)
-        observers[i]->PointerMayHaveMoved();
+    // An observer may remove itself, or another, while it is told: the
+    // others are told from a copy, each only while it is still listening.
+    const std::vector<TPointerObserver*> listening = observers;
+    for (TPointerObserver* observer : listening)
+        if (std::find(observers.begin(), observers.end(), observer) != observers.end())
+            observer->PointerMayHaveMoved();
 }
 
 TPointerService& GetPointerService()
