@@ -211,26 +211,7 @@ public:
     std::vector<bool> mainWindowEnabled;
     TColorPanelListener* popup = nullptr;
 
-private:
-    // A period of one motive.
-    class TLoneAssistant : public TVariantModelAsistent
-    {
-    public:
-        TMotiveAndListenerPair GetMotiveContext(TMotive*) override
-        {
-            TMotiveAndListenerPair pair;
-            pair.kind = CONTEXT_NO_PREVIOUS;
-            return pair;
-        }
-        TMotive* GetNextMotive(TMotive*) override { return nullptr; }
-        TMotive* GetPreviousMotive(TMotive*) override { return nullptr; }
-        void MoveInsertPositionToMotiveStart(TMotive*) override {}
-        void SetInsertPosition(TMotive*, int) override {}
-        void ScrollMotiveBesideFloatingForm(TMotive*, TMotive*) override {}
-        void StoreEditedMotive(TMotive*) override {}
-        void TakeRhythmSchemeFromMotive(TMotive*, int, int) override {}
-        void SeekRhythmPosition(int, int) override {}
-    } assistant;
+    TLoneAssistant assistant;
 };
 
 // Hands the panel's ticks to the view, as the main window does.
