@@ -903,26 +903,15 @@ void TVariantView::SoundChordOfMeasure()
 
 // The buttons of the form
 
-void TVariantView::AttachCloseButton(TFlatButton* button)
+void TVariantView::AttachButton(TBarButton which, TFlatButton* button)
 {
-    closeButton = button;
-    button->downListener = &closeListener;
-}
-
-void TVariantView::AttachModeButton(TFlatButton* button)
-{
-    modeButton = button;
-    button->downListener = &modeListener;
-}
-
-void TVariantView::AttachPlayButton(TFlatButton* button)
-{
-    playButton = button;
-    button->downListener = &playListener;
-}
-
-void TVariantView::AttachHelpButton(TFlatButton* button)
-{
-    helpButton = button;
-    button->downListener = &helpListener;
+    // In the order of TBarButton.
+    TButtonListener* const listeners[] = {&closeListener, &modeListener, &playListener, &helpListener};
+    button->downListener = listeners[static_cast<int>(which)];
+    // The view changes the mode button's glyph and the self-tests press the
+    // play button.
+    if (which == TBarButton::MODE)
+        modeButton = button;
+    if (which == TBarButton::PLAY)
+        playButton = button;
 }

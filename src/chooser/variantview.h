@@ -70,10 +70,7 @@ public:
 
     // TVariantViewInterface
     QWidget* GetPanel() override { return this; }
-    void AttachCloseButton(TFlatButton* button) override;
-    void AttachModeButton(TFlatButton* button) override;
-    void AttachPlayButton(TFlatButton* button) override;
-    void AttachHelpButton(TFlatButton* button) override;
+    void AttachButton(TBarButton which, TFlatButton* button) override;
     void Close() override;
     void SilenceChord() override;
     void SilenceNote() override;
@@ -241,8 +238,6 @@ private:
     const TMotive* lastMotive = nullptr;
     TFlatButton* playButton = nullptr;
     TFlatButton* modeButton = nullptr;
-    TFlatButton* closeButton = nullptr;
-    TFlatButton* helpButton = nullptr;
     TCloseButtonListener closeListener{this};
     TModeButtonListener modeListener{this};
     TSGIPlayButtonListener playListener{this};
