@@ -6,6 +6,7 @@
 #include "chooser/variantview.h"
 #include "engine/scheme.h"
 #include "model/notelist.h"
+#include "views/chordchoice.h"
 
 namespace {
 

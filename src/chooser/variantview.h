@@ -180,7 +180,6 @@ public:
     // What sounds now, for the columns and for tests.
     const TChord& GetSoundingChord() const { return soundingChord; }
     const TNote& GetSoundingNote() const { return soundingNote; }
-    int GetClickKey() const { return clickKey; }
 
 protected:
     // Moves of the chooser's window (the window manager places it only after

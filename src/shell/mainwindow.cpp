@@ -87,16 +87,6 @@ void TMainWindow::SetCommandDialogs(TCommandDialogs* runner)
     midiSetup.SetCommandDialogs(dialogs);
 }
 
-int TMainWindow::ChooseMidiDevice(int currentDevice)
-{
-    return midiSetup.ChooseDevice(currentDevice);
-}
-
-bool TMainWindow::OpenMidiDevice(int index)
-{
-    return midiSetup.OpenDevice(index);
-}
-
 void TMainWindow::RefreshInstrumentSets()
 {
     midiSetup.RefreshInstrumentSets();

@@ -219,11 +219,6 @@ public:
     // Where the window finds its motive canvases.
     const TCanvasRegistry& GetCanvases() const { return canvases; }
 
-    // The modal MIDI device chooser; -1 when cancelled.
-    int ChooseMidiDevice(int currentDevice);
-    // False, after the "open midi error" message, when the device does not
-    // open; the port is then closed.
-    bool OpenMidiDevice(int index);
     void RefreshInstrumentSets();
     void ApplyInstruments();
     bool IsPlayEnabled() const { return playEnabled; }
