@@ -14,7 +14,7 @@
 
 #include "chooser/chordcolumn.h"
 #include "chooser/variantview.h"
-#include "headless/main_window.h"
+#include "headless/mainwindow.h"
 #include "platform/gui/application.h"
 #include "shell/viewparts.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "headless/event_wait.h"
+#include "headless/eventwait.h"
 #include "platform/gui/uithread.h"
 
 namespace {
