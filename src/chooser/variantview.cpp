@@ -13,6 +13,7 @@
 #include "model/messagebundle.h"
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"
+#include "platform/gui/uithread.h"
 #include "platform/systeminfo.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
@@ -123,6 +124,7 @@ TVariantView::~TVariantView()
 
 void TVariantView::ShowVariants(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y)
 {
+    REQUIRE_UI_THREAD();
     if (newModel == nullptr)
         return;
     // A model still installed goes with its columns.
@@ -190,6 +192,7 @@ void TVariantView::ShowVariants(TScheme* newScheme, std::unique_ptr<TVariantMode
 
 bool TVariantView::HideVariants()
 {
+    REQUIRE_UI_THREAD();
     clipMaker.Reset();
     timer->Stop();
     if (!IsOpen()) {
@@ -606,6 +609,7 @@ void TVariantView::PostTick(TRealTimer* sender)
 
 void TVariantView::HandleTick()
 {
+    REQUIRE_UI_THREAD();
     tickPending = false;
     // A tick that was on its way when the timer stopped is dropped.
     if (!timer->IsRunning())

@@ -7,6 +7,7 @@
 #include "model/commonconsts.h"
 #include "model/utilities.h"
 #include "platform/gui/application.h"
+#include "platform/gui/uithread.h"
 #include "views/bufferedpanel.h"
 #include "views/resources.h"
 
@@ -158,16 +159,19 @@ void TMainWindow::TempoSelected(int tempo)
 
 void TMainWindow::DispatchNoteHighlight(int x, int y, int shift)
 {
+    REQUIRE_UI_THREAD();
     canvases.DispatchNoteHighlight(x, y, shift, playEnabled);
 }
 
 void TMainWindow::DispatchPlayState(int x, int shift)
 {
+    REQUIRE_UI_THREAD();
     canvases.DispatchPlayState(x, shift, playEnabled);
 }
 
 void TMainWindow::DispatchVariantViewTick()
 {
+    REQUIRE_UI_THREAD();
     if (floatingForm)
         floatingForm->HandleTick();
 }
