@@ -150,6 +150,10 @@ public:
     const TSelectedChord& GetSelection() const { return selection; }
     const TChord& GetPreviousChord() const { return previousChord; }
     TChordMenuController& GetMenu() { return menu; }
+    std::optional<TRectWithCheck> GetMenuItemArea(int, int chordItem) const override
+    {
+        return menu.GetItemArea(chordItem);
+    }
 
 private:
     bool lastTickIdle = false;

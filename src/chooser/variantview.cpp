@@ -414,29 +414,12 @@ void TVariantView::TraceScriptLine(std::string line)
 
 TPoint TVariantView::GetItemScreenPoint(int noteItem, int chordItem)
 {
-    constexpr TPoint NONE{-1, -1};
     TVariantStrategy* active = ActiveStrategy();
-    if (model == nullptr || active == nullptr)
-        return NONE;
-    const TMenuController* menu = nullptr;
-    int item;
-    if (model->IsNoteMode()) {
-        const auto* column = dynamic_cast<TNoteVariantStrategy*>(active);
-        menu = column != nullptr ? dynamic_cast<const TMenuController*>(column->GetMenu()) : nullptr;
-        item = noteItem;
-    } else {
-        auto* column = dynamic_cast<TChordVariantStrategy*>(active);
-        menu = column != nullptr ? &column->GetMenu() : nullptr;
-        item = chordItem;
-    }
-    if (menu == nullptr)
-        return NONE;
-    // A copy: the menu rebuilds its areas whenever it is drawn.
-    const std::vector<TRectWithCheck> areas = menu->GetItemAreas();
-    if (item < 0 || item >= static_cast<int>(areas.size()))
-        return NONE;
-    const TRectWithCheck& area = areas[static_cast<std::size_t>(item)];
-    return {area.left + 29 + (activeColumn == 1 ? CENTRE_X : 0), area.top + 19};
+    const std::optional<TRectWithCheck> area =
+        model != nullptr && active != nullptr ? active->GetMenuItemArea(noteItem, chordItem) : std::nullopt;
+    if (!area)
+        return {-1, -1};
+    return {area->left + 29 + (activeColumn == 1 ? CENTRE_X : 0), area->top + 19};
 }
 
 void TVariantView::SwitchColumn()

@@ -62,6 +62,7 @@ public:
     bool TakePressedItem() override { return false; }
     void ShowTitle() override {}
     void Reset() override { origin = {}; }
+    std::optional<TRectWithCheck> GetItemArea(int) const override { return std::nullopt; }
 
     TPoint origin;
 
