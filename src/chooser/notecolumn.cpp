@@ -52,7 +52,7 @@ bool TNoteVariantStrategy::FillForPosition(int ticks)
     const auto found = FindChordAt(chords, measureStart);
     const TChord chord = found != chords.end() ? *found : TChord();
 
-    const unsigned flags = view->noteFlags;
+    const unsigned flags = view->GetNoteFlags();
     view->GetScheme()->CollectNoteVariants(model->GetNotes(), chord, (flags & TNoteVariantStrategy::USE_NEXT_TURN) != 0,
                                            (flags & TNoteVariantStrategy::USE_NEXT_RHYTHM) != 0,
                                            meter.IsWholeMeasures(ticks), candidates, meter, model->GetKey(), ticks,
@@ -306,7 +306,7 @@ void TNoteVariantStrategy::SetSchemeFlags(bool onBarLine)
         flags |= TNoteVariantStrategy::USE_NEXT_TURN;
     if (chosenCandidate.rhythmIndex != -1)
         flags |= TNoteVariantStrategy::USE_NEXT_RHYTHM;
-    view->noteFlags = flags;
+    view->SetNoteFlags(flags);
 }
 
 void TNoteVariantStrategy::AdvanceScheme()
@@ -319,7 +319,7 @@ void TNoteVariantStrategy::AdvanceScheme()
         if (chosenCandidate.rhythmIndex != -1)
             scheme->AdvanceRhythmPosition();
     }
-    view->noteFlags = 0;
+    view->SetNoteFlags(0);
 }
 
 // Pushes
@@ -329,7 +329,7 @@ void TNoteVariantStrategy::HandlePushThrough(int clipId, int, bool flag)
     if (clipId != NOTE_STRIP_CLIP)
         return;
     if (flag) {
-        ++view->columnChanges;
+        view->CountColumnChange();
         view->SwitchColumn();
         if (TVariantStrategy* active = view->GetStrategy(view->GetActiveColumn()))
             active->ApplyHoveredItem();

@@ -172,10 +172,15 @@ public:
     TRealTimer& GetTimer() { return *timer; }
     bool IsDemoMode() const { return demoMode; }
     bool IsPressed() const { return pressed; }
-    // Raised by the note columns each time a push switches the column.
-    int columnChanges = 0;
-    // Belongs to the note columns; the view only clears it.
-    unsigned noteFlags = 0;
+    // The switches of the column by pushes since the chooser opened, raised
+    // by the note columns; an opening after exactly one at the same place
+    // starts in the right column again.
+    void CountColumnChange() { ++columnChanges; }
+    int GetColumnChanges() const { return columnChanges; }
+    void SetColumnChanges(int count) { columnChanges = count; }
+    // The note columns' scheme flags; the view only clears them.
+    unsigned GetNoteFlags() const { return noteFlags; }
+    void SetNoteFlags(unsigned flags) { noteFlags = flags; }
 
     // What sounds now, for the columns and for tests.
     const TChord& GetSoundingChord() const { return soundingChord; }
@@ -253,4 +258,6 @@ private:
     std::uint32_t idleRun = 0;
     std::unique_ptr<TTickWaker> waker;
     TTraceSink traceSink;
+    int columnChanges = 0;
+    unsigned noteFlags = 0;
 };

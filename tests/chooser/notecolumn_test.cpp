@@ -377,7 +377,7 @@ TEST_F(NoteColumn, PushingThroughTheCentreWritesTheHoveredPitchInTheOtherColumn)
     EXPECT_EQ(Column(0)->GetHoveredRow(), 22);
     log.clear();
     ASSERT_GT(PushUntil(239, [&] { return view->GetActiveColumn() == 0; }), 0);
-    EXPECT_EQ(view->columnChanges, 1);
+    EXPECT_EQ(view->GetColumnChanges(), 1);
     // The left column was left: the position moved past the note; the right
     // one wrote the hovered pitch with its first allowed length.
     EXPECT_EQ(log, (TLog{"SetPosition 120", "PutNote 120 22 60"}));

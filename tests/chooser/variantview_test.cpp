@@ -564,7 +564,7 @@ TEST_F(VariantView, ReopensInTheColumnAOneSwitchLedInto)
         view->ForgetLastPlace();
         Open(true, 180);
         ASSERT_EQ(view->GetActiveColumn(), 0);
-        view->columnChanges = c.changes;
+        view->SetColumnChanges(c.changes);
         view->Close();
         if (c.forget)
             view->ForgetLastPlace();
@@ -998,7 +998,7 @@ TEST_F(VariantViewMenus, ItemPointsOfTheActiveColumnsMenu)
         if (c.column == 1) {
             // Reopened where one switch led: the right column is active.
             view->Close();
-            view->columnChanges = 1;
+            view->SetColumnChanges(1);
             Open(c.noteMode, 180);
         }
         ASSERT_EQ(view->GetActiveColumn(), c.column);
