@@ -6,6 +6,7 @@
 
 #include "chooser/chordcolumn.h"
 #include "chooser/floatingform.h"
+#include "chooser/idleticks.h"
 #include "chooser/menus.h"
 #include "chooser/notecolumn.h"
 #include "chooser/models/variantmodel.h"
@@ -20,61 +21,6 @@
 #include "playback/port/player.h"
 #include "playback/timer.h"
 #include "services/panelmessages.h"
-
-// Brings the view's timer back to its period while it ticks slowly: when the
-// pointer may have moved, at any event of the window system (one Qt marks
-// spontaneous) and at any mouse or key event, which are the only ways
-// anything else a tick looks at can change.
-class TTickWaker : public QObject, public TPointerObserver
-{
-public:
-    explicit TTickWaker(TVariantView& view) : view(view)
-    {
-        AddPointerObserver(this);
-        if (qApp != nullptr)
-            qApp->installEventFilter(this);
-    }
-    ~TTickWaker() override
-    {
-        RemovePointerObserver(this);
-        if (qApp != nullptr)
-            qApp->removeEventFilter(this);
-    }
-    TTickWaker(const TTickWaker&) = delete;
-    TTickWaker& operator=(const TTickWaker&) = delete;
-
-    void PointerMayHaveMoved() override { Wake(); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-            Wake();
-            break;
-        default:
-            if (event->spontaneous())
-                Wake();
-            break;
-        }
-        return false;
-    }
-
-private:
-    void Wake()
-    {
-        if (view.IsTickingIdle())
-            view.ResumeTicks();
-    }
-
-    TVariantView& view;
-};
 
 TVariantView::TVariantView(TWMorvane* form, TBaseService* service, TBaseActionInterface* actions,
                            TVariantViewParts* parts)
@@ -91,7 +37,8 @@ TVariantView::TVariantView(TWMorvane* form, TBaseService* service, TBaseActionIn
     if (pianoRoll)
         pianoRoll->SetCanvas(backCanvas);
     timer->onTimer = [this](TRealTimer* sender) { PostTick(sender); };
-    waker = std::make_unique<TTickWaker>(*this);
+    // As at the start: a timer that cannot run leaves the pointer free.
+    idleTicks = std::make_unique<TIdleTicks>(*timer, [this] { ReleasePointer(); });
     pianoStripBitmap = std::make_unique<TCustomBitmap>(STRIP_WIDTH, GetColumnBitmapHeight(), "pianoOffScreen");
     firstLineBitmap = std::make_unique<TCustomBitmap>(STRIP_WIDTH, GetColumnBitmapHeight(), "firstLineOffscreen");
     // Moves without the button reach the menus.
@@ -114,7 +61,7 @@ bool TVariantView::eventFilter(QObject* watched, QEvent* event)
 TVariantView::~TVariantView()
 {
     // No tick is posted once the timer has gone; then the pointer goes free.
-    waker.reset();
+    idleTicks.reset();
     timer.reset();
     ReleasePointer();
     DeleteStrategies();
@@ -615,50 +562,21 @@ void TVariantView::HandleTick()
     if (!timer->IsRunning())
         return;
     if (idle)
-        SlowTicks();
-    else if (IsTickingIdle())
-        ResumeTicks();
+        idleTicks->Slow();
+    else if (idleTicks->IsIdle())
+        idleTicks->Resume();
 }
 
 bool TVariantView::IsTickingIdle() const
 {
-    return idleRun != 0 && timer->timerId == idleRun;
+    return idleTicks->IsIdle();
 }
 
 void TVariantView::SlowTicksAfterIdleMove(int column, TVariantStrategy* strategy)
 {
     // The move may have switched the columns or closed the chooser.
     if (activeColumn == column && strategies[column].get() == strategy && strategy->WasLastMoveIdle())
-        SlowTicks();
-}
-
-void TVariantView::SlowTicks()
-{
-    if (!timer->IsRunning() || IsTickingIdle() || timer->period >= IDLE_TICK_MS)
-        return;
-    // The period stays the strategy's: only this run is slow.
-    const int period = timer->period;
-    timer->period = IDLE_TICK_MS;
-    try {
-        timer->Start();
-    } catch (...) {
-        timer->period = period;
-        ResumeTicks();
-        return;
-    }
-    timer->period = period;
-    idleRun = timer->timerId;
-}
-
-void TVariantView::ResumeTicks()
-{
-    idleRun = 0;
-    try {
-        timer->Start();
-    } catch (...) {
-        // As at the start: a timer that cannot run leaves the pointer free.
-        ReleasePointer();
-    }
+        idleTicks->Slow();
 }
 
 // Drawing

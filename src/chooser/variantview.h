@@ -17,8 +17,8 @@
 #include "platform/gui/bitmap.h"
 #include "views/bufferedpanel.h"
 
+class TIdleTicks;
 class TRealTimer;
-class TTickWaker;
 class TWMorvane;
 
 // The panel of the floating window on which chords, voicings and notes are
@@ -30,12 +30,8 @@ class TWMorvane;
 // window's message panel) drives the pushes against the clip's edges. The
 // view sounds what the pointer passes on the editing channels of the port.
 //
-// A tick after which nothing changes while the pointer stays where it is
-// (no push at an edge, no pointer move of its own, no level falling back,
-// no audition counting) is followed by others only every IDLE_TICK_MS,
-// until the pointer moves, the confinement changes or any input of the
-// window system comes in: then the timer runs at its period again, its next
-// tick one period later. A move the column follows without leaving a push
+// Ticks that change nothing slow the timer down until something may have
+// changed (TIdleTicks). A move the column follows without leaving a push
 // under way needs no tick after it and keeps the timer slow. Every tick that
 // does something runs on time.
 //
@@ -52,8 +48,6 @@ public:
     // The pixel column both columns share; its x belongs to the active one.
     static constexpr int CENTRE_X = 239;
     static constexpr int STRIP_WIDTH = 30;
-    // The timer's period while ticks change nothing.
-    static constexpr int IDLE_TICK_MS = 50;
 
     // The strategies and the piano roll come from the parts (not owned; null
     // for a view without columns).
@@ -206,10 +200,6 @@ private:
     // Draws the column and copies it into the view's picture without showing
     // it; false without a strategy.
     bool CopyColumn(int column);
-    friend class TTickWaker;
-    // The timer at IDLE_TICK_MS, and back at its period; neither throws.
-    void SlowTicks();
-    void ResumeTicks();
     // After a move the strategy followed: ticks slow down at once when it
     // left nothing for them.
     void SlowTicksAfterIdleMove(int column, TVariantStrategy* strategy);
@@ -253,10 +243,7 @@ private:
     // A tick is on its way to the user-interface thread; the timer posts no
     // other until it has been handled.
     std::atomic<bool> tickPending{false};
-    // The timer's run that ticks slowly; 0 for none. Any other start or
-    // stop of the timer ends it.
-    std::uint32_t idleRun = 0;
-    std::unique_ptr<TTickWaker> waker;
+    std::unique_ptr<TIdleTicks> idleTicks;
     TTraceSink traceSink;
     int columnChanges = 0;
     unsigned noteFlags = 0;
