@@ -299,7 +299,7 @@ void TChordVariantStrategy::ApplyVoicing()
     WriteHoveredChord();
     FillNextColumn();
     if (selection.hoveredChord != nullptr)
-        view->SoundChord(*selection.hoveredChord);
+        view->GetAudition().SoundChord(*selection.hoveredChord);
 }
 
 void TChordVariantStrategy::WriteHoveredChord()

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "chooser/chordcolumn.h"
+#include "chooser/audition.h"
 #include "chooser/floatingform.h"
 #include "chooser/idleticks.h"
 #include "chooser/menus.h"
@@ -83,8 +84,7 @@ void TVariantView::ShowVariants(TScheme* newScheme, std::unique_ptr<TVariantMode
     if (pianoRollMode) {
         PlaceForm(x, y);
         activeColumn = 0;
-        soundingNote.pitch = NO_PITCH;
-        clickKey = -1;
+        audition.ForgetNoteAndClick();
         noteFlags = 0;
         CreateStrategies();
         if (TVariantStrategy* strategy = ActiveStrategy())
@@ -104,11 +104,10 @@ void TVariantView::ShowVariants(TScheme* newScheme, std::unique_ptr<TVariantMode
     PlaceForm(x, y);
     ChooseActiveColumn();
     PlaceCursor();
-    soundingNote.pitch = NO_PITCH;
-    clickKey = -1;
+    audition.ForgetNoteAndClick();
     noteFlags = 0;
-    SoundChordBeforePosition();
-    SoundNoteBeforePosition();
+    audition.SoundChordBeforePosition();
+    audition.SoundNoteBeforePosition();
     CreateStrategies();
     TVariantStrategy* active = ActiveStrategy();
     TVariantStrategy* inactive = strategies[GetInactiveColumn()].get();
@@ -326,7 +325,7 @@ void TVariantView::PlaceForm(int x, int y)
 
 void TVariantView::PlaceCursor()
 {
-    const TNote note = model != nullptr && model->IsNoteMode() ? GetNoteBeforePosition() : TNote();
+    const TNote note = model != nullptr && model->IsNoteMode() ? audition.GetNoteBeforePosition() : TNote();
     const TPoint origin = GetScreenOrigin();
     const int x = origin.x + (activeColumn == 0 ? 190 : 290);
     const int y = note.pitch == NO_PITCH ? origin.y + VIEW_HEIGHT / 2 : origin.y + 430 - 19 * (note.pitch - 13) + 9;
@@ -384,7 +383,7 @@ void TVariantView::SwitchColumn()
     clipMaker.AddListener(entering);
     DrawColumn(old);
     if (model != nullptr && !model->IsChordMode())
-        SoundChordAtMeasureStart();
+        audition.SoundChordAtMeasureStart();
 }
 
 int TVariantView::ColumnAtX(int x) const
@@ -423,7 +422,7 @@ void TVariantView::HandleMouseDown(TShiftState shift, int x, int y)
         clipMaker.RemoveListener(strategies[old].get());
         clipMaker.AddListener(ActiveStrategy());
         if (IsNoteModel())
-            SoundChordAtMeasureStart();
+            audition.SoundChordAtMeasureStart();
         columnChanged = true;
     } else {
         clipMaker.AddListener(ActiveStrategy());
@@ -444,7 +443,7 @@ void TVariantView::HandleMouseDown(TShiftState shift, int x, int y)
     }
     pressed = true;
     if (IsNoteModel())
-        SoundChordOfMeasure();
+        audition.SoundChordOfMeasure();
     DrawColumns();
     ActiveStrategy()->ShowMenuTitle();
 }
@@ -656,8 +655,8 @@ void TVariantView::Refresh()
     noteFlags = 0;
     SilenceNote();
     SilenceClick();
-    SoundChordBeforePosition();
-    SoundNoteBeforePosition();
+    audition.SoundChordBeforePosition();
+    audition.SoundNoteBeforePosition();
     inactive->FillForPosition(model->GetPosition());
     inactive->PrepareColumn(GetInactiveColumn());
     DrawColumns();
@@ -668,23 +667,6 @@ void TVariantView::Refresh()
 bool TVariantView::IsNoteModel() const
 {
     return model != nullptr && !model->IsChordMode();
-}
-
-TNote TVariantView::GetNoteBeforePosition()
-{
-    if (model == nullptr)
-        return TNote();
-    const int position = model->GetPosition();
-    if (position == model->GetStartPosition()) {
-        const TNote preceding = model->GetPrecedingNote();
-        if (preceding.pitch != NO_PITCH)
-            return preceding;
-    }
-    for (const TNote& note : model->GetNotes()) {
-        if (note.time + note.duration == position)
-            return note;
-    }
-    return TNote();
 }
 
 void TVariantView::ClearMotiveHighlights()
@@ -698,112 +680,19 @@ void TVariantView::ClearMotiveHighlights()
 
 // Sounding
 
-void TVariantView::SoundChord(const TChord& chord)
-{
-    if (model == nullptr || soundingChord.HasVoices(chord.voices))
-        return;
-    SilenceChord();
-    soundingChord = chord;
-    soundingKey = model->GetKey();
-    soundingChord.SendNoteOn(service->GetPlayer(), soundingKey);
-}
-
 void TVariantView::SilenceChord()
 {
-    if (!soundingChord.IsVoiced())
-        return;
-    soundingChord.SendNoteOff(service->GetPlayer(), soundingKey);
-    soundingChord.ClearVoices();
-}
-
-void TVariantView::SoundNote(const TNote& note)
-{
-    SilenceNote();
-    if (model == nullptr || note.IsRest())
-        return;
-    soundingNote = note;
-    soundingNoteKey = model->GetKey();
-    soundingNote.SendNoteOn(service->GetPlayer(), soundingNoteKey);
+    audition.SilenceChord();
 }
 
 void TVariantView::SilenceNote()
 {
-    if (soundingNote.pitch == NO_PITCH)
-        return;
-    soundingNote.SendNoteOff(service->GetPlayer(), soundingNoteKey);
-    soundingNote.pitch = NO_PITCH;
-}
-
-void TVariantView::SoundClick(bool barStart)
-{
-    SilenceClick();
-    TInstrumentConf* instruments = service->GetInstrumentConf();
-    TPlayer* player = service->GetPlayer();
-    if (instruments == nullptr || player == nullptr)
-        return;
-    clickKey = barStart ? instruments->upBeatDrumKey : instruments->drumKey;
-    clickVelocity = barStart ? VELOCITY_METRONOME_BAR_START : VELOCITY_METRONOME;
-    player->SendNoteOn(CHANNEL_METRONOME, static_cast<short>(clickKey), static_cast<short>(clickVelocity));
+    audition.SilenceNote();
 }
 
 void TVariantView::SilenceClick()
 {
-    if (clickKey == -1)
-        return;
-    if (TPlayer* player = service->GetPlayer())
-        player->SendNoteOff(CHANNEL_METRONOME, static_cast<short>(clickKey), static_cast<short>(clickVelocity));
-    clickKey = -1;
-}
-
-void TVariantView::SoundChordAt(int time)
-{
-    const std::list<TChord>& chords = model->GetChords();
-    const auto chord = FindChordAt(chords, time);
-    if (chord == chords.end())
-        SilenceChord();
-    else
-        SoundChord(*chord);
-}
-
-void TVariantView::SoundChordBeforePosition()
-{
-    if (model == nullptr)
-        return;
-    const TMeasure& measure = model->GetMeasure();
-    const int position = model->GetPosition();
-    const int length = measure.GetLength();
-    const bool onBarLine = measure.IsWholeMeasures(position);
-    int time;
-    if (model->IsChordMode())
-        time = onBarLine ? position - length : measure.RoundDownToMeasure(position) - length;
-    else
-        time = onBarLine ? position - length : measure.RoundDownToMeasure(position);
-    SoundChordAt(time);
-}
-
-void TVariantView::SoundNoteBeforePosition()
-{
-    if (!IsNoteModel())
-        return;
-    const TNote note = GetNoteBeforePosition();
-    if (note.pitch != NO_PITCH)
-        SoundNote(note);
-}
-
-void TVariantView::SoundChordAtMeasureStart()
-{
-    if (model == nullptr)
-        return;
-    const int position = model->GetPosition();
-    if (model->GetMeasure().IsWholeMeasures(position))
-        SoundChordAt(position);
-}
-
-void TVariantView::SoundChordOfMeasure()
-{
-    if (model == nullptr)
-        return;
-    SoundChordAt(model->GetMeasure().RoundDownToMeasure(model->GetPosition()));
+    audition.SilenceClick();
 }
 
 // The buttons of the form

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "chooser/audition.h"
 #include "chooser/buttonlisteners.h"
 #include "chooser/clipmaker.h"
 #include "chooser/variantviewinterface.h"
@@ -28,7 +29,8 @@ class TWMorvane;
 // moves to next. While the button is held the pointer is kept inside a clip
 // rectangle, and a timer of its own (its ticks come back through the main
 // window's message panel) drives the pushes against the clip's edges. The
-// view sounds what the pointer passes on the editing channels of the port.
+// view's audition (TAudition) sounds what the pointer passes on the editing
+// channels of the port.
 //
 // Ticks that change nothing slow the timer down until something may have
 // changed (TIdleTicks). A move the column follows without leaving a push
@@ -142,21 +144,13 @@ public:
     void RepeatCursorPosition();
     // The height of the column area above the note column's footer.
     static int GetColumnBitmapHeight();
-    // The note that ends at the model's position (or sounds before the
-    // motive's start); pitch -1 when none.
-    TNote GetNoteBeforePosition();
     void SwitchColumn();
     void PlaceForm(int x, int y);
     void PlaceCursor();
     void ChooseActiveColumn();
 
-    void SoundChord(const TChord& chord);
-    void SoundNote(const TNote& note);
-    void SoundClick(bool barStart);
-    void SoundChordBeforePosition();
-    void SoundNoteBeforePosition();
-    void SoundChordAtMeasureStart();
-    void SoundChordOfMeasure();
+    // What the chooser sounds, for the columns and for tests.
+    TAudition& GetAudition() { return audition; }
     void ClearMotiveHighlights();
 
     TCanvas* GetBackCanvas() { return backCanvas; }
@@ -176,10 +170,6 @@ public:
     unsigned GetNoteFlags() const { return noteFlags; }
     void SetNoteFlags(unsigned flags) { noteFlags = flags; }
 
-    // What sounds now, for the columns and for tests.
-    const TChord& GetSoundingChord() const { return soundingChord; }
-    const TNote& GetSoundingNote() const { return soundingNote; }
-
 protected:
     // Moves of the chooser's window (the window manager places it only after
     // it is shown) carry the screen rectangles of the clips along.
@@ -196,7 +186,6 @@ private:
     // button goes through it.
     void ReleasePointer();
     void EnableOwnerWindow(bool enabled);
-    void SoundChordAt(int time);
     // Draws the column and copies it into the view's picture without showing
     // it; false without a strategy.
     bool CopyColumn(int column);
@@ -217,13 +206,7 @@ private:
     TWMorvane* form;
     // The view's screen origin when the clips were last measured or moved.
     TPoint knownOrigin;
-    TChord soundingChord;
-    TNote soundingNote;
-    // The keys the sounding chord and note were sent in, for their note-offs.
-    TKey soundingKey{0, false};
-    TKey soundingNoteKey{0, false};
-    int clickVelocity = 0;
-    int clickKey = -1;
+    TAudition audition{service, model};
     TClipMaker clipMaker;
     std::unique_ptr<TRealTimer> timer;
     bool demoMode = false;
