@@ -6,6 +6,7 @@
 #include "chooser/variantview.h"
 #include "engine/scheme.h"
 #include "model/notelist.h"
+#include "views/chordchoice.h"
 
 namespace {
 
@@ -298,7 +299,7 @@ void TChordVariantStrategy::ApplyVoicing()
     WriteHoveredChord();
     FillNextColumn();
     if (selection.hoveredChord != nullptr)
-        view->SoundChord(*selection.hoveredChord);
+        view->GetAudition().SoundChord(*selection.hoveredChord);
 }
 
 void TChordVariantStrategy::WriteHoveredChord()

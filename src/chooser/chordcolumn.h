@@ -62,8 +62,6 @@ public:
     static constexpr int CELL_WIDTH = 19;
     static constexpr int CELL_HEIGHT = 30;
     static constexpr int CELLS_PER_ROW = 7;
-    // How far a soprano may move from the chord before.
-    static constexpr int SOPRANO_REACH = 7;
     // Level threshold in the upbeat measure of a period's first motive.
     static constexpr int UPBEAT_THRESHOLD = 15;
     static constexpr int VOICING_COLUMN_STEP = 15;
@@ -152,6 +150,10 @@ public:
     const TSelectedChord& GetSelection() const { return selection; }
     const TChord& GetPreviousChord() const { return previousChord; }
     TChordMenuController& GetMenu() { return menu; }
+    std::optional<TRectWithCheck> GetMenuItemArea(int, int chordItem) const override
+    {
+        return menu.GetItemArea(chordItem);
+    }
 
 private:
     bool lastTickIdle = false;

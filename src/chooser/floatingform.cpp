@@ -22,10 +22,10 @@ TWMorvane::TWMorvane(QWidget* owner, TBaseService* service, TBaseActionInterface
     setFont(MakeFixedFont(8, false));
     CreateVariantView(createView);
     setFixedSize(VIEW_WIDTH + 10, VIEW_HEIGHT + BUTTON_BAR_HEIGHT + 10);
-    view->AttachCloseButton(closeButton);
-    view->AttachModeButton(modeButton);
-    view->AttachPlayButton(playButton);
-    view->AttachHelpButton(helpButton);
+    view->AttachButton(TBarButton::CLOSE, closeButton);
+    view->AttachButton(TBarButton::MODE, modeButton);
+    view->AttachButton(TBarButton::PLAY, playButton);
+    view->AttachButton(TBarButton::HELP, helpButton);
     SetFaceColor(this);
 }
 

@@ -122,6 +122,13 @@ bool TMenuController::PressAt(int x, int y)
     return PressAt(x, y, &keepOpen);
 }
 
+std::optional<TRectWithCheck> TMenuController::GetItemArea(int item) const
+{
+    if (item < 0 || item >= static_cast<int>(itemAreas.size()))
+        return std::nullopt;
+    return itemAreas[static_cast<std::size_t>(item)];
+}
+
 bool TMenuController::TakePressedItem()
 {
     if (pressedItem == -1)

@@ -36,6 +36,9 @@ public:
     // True when an item was pressed since the last call; forgets it.
     bool TakePressedItem();
 
+    // A copy of the item's area (the menu rebuilds its areas whenever it is
+    // drawn); none when there is no such item.
+    std::optional<TRectWithCheck> GetItemArea(int item) const;
     int GetPressedItem() const { return pressedItem; }
     int GetHoveredItem() const { return hoveredItem; }
     const std::vector<TRectWithCheck>& GetItemAreas() const { return itemAreas; }
@@ -118,6 +121,7 @@ public:
     bool PressAt(int x, int y, bool& keepOpen) override { return TMenuController::PressAt(x, y, &keepOpen); }
     bool TakePressedItem() override { return TMenuController::TakePressedItem(); }
     void Reset() override { TMenuController::Reset(); }
+    std::optional<TRectWithCheck> GetItemArea(int item) const override { return TMenuController::GetItemArea(item); }
 
 private:
     void SwitchToPianoRoll();

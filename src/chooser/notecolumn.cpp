@@ -52,7 +52,7 @@ bool TNoteVariantStrategy::FillForPosition(int ticks)
     const auto found = FindChordAt(chords, measureStart);
     const TChord chord = found != chords.end() ? *found : TChord();
 
-    const unsigned flags = view->noteFlags;
+    const unsigned flags = view->GetNoteFlags();
     view->GetScheme()->CollectNoteVariants(model->GetNotes(), chord, (flags & TNoteVariantStrategy::USE_NEXT_TURN) != 0,
                                            (flags & TNoteVariantStrategy::USE_NEXT_RHYTHM) != 0,
                                            meter.IsWholeMeasures(ticks), candidates, meter, model->GetKey(), ticks,
@@ -159,7 +159,7 @@ bool TNoteVariantStrategy::HandleMouseDown(int x, int y, int column, bool)
     const bool written = CommitPress(x, y, column);
     RestartStrip(column);
     if (written) {
-        view->SoundNote(currentNote);
+        view->GetAudition().SoundNote(currentNote);
         PrepareNextColumn();
         view->RepeatCursorPosition();
     }
@@ -203,7 +203,7 @@ void TNoteVariantStrategy::RestartStrip(int column)
 void TNoteVariantStrategy::SoundPositionClick()
 {
     TVariantModel* model = view->GetVariantModel();
-    view->SoundClick(model->GetMeasure().IsWholeMeasures(model->GetPosition()));
+    view->GetAudition().SoundClick(model->GetMeasure().IsWholeMeasures(model->GetPosition()));
 }
 
 void TNoteVariantStrategy::BuildNoteClip(std::int16_t length, int column, bool withSwitch)
@@ -280,7 +280,7 @@ void TNoteVariantStrategy::ApplyHoveredItem()
         return;
     WriteCurrentNote(*candidate, candidate->durations.front());
     view->DrawColumn(view->GetActiveColumn());
-    view->SoundNote(currentNote);
+    view->GetAudition().SoundNote(currentNote);
     PrepareNextColumn();
 }
 
@@ -306,7 +306,7 @@ void TNoteVariantStrategy::SetSchemeFlags(bool onBarLine)
         flags |= TNoteVariantStrategy::USE_NEXT_TURN;
     if (chosenCandidate.rhythmIndex != -1)
         flags |= TNoteVariantStrategy::USE_NEXT_RHYTHM;
-    view->noteFlags = flags;
+    view->SetNoteFlags(flags);
 }
 
 void TNoteVariantStrategy::AdvanceScheme()
@@ -319,7 +319,7 @@ void TNoteVariantStrategy::AdvanceScheme()
         if (chosenCandidate.rhythmIndex != -1)
             scheme->AdvanceRhythmPosition();
     }
-    view->noteFlags = 0;
+    view->SetNoteFlags(0);
 }
 
 // Pushes
@@ -329,7 +329,7 @@ void TNoteVariantStrategy::HandlePushThrough(int clipId, int, bool flag)
     if (clipId != NOTE_STRIP_CLIP)
         return;
     if (flag) {
-        ++view->columnChanges;
+        view->CountColumnChange();
         view->SwitchColumn();
         if (TVariantStrategy* active = view->GetStrategy(view->GetActiveColumn()))
             active->ApplyHoveredItem();
@@ -343,7 +343,7 @@ void TNoteVariantStrategy::Lengthen()
     const int longest = GetLongestDuration();
     if (stripLength < longest) {
         stripLength = static_cast<std::int16_t>(std::min(stripLength + GetLengthStep(*view->GetScheme()), longest));
-        view->SoundClick(false);
+        view->GetAudition().SoundClick(false);
     }
     const int column = view->GetActiveColumn();
 
@@ -470,7 +470,7 @@ bool TNoteVariantStrategy::AuditionHover(int y)
     currentNote.isSharp = candidate->raised;
     if (!currentNote.IsRest())
         model->PutNote(currentNote);
-    view->SoundNote(currentNote);
+    view->GetAudition().SoundNote(currentNote);
     view->DrawColumn(view->GetActiveColumn());
     PrepareNextColumn();
     autoAudition.Restart();
@@ -557,12 +557,12 @@ void TAutoAudition::Tick()
     TVariantStrategy* otherStrategy = view->GetStrategy(other);
     switch (state) {
     case 0: {
-        const TNote before = view->GetNoteBeforePosition();
+        const TNote before = view->GetAudition().GetNoteBeforePosition();
         if (strategy->currentNote.pitch == NO_PITCH || before.pitch == NO_PITCH) {
             state = 3;
             return;
         }
-        view->SoundNote(before);
+        view->GetAudition().SoundNote(before);
         if (otherStrategy != nullptr)
             otherStrategy->HighlightPitch(other, before.pitch);
         state = 1;
@@ -574,7 +574,7 @@ void TAutoAudition::Tick()
         if (strategy->currentNote.pitch == NO_PITCH) {
             view->SilenceNote();
         } else {
-            view->SoundNote(strategy->currentNote);
+            view->GetAudition().SoundNote(strategy->currentNote);
             strategy->HighlightPitch(active, strategy->currentNote.pitch);
         }
         state = 2;

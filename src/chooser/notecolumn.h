@@ -124,6 +124,10 @@ public:
     // The column's menu, owned; the column works without one.
     void SetMenu(std::unique_ptr<TNoteColumnMenu> newMenu) { menu = std::move(newMenu); }
     const TNoteColumnMenu* GetMenu() const { return menu.get(); }
+    std::optional<TRectWithCheck> GetMenuItemArea(int noteItem, int) const override
+    {
+        return menu != nullptr ? menu->GetItemArea(noteItem) : std::nullopt;
+    }
 
     const variant_set& GetCandidates() const { return candidates; }
     const TNote& GetCurrentNote() const { return currentNote; }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "chooser/clipmaker.h"
 #include "platform/gui/canvas.h"
 
 // The menu a note column carries in its picture, as the column sees it: a
@@ -22,6 +25,8 @@ public:
     virtual void ShowTitle() = 0;
     // Forgets the items, the press, the hover and the origin.
     virtual void Reset() = 0;
+    // The area of the item as last drawn; none when there is no such item.
+    virtual std::optional<TRectWithCheck> GetItemArea(int item) const = 0;
 
     // Where the menu goes beside a note of the step and length in the column:
     // it spans 14 rows inside the melody range and stands clear of the note.

@@ -311,7 +311,7 @@ bool TPianoRollStrategy::Press(int x, int y)
         dragNote = NoteAt(x, y);
         if (dragNote.pitch != NO_PITCH)
             dragNote.duration = GRID_STEP;
-        view->SoundNote(dragNote);
+        view->GetAudition().SoundNote(dragNote);
         SoundDragChord();
         return true;
     case HIT_STRETCH:
@@ -319,7 +319,7 @@ bool TPianoRollStrategy::Press(int x, int y)
         StopPlaying();
         if (hitNote >= 0)
             dragNote = GetNoteAt(hitNote);
-        view->SoundNote(dragNote);
+        view->GetAudition().SoundNote(dragNote);
         SoundDragChord();
         return true;
     case HIT_NOTHING: {
@@ -410,7 +410,7 @@ bool TPianoRollStrategy::Drag(int x, int y)
         if (moved.pitch == dragNote.pitch && moved.time == dragNote.time && moved.duration == dragNote.duration)
             return false;
         dragNote = moved;
-        view->SoundNote(dragNote);
+        view->GetAudition().SoundNote(dragNote);
         SoundDragChord();
         return true;
     }
@@ -636,7 +636,7 @@ void TPianoRollStrategy::SoundNotesAt()
     TVariantModel* model = Model();
     const int position = model->GetPosition();
     SoundChordAt(position);
-    view->SoundClick(model->GetMeasure().IsWholeMeasures(position));
+    view->GetAudition().SoundClick(model->GetMeasure().IsWholeMeasures(position));
     int covering = -1;
     int index = 0;
     for (const TNote& note : model->GetNotes()) {
@@ -650,14 +650,14 @@ void TPianoRollStrategy::SoundNotesAt()
         return;
     }
     if (covering != soundingNote)
-        view->SoundNote(GetNoteAt(covering));
+        view->GetAudition().SoundNote(GetNoteAt(covering));
     soundingNote = covering;
 }
 
 void TPianoRollStrategy::SoundChordAt(int ticks)
 {
     if (const TChord* chord = ChordOfMeasureAt(ticks))
-        view->SoundChord(*chord);
+        view->GetAudition().SoundChord(*chord);
     else
         view->SilenceChord();
 }

@@ -88,7 +88,6 @@ public:
     std::int16_t GetCursorId() const;
     bool IsPlayChord() const { return playChord; }
     std::uint8_t GetEditMode() const { return editMode; }
-    const TNote& GetDragNote() const { return dragNote; }
     int GetSoundingNote() const { return soundingNote; }
     const std::list<TMotive>& GetHistory() const { return history; }
     int GetHistoryIndex() const { return historyIndex; }

@@ -76,4 +76,11 @@ public:
     virtual int GetSwitchStartLevel() = 0;
     virtual int GetLengthenStartLevel() = 0;
     virtual int GetLengthenStepCut() = 0;
+    // The area of the column's menu item that the chooser's self-test
+    // presses: the note item in a note column, the chord item in a chord
+    // column; none where the column has no such item.
+    virtual std::optional<TRectWithCheck> GetMenuItemArea(int /*noteItem*/, int /*chordItem*/) const
+    {
+        return std::nullopt;
+    }
 };

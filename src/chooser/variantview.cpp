@@ -5,7 +5,9 @@
 #include <QScreen>
 
 #include "chooser/chordcolumn.h"
+#include "chooser/audition.h"
 #include "chooser/floatingform.h"
+#include "chooser/idleticks.h"
 #include "chooser/menus.h"
 #include "chooser/notecolumn.h"
 #include "chooser/models/variantmodel.h"
@@ -13,67 +15,13 @@
 #include "model/messagebundle.h"
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"
+#include "platform/gui/uithread.h"
 #include "platform/systeminfo.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "playback/port/player.h"
 #include "playback/timer.h"
 #include "services/panelmessages.h"
-
-// Brings the view's timer back to its period while it ticks slowly: when the
-// pointer may have moved, at any event of the window system (one Qt marks
-// spontaneous) and at any mouse or key event, which are the only ways
-// anything else a tick looks at can change.
-class TTickWaker : public QObject, public TPointerObserver
-{
-public:
-    explicit TTickWaker(TVariantView& view) : view(view)
-    {
-        AddPointerObserver(this);
-        if (qApp != nullptr)
-            qApp->installEventFilter(this);
-    }
-    ~TTickWaker() override
-    {
-        RemovePointerObserver(this);
-        if (qApp != nullptr)
-            qApp->removeEventFilter(this);
-    }
-    TTickWaker(const TTickWaker&) = delete;
-    TTickWaker& operator=(const TTickWaker&) = delete;
-
-    void PointerMayHaveMoved() override { Wake(); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-            Wake();
-            break;
-        default:
-            if (event->spontaneous())
-                Wake();
-            break;
-        }
-        return false;
-    }
-
-private:
-    void Wake()
-    {
-        if (view.IsTickingIdle())
-            view.ResumeTicks();
-    }
-
-    TVariantView& view;
-};
 
 TVariantView::TVariantView(TWMorvane* form, TBaseService* service, TBaseActionInterface* actions,
                            TVariantViewParts* parts)
@@ -90,7 +38,8 @@ TVariantView::TVariantView(TWMorvane* form, TBaseService* service, TBaseActionIn
     if (pianoRoll)
         pianoRoll->SetCanvas(backCanvas);
     timer->onTimer = [this](TRealTimer* sender) { PostTick(sender); };
-    waker = std::make_unique<TTickWaker>(*this);
+    // As at the start: a timer that cannot run leaves the pointer free.
+    idleTicks = std::make_unique<TIdleTicks>(*timer, [this] { ReleasePointer(); });
     pianoStripBitmap = std::make_unique<TCustomBitmap>(STRIP_WIDTH, GetColumnBitmapHeight(), "pianoOffScreen");
     firstLineBitmap = std::make_unique<TCustomBitmap>(STRIP_WIDTH, GetColumnBitmapHeight(), "firstLineOffscreen");
     // Moves without the button reach the menus.
@@ -113,7 +62,7 @@ bool TVariantView::eventFilter(QObject* watched, QEvent* event)
 TVariantView::~TVariantView()
 {
     // No tick is posted once the timer has gone; then the pointer goes free.
-    waker.reset();
+    idleTicks.reset();
     timer.reset();
     ReleasePointer();
     DeleteStrategies();
@@ -123,6 +72,7 @@ TVariantView::~TVariantView()
 
 void TVariantView::ShowVariants(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y)
 {
+    REQUIRE_UI_THREAD();
     if (newModel == nullptr)
         return;
     // A model still installed goes with its columns.
@@ -134,8 +84,7 @@ void TVariantView::ShowVariants(TScheme* newScheme, std::unique_ptr<TVariantMode
     if (pianoRollMode) {
         PlaceForm(x, y);
         activeColumn = 0;
-        soundingNote.pitch = NO_PITCH;
-        clickKey = -1;
+        audition.ForgetNoteAndClick();
         noteFlags = 0;
         CreateStrategies();
         if (TVariantStrategy* strategy = ActiveStrategy())
@@ -155,11 +104,10 @@ void TVariantView::ShowVariants(TScheme* newScheme, std::unique_ptr<TVariantMode
     PlaceForm(x, y);
     ChooseActiveColumn();
     PlaceCursor();
-    soundingNote.pitch = NO_PITCH;
-    clickKey = -1;
+    audition.ForgetNoteAndClick();
     noteFlags = 0;
-    SoundChordBeforePosition();
-    SoundNoteBeforePosition();
+    audition.SoundChordBeforePosition();
+    audition.SoundNoteBeforePosition();
     CreateStrategies();
     TVariantStrategy* active = ActiveStrategy();
     TVariantStrategy* inactive = strategies[GetInactiveColumn()].get();
@@ -190,6 +138,7 @@ void TVariantView::ShowVariants(TScheme* newScheme, std::unique_ptr<TVariantMode
 
 bool TVariantView::HideVariants()
 {
+    REQUIRE_UI_THREAD();
     clipMaker.Reset();
     timer->Stop();
     if (!IsOpen()) {
@@ -376,7 +325,7 @@ void TVariantView::PlaceForm(int x, int y)
 
 void TVariantView::PlaceCursor()
 {
-    const TNote note = model != nullptr && model->IsNoteMode() ? GetNoteBeforePosition() : TNote();
+    const TNote note = model != nullptr && model->IsNoteMode() ? audition.GetNoteBeforePosition() : TNote();
     const TPoint origin = GetScreenOrigin();
     const int x = origin.x + (activeColumn == 0 ? 190 : 290);
     const int y = note.pitch == NO_PITCH ? origin.y + VIEW_HEIGHT / 2 : origin.y + 430 - 19 * (note.pitch - 13) + 9;
@@ -411,29 +360,12 @@ void TVariantView::TraceScriptLine(std::string line)
 
 TPoint TVariantView::GetItemScreenPoint(int noteItem, int chordItem)
 {
-    constexpr TPoint NONE{-1, -1};
     TVariantStrategy* active = ActiveStrategy();
-    if (model == nullptr || active == nullptr)
-        return NONE;
-    const TMenuController* menu = nullptr;
-    int item;
-    if (model->IsNoteMode()) {
-        const auto* column = dynamic_cast<TNoteVariantStrategy*>(active);
-        menu = column != nullptr ? dynamic_cast<const TMenuController*>(column->GetMenu()) : nullptr;
-        item = noteItem;
-    } else {
-        auto* column = dynamic_cast<TChordVariantStrategy*>(active);
-        menu = column != nullptr ? &column->GetMenu() : nullptr;
-        item = chordItem;
-    }
-    if (menu == nullptr)
-        return NONE;
-    // A copy: the menu rebuilds its areas whenever it is drawn.
-    const std::vector<TRectWithCheck> areas = menu->GetItemAreas();
-    if (item < 0 || item >= static_cast<int>(areas.size()))
-        return NONE;
-    const TRectWithCheck& area = areas[static_cast<std::size_t>(item)];
-    return {area.left + 29 + (activeColumn == 1 ? CENTRE_X : 0), area.top + 19};
+    const std::optional<TRectWithCheck> area =
+        model != nullptr && active != nullptr ? active->GetMenuItemArea(noteItem, chordItem) : std::nullopt;
+    if (!area)
+        return {-1, -1};
+    return {area->left + 29 + (activeColumn == 1 ? CENTRE_X : 0), area->top + 19};
 }
 
 void TVariantView::SwitchColumn()
@@ -451,7 +383,7 @@ void TVariantView::SwitchColumn()
     clipMaker.AddListener(entering);
     DrawColumn(old);
     if (model != nullptr && !model->IsChordMode())
-        SoundChordAtMeasureStart();
+        audition.SoundChordAtMeasureStart();
 }
 
 int TVariantView::ColumnAtX(int x) const
@@ -490,7 +422,7 @@ void TVariantView::HandleMouseDown(TShiftState shift, int x, int y)
         clipMaker.RemoveListener(strategies[old].get());
         clipMaker.AddListener(ActiveStrategy());
         if (IsNoteModel())
-            SoundChordAtMeasureStart();
+            audition.SoundChordAtMeasureStart();
         columnChanged = true;
     } else {
         clipMaker.AddListener(ActiveStrategy());
@@ -511,7 +443,7 @@ void TVariantView::HandleMouseDown(TShiftState shift, int x, int y)
     }
     pressed = true;
     if (IsNoteModel())
-        SoundChordOfMeasure();
+        audition.SoundChordOfMeasure();
     DrawColumns();
     ActiveStrategy()->ShowMenuTitle();
 }
@@ -606,6 +538,7 @@ void TVariantView::PostTick(TRealTimer* sender)
 
 void TVariantView::HandleTick()
 {
+    REQUIRE_UI_THREAD();
     tickPending = false;
     // A tick that was on its way when the timer stopped is dropped.
     if (!timer->IsRunning())
@@ -628,50 +561,21 @@ void TVariantView::HandleTick()
     if (!timer->IsRunning())
         return;
     if (idle)
-        SlowTicks();
-    else if (IsTickingIdle())
-        ResumeTicks();
+        idleTicks->Slow();
+    else if (idleTicks->IsIdle())
+        idleTicks->Resume();
 }
 
 bool TVariantView::IsTickingIdle() const
 {
-    return idleRun != 0 && timer->timerId == idleRun;
+    return idleTicks->IsIdle();
 }
 
 void TVariantView::SlowTicksAfterIdleMove(int column, TVariantStrategy* strategy)
 {
     // The move may have switched the columns or closed the chooser.
     if (activeColumn == column && strategies[column].get() == strategy && strategy->WasLastMoveIdle())
-        SlowTicks();
-}
-
-void TVariantView::SlowTicks()
-{
-    if (!timer->IsRunning() || IsTickingIdle() || timer->period >= IDLE_TICK_MS)
-        return;
-    // The period stays the strategy's: only this run is slow.
-    const int period = timer->period;
-    timer->period = IDLE_TICK_MS;
-    try {
-        timer->Start();
-    } catch (...) {
-        timer->period = period;
-        ResumeTicks();
-        return;
-    }
-    timer->period = period;
-    idleRun = timer->timerId;
-}
-
-void TVariantView::ResumeTicks()
-{
-    idleRun = 0;
-    try {
-        timer->Start();
-    } catch (...) {
-        // As at the start: a timer that cannot run leaves the pointer free.
-        ReleasePointer();
-    }
+        idleTicks->Slow();
 }
 
 // Drawing
@@ -751,8 +655,8 @@ void TVariantView::Refresh()
     noteFlags = 0;
     SilenceNote();
     SilenceClick();
-    SoundChordBeforePosition();
-    SoundNoteBeforePosition();
+    audition.SoundChordBeforePosition();
+    audition.SoundNoteBeforePosition();
     inactive->FillForPosition(model->GetPosition());
     inactive->PrepareColumn(GetInactiveColumn());
     DrawColumns();
@@ -763,23 +667,6 @@ void TVariantView::Refresh()
 bool TVariantView::IsNoteModel() const
 {
     return model != nullptr && !model->IsChordMode();
-}
-
-TNote TVariantView::GetNoteBeforePosition()
-{
-    if (model == nullptr)
-        return TNote();
-    const int position = model->GetPosition();
-    if (position == model->GetStartPosition()) {
-        const TNote preceding = model->GetPrecedingNote();
-        if (preceding.pitch != NO_PITCH)
-            return preceding;
-    }
-    for (const TNote& note : model->GetNotes()) {
-        if (note.time + note.duration == position)
-            return note;
-    }
-    return TNote();
 }
 
 void TVariantView::ClearMotiveHighlights()
@@ -793,136 +680,32 @@ void TVariantView::ClearMotiveHighlights()
 
 // Sounding
 
-void TVariantView::SoundChord(const TChord& chord)
-{
-    if (model == nullptr || soundingChord.HasVoices(chord.voices))
-        return;
-    SilenceChord();
-    soundingChord = chord;
-    soundingKey = model->GetKey();
-    soundingChord.SendNoteOn(service->GetPlayer(), soundingKey);
-}
-
 void TVariantView::SilenceChord()
 {
-    if (!soundingChord.IsVoiced())
-        return;
-    soundingChord.SendNoteOff(service->GetPlayer(), soundingKey);
-    soundingChord.ClearVoices();
-}
-
-void TVariantView::SoundNote(const TNote& note)
-{
-    SilenceNote();
-    if (model == nullptr || note.IsRest())
-        return;
-    soundingNote = note;
-    soundingNoteKey = model->GetKey();
-    soundingNote.SendNoteOn(service->GetPlayer(), soundingNoteKey);
+    audition.SilenceChord();
 }
 
 void TVariantView::SilenceNote()
 {
-    if (soundingNote.pitch == NO_PITCH)
-        return;
-    soundingNote.SendNoteOff(service->GetPlayer(), soundingNoteKey);
-    soundingNote.pitch = NO_PITCH;
-}
-
-void TVariantView::SoundClick(bool barStart)
-{
-    SilenceClick();
-    TInstrumentConf* instruments = service->GetInstrumentConf();
-    TPlayer* player = service->GetPlayer();
-    if (instruments == nullptr || player == nullptr)
-        return;
-    clickKey = barStart ? instruments->upBeatDrumKey : instruments->drumKey;
-    clickVelocity = barStart ? VELOCITY_METRONOME_BAR_START : VELOCITY_METRONOME;
-    player->SendNoteOn(CHANNEL_METRONOME, static_cast<short>(clickKey), static_cast<short>(clickVelocity));
+    audition.SilenceNote();
 }
 
 void TVariantView::SilenceClick()
 {
-    if (clickKey == -1)
-        return;
-    if (TPlayer* player = service->GetPlayer())
-        player->SendNoteOff(CHANNEL_METRONOME, static_cast<short>(clickKey), static_cast<short>(clickVelocity));
-    clickKey = -1;
-}
-
-void TVariantView::SoundChordAt(int time)
-{
-    const std::list<TChord>& chords = model->GetChords();
-    const auto chord = FindChordAt(chords, time);
-    if (chord == chords.end())
-        SilenceChord();
-    else
-        SoundChord(*chord);
-}
-
-void TVariantView::SoundChordBeforePosition()
-{
-    if (model == nullptr)
-        return;
-    const TMeasure& measure = model->GetMeasure();
-    const int position = model->GetPosition();
-    const int length = measure.GetLength();
-    const bool onBarLine = measure.IsWholeMeasures(position);
-    int time;
-    if (model->IsChordMode())
-        time = onBarLine ? position - length : measure.RoundDownToMeasure(position) - length;
-    else
-        time = onBarLine ? position - length : measure.RoundDownToMeasure(position);
-    SoundChordAt(time);
-}
-
-void TVariantView::SoundNoteBeforePosition()
-{
-    if (!IsNoteModel())
-        return;
-    const TNote note = GetNoteBeforePosition();
-    if (note.pitch != NO_PITCH)
-        SoundNote(note);
-}
-
-void TVariantView::SoundChordAtMeasureStart()
-{
-    if (model == nullptr)
-        return;
-    const int position = model->GetPosition();
-    if (model->GetMeasure().IsWholeMeasures(position))
-        SoundChordAt(position);
-}
-
-void TVariantView::SoundChordOfMeasure()
-{
-    if (model == nullptr)
-        return;
-    SoundChordAt(model->GetMeasure().RoundDownToMeasure(model->GetPosition()));
+    audition.SilenceClick();
 }
 
 // The buttons of the form
 
-void TVariantView::AttachCloseButton(TFlatButton* button)
+void TVariantView::AttachButton(TBarButton which, TFlatButton* button)
 {
-    closeButton = button;
-    button->downListener = &closeListener;
-}
-
-void TVariantView::AttachModeButton(TFlatButton* button)
-{
-    modeButton = button;
-    button->downListener = &modeListener;
-}
-
-void TVariantView::AttachPlayButton(TFlatButton* button)
-{
-    playButton = button;
-    button->downListener = &playListener;
-}
-
-void TVariantView::AttachHelpButton(TFlatButton* button)
-{
-    helpButton = button;
-    button->downListener = &helpListener;
+    // In the order of TBarButton.
+    TButtonListener* const listeners[] = {&closeListener, &modeListener, &playListener, &helpListener};
+    button->downListener = listeners[static_cast<int>(which)];
+    // The view changes the mode button's glyph and the self-tests press the
+    // play button.
+    if (which == TBarButton::MODE)
+        modeButton = button;
+    if (which == TBarButton::PLAY)
+        playButton = button;
 }

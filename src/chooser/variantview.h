@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "chooser/audition.h"
 #include "chooser/buttonlisteners.h"
 #include "chooser/clipmaker.h"
 #include "chooser/variantviewinterface.h"
@@ -17,8 +18,8 @@
 #include "platform/gui/bitmap.h"
 #include "views/bufferedpanel.h"
 
+class TIdleTicks;
 class TRealTimer;
-class TTickWaker;
 class TWMorvane;
 
 // The panel of the floating window on which chords, voicings and notes are
@@ -28,14 +29,11 @@ class TWMorvane;
 // moves to next. While the button is held the pointer is kept inside a clip
 // rectangle, and a timer of its own (its ticks come back through the main
 // window's message panel) drives the pushes against the clip's edges. The
-// view sounds what the pointer passes on the editing channels of the port.
+// view's audition (TAudition) sounds what the pointer passes on the editing
+// channels of the port.
 //
-// A tick after which nothing changes while the pointer stays where it is
-// (no push at an edge, no pointer move of its own, no level falling back,
-// no audition counting) is followed by others only every IDLE_TICK_MS,
-// until the pointer moves, the confinement changes or any input of the
-// window system comes in: then the timer runs at its period again, its next
-// tick one period later. A move the column follows without leaving a push
+// Ticks that change nothing slow the timer down until something may have
+// changed (TIdleTicks). A move the column follows without leaving a push
 // under way needs no tick after it and keeps the timer slow. Every tick that
 // does something runs on time.
 //
@@ -52,8 +50,6 @@ public:
     // The pixel column both columns share; its x belongs to the active one.
     static constexpr int CENTRE_X = 239;
     static constexpr int STRIP_WIDTH = 30;
-    // The timer's period while ticks change nothing.
-    static constexpr int IDLE_TICK_MS = 50;
 
     // The strategies and the piano roll come from the parts (not owned; null
     // for a view without columns).
@@ -70,10 +66,7 @@ public:
 
     // TVariantViewInterface
     QWidget* GetPanel() override { return this; }
-    void AttachCloseButton(TFlatButton* button) override;
-    void AttachModeButton(TFlatButton* button) override;
-    void AttachPlayButton(TFlatButton* button) override;
-    void AttachHelpButton(TFlatButton* button) override;
+    void AttachButton(TBarButton which, TFlatButton* button) override;
     void Close() override;
     void SilenceChord() override;
     void SilenceNote() override;
@@ -151,21 +144,13 @@ public:
     void RepeatCursorPosition();
     // The height of the column area above the note column's footer.
     static int GetColumnBitmapHeight();
-    // The note that ends at the model's position (or sounds before the
-    // motive's start); pitch -1 when none.
-    TNote GetNoteBeforePosition();
     void SwitchColumn();
     void PlaceForm(int x, int y);
     void PlaceCursor();
     void ChooseActiveColumn();
 
-    void SoundChord(const TChord& chord);
-    void SoundNote(const TNote& note);
-    void SoundClick(bool barStart);
-    void SoundChordBeforePosition();
-    void SoundNoteBeforePosition();
-    void SoundChordAtMeasureStart();
-    void SoundChordOfMeasure();
+    // What the chooser sounds, for the columns and for tests.
+    TAudition& GetAudition() { return audition; }
     void ClearMotiveHighlights();
 
     TCanvas* GetBackCanvas() { return backCanvas; }
@@ -175,15 +160,15 @@ public:
     TRealTimer& GetTimer() { return *timer; }
     bool IsDemoMode() const { return demoMode; }
     bool IsPressed() const { return pressed; }
-    // Raised by the note columns each time a push switches the column.
-    int columnChanges = 0;
-    // Belongs to the note columns; the view only clears it.
-    unsigned noteFlags = 0;
-
-    // What sounds now, for the columns and for tests.
-    const TChord& GetSoundingChord() const { return soundingChord; }
-    const TNote& GetSoundingNote() const { return soundingNote; }
-    int GetClickKey() const { return clickKey; }
+    // The switches of the column by pushes since the chooser opened, raised
+    // by the note columns; an opening after exactly one at the same place
+    // starts in the right column again.
+    void CountColumnChange() { ++columnChanges; }
+    int GetColumnChanges() const { return columnChanges; }
+    void SetColumnChanges(int count) { columnChanges = count; }
+    // The note columns' scheme flags; the view only clears them.
+    unsigned GetNoteFlags() const { return noteFlags; }
+    void SetNoteFlags(unsigned flags) { noteFlags = flags; }
 
 protected:
     // Moves of the chooser's window (the window manager places it only after
@@ -201,14 +186,9 @@ private:
     // button goes through it.
     void ReleasePointer();
     void EnableOwnerWindow(bool enabled);
-    void SoundChordAt(int time);
     // Draws the column and copies it into the view's picture without showing
     // it; false without a strategy.
     bool CopyColumn(int column);
-    friend class TTickWaker;
-    // The timer at IDLE_TICK_MS, and back at its period; neither throws.
-    void SlowTicks();
-    void ResumeTicks();
     // After a move the strategy followed: ticks slow down at once when it
     // left nothing for them.
     void SlowTicksAfterIdleMove(int column, TVariantStrategy* strategy);
@@ -226,13 +206,7 @@ private:
     TWMorvane* form;
     // The view's screen origin when the clips were last measured or moved.
     TPoint knownOrigin;
-    TChord soundingChord;
-    TNote soundingNote;
-    // The keys the sounding chord and note were sent in, for their note-offs.
-    TKey soundingKey{0, false};
-    TKey soundingNoteKey{0, false};
-    int clickVelocity = 0;
-    int clickKey = -1;
+    TAudition audition{service, model};
     TClipMaker clipMaker;
     std::unique_ptr<TRealTimer> timer;
     bool demoMode = false;
@@ -241,8 +215,6 @@ private:
     const TMotive* lastMotive = nullptr;
     TFlatButton* playButton = nullptr;
     TFlatButton* modeButton = nullptr;
-    TFlatButton* closeButton = nullptr;
-    TFlatButton* helpButton = nullptr;
     TCloseButtonListener closeListener{this};
     TModeButtonListener modeListener{this};
     TSGIPlayButtonListener playListener{this};
@@ -254,9 +226,8 @@ private:
     // A tick is on its way to the user-interface thread; the timer posts no
     // other until it has been handled.
     std::atomic<bool> tickPending{false};
-    // The timer's run that ticks slowly; 0 for none. Any other start or
-    // stop of the timer ends it.
-    std::uint32_t idleRun = 0;
-    std::unique_ptr<TTickWaker> waker;
+    std::unique_ptr<TIdleTicks> idleTicks;
     TTraceSink traceSink;
+    int columnChanges = 0;
+    unsigned noteFlags = 0;
 };

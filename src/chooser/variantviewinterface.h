@@ -7,6 +7,15 @@ class TClipMaker;
 class TFlatButton;
 class TVariantStrategy;
 
+// The buttons of the floating form's bar.
+enum class TBarButton
+{
+    CLOSE,
+    MODE,
+    PLAY,
+    HELP
+};
+
 // The variant view as its floating form and the form's buttons see it. The
 // view is a control of the floating form; it owns its model and its two
 // column strategies. Every operation runs on the user-interface thread.
@@ -15,11 +24,8 @@ class TVariantViewInterface : public TColorPanelListener
 public:
     // The view's own control, to be placed on the form.
     virtual QWidget* GetPanel() = 0;
-    // Each button's matching listener acts when the button goes down.
-    virtual void AttachCloseButton(TFlatButton* button) = 0;
-    virtual void AttachModeButton(TFlatButton* button) = 0;
-    virtual void AttachPlayButton(TFlatButton* button) = 0;
-    virtual void AttachHelpButton(TFlatButton* button) = 0;
+    // The button's matching listener acts when the button goes down.
+    virtual void AttachButton(TBarButton which, TFlatButton* button) = 0;
 
     // Ends the chooser: stops playback, enables the main window or the editor
     // form again, hides the form, silences and drops the model.

@@ -7,6 +7,7 @@
 #include "model/commonconsts.h"
 #include "model/utilities.h"
 #include "platform/gui/application.h"
+#include "platform/gui/uithread.h"
 #include "views/bufferedpanel.h"
 #include "views/resources.h"
 
@@ -86,16 +87,6 @@ void TMainWindow::SetCommandDialogs(TCommandDialogs* runner)
 {
     dialogs = runner != nullptr ? runner : &ownDialogs;
     midiSetup.SetCommandDialogs(dialogs);
-}
-
-int TMainWindow::ChooseMidiDevice(int currentDevice)
-{
-    return midiSetup.ChooseDevice(currentDevice);
-}
-
-bool TMainWindow::OpenMidiDevice(int index)
-{
-    return midiSetup.OpenDevice(index);
 }
 
 void TMainWindow::RefreshInstrumentSets()
@@ -183,16 +174,19 @@ void TMainWindow::TempoSelected(int tempo)
 
 void TMainWindow::DispatchNoteHighlight(int x, int y, int shift)
 {
+    REQUIRE_UI_THREAD();
     canvases.DispatchNoteHighlight(x, y, shift, playEnabled);
 }
 
 void TMainWindow::DispatchPlayState(int x, int shift)
 {
+    REQUIRE_UI_THREAD();
     canvases.DispatchPlayState(x, shift, playEnabled);
 }
 
 void TMainWindow::DispatchVariantViewTick()
 {
+    REQUIRE_UI_THREAD();
     if (floatingForm)
         floatingForm->HandleTick();
 }

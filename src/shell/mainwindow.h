@@ -180,7 +180,10 @@ public:
     void DispatchPlayState(int x, int shift) override;
     void DispatchVariantViewTick() override;
 
-    // Makes the open document a new, empty period of that structure.
+    // Makes the open document a new, empty period of that structure: one
+    // sentence per entry of phrasesPerSentence, phrase i of the period with
+    // motivesPerPhrase[i] motives and letter phraseLetters[i], as
+    // TRawPeriodData::Build reads them.
     void BuildPeriod(const std::vector<int>& phrasesPerSentence, const std::vector<int>& motivesPerPhrase,
                      const std::vector<std::int8_t>& phraseLetters, const TKey& key, const TMeasure& measure,
                      std::int16_t upbeat, int tempo);
@@ -220,11 +223,6 @@ public:
     // Where the window finds its motive canvases.
     const TCanvasRegistry& GetCanvases() const { return canvases; }
 
-    // The modal MIDI device chooser; -1 when cancelled.
-    int ChooseMidiDevice(int currentDevice);
-    // False, after the "open midi error" message, when the device does not
-    // open; the port is then closed.
-    bool OpenMidiDevice(int index);
     void RefreshInstrumentSets();
     void ApplyInstruments();
     bool IsPlayEnabled() const { return playEnabled; }

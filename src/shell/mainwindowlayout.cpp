@@ -10,6 +10,7 @@
 #include "platform/gui/canvas.h"
 #include "playback/forms/formlook.h"
 #include "shell/mainwindow.h"
+#include "shell/rawperioddata.h"
 
 // The building of the main screen: the form, its menus and controls in their
 // places, the strip that shows the period, and the building of periods.
@@ -356,15 +357,15 @@ void TMainWindow::BuildPeriod(const std::vector<int>& phrasesPerSentence, const 
         RemovePeriodPanel();
     }
     periodData.ClearSentences();
-    std::size_t phrase = 0;
-    for (int phraseCount : phrasesPerSentence) {
+    // The structure reads the three lists as the New dialog lays them out.
+    const TRawPeriodData structure(phrasesPerSentence, motivesPerPhrase,
+                                   std::vector<std::uint8_t>(phraseLetters.begin(), phraseLetters.end()),
+                                   &messageBundle);
+    for (const std::vector<TRawPhrase>& phrases : structure.sentences) {
         TSentenceData sentence;
-        for (int i = 0; i < phraseCount; ++i, ++phrase) {
-            // Entries missing from the per-phrase lists count as 0.
-            const int motives = phrase < motivesPerPhrase.size() ? motivesPerPhrase[phrase] : 0;
-            const std::int8_t letter = phrase < phraseLetters.size() ? phraseLetters[phrase] : 0;
-            sentence.phrases.emplace_back(motives, letter, key, measure, upbeat);
-        }
+        for (const TRawPhrase& phrase : phrases)
+            sentence.phrases.emplace_back(phrase.motiveCount, static_cast<std::int8_t>(phrase.letter), key, measure,
+                                          upbeat);
         periodData.sentences.push_back(sentence);
     }
     periodData.key = key;

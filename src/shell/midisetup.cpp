@@ -73,6 +73,7 @@ void TMidiSetup::OpenConfiguredDevice()
 
 void TMidiSetup::FinishOpeningDevice(int configured, std::unique_ptr<TMidiOutDevice> device)
 {
+    REQUIRE_UI_THREAD();
     openingDevice = false;
     TMessageBundle* messages = service->GetMessageBundle();
     if (device) {

@@ -13,8 +13,6 @@ namespace {
 // The melody range, inside which every soprano is chosen.
 constexpr int LOWEST_SOPRANO = 13;
 constexpr int HIGHEST_SOPRANO = 34;
-// How far the soprano may move from the chord before.
-constexpr int SOPRANO_REACH = 7;
 // The soprano aimed at when there is no chord before.
 constexpr int FREE_SOPRANO = 25;
 

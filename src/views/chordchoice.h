@@ -5,6 +5,11 @@
 class TMotive;
 class TScheme;
 
+// How far, in steps, a soprano may move from the chord before: the soprano
+// range the arrangements of a chord that follows another are built for, here
+// and in the chooser's chord column.
+inline constexpr int SOPRANO_REACH = 7;
+
 // Gives the motive a complete harmony without asking the user: one voiced
 // chord for every measure it touches, each chosen from the scheme's chord
 // candidates so that it may follow the chord before it (the last chord of

@@ -79,7 +79,6 @@ public:
     TColoredBox(QWidget* owner, std::uint8_t mark, std::uint8_t level);
 
     std::uint8_t GetMark() const { return mark; }
-    std::uint8_t GetLevel() const { return level; }
     void DrawPicture() override;
 
 private:

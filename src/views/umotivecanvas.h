@@ -120,7 +120,6 @@ public:
     bool DragOver(QWidget* source, QPoint point) override;
     void DragDrop(QWidget* source, QPoint point) override;
     void SetDropEnabled(bool flag) { dropEnabled = flag; }
-    bool IsDropEnabled() const { return dropEnabled; }
 
     // History. PushSnapshot stores the motive's state before a change
     // unless it equals the newest snapshot; while browsing it only ends

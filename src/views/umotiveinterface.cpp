@@ -146,6 +146,15 @@ void TSGIBaseUMInterface::Paint()
     canvas->PaintAll();
 }
 
+template <typename TModel, typename... TFirst>
+std::unique_ptr<TChordMotiveVariantModel> TSGIBaseUMInterface::MakeModelOf(const TMotiveAndListenerPair& context,
+                                                                           TFirst... first)
+{
+    TMotive* motive = canvas->motive;
+    return std::make_unique<TModel>(first..., canvas->GetService()->GetVariantModelAsistent(), motive, context.motive,
+                                    motive->GetStartTime(), context.kind);
+}
+
 std::unique_ptr<TVariantModel> TSGIBaseUMInterface::CreateVariantModel()
 {
     const TMotiveAndListenerPair context = canvas->GetService()->GetMotiveContext(canvas->motive);
@@ -161,9 +170,7 @@ std::int16_t TChordWithTransferUMInterface::GetCursorId()
 
 std::unique_ptr<TChordMotiveVariantModel> TChordWithTransferUMInterface::MakeModel(const TMotiveAndListenerPair& context)
 {
-    TMotive* motive = canvas->motive;
-    return std::make_unique<TWithTransparentVariantModel>(canvas->GetService()->GetVariantModelAsistent(), motive,
-                                                          context.motive, motive->GetStartTime(), context.kind);
+    return MakeModelOf<TWithTransparentVariantModel>(context);
 }
 
 std::int16_t TChordUMInterface::GetCursorId()
@@ -173,9 +180,7 @@ std::int16_t TChordUMInterface::GetCursorId()
 
 std::unique_ptr<TChordMotiveVariantModel> TChordUMInterface::MakeModel(const TMotiveAndListenerPair& context)
 {
-    TMotive* motive = canvas->motive;
-    return std::make_unique<TRawVariantModel>(canvas->GetService()->GetVariantModelAsistent(), motive, context.motive,
-                                              motive->GetStartTime(), context.kind);
+    return MakeModelOf<TRawVariantModel>(context);
 }
 
 std::int16_t TChordForEffectUMInterface::GetCursorId()
@@ -185,9 +190,7 @@ std::int16_t TChordForEffectUMInterface::GetCursorId()
 
 std::unique_ptr<TChordMotiveVariantModel> TChordForEffectUMInterface::MakeModel(const TMotiveAndListenerPair& context)
 {
-    TMotive* motive = canvas->motive;
-    return std::make_unique<TRawVariantModelForEffect>(canvas->GetService()->GetVariantModelAsistent(), motive,
-                                                       context.motive, motive->GetStartTime(), context.kind);
+    return MakeModelOf<TRawVariantModelForEffect>(context);
 }
 
 std::int16_t TNewChordUMInterface::GetCursorId()
@@ -208,8 +211,7 @@ std::unique_ptr<TChordMotiveVariantModel> TNewChordUMInterface::MakeModel(const 
     motive->NotifyAboutToChange();
     motive->ClearNotes();
     motive->ClearChords();
-    return std::make_unique<TForHarmEffectVariantModel>(this, canvas->GetService()->GetVariantModelAsistent(), motive,
-                                                        context.motive, motive->GetStartTime(), context.kind);
+    return MakeModelOf<TForHarmEffectVariantModel>(context, static_cast<TForHarmEffectVariantModelListener*>(this));
 }
 
 // The note-writing object

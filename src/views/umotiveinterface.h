@@ -68,6 +68,10 @@ public:
 protected:
     // A new chord model of the object's kind for the motive in its context.
     virtual std::unique_ptr<TChordMotiveVariantModel> MakeModel(const TMotiveAndListenerPair& context) = 0;
+    // A chord model of the type for the canvas's motive from its start in
+    // the context; the arguments the type takes before those come first.
+    template <typename TModel, typename... TFirst>
+    std::unique_ptr<TChordMotiveVariantModel> MakeModelOf(const TMotiveAndListenerPair& context, TFirst... first);
 };
 
 // Chord mode 0: a new chord regenerates the melody under it.

@@ -12,6 +12,7 @@
 #include "chooser/variantview.h"
 #include "chooser/variantviewparts.h"
 #include "support/deliveredinput.h"
+#include "support/edgepush.h"
 #include "support/chooser_fixture.h"
 #include "views/glyphdrawing.h"
 
@@ -191,25 +192,12 @@ protected:
                              Qt::LeftButton);
     }
 
-    // One push against the edge at the view x: first the move that the
-    // clip maker's own push-back produces, then the push.
-    void Push(int viewX)
-    {
-        if (view->GetClipMaker().IsJustMoved())
-            Forward();
-        const TPoint at = pointer->GetCursorPos();
-        pointer->SetCursorPos(view->GetScreenOrigin().x + viewX, at.y);
-        Forward();
-    }
-
+    // One push against the edge at the view x; pushes until the condition
+    // holds: the number of pushes, or -1.
+    void Push(int viewX) { PushAgainstEdge(*view, *pointer, viewX, [this] { Forward(); }); }
     template <typename Condition> int PushUntil(int viewX, Condition done, int most = 60)
     {
-        for (int count = 1; count <= most; ++count) {
-            Push(viewX);
-            if (done())
-                return count;
-        }
-        return -1;
+        return StepsUntil([&] { Push(viewX); }, done, most);
     }
 
     TChordVariantStrategy* Column(int column)

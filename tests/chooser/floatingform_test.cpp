@@ -106,10 +106,14 @@ public:
     TVariantModel* GetVariantModel() override { return model.get(); }
 
     QWidget* GetPanel() override { return this; }
-    void AttachCloseButton(TFlatButton* button) override { Attach(button, &closeListener, "close"); }
-    void AttachModeButton(TFlatButton* button) override { Attach(button, &modeListener, "mode"); }
-    void AttachPlayButton(TFlatButton* button) override { Attach(button, &playListener, "play"); }
-    void AttachHelpButton(TFlatButton* button) override { Attach(button, &helpListener, "help"); }
+    void AttachButton(TBarButton which, TFlatButton* button) override
+    {
+        TButtonListener* const listeners[] = {&closeListener, &modeListener, &playListener, &helpListener};
+        const char* const names[] = {"close", "mode", "play", "help"};
+        button->downListener = listeners[static_cast<int>(which)];
+        attached.push_back(button);
+        attachOrder.push_back(names[static_cast<int>(which)]);
+    }
     void Close() override { log->push_back("Close"); }
     void SilenceChord() override { log->push_back("SilenceChord"); }
     void SilenceNote() override { log->push_back("SilenceNote"); }
@@ -162,13 +166,6 @@ public:
     std::vector<std::string> attachOrder;
 
 private:
-    void Attach(TFlatButton* button, TButtonListener* listener, const char* name)
-    {
-        button->downListener = listener;
-        attached.push_back(button);
-        attachOrder.push_back(name);
-    }
-
     TBaseService* service;
     TBaseActionInterface* actions;
     TLog* log;

@@ -19,6 +19,7 @@
 #include "support/noterows.h"
 #include "support/service_doubles.h"
 #include "support/deliveredinput.h"
+#include "support/edgepush.h"
 #include "support/chooser_fixture.h"
 #include "support/fakenotemodel.h"
 #include "support/fakepointer.h"
@@ -61,6 +62,7 @@ public:
     bool TakePressedItem() override { return false; }
     void ShowTitle() override {}
     void Reset() override { origin = {}; }
+    std::optional<TRectWithCheck> GetItemArea(int) const override { return std::nullopt; }
 
     TPoint origin;
 
@@ -149,27 +151,12 @@ protected:
                                                                     view->GetActiveColumn());
     }
 
-    // One push against the edge at the view x: first the move that the
-    // clip maker's own push-back produces, then the push, at the height
-    // where the pointer is.
-    void Push(int viewX)
-    {
-        if (view->GetClipMaker().IsJustMoved())
-            Forward();
-        const TPoint at = pointer->GetCursorPos();
-        pointer->SetCursorPos(view->GetScreenOrigin().x + viewX, at.y);
-        Forward();
-    }
-
-    // Pushes until the condition holds; the number of pushes, or -1.
+    // One push against the edge at the view x; pushes until the condition
+    // holds: the number of pushes, or -1.
+    void Push(int viewX) { PushAgainstEdge(*view, *pointer, viewX, [this] { Forward(); }); }
     template <typename Condition> int PushUntil(int viewX, Condition done, int most = 60)
     {
-        for (int count = 1; count <= most; ++count) {
-            Push(viewX);
-            if (done())
-                return count;
-        }
-        return -1;
+        return StepsUntil([&] { Push(viewX); }, done, most);
     }
 
     std::vector<std::vector<int>> Messages()
@@ -390,7 +377,7 @@ TEST_F(NoteColumn, PushingThroughTheCentreWritesTheHoveredPitchInTheOtherColumn)
     EXPECT_EQ(Column(0)->GetHoveredRow(), 22);
     log.clear();
     ASSERT_GT(PushUntil(239, [&] { return view->GetActiveColumn() == 0; }), 0);
-    EXPECT_EQ(view->columnChanges, 1);
+    EXPECT_EQ(view->GetColumnChanges(), 1);
     // The left column was left: the position moved past the note; the right
     // one wrote the hovered pitch with its first allowed length.
     EXPECT_EQ(log, (TLog{"SetPosition 120", "PutNote 120 22 60"}));

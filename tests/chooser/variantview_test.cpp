@@ -211,26 +211,7 @@ public:
     std::vector<bool> mainWindowEnabled;
     TColorPanelListener* popup = nullptr;
 
-private:
-    // A period of one motive.
-    class TLoneAssistant : public TVariantModelAsistent
-    {
-    public:
-        TMotiveAndListenerPair GetMotiveContext(TMotive*) override
-        {
-            TMotiveAndListenerPair pair;
-            pair.kind = CONTEXT_NO_PREVIOUS;
-            return pair;
-        }
-        TMotive* GetNextMotive(TMotive*) override { return nullptr; }
-        TMotive* GetPreviousMotive(TMotive*) override { return nullptr; }
-        void MoveInsertPositionToMotiveStart(TMotive*) override {}
-        void SetInsertPosition(TMotive*, int) override {}
-        void ScrollMotiveBesideFloatingForm(TMotive*, TMotive*) override {}
-        void StoreEditedMotive(TMotive*) override {}
-        void TakeRhythmSchemeFromMotive(TMotive*, int, int) override {}
-        void SeekRhythmPosition(int, int) override {}
-    } assistant;
+    TLoneAssistant assistant;
 };
 
 // Hands the panel's ticks to the view, as the main window does.
@@ -583,7 +564,7 @@ TEST_F(VariantView, ReopensInTheColumnAOneSwitchLedInto)
         view->ForgetLastPlace();
         Open(true, 180);
         ASSERT_EQ(view->GetActiveColumn(), 0);
-        view->columnChanges = c.changes;
+        view->SetColumnChanges(c.changes);
         view->Close();
         if (c.forget)
             view->ForgetLastPlace();
@@ -597,15 +578,15 @@ TEST_F(VariantView, MetronomeClickAndItsSilencing)
 {
     Open(true, 180);
     recorder.Clear();
-    view->SoundClick(true);
-    view->SoundClick(false);
+    view->GetAudition().SoundClick(true);
+    view->GetAudition().SoundClick(false);
     view->SilenceClick();
     view->SilenceClick();
     EXPECT_EQ(Messages(), (std::vector<std::vector<int>>{{0x99, 62, 100},
                                                          {0x89, 62, 100},
                                                          {0x99, 60, 80},
                                                          {0x89, 60, 80}}));
-    view->SoundClick(false);
+    view->GetAudition().SoundClick(false);
     recorder.Clear();
     view->Close();
     const auto messages = Messages();
@@ -617,21 +598,21 @@ TEST_F(VariantView, SoundsTheChordAndTheNoteOnTheEditingChannels)
     Open(false, 240);
     recorder.Clear();
     // The same voices again send nothing; a rest is not sounded.
-    view->SoundChord(motive.chords.front());
+    view->GetAudition().SoundChord(motive.chords.front());
     TNote rest(0, 20, -30);
-    view->SoundNote(rest);
+    view->GetAudition().SoundNote(rest);
     EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(view->GetSoundingNote().pitch, -1);
+    EXPECT_EQ(view->GetAudition().GetSoundingNote().pitch, -1);
     // In chord mode at a bar line the chord of the measure before sounds.
-    EXPECT_TRUE(view->GetSoundingChord().HasVoices(motive.chords.front().voices));
+    EXPECT_TRUE(view->GetAudition().GetSoundingChord().HasVoices(motive.chords.front().voices));
     // At the next bar line the chord at it sounds.
     view->GetVariantModel()->SetPosition(240);
-    view->SoundChordAtMeasureStart();
-    EXPECT_TRUE(view->GetSoundingChord().HasVoices(motive.chords.back().voices));
+    view->GetAudition().SoundChordAtMeasureStart();
+    EXPECT_TRUE(view->GetAudition().GetSoundingChord().HasVoices(motive.chords.back().voices));
     // Inside the first measure in chord mode there is no measure before.
     view->GetVariantModel()->SetPosition(120);
-    view->SoundChordBeforePosition();
-    EXPECT_FALSE(view->GetSoundingChord().IsVoiced());
+    view->GetAudition().SoundChordBeforePosition();
+    EXPECT_FALSE(view->GetAudition().GetSoundingChord().IsVoiced());
     view->Close();
 }
 
@@ -846,7 +827,7 @@ TEST_F(VariantView, APressOnACanvasOpensTheView)
         EXPECT_TRUE(view->GetTimer().IsRunning());
         // The chord of the model's measure sounds on the editing channel.
         recorder.Clear();
-        view->SoundChordOfMeasure();
+        view->GetAudition().SoundChordOfMeasure();
         const auto& pitch = motive.key.GetPitchTable();
         EXPECT_EQ(Messages().front(), (std::vector<int>{0x94, pitch[27], VELOCITY_EDIT_CHORD_FIRST}));
 
@@ -1017,7 +998,7 @@ TEST_F(VariantViewMenus, ItemPointsOfTheActiveColumnsMenu)
         if (c.column == 1) {
             // Reopened where one switch led: the right column is active.
             view->Close();
-            view->columnChanges = 1;
+            view->SetColumnChanges(1);
             Open(c.noteMode, 180);
         }
         ASSERT_EQ(view->GetActiveColumn(), c.column);

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
-#include <fstream>
 #include <functional>
 
 #include "chooser/variantview.h"
@@ -378,49 +377,66 @@ TEST_F(Demonstrations, AMissingScriptEndsWithTheMessageAndTheChooserClosed)
     ExpectUserStateBack();
 }
 
-// A start document with a single cell: choosing chords fails at the second
-// cell, after the user's document was parked; it is restored.
-TEST_F(Demonstrations, AStartDocumentWithOneCellEndsSelectChordWithTheMessage)
+// A start document with a single cell: the demonstration fails where it
+// needs the second one, with the message, and the user's document comes
+// back. Choosing chords fails at the second cell, after the user's document
+// was parked; with the plain methods the missing cell is noticed at the drop
+// of the result, after the chords were chosen.
+TEST_F(Demonstrations, AStartDocumentWithOneCellEndsTheDemonstrationWithTheMessage)
 {
-    TPeriodData single;
-    single.sentences.emplace_back();
-    single.sentences[0].phrases.emplace_back(1, 5, single.key, single.measure, single.upbeat);
-    ASSERT_TRUE(single.SaveToFile(GetProgramDir() + "dynamichelp/helpSelectChord.ptt"));
-    window->StartSelectChordDemo();
-    bool singleShown = false;
-    ASSERT_TRUE(RunToEnd([&] { singleShown = singleShown || window->GetPeriodCells().size() == 1; }));
-    EXPECT_TRUE(singleShown);
-    EXPECT_EQ(environment.messages, std::vector<std::string>{SCRIPT_ERROR});
-    ExpectUserStateBack();
-    EXPECT_EQ(ReadFile(GetProgramDir() + "dynamichelp/temp.ptt"), ReadFile(GetProgramDir() + "expected.ptt"));
-}
-
-// The same with the plain methods: the missing second cell is noticed at
-// the drop of the result, after the chords were chosen.
-TEST_F(Demonstrations, AStartDocumentWithOneCellEndsSimpleEffectAtTheDrop)
-{
-    TPeriodData single;
-    std::ifstream source(GetProgramDir() + "dynamichelp/helpSimpleEffect.ptt");
-    ASSERT_TRUE(source.good());
+    const std::string folder = GetProgramDir() + "dynamichelp/";
+    const struct
     {
-        TXmlDocument document;
-        document.LoadFromFile(GetProgramDir() + "dynamichelp/helpSimpleEffect.ptt");
-        single.ReadXml(document.DocumentElement());
+        const char* document;
+        // The start document cut down to one cell.
+        std::function<TPeriodData()> single;
+        void (TMainWindow::*start)();
+        // What the run must have come to before it failed.
+        std::function<bool()> reached;
+        bool checksParkedCopy;
+    } cases[] = {
+        {"helpSelectChord.ptt",
+         [] {
+             TPeriodData single;
+             single.sentences.emplace_back();
+             single.sentences[0].phrases.emplace_back(1, 5, single.key, single.measure, single.upbeat);
+             return single;
+         },
+         &TMainWindow::StartSelectChordDemo, [&] { return window->GetPeriodCells().size() == 1; }, true},
+        {"helpSimpleEffect.ptt",
+         [&] {
+             TPeriodData single;
+             TXmlDocument document;
+             document.LoadFromFile(folder + "helpSimpleEffect.ptt");
+             single.ReadXml(document.DocumentElement());
+             single.sentences.resize(1);
+             single.sentences[0].phrases.resize(1);
+             single.sentences[0].phrases[0].motives.resize(1);
+             single.sentences[0].phrases[0].motiveCount = 1;
+             return single;
+         },
+         &TMainWindow::StartSimpleEffectDemo,
+         [&] {
+             TUMotiveCanvas* result = window->GetSequenceUpResultCanvas();
+             return result != nullptr && ChordsOf(*result->motive) == "0:TONIC_THREE_CHORD 240:TONIC_FOUR_CHORD";
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        ASSERT_TRUE(std::filesystem::exists(folder + c.document));
+        ASSERT_TRUE(c.single().SaveToFile(folder + c.document));
+        environment.messages.clear();
+        (window.get()->*c.start)();
+        bool reached = false;
+        ASSERT_TRUE(RunToEnd([&] { reached = reached || c.reached(); }));
+        EXPECT_TRUE(reached);
+        EXPECT_EQ(environment.messages, std::vector<std::string>{SCRIPT_ERROR});
+        ExpectUserStateBack();
+        if (c.checksParkedCopy) {
+            EXPECT_EQ(ReadFile(folder + "temp.ptt"), ReadFile(GetProgramDir() + "expected.ptt"));
+        }
     }
-    single.sentences.resize(1);
-    single.sentences[0].phrases.resize(1);
-    single.sentences[0].phrases[0].motives.resize(1);
-    single.sentences[0].phrases[0].motiveCount = 1;
-    ASSERT_TRUE(single.SaveToFile(GetProgramDir() + "dynamichelp/helpSimpleEffect.ptt"));
-    window->StartSimpleEffectDemo();
-    bool chordsChosen = false;
-    ASSERT_TRUE(RunToEnd([&] {
-        if (TUMotiveCanvas* result = window->GetSequenceUpResultCanvas())
-            chordsChosen = chordsChosen || ChordsOf(*result->motive) == "0:TONIC_THREE_CHORD 240:TONIC_FOUR_CHORD";
-    }));
-    EXPECT_TRUE(chordsChosen);
-    EXPECT_EQ(environment.messages, std::vector<std::string>{SCRIPT_ERROR});
-    ExpectUserStateBack();
 }
 
 // ---- The main window's side ----

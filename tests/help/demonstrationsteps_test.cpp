@@ -20,7 +20,7 @@
 #include <sstream>
 #include <sys/prctl.h>
 
-#include "headless/event_wait.h"
+#include "headless/eventwait.h"
 #include "demo_doubles.h"
 #include "help/demonstrations.h"
 #include "help/dynamichelp.h"

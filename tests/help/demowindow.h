@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "headless/main_window.h"
+#include "headless/mainwindow.h"
 #include "help/demonstrationpart.h"
 #include "platform/programdir.h"
 #include "shell/viewparts.h"

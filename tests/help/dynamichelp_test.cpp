@@ -12,7 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "headless/event_wait.h"
+#include "headless/eventwait.h"
 #include "demo_doubles.h"
 #include "help/dynamichelp.h"
 #include "help/helpform.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "headless/event_wait.h"
+#include "headless/eventwait.h"
 #include "platform/gui/application.h"
 #include "platform/gui/uithread.h"
 #include "platform/messagebox.h"

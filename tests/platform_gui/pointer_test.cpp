@@ -357,6 +357,42 @@ TEST(TrackingPointer, TellsObserversOfMovesAndConfinementsOnly)
     EXPECT_EQ(pointer.GetCursorPos(), (TPoint{corner.x + 61, corner.y + 70}));
 }
 
+// An observer may stop listening while it is told (the chooser's timer does
+// when it wakes): the others are told all the same, each once, and one taken
+// off by an earlier one meanwhile is not told.
+TEST(PointerObservers, EveryOneIsToldWhenOneLeavesOrTakesAnotherOffMeanwhile)
+{
+    struct TLeaving : TPointerObserver
+    {
+        std::function<void()> onTold;
+        int told = 0;
+        void PointerMayHaveMoved() override
+        {
+            ++told;
+            if (onTold)
+                onTold();
+        }
+    };
+    TLeaving first, second, third, fourth;
+    for (TLeaving* observer : {&first, &second, &third, &fourth})
+        AddPointerObserver(observer);
+    first.onTold = [&] { RemovePointerObserver(&first); };
+    second.onTold = [&] { RemovePointerObserver(&third); };
+
+    NotifyPointerObservers();
+    EXPECT_EQ(first.told, 1);
+    EXPECT_EQ(second.told, 1);
+    EXPECT_EQ(third.told, 0);
+    EXPECT_EQ(fourth.told, 1);
+
+    NotifyPointerObservers();
+    EXPECT_EQ(first.told, 1);
+    EXPECT_EQ(second.told, 2);
+    EXPECT_EQ(fourth.told, 2);
+    for (TLeaving* observer : {&second, &fourth})
+        RemovePointerObserver(observer);
+}
+
 // While the button is held every move comes as an event and each one past the
 // confinement's edge is pulled back as it comes: the guard that catches
 // moves no event tells of asks the server only while events cannot tell the

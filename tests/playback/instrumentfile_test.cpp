@@ -6,6 +6,7 @@
 #include "model/messagebundle.h"
 #include "platform/xmldocument.h"
 #include "playback/instruments.h"
+#include "support/instrumentvalues.h"
 
 namespace {
 
@@ -45,29 +46,6 @@ protected:
     TEngMessageBundle bundle;
     TXmlDocument document;
 };
-
-// A set whose values all differ from every value the reader cases below
-// write; its programs and volumes differ from the defaults as well.
-void ChangeEveryValue(TInstrumentConf& conf)
-{
-    conf.melodyProgram = 10;
-    conf.chordProgram = 11;
-    conf.bassProgram = 12;
-    conf.editMelodyProgram = 13;
-    conf.editChordProgram = 14;
-    conf.drumKey = 40;
-    conf.upBeatDrumKey = 41;
-    conf.melodyVolume = 1;
-    conf.chordVolume = 2;
-    conf.bassVolume = 3;
-    conf.editMelodyVolume = 4;
-    conf.editChordVolume = 5;
-    conf.drumVolume = 6;
-    conf.muteMelody = true;
-    conf.muteChord = true;
-    conf.muteBass = false;
-    conf.muteDrum = true;
-}
 
 } // namespace
 
@@ -145,7 +123,7 @@ TEST_F(InstrumentFileTest, TheReaderToleratesWhatItNeedNotUnderstand)
     const TReaderCase cases[] = {
         {"another root name", file("<MELODY_VOICE PITCH=\"20\"/>", "SOMETHING_ELSE"),
          [](TInstrumentConf& c) { c.melodyProgram = 20; }},
-        {"only MUTE_DRUM NO", file("<MUTE_DRUM VALUE=\"NO\"/>"), [](TInstrumentConf& c) { c.muteDrum = false; }},
+        {"only MUTE_DRUM YES", file("<MUTE_DRUM VALUE=\"YES\"/>"), [](TInstrumentConf& c) { c.muteDrum = true; }},
         {"a flag in lower case", file("<MUTE_MELODY VALUE=\"yes\"/>"),
          [](TInstrumentConf& c) { c.muteMelody = false; }},
         {"an element name in lower case", file("<melody_voice PITCH=\"20\"/>"), [](TInstrumentConf&) {}},
@@ -155,11 +133,11 @@ TEST_F(InstrumentFileTest, TheReaderToleratesWhatItNeedNotUnderstand)
          [](TInstrumentConf& c) { c.muteMelody = false; }},
         {"a declaration, comments, other attributes and orders",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- a set -->\n<INSTRUMENT_CONF>\n"
-         "  <MUTE_BASS NOTE=\"x\" VALUE=\"YES\"/>\n  <!-- programs -->\n"
+         "  <MUTE_BASS NOTE=\"x\" VALUE=\"NO\"/>\n  <!-- programs -->\n"
          "  <CHORD_VOICE VOLUME=\"3\" PITCH=\"21\" EXTRA=\"\">text<MELODY_VOICE PITCH=\"99\"/></CHORD_VOICE>\n"
          "  <UNKNOWN PITCH=\"abc\"/>\n</INSTRUMENT_CONF>\n",
          [](TInstrumentConf& c) {
-             c.muteBass = true;
+             c.muteBass = false;
              c.chordProgram = 21;
          }},
         {"a repeated element: the later one wins",

@@ -6,6 +6,7 @@
 #include "platform/random.h"
 #include "playback/instruments.h"
 #include "playback/port/player.h"
+#include "support/instrumentvalues.h"
 
 namespace {
 
@@ -26,28 +27,6 @@ public:
 private:
     const TInstrumentConf* watched;
 };
-
-// Every value away from its default.
-void ChangeEveryValue(TInstrumentConf& conf)
-{
-    conf.melodyProgram = 10;
-    conf.chordProgram = 11;
-    conf.bassProgram = 12;
-    conf.editMelodyProgram = 13;
-    conf.editChordProgram = 14;
-    conf.drumKey = 40;
-    conf.upBeatDrumKey = 41;
-    conf.melodyVolume = 1;
-    conf.chordVolume = 2;
-    conf.bassVolume = 3;
-    conf.editMelodyVolume = 4;
-    conf.editChordVolume = 5;
-    conf.drumVolume = 6;
-    conf.muteMelody = true;
-    conf.muteChord = true;
-    conf.muteBass = true;
-    conf.muteDrum = false;
-}
 
 void ExpectDefaults(const TInstrumentConf& conf)
 {

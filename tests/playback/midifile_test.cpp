@@ -45,6 +45,15 @@ TPeriodData Period(TKey key, TMeasure measure, int tempo)
     return period;
 }
 
+// The conductor track: the time signature (beats, the beat as a power of
+// two), the key signature's sharps or flats (major) and the tempo's
+// microseconds per quarter note, in three bytes.
+Bytes Conductor(std::uint8_t beats, std::uint8_t beatPower, std::uint8_t sign, const Bytes& tempo)
+{
+    return Track({0x00, 0xFF, 0x58, 0x04, beats, beatPower, 0x18, 0x08, 0x00, 0xFF, 0x59, 0x02, sign, 0x00, 0x00,
+                  0xFF, 0x51, 0x03, tempo[0], tempo[1], tempo[2]});
+}
+
 // The conductor track's data from byte 8 of the chunk on (after the tag and
 // the length).
 Bytes ConductorOf(const Bytes& file)
@@ -71,9 +80,14 @@ TEST(MidiFileEncoders, VariableLengthQuantities)
 
 TEST(MidiFileEncoders, BigEndian32)
 {
-    EXPECT_EQ(EncodeBigEndian32(800000), (Bytes{0x00, 0x0C, 0x35, 0x00}));
-    EXPECT_EQ(EncodeBigEndian32(25), (Bytes{0x00, 0x00, 0x00, 0x19}));
-    EXPECT_EQ(EncodeBigEndian32(0x12345678), (Bytes{0x12, 0x34, 0x56, 0x78}));
+    struct Case
+    {
+        int value;
+        Bytes bytes;
+    };
+    for (const Case& c : {Case{800000, {0x00, 0x0C, 0x35, 0x00}}, Case{25, {0x00, 0x00, 0x00, 0x19}},
+                          Case{0x12345678, {0x12, 0x34, 0x56, 0x78}}})
+        EXPECT_EQ(EncodeBigEndian32(c.value), c.bytes) << c.value;
 }
 
 TEST(MidiFile, APeriodWithoutCellsHoldsOnlyTheConductorAndThreeProgramChanges)
@@ -81,10 +95,8 @@ TEST(MidiFile, APeriodWithoutCellsHoldsOnlyTheConductorAndThreeProgramChanges)
     const TPeriodData period = Period(TKey(-2, true), TMeasure(2, 120), 100);
     const TInstrumentConf set;
     EXPECT_EQ(BuildMidiFile(period, {}, set),
-              Join({HEADER,
-                    Track({0x00, 0xFF, 0x58, 0x04, 0x02, 0x02, 0x18, 0x08, 0x00, 0xFF, 0x59, 0x02, 0xFE, 0x00, 0x00,
-                           0xFF, 0x51, 0x03, 0x0C, 0x35, 0x00}),
-                    Track({0x00, 0xC0, 0x01}), Track({0x00, 0xC1, 0x59}), Track({0x00, 0xC2, 0x20})}));
+              Join({HEADER, Conductor(0x02, 0x02, 0xFE, {0x0C, 0x35, 0x00}), Track({0x00, 0xC0, 0x01}),
+                    Track({0x00, 0xC1, 0x59}), Track({0x00, 0xC2, 0x20})}));
 }
 
 TEST(MidiFile, TheConductorTrackFollowsMeterKeyAndTempo)
@@ -110,8 +122,7 @@ TEST(MidiFile, TheConductorTrackFollowsMeterKeyAndTempo)
          }) {
         const Bytes e = c.events;
         EXPECT_EQ(ConductorOf(BuildMidiFile(Period(c.key, c.measure, c.tempo), {}, set)),
-                  Track({0x00, 0xFF, 0x58, 0x04, e[0], e[1], 0x18, 0x08, 0x00, 0xFF, 0x59, 0x02, e[2], 0x00, 0x00,
-                         0xFF, 0x51, 0x03, e[3], e[4], e[5]}))
+                  Conductor(e[0], e[1], e[2], {e[3], e[4], e[5]}))
             << "tempo " << c.tempo << ", sign " << c.key.GetSign();
     }
 }
@@ -123,9 +134,7 @@ TEST(MidiFile, OneMotiveByteForByte)
     TInstrumentConf set;
     const Bytes file = BuildMidiFile(period, {&motive}, set);
     EXPECT_EQ(file,
-              Join({HEADER,
-                    Track({0x00, 0xFF, 0x58, 0x04, 0x02, 0x02, 0x18, 0x08, 0x00, 0xFF, 0x59, 0x02, 0x00, 0x00, 0x00,
-                           0xFF, 0x51, 0x03, 0x0C, 0x35, 0x00}),
+              Join({HEADER, Conductor(0x02, 0x02, 0x00, {0x0C, 0x35, 0x00}),
                     // Melody: program 1, notes 62 and 64 of a quarter each.
                     Track({0x00, 0xC0, 0x01, 0x00, 0x90, 0x3E, 0x6E, 0x78, 0x80, 0x3E, 0x6E, 0x00, 0x90, 0x40, 0x69,
                            0x78, 0x80, 0x40, 0x69}),

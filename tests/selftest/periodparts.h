@@ -6,6 +6,7 @@
 #include "chooser/models/variantmodel.h"
 #include "model/composition.h"
 #include "shell/mainwindowparts.h"
+#include "support/emptystrip.h"
 
 // The main window's parts as far as the self-tests need them: a period strip
 // whose cells show the motives of the open document in period order (none
@@ -13,11 +14,10 @@
 class TPeriodParts : public TMainWindowParts
 {
 public:
-    class TStrip : public TPeriodStripPart
+    class TStrip : public TEmptyStrip
     {
     public:
         TStrip(TPeriodParts* parts, TPeriodData* period) : parts(parts), period(period) {}
-        QWidget* GetControl() override { return nullptr; }
         std::vector<TCanvasSlot> CollectMotiveCells() override
         {
             std::vector<TCanvasSlot> cells;
@@ -46,21 +46,6 @@ public:
                 }
             return pair;
         }
-        void SetInsertPosition(int, int) override {}
-        void ChooseChordsForFirstMotive() override {}
-        void ScrollCellToScreenX(int, int) override {}
-        void ScrollToMotive(int) override {}
-        QWidget* GetPhrasePlayPanel(int) override { return nullptr; }
-        void PlayPeriod() override {}
-        void PlayCell(int) override {}
-        void PlaySentence(int) override {}
-        void PlayPhrase(int) override {}
-        TStructureOutline* GetOutline() override { return nullptr; }
-        TNavigationTreeListener* GetTreeListener() override { return nullptr; }
-        TNotesBtnGroupListener* GetNotesListener() override { return nullptr; }
-        TRythmBtnGroupListener* GetRhythmListener() override { return nullptr; }
-        TChordBtnGroupListener* GetChordListener() override { return nullptr; }
-        void SetScrollerListener(TPeriodPanelScrollerListener*) override {}
 
     private:
         TPeriodParts* parts;

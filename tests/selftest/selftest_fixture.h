@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "headless/event_wait.h"
+#include "headless/eventwait.h"
 #include "periodparts.h"
 #include "platform/messagebox.h"
 #include "platform/midi/recording.h"

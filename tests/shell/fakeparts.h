@@ -9,6 +9,7 @@
 #include "model/motives.h"
 #include "playback/motiveplayer.h"
 #include "shell/mainwindowparts.h"
+#include "support/emptystrip.h"
 
 // A canvas with its play light that records what the message panel tells it.
 class TFakeCanvas : public TProcessPlayingInterface, public TPlaybackLight
@@ -43,7 +44,7 @@ public:
 class TFakeParts : public TMainWindowParts
 {
 public:
-    class TStrip : public TPeriodStripPart
+    class TStrip : public TEmptyStrip
     {
     public:
         TStrip(TFakeParts* parts, int cellCount) : parts(parts), canvases(cellCount)
@@ -52,7 +53,6 @@ public:
                 motives.emplace_back(TKey(0, false), TMeasure(2, 120));
         }
         ~TStrip() override { parts->log.push_back("strip deleted"); }
-        QWidget* GetControl() override { return nullptr; }
         std::vector<TCanvasSlot> CollectMotiveCells() override
         {
             std::vector<TCanvasSlot> cells;
@@ -72,19 +72,6 @@ public:
             parts->log.push_back("insert " + std::to_string(cellIndex) + " " + std::to_string(ticks));
         }
         void ChooseChordsForFirstMotive() override { parts->log.push_back("choose chords"); }
-        void ScrollCellToScreenX(int, int) override {}
-        void ScrollToMotive(int) override {}
-        QWidget* GetPhrasePlayPanel(int) override { return nullptr; }
-        void PlayPeriod() override {}
-        void PlayCell(int) override {}
-        void PlaySentence(int) override {}
-        void PlayPhrase(int) override {}
-        TStructureOutline* GetOutline() override { return nullptr; }
-        TNavigationTreeListener* GetTreeListener() override { return nullptr; }
-        TNotesBtnGroupListener* GetNotesListener() override { return nullptr; }
-        TRythmBtnGroupListener* GetRhythmListener() override { return nullptr; }
-        TChordBtnGroupListener* GetChordListener() override { return nullptr; }
-        void SetScrollerListener(TPeriodPanelScrollerListener*) override {}
 
         TFakeParts* parts;
         std::deque<TMotive> motives;

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "headless/event_wait.h"
+#include "headless/eventwait.h"
 #include "fakeparts.h"
 #include "platform/messagebox.h"
 #include "platform/programdir.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "headless/event_wait.h"
+#include "headless/eventwait.h"
 #include "model/messagebundle.h"
 #include "platform/messagebox.h"
 #include "platform/midi/recording.h"

@@ -1,4 +1,4 @@
 #pragma once
 
 // The tests install the glyph sheet as the headless program does.
-#include "headless/glyph_sheet.h"
+#include "headless/glyphsheet.h"

@@ -5,6 +5,7 @@
 
 #include "chooser/models/variantmodel.h"
 #include "services/services.h"
+#include "services/variantassistant.h"
 
 // Stand-ins for the main window in tests of the parts that call it: the
 // shared objects are whatever the test puts in, and the calls that matter to
@@ -107,4 +108,24 @@ public:
     void ReshowManual() override { commands.push_back("ReshowManual"); }
 
     std::vector<std::string> commands;
+};
+
+// A period of one motive: no neighbours, and nothing to store or scroll.
+class TLoneAssistant : public TVariantModelAsistent
+{
+public:
+    TMotiveAndListenerPair GetMotiveContext(TMotive*) override
+    {
+        TMotiveAndListenerPair pair;
+        pair.kind = CONTEXT_NO_PREVIOUS;
+        return pair;
+    }
+    TMotive* GetNextMotive(TMotive*) override { return nullptr; }
+    TMotive* GetPreviousMotive(TMotive*) override { return nullptr; }
+    void MoveInsertPositionToMotiveStart(TMotive*) override {}
+    void SetInsertPosition(TMotive*, int) override {}
+    void ScrollMotiveBesideFloatingForm(TMotive*, TMotive*) override {}
+    void StoreEditedMotive(TMotive*) override {}
+    void TakeRhythmSchemeFromMotive(TMotive*, int, int) override {}
+    void SeekRhythmPosition(int, int) override {}
 };

@@ -47,26 +47,6 @@ public:
     bool closes = true;
 };
 
-// A period of one motive: no neighbours.
-class TLoneAssistant : public TVariantModelAsistent
-{
-public:
-    TMotiveAndListenerPair GetMotiveContext(TMotive*) override
-    {
-        TMotiveAndListenerPair pair;
-        pair.kind = CONTEXT_NO_PREVIOUS;
-        return pair;
-    }
-    TMotive* GetNextMotive(TMotive*) override { return nullptr; }
-    TMotive* GetPreviousMotive(TMotive*) override { return nullptr; }
-    void MoveInsertPositionToMotiveStart(TMotive*) override {}
-    void SetInsertPosition(TMotive*, int) override {}
-    void ScrollMotiveBesideFloatingForm(TMotive*, TMotive*) override {}
-    void StoreEditedMotive(TMotive*) override {}
-    void TakeRhythmSchemeFromMotive(TMotive*, int, int) override {}
-    void SeekRhythmPosition(int, int) override {}
-};
-
 // The main window as the canvases see it, with a chooser and a scheme.
 class TCanvasService : public TFakeBaseService
 {

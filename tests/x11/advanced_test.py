@@ -10,19 +10,14 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import CHOOSER_TITLE, ProgramSession, dump_document, exit_description  # noqa: E402
+from x11_session import (ADVANCED_MODE_BUTTON, CELL_COLOURS, CENTRE_LINE, CHOOSER_TITLE,  # noqa: E402
+                         FIRST_CANVAS_POINT, TITLE_PREFIX, ProgramSession, dump_document, exit_description)
 
-CLIENT_HEIGHT = 641
-TITLE_PREFIX = "The Morvane 3.2 - "
-ADVANCED_MODE_BUTTON = (956, 609)
-FIRST_CANVAS_POINT = (400, 432)
-# The first cell's canvas and its undo and redo arrows (client coordinates).
-FIRST_CANVAS = (325, 545, 372, 505)
+# The first cell's undo and redo arrows (client coordinates).
 UNDO_ARROW, REDO_ARROW = (335, 511), (354, 511)
-# The chooser's view at (5, 5); the columns meet at view x 239; the far
+# The chooser's view at (5, 5); the far
 # edge of the right column's strip lies at its right end.
 VIEW = (5, 5)
-CENTRE_LINE = 239
 # The second note takes one of the two steps the left column offers after
 # the first (26 and 28).
 FIRST_STEP, SECOND_STEP = 27, 26
@@ -35,7 +30,6 @@ CHORD_CHOOSER_TITLE = "^Chord Editor$"
 SECOND_CHORD_STRIP = (700, 514)
 FIRST_CHORD_CELL = (CENTRE_LINE + 10, 75)
 VOICING_BOXES_X = CENTRE_LINE + 11
-CELL_COLOURS = {(0xDA, 0xD0, 0xFF), (0xFC, 0xBC, 0xDB)}
 # The active column's background and the chosen note's strip.
 ACTIVE_BACKGROUND = (0xFF, 0xFB, 0xF0)
 CHOSEN_STRIP = (0x81, 0xE8, 0xFE)
@@ -50,11 +44,6 @@ def shows_cells(image, left, right):
     candidate's cell."""
     return any(image.pixel(VIEW[0] + x, VIEW[1] + y) in CELL_COLOURS
                for y in range(31, 430, 5) for x in range(left, right, 3))
-
-
-def canvas(image, menu):
-    left, right, top, bottom = FIRST_CANVAS
-    return [image.pixel(x, y + menu) for y in range(top, bottom, 2) for x in range(left, right, 2)]
 
 
 class AdvancedModeTest(unittest.TestCase):
@@ -78,12 +67,11 @@ class AdvancedModeTest(unittest.TestCase):
     def test_lengthened_note_then_undo_and_redo(self):
         with ProgramSession("advanced") as session:
             session.wait_for_window()
-            menu = session.geometry()[3] - CLIENT_HEIGHT
             session.wait_until_drawn()
-            session.click(ADVANCED_MODE_BUTTON[0], ADVANCED_MODE_BUTTON[1] + menu)
+            session.click(*session.in_client(ADVANCED_MODE_BUTTON))
             session.wait_until_still()
 
-            session.move_pointer(FIRST_CANVAS_POINT[0], FIRST_CANVAS_POINT[1] + menu)
+            session.move_pointer(*session.in_client(FIRST_CANVAS_POINT))
             session.press_button()
             try:
                 chooser = session.wait_for_other_window(CHOOSER_TITLE)
@@ -127,11 +115,11 @@ class AdvancedModeTest(unittest.TestCase):
             self.assertEqual(second_time, first_time + first_length)
             self.assertGreater(second_length, 30, "the second note was not lengthened")
 
-            session.click(UNDO_ARROW[0], UNDO_ARROW[1] + menu)
+            session.click(*session.in_client(UNDO_ARROW))
             session.screenshot("advanced-5-undone", session.wait_until_still())
             undone = self.save(session, document)
             self.assertNotEqual(undone, written)
-            session.click(REDO_ARROW[0], REDO_ARROW[1] + menu)
+            session.click(*session.in_client(REDO_ARROW))
             session.screenshot("advanced-6-redone", session.wait_until_still())
             self.assertEqual(self.save(session, document), written)
 
@@ -142,13 +130,12 @@ class AdvancedModeTest(unittest.TestCase):
     def test_chord_through_the_chord_column(self):
         with ProgramSession("advanced-chord") as session:
             session.wait_for_window()
-            menu = session.geometry()[3] - CLIENT_HEIGHT
             session.wait_until_drawn()
-            session.click(ADVANCED_MODE_BUTTON[0], ADVANCED_MODE_BUTTON[1] + menu)
+            session.click(*session.in_client(ADVANCED_MODE_BUTTON))
             session.wait_until_still()
 
             # A press in the chord strip under the second cell's staff.
-            session.move_pointer(SECOND_CHORD_STRIP[0], SECOND_CHORD_STRIP[1] + menu)
+            session.move_pointer(*session.in_client(SECOND_CHORD_STRIP))
             session.press_button()
             try:
                 chooser = session.wait_for_other_window(CHORD_CHOOSER_TITLE)

@@ -11,12 +11,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import (CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, ProgramSession, dump_document,  # noqa: E402
-                         exit_description, piano_roll_point)
+from x11_session import (CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, FIRST_CANVAS_POINT, TITLE_PREFIX,  # noqa: E402
+                         ProgramSession, dump_document, exit_description, piano_roll_point)
 
-CLIENT_HEIGHT = 641
-TITLE_PREFIX = "The Morvane 3.2 - "
-FIRST_CANVAS_POINT = (400, 432)
 MEASURE, START = 240, 180
 NOTES = [(240, 27), (300, 24)]
 
@@ -52,9 +49,8 @@ class BadInputTest(unittest.TestCase):
     def test_bad_files_keep_the_open_period(self):
         with ProgramSession("bad-input") as session:
             session.wait_for_window()
-            menu = session.geometry()[3] - CLIENT_HEIGHT
             session.wait_until_drawn()
-            session.click(FIRST_CANVAS_POINT[0], FIRST_CANVAS_POINT[1] + menu)
+            session.click(*session.in_client(FIRST_CANVAS_POINT))
             chooser = session.wait_for_other_window(CHOOSER_TITLE)
             for time_, step in NOTES:
                 session.click_in(chooser, *piano_roll_point(time_, step, START, MEASURE))

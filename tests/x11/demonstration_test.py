@@ -7,13 +7,11 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, ProgramSession, exit_description  # noqa: E402
+from x11_session import (ADVANCED_MODE_BUTTON, CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE,  # noqa: E402
+                         FIRST_CANVAS_POINT, TITLE_PREFIX, ProgramSession, exit_description)
 
-CLIENT_HEIGHT = 641
-TITLE = "The Morvane 3.2 - Untitled"
+TITLE = TITLE_PREFIX + "Untitled"
 OVERLAY_TITLE = "^PRESS ANY KEY TO CANCEL$"
-ADVANCED_MODE_BUTTON = (3 + 903 + 50, 581 + 18 + 10)
-FIRST_CANVAS_POINT = (400, 432)
 # A whole demonstration takes about a minute on an idle machine.
 DEMO_TIMEOUT = 600
 
@@ -29,7 +27,6 @@ class DemonstrationTest(unittest.TestCase):
     def test_run_to_end_then_chooser_then_cancel(self):
         with ProgramSession("demonstration") as session:
             session.wait_for_window()
-            menu = session.geometry()[3] - CLIENT_HEIGHT
             session.wait_until_drawn()
 
             overlay = self.run_demo(session, "How to select the notes for the motive", "1-running")
@@ -40,8 +37,8 @@ class DemonstrationTest(unittest.TestCase):
 
             # The chooser holds the pointer: a move far outside comes back
             # inside its window while the button is down.
-            session.click(ADVANCED_MODE_BUTTON[0], ADVANCED_MODE_BUTTON[1] + menu)
-            session.move_pointer(FIRST_CANVAS_POINT[0], FIRST_CANVAS_POINT[1] + menu)
+            session.click(*session.in_client(ADVANCED_MODE_BUTTON))
+            session.move_pointer(*session.in_client(FIRST_CANVAS_POINT))
             session.press_button()
             try:
                 chooser = session.wait_for_other_window(CHOOSER_TITLE)

@@ -7,15 +7,11 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import (CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, ProgramSession, dump_document,  # noqa: E402
-                         exit_description, piano_roll_point)
+from x11_session import (CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, FIRST_CANVAS_POINT, SECOND_CANVAS_POINT,  # noqa: E402
+                         TITLE_PREFIX, ProgramSession, dump_document, exit_description, piano_roll_point)
 
-CLIENT_HEIGHT = 641
-TITLE_PREFIX = "The Morvane 3.2 - "
-FIRST_CANVAS_POINT = (400, 432)
-# The first cell's drag handle, left of its canvas; the second cell's canvas.
+# The first cell's drag handle, left of its canvas.
 FIRST_CELL_HANDLE = (318, 445)
-SECOND_CANVAS_POINT = (640, 432)
 # The drop icons of three tabs; the first result holder's drag handle.
 TABS = {"sequence-up": (114, 273), "variation": (193, 273), "repeat": (193, 298)}
 FIRST_RESULT_HANDLE = (14, 119)
@@ -34,13 +30,10 @@ class DevelopmentTest(unittest.TestCase):
     def test_tabs_and_a_result_into_a_cell(self):
         with ProgramSession("development") as session:
             session.wait_for_window()
-            menu = session.geometry()[3] - CLIENT_HEIGHT
+            menu = session.menu_height()
             session.wait_until_drawn()
 
-            def at(point):
-                return point[0], point[1] + menu
-
-            session.click(*at(FIRST_CANVAS_POINT))
+            session.click(*session.in_client(FIRST_CANVAS_POINT))
             chooser = session.wait_for_other_window(CHOOSER_TITLE)
             for time_, step in NOTES:
                 session.click_in(chooser, *piano_roll_point(time_, step, START, MEASURE))
@@ -49,7 +42,7 @@ class DevelopmentTest(unittest.TestCase):
 
             shown = [panel(session.wait_until_still(), menu)]
             for name, icon in TABS.items():
-                session.drag(at(FIRST_CELL_HANDLE), at(icon))
+                session.drag(session.in_client(FIRST_CELL_HANDLE), session.in_client(icon))
                 image = session.wait_until(
                     lambda: (lambda i: i if panel(i, menu) not in shown else None)(session.grab()),
                     f"results on the {name} panel")
@@ -58,7 +51,7 @@ class DevelopmentTest(unittest.TestCase):
                 shown.append(panel(image, menu))
 
             # The repeat panel's first result is the motive itself.
-            session.drag(at(FIRST_RESULT_HANDLE), at(SECOND_CANVAS_POINT))
+            session.drag(session.in_client(FIRST_RESULT_HANDLE), session.in_client(SECOND_CANVAS_POINT))
             session.screenshot("development-result-dropped", session.wait_until_still())
 
             document = os.path.join(session.folder, "developed.ptt")

@@ -8,17 +8,13 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import (CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, ProgramSession, dump_document,  # noqa: E402
-                         exit_description, piano_roll_point)
+from x11_session import (CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, FIRST_CANVAS_POINT, TITLE_PREFIX,  # noqa: E402
+                         ProgramSession, dump_document, exit_description, piano_roll_point)
 
 try:
     import mido
 except ImportError:  # reported by the test
     mido = None
-
-CLIENT_HEIGHT = 641
-TITLE_PREFIX = "The Morvane 3.2 - "
-FIRST_CANVAS_POINT = (400, 432)
 
 # New dialog, window coordinates: the templates box and its seven
 # templates, the meter box and its four meters, OK.
@@ -49,8 +45,8 @@ class DocumentsTest(unittest.TestCase):
         session.click_in(dialog, *OK_BUTTON)
         session.wait_until_hidden(dialog)
 
-    def write_notes(self, session, menu):
-        session.click(FIRST_CANVAS_POINT[0], FIRST_CANVAS_POINT[1] + menu)
+    def write_notes(self, session):
+        session.click(*session.in_client(FIRST_CANVAS_POINT))
         chooser = session.wait_for_other_window(CHOOSER_TITLE)
         session.wait_until_still(chooser)
         for time_, step in NOTES:
@@ -74,11 +70,10 @@ class DocumentsTest(unittest.TestCase):
         with first:
             first.keep = True
             first.wait_for_window()
-            menu = first.geometry()[3] - CLIENT_HEIGHT
             first.wait_until_drawn()
             self.new_period(first)
             first.screenshot("documents-2-new-period", first.wait_until_still())
-            self.write_notes(first, menu)
+            self.write_notes(first)
             document = os.path.join(first.folder, "three phrases.ptt")
             first.save_as(document)
             first.wait_for_title(TITLE_PREFIX + document)

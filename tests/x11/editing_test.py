@@ -9,15 +9,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import (CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, ProgramSession, dump_document,  # noqa: E402
-                         exit_description, piano_roll_point)
-
-CLIENT_HEIGHT = 641
-TITLE_PREFIX = "The Morvane 3.2 - "
-# Over the staffs of the first and second cells' canvases (client
-# coordinates of the default period's strip).
-FIRST_CANVAS_POINT = (400, 432)
-SECOND_CANVAS_POINT = (640, 432)
+from x11_session import (CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, FIRST_CANVAS_POINT, SECOND_CANVAS_POINT,  # noqa: E402
+                         TITLE_PREFIX, ProgramSession, dump_document, exit_description, piano_roll_point)
 
 # The default period: 2/4, an eighth before the bar line, so the motive
 # starts at 180 and its measure at 240.
@@ -30,10 +23,9 @@ class SimpleModeTest(unittest.TestCase):
     def test_piano_roll_click_writes_notes_and_close_gives_the_window_back(self):
         with ProgramSession("editing-simple") as session:
             session.wait_for_window()
-            menu = session.geometry()[3] - CLIENT_HEIGHT
             session.wait_until_drawn()
 
-            session.click(FIRST_CANVAS_POINT[0], FIRST_CANVAS_POINT[1] + menu)
+            session.click(*session.in_client(FIRST_CANVAS_POINT))
             chooser = session.wait_for_other_window(CHOOSER_TITLE)
             session.screenshot("editing-simple-1-piano-roll", session.wait_until_still(chooser))
             for time_, step in NOTES:
@@ -46,7 +38,7 @@ class SimpleModeTest(unittest.TestCase):
 
             # The main window takes clicks again: one on the next cell opens
             # the chooser there, which closes again.
-            session.click(SECOND_CANVAS_POINT[0], SECOND_CANVAS_POINT[1] + menu)
+            session.click(*session.in_client(SECOND_CANVAS_POINT))
             chooser = session.wait_for_other_window(CHOOSER_TITLE)
             session.screenshot("editing-simple-4-second-cell", session.wait_until_still(chooser))
             session.click_in(chooser, *CHOOSER_CLOSE_BUTTON)

@@ -11,7 +11,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from x11_session import ProgramSession, exit_description  # noqa: E402
 
-CLIENT_HEIGHT = 641
 SCREEN_SIZE = (1280, 1024)
 EDITOR_TITLE = "^Set of Instruments - "
 # Top row buttons, client coordinates: delete set, new set.
@@ -35,7 +34,6 @@ class InstrumentsTest(unittest.TestCase):
     def test_editor_on_screen_new_set_changed_and_deleted(self):
         with ProgramSession("instruments") as session:
             session.wait_for_window()
-            menu = session.geometry()[3] - CLIENT_HEIGHT
             session.wait_until_drawn()
             folder = os.path.join(session.program_copy, "instruments")
             default = elements(os.path.join(folder, "Default.xml"))
@@ -51,7 +49,7 @@ class InstrumentsTest(unittest.TestCase):
             session.click_in(editor, *CANCEL_BUTTON)
             session.wait_until_hidden(editor)
 
-            session.click(NEW_SET_BUTTON[0], NEW_SET_BUTTON[1] + menu)
+            session.click(*session.in_client(NEW_SET_BUTTON))
             name_box = session.wait_for_other_window("^New Set of Instruments")
             session.type_text(NEW_SET, window=name_box)
             session.key("Return", window=name_box)
@@ -69,7 +67,7 @@ class InstrumentsTest(unittest.TestCase):
             self.assertEqual(elements(stored), expected)
             session.screenshot("instruments-3-new-set", session.wait_until_still())
 
-            session.click(DELETE_SET_BUTTON[0], DELETE_SET_BUTTON[1] + menu)
+            session.click(*session.in_client(DELETE_SET_BUTTON))
             question = session.wait_for_other_window("^Confirm$")
             session.screenshot("instruments-4-confirm", session.wait_until_still(question))
             session.answer_message(question)

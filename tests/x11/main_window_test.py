@@ -8,10 +8,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import ProgramSession, exit_description  # noqa: E402
+from x11_session import CLIENT_HEIGHT, CLIENT_WIDTH, ProgramSession, exit_description  # noqa: E402
 
-CLIENT_WIDTH = 1016
-CLIENT_HEIGHT = 641
 FACE = (212, 208, 200)
 # The strip's visible area in client coordinates.
 STRIP = (158, 321, 1014, 560)
@@ -45,7 +43,7 @@ class MainWindowTest(unittest.TestCase):
             before = region(image, *STRIP, menu)
             self.assertGreater(len(set(before)), 2)
 
-            session.click(SENTENCE_2[0], SENTENCE_2[1] + menu)
+            session.click(*session.in_client(SENTENCE_2))
             deadline = time.monotonic() + 10
             after = before
             while after == before and time.monotonic() < deadline:

@@ -11,7 +11,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from x11_session import ProgramSession, exit_description  # noqa: E402
 
-CLIENT_HEIGHT = 641
 # The play controls, client coordinates: the first motive's header, the
 # first phrase's in the structure header, the tool bar's play button.
 PLAY_MOTIVE = (430, 334)
@@ -44,7 +43,7 @@ class PlaybackTest(unittest.TestCase):
     def play(self, session, menu, control, name, while_playing=None):
         """Starts playback with the control; the header x values lit while
         it played. Fails when nothing lights up or the light stays."""
-        session.click(control[0], control[1] + menu)
+        session.click(*session.in_client(control))
         image = session.wait_until(lambda: (lambda i: i if lit_columns(i, menu) else None)(session.grab()),
                                    f"lit motive header after playing the {name}")
         session.screenshot(f"playback-{name}", image)
@@ -68,7 +67,7 @@ class PlaybackTest(unittest.TestCase):
     def test_motive_phrase_period(self):
         with ProgramSession("playback") as session:
             session.wait_for_window()
-            menu = session.geometry()[3] - CLIENT_HEIGHT
+            menu = session.menu_height()
             session.wait_until_drawn()
             session.wait_until_still()
 
@@ -86,9 +85,9 @@ class PlaybackTest(unittest.TestCase):
                 # The window answers while the period plays: the advanced
                 # mode button goes down and the simple one again.
                 before = band(session.grab(), menu)
-                session.click(*ADVANCED_MODE[:1], ADVANCED_MODE[1] + menu)
+                session.click(*session.in_client(ADVANCED_MODE))
                 session.wait_until(lambda: band(session.grab(), menu) != before, "advanced mode button down")
-                session.click(*SIMPLE_MODE[:1], SIMPLE_MODE[1] + menu)
+                session.click(*session.in_client(SIMPLE_MODE))
                 session.wait_until(lambda: band(session.grab(), menu) == before, "simple mode button down")
 
             self.play(session, menu, PLAY_PERIOD, "period", switch_modes)
@@ -102,9 +101,9 @@ class PlaybackTest(unittest.TestCase):
         # synthesizer's audio thread runs flat out while the program quits.
         with ProgramSession("playback-quit", audio="null") as session:
             session.wait_for_window()
-            menu = session.geometry()[3] - CLIENT_HEIGHT
+            menu = session.menu_height()
             session.wait_until_drawn()
-            session.click(PLAY_PERIOD[0], PLAY_PERIOD[1] + menu)
+            session.click(*session.in_client(PLAY_PERIOD))
             session.wait_until(lambda: lit_columns(session.grab(), menu), "lit motive header")
             code = session.quit()
             self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())

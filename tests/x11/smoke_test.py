@@ -14,20 +14,14 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import ProgramSession, SessionError, exit_description  # noqa: E402
+from x11_session import (ADVANCED_MODE_BUTTON, CELL_COLOURS, CENTRE_LINE, FIRST_CANVAS_POINT,  # noqa: E402
+                         TITLE_PREFIX, ProgramSession, SessionError, exit_description)
 
 try:
     import mido
 except ImportError:  # reported by the test that needs it
     mido = None
 
-CLIENT_HEIGHT = 641
-TITLE_PREFIX = "The Morvane 3.2 - "
-
-# Main window, client coordinates.
-ADVANCED_MODE_BUTTON = (3 + 903 + 50, 581 + 18 + 10)
-# Over the staff of the first cell's canvas, right of its bar line.
-FIRST_CANVAS_POINT = (400, 432)
 
 # New dialog, window coordinates (the dialog has no frame).
 TEMPLATES_BOX = (5 + 9 + 331, 183 + 18 + 10)
@@ -35,14 +29,11 @@ TEMPLATES_BOX = (5 + 9 + 331, 183 + 18 + 10)
 TEMPLATE_ITEM, TEMPLATE_COUNT = 4, 7
 OK_BUTTON = (266 + 37, 574 + 12)
 
-# The chooser: the view sits at (5, 5) in the floating window; its columns
-# meet at view x 239; a melody step s has the row from y 430 - 19 (s - 13),
-# 20 pixels high; candidates fill their cells in one of two colours.
+# The chooser: the view sits at (5, 5) in the floating window; a melody
+# step s has the row from y 430 - 19 (s - 13), 20 pixels high.
 VIEW_ORIGIN = (5, 5)
-CENTRE_LINE = 239
 CHOSEN_STEP = 27
 CHOSEN_ROW_Y = 430 - 19 * (CHOSEN_STEP - 13) + 9
-CELL_COLOURS = {(0xDA, 0xD0, 0xFF), (0xFC, 0xBC, 0xDB)}  # 16765146, 14400764 as red, green, blue
 PUSH_TIMEOUT = 60
 
 # What the New dialog offers unless changed: one sharp in minor (E minor),
@@ -87,9 +78,9 @@ class SmokeTest(unittest.TestCase):
         session.click_in(dialog, *OK_BUTTON)
         session.wait_until_hidden(dialog)
 
-    def write_note_through_chooser(self, session, menu):
-        session.click(ADVANCED_MODE_BUTTON[0], ADVANCED_MODE_BUTTON[1] + menu)
-        session.move_pointer(FIRST_CANVAS_POINT[0], FIRST_CANVAS_POINT[1] + menu)
+    def write_note_through_chooser(self, session):
+        session.click(*session.in_client(ADVANCED_MODE_BUTTON))
+        session.move_pointer(*session.in_client(FIRST_CANVAS_POINT))
         session.screenshot("smoke-3-new-period", session.wait_until_still())
         session.press_button()
         try:
@@ -128,8 +119,6 @@ class SmokeTest(unittest.TestCase):
         # must work unmanaged too.
         with ProgramSession("smoke", window_manager=False) as session:
             session.wait_for_window()
-            _, _, _, height = session.geometry()
-            menu = height - CLIENT_HEIGHT
             session.screenshot("smoke-0-start", session.wait_until_drawn())
             config_path = os.path.join(session.program_copy, "config.xml")
             config_before = read_config(config_path)
@@ -139,7 +128,7 @@ class SmokeTest(unittest.TestCase):
             midi = os.path.join(chosen, "smoke.mid")
 
             self.new_from_template(session)
-            self.write_note_through_chooser(session, menu)
+            self.write_note_through_chooser(session)
 
             session.save_as(document)
             session.wait_for_title(TITLE_PREFIX + document)

@@ -56,6 +56,17 @@ CRASH_MARKERS = (
 UNSAVED_QUESTION = "Warning"
 SAVE_KEY, DISCARD_KEY, CANCEL_KEY = "s", "d", "c"
 
+# The main window: a client area of a fixed size below the menu bar, captioned
+# with this prefix and the document's name; the points the tests press in it,
+# in client coordinates (ProgramSession.in_client makes window coordinates
+# of them): the advanced mode button of the bottom panel, and points over the
+# staff of the first and the second cell's canvas, right of the bar line.
+CLIENT_WIDTH, CLIENT_HEIGHT = 1016, 641
+TITLE_PREFIX = "The Morvane 3.2 - "
+ADVANCED_MODE_BUTTON = (3 + 903 + 50, 581 + 18 + 10)
+FIRST_CANVAS_POINT = (400, 432)
+SECOND_CANVAS_POINT = (640, 432)
+
 # The main window's menu bar: each menu's caption at its x (window
 # coordinates, on the bar's middle line) with the captions of its items.
 MENU_BAR_Y = 8
@@ -98,10 +109,14 @@ def dump_document(path):
 
 
 # The floating chooser: its view at (5, 5) of the window; the close button
-# of its bar.
+# of its bar; the view's columns meet at view x 239, and candidates fill
+# their cells in one of two colours (16765146 and 14400764 as the program
+# writes them).
 CHOOSER_TITLE = "^Motive Editor$"
 CHOOSER_VIEW = (5, 5)
 CHOOSER_CLOSE_BUTTON = (461 + 13, 463 + 13)
+CENTRE_LINE = 239
+CELL_COLOURS = {(0xDA, 0xD0, 0xFF), (0xFC, 0xBC, 0xDB)}
 
 
 def piano_roll_point(time_, step, start, measure):
@@ -532,6 +547,14 @@ class ProgramSession:
         """(x, y, width, height) of the session's window (or the given one)
         on the screen."""
         return _X11().geometry(self.display, window or self.window)
+
+    def menu_height(self):
+        """The height of the main window's menu bar, above its client area."""
+        return self.geometry()[3] - CLIENT_HEIGHT
+
+    def in_client(self, point):
+        """A point of the main window's client area in window coordinates."""
+        return point[0], point[1] + self.menu_height()
 
     def wait_for_other_window(self, title, timeout=60):
         """Waits until a visible window whose caption matches the pattern

@@ -13,7 +13,7 @@
 #include <iostream>
 
 #include "chooser/variantview.h"
-#include "headless/main_window.h"
+#include "headless/mainwindow.h"
 #include "help/dragscript.h"
 #include "platform/gui/application.h"
 #include "platform/xmldocument.h"

@@ -14,7 +14,7 @@
 
 #include "chooser/chordcolumn.h"
 #include "chooser/variantview.h"
-#include "headless/main_window.h"
+#include "headless/mainwindow.h"
 #include "platform/gui/application.h"
 #include "shell/viewparts.h"
 
@@ -139,9 +139,9 @@ public:
             Fail("no row offered near step " + std::to_string(step));
         Glide(inside, ViewPoint().y());
         Glide(inside, rowMiddle);
-        const int changes = view->columnChanges;
+        const int changes = view->GetColumnChanges();
         if (!PushUntil(column == 0 ? TVariantView::CENTRE_X + 20 : TVariantView::CENTRE_X - 20,
-                       [&] { return view->columnChanges != changes; }))
+                       [&] { return view->GetColumnChanges() != changes; }))
             Fail("no push through at step " + std::to_string(step));
     }
 

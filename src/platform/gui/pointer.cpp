@@ -10,8 +10,11 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/gui/uithread.h"
+
 TPoint TPointerService::GetCursorPos()
 {
+    REQUIRE_UI_THREAD();
     // A confined pointer is never seen outside its confinement, even in the
     // moment between a move of the mouse past the edge and its pull-back.
     return Clamp(ReadPosition());
@@ -19,12 +22,14 @@ TPoint TPointerService::GetCursorPos()
 
 void TPointerService::SetCursorPos(int x, int y)
 {
+    REQUIRE_UI_THREAD();
     WritePosition(Clamp({x, y}));
     NotifyPointerObservers();
 }
 
 void TPointerService::ClipCursor(const TRect& rect)
 {
+    REQUIRE_UI_THREAD();
     const TPoint screen = ScreenSize();
     const TRect part{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, screen.x),
                      std::min(rect.bottom, screen.y)};
@@ -43,6 +48,7 @@ void TPointerService::ClipCursor(const TRect& rect)
 
 void TPointerService::ReleaseCursor()
 {
+    REQUIRE_UI_THREAD();
     confined = false;
     ConfinementChanged(false);
     NotifyPointerObservers();
@@ -50,6 +56,7 @@ void TPointerService::ReleaseCursor()
 
 TRect TPointerService::GetClipCursor()
 {
+    REQUIRE_UI_THREAD();
     if (confined)
         return clip;
     const TPoint screen = ScreenSize();
@@ -314,9 +321,12 @@ void RemovePointerObserver(TPointerObserver* observer)
 
 void NotifyPointerObservers()
 {
-    // By index: an observer may remove itself while it is told.
-    for (std::size_t i = 0; i < observers.size(); ++i)
-        observers[i]->PointerMayHaveMoved();
+    // An observer may remove itself, or another, while it is told: the
+    // others are told from a copy, each only while it is still listening.
+    const std::vector<TPointerObserver*> listening = observers;
+    for (TPointerObserver* observer : listening)
+        if (std::find(observers.begin(), observers.end(), observer) != observers.end())
+            observer->PointerMayHaveMoved();
 }
 
 TPointerService& GetPointerService()

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QThread>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 
 #if defined(__SANITIZE_THREAD__)
@@ -130,6 +132,14 @@ bool IsUiThread()
 {
     const QCoreApplication* application = QCoreApplication::instance();
     return application != nullptr && QThread::currentThread() == application->thread();
+}
+
+void RequireUiThread(const char* function)
+{
+    if (QCoreApplication::instance() == nullptr || IsUiThread())
+        return;
+    std::fprintf(stderr, "%s was called off the user-interface thread\n", function);
+    std::abort();
 }
 
 void PostToUiThread(std::function<void()> function)

@@ -11,6 +11,19 @@
 // True on the thread that runs the application's event loop.
 bool IsUiThread();
 
+// Aborts, naming the function, when called on another thread than the
+// user-interface thread while an application object exists. The entry
+// points that must run there (the panel messages' handlers, the chooser's
+// tick, showing and hiding it, the pointer service, finishing a device open)
+// begin with REQUIRE_UI_THREAD(): checked in builds with assertions (Debug,
+// as the sanitizer runs are), nothing in the others.
+void RequireUiThread(const char* function);
+#ifdef NDEBUG
+#define REQUIRE_UI_THREAD() static_cast<void>(0)
+#else
+#define REQUIRE_UI_THREAD() RequireUiThread(__PRETTY_FUNCTION__)
+#endif
+
 // Queues the function to run on the user-interface thread and returns at once.
 // Functions run in the order in which they were posted. With a context object,
 // a function that comes due after the context was deleted does not run.

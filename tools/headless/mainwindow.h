@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "headless/event_wait.h"
-#include "headless/glyph_sheet.h"
+#include "headless/eventwait.h"
+#include "headless/glyphsheet.h"
 #include "headless/pointer.h"
 #include "platform/messagebox.h"
 #include "platform/midi/recording.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "headless/event_wait.h"
+#include "headless/eventwait.h"
 #include "platform/gui/uithread.h"
 
 namespace {
@@ -164,4 +164,45 @@ TEST(Synchronize, TerminateWakesASleepingWorker)
     worker.WaitFor();
     EXPECT_TRUE(worker.Terminated());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+namespace {
+
+#ifndef NDEBUG
+void EntryPointOfTheUiThread()
+{
+    REQUIRE_UI_THREAD();
+}
+#endif
+
+void CallOnAWorker(void (*function)())
+{
+    std::thread worker(function);
+    worker.join();
+}
+
+} // namespace
+
+// The check goes on on the user-interface thread and aborts, naming the
+// function, on a worker.
+TEST(UiThreadCheck, AFunctionCalledByAWorkerAbortsWithItsName)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    RequireUiThread("void TWindow::Enter()");
+    EXPECT_DEATH(CallOnAWorker([] { RequireUiThread("void TWindow::Enter()"); }),
+                 "void TWindow::Enter\\(\\) was called off the user-interface thread");
+}
+
+// An entry point that begins with the check does so in builds with
+// assertions.
+TEST(UiThreadCheck, AnEntryPointCalledByAWorkerAbortsInBuildsWithAssertions)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "the entry points are checked in builds with assertions";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EntryPointOfTheUiThread();
+    EXPECT_DEATH(CallOnAWorker(EntryPointOfTheUiThread),
+                 "EntryPointOfTheUiThread\\(\\) was called off the user-interface thread");
+#endif
 }
