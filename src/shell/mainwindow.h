@@ -30,6 +30,7 @@
 #include "views/temppanel.h"
 
 class QFileDialog;
+class TDeviceOpening;
 
 // The program's one long-lived window. It owns the open document, the
 // engine, the MIDI port and the motive player, the message bundle, the
@@ -61,7 +62,11 @@ public:
     static constexpr int FORM_COLOR = 13160660;
     static constexpr int HINT_HIDE_PAUSE = 10000;
 
-    explicit TMainWindow(TMainWindowParts* parts = nullptr, QWidget* owner = nullptr);
+    // soundOpening: the configured MIDI device, already opening since the
+    // program started (not owned; it outlives the window); without it the
+    // window opens the device itself.
+    explicit TMainWindow(TMainWindowParts* parts = nullptr, TDeviceOpening* soundOpening = nullptr,
+                         QWidget* owner = nullptr);
     ~TMainWindow() override;
 
     // TBaseService
