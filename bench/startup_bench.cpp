@@ -341,7 +341,8 @@ int main(int argc, char** argv)
     }
     const TSummary s = Summarise(sound);
     const TSummary l = Summarise(lead);
-    std::printf("  %-22s sound: median %6.0f ms (%5.0f .. %5.0f)   ahead of the window by median %5.0f ms (%4.0f .. %4.0f)\n",
+    std::printf("  %-22s sound: median %6.0f ms (%5.0f .. %5.0f)   ahead of the window by median %5.0f ms "
+                "(%4.0f .. %4.0f)\n",
                 "program", s.median, s.low, s.high, l.median, l.low, l.high);
     std::vector<double> programDrawn, peerDrawn;
     for (const TRun& run : programRuns)

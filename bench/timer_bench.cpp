@@ -329,8 +329,8 @@ std::optional<TCyclictestResult> RunCyclictest(int intervalUs, int loops, int cp
 {
     // Lateness past the histogram's 20 ms is counted apart, its maximum
     // known.
-    std::string command = "exec cyclictest --default-system -q -t 1 -h 20000 -i " + std::to_string(intervalUs) + " -l " + std::to_string(loops)
-                          + policy.CyclictestOptions();
+    std::string command = "exec cyclictest --default-system -q -t 1 -h 20000 -i " + std::to_string(intervalUs)
+                          + " -l " + std::to_string(loops) + policy.CyclictestOptions();
     if (cpu >= 0)
         command += " -a " + std::to_string(cpu);
     int pipeEnds[2];
