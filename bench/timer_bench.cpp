@@ -20,10 +20,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
-#include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -329,8 +329,8 @@ std::optional<TCyclictestResult> RunCyclictest(int intervalUs, int loops, int cp
 {
     // Lateness past the histogram's 20 ms is counted apart, its maximum
     // known.
-    std::string command = "exec cyclictest --default-system -q -t 1 -h 20000 -i " + std::to_string(intervalUs)
-                          + " -l " + std::to_string(loops) + policy.CyclictestOptions();
+    std::string command = "exec cyclictest --default-system -q -t 1 -h 20000 -i " + std::to_string(intervalUs) + " -l "
+                          + std::to_string(loops) + policy.CyclictestOptions();
     if (cpu >= 0)
         command += " -a " + std::to_string(cpu);
     int pipeEnds[2];
@@ -378,8 +378,8 @@ std::optional<TCyclictestResult> RunCyclictest(int intervalUs, int loops, int cp
     TCyclictestResult result;
     result.lateness = *figures;
     if (first && last && last->first > first->first)
-        result.cpuPercent = 100 * (last->second - first->second)
-                            / std::chrono::duration<double>(last->first - first->first).count();
+        result.cpuPercent =
+            100 * (last->second - first->second) / std::chrono::duration<double>(last->first - first->first).count();
     return result;
 }
 
@@ -492,9 +492,8 @@ TOutcome RunOnce(const TScenario& scenario, int cpu, bool withCyclictest)
     TOutcome outcome;
     std::thread cyclictest;
     if (withCyclictest)
-        cyclictest = std::thread([&] {
-            outcome.cyclictest = RunCyclictest(scenario.periodMs * 1000, scenario.calls, pinned, policy);
-        });
+        cyclictest = std::thread(
+            [&] { outcome.cyclictest = RunCyclictest(scenario.periodMs * 1000, scenario.calls, pinned, policy); });
     timer->Start();
     outcome.timer = timer->Wait();
     if (cyclictest.joinable())
@@ -532,8 +531,7 @@ struct TScenarioFigures
     bool withCyclictest = false;
 };
 
-template <typename TValue>
-TSpread SpreadOf(const std::vector<TOutcome>& outcomes, TValue value)
+template <typename TValue> TSpread SpreadOf(const std::vector<TOutcome>& outcomes, TValue value)
 {
     std::vector<double> values;
     for (const TOutcome& outcome : outcomes)
@@ -580,8 +578,7 @@ TScenarioFigures Run(const TScenario& scenario, int cpu, bool withCyclictest)
     figures.cyclictestCpu = SpreadOf(outcomes, [](const TOutcome& o) -> TMaybe {
         return o.cyclictest ? TMaybe(o.cyclictest->cpuPercent) : std::nullopt;
     });
-    const TSpread catchUps =
-        SpreadOf(outcomes, [](const TOutcome& o) -> TMaybe { return o.timer.catchUpCalls; });
+    const TSpread catchUps = SpreadOf(outcomes, [](const TOutcome& o) -> TMaybe { return o.timer.catchUpCalls; });
     std::printf("  over the runs (machine %.0f %% busy, load average %s):\n", load.BusyPercent(),
                 LoadAverage().c_str());
     PrintSpread("timer p99 lateness, every call", figures.timerP99, "us");
@@ -625,8 +622,9 @@ int main(int argc, char** argv)
         --cpu;
     std::printf("timer benchmark: %d processors, load average at start %s%s\n", processors, LoadAverage().c_str(),
                 withCyclictest ? "" : "; cyclictest is not installed (package rt-tests): no comparison");
-    std::printf("timer policy asked for: %s\n",
-                realTime ? "real-time where allowed" : normal ? "normal (real-time rights dropped)" : "real-time rights could not be dropped");
+    std::printf("timer policy asked for: %s\n", realTime ? "real-time where allowed"
+                                                : normal ? "normal (real-time rights dropped)"
+                                                         : "real-time rights could not be dropped");
 
     const TScenarioFigures quiet = Run({"1. as the machine is", 1, LONG_RUN, false}, cpu, withCyclictest);
     const TScenarioFigures busy = Run({"2. busy loop", 1, LONG_RUN, true}, cpu, withCyclictest);

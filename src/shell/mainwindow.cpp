@@ -452,4 +452,3 @@ void TMainWindow::ResetVariantView()
     if (floatingForm)
         floatingForm->ForgetLastPlace();
 }
-

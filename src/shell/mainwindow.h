@@ -14,6 +14,7 @@
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "playback/port/player.h"
+#include "services/services.h"
 #include "shell/canvasregistry.h"
 #include "shell/commanddialogs.h"
 #include "shell/commandlisteners.h"
@@ -23,7 +24,6 @@
 #include "shell/mainwindowparts.h"
 #include "shell/messagepanel.h"
 #include "shell/midisetup.h"
-#include "services/services.h"
 #include "views/buttons.h"
 #include "views/moderows.h"
 #include "views/navigationtree.h"
@@ -274,8 +274,7 @@ private:
     void ChooseChordsForFirstMotive();
     void ShowCaption();
     // Runs a command, showing any exception it throws.
-    template <typename TFunction>
-    void RunCommand(TFunction command);
+    template <typename TFunction> void RunCommand(TFunction command);
 
     // Owned members, constructed in this order and destroyed in reverse.
     TPeriodData periodData;
@@ -324,8 +323,7 @@ private:
     std::atomic<bool> playEnabled{true};
 };
 
-template <typename TFunction>
-void TMainWindow::RunCommand(TFunction command)
+template <typename TFunction> void TMainWindow::RunCommand(TFunction command)
 {
     try {
         command();

@@ -31,8 +31,7 @@ TMidiSetup::TMidiSetup(QWidget* owner, TBaseService* service, TBaseActionInterfa
       config(config),
       document(document),
       postContext(std::make_unique<QObject>())
-{
-}
+{}
 
 TMidiSetup::~TMidiSetup()
 {

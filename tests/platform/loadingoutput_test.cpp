@@ -58,10 +58,7 @@ class TSynthesizerDouble : public TMidiOutDevice
 public:
     explicit TSynthesizerDouble(std::shared_ptr<TReceiving> receiving) : receiving(std::move(receiving)) {}
 
-    void SendShortMessage(std::uint32_t message) override
-    {
-        Receive(message, false, (message & 0xF0) == 0xC0);
-    }
+    void SendShortMessage(std::uint32_t message) override { Receive(message, false, (message & 0xF0) == 0xC0); }
     void SendLongMessage(const std::vector<std::uint8_t>& bytes) override { Receive(bytes.at(1), true, true); }
 
 private:
@@ -126,8 +123,7 @@ TEST_F(LoadingOutput, AProgramChangeLeavesTheCallerFreeAndTheNotesAfterItFollowI
     receiving->SetGate(true);
     output.reset();
     const std::vector<TReceived> received = receiving->Received();
-    const std::vector<std::uint32_t> expected{ProgramChange(0, 40), NoteOn(0, 67), NoteOff(0, 67), 0x7E,
-                                              NoteOn(1, 60)};
+    const std::vector<std::uint32_t> expected{ProgramChange(0, 40), NoteOn(0, 67), NoteOff(0, 67), 0x7E, NoteOn(1, 60)};
     EXPECT_EQ(Messages(received), expected);
     ASSERT_EQ(received.size(), expected.size());
     EXPECT_TRUE(received[3].isLong);

@@ -1,9 +1,9 @@
 #include "platform/midi/loadingoutput.h"
 
 TLoadingMidiOutput::TLoadingMidiOutput(std::unique_ptr<TMidiOutDevice> device)
-    : device(std::move(device)), thread([this] { Run(); })
-{
-}
+    : device(std::move(device)),
+      thread([this] { Run(); })
+{}
 
 TLoadingMidiOutput::~TLoadingMidiOutput()
 {

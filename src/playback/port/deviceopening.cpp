@@ -11,8 +11,7 @@ TDeviceOpening::TDeviceOpening(int deviceNumber)
               return nullptr;
           }
       }))
-{
-}
+{}
 
 std::unique_ptr<TMidiOutDevice> TDeviceOpening::Take()
 {
