@@ -2,15 +2,23 @@
 
 #include "helpparts.h"
 
+#include "model/messagebundle.h"
 #include "platform/gui/application.h"
 #include "platform/random.h"
+#include "playback/port/deviceopening.h"
 #include "selftest/selftests.h"
+#include "shell/config.h"
 #include "shell/mainwindow.h"
 #include "shell/viewparts.h"
 #include "views/glyphdrawing.h"
 
 int main(int argc, char** argv)
 {
+    // Sound first: the configured device (the built-in synthesizer unless
+    // another was chosen) opens on a thread of its own while the window is
+    // built, and the window takes it.
+    const TEngMessageBundle texts;
+    TDeviceOpening sound(TConfig::ReadMidiDevice(&texts));
     ChooseX11UnderWayland();
     TApplication application(argc, argv);
     InstallQtMessageBoxes();
@@ -23,7 +31,7 @@ int main(int argc, char** argv)
         // Made before the window, which outlives nothing it was given: its
         // destructor stops and joins the self-tests' threads first.
         TSelfTests selfTests;
-        TMainWindow mainWindow(&parts);
+        TMainWindow mainWindow(&parts, &sound);
         mainWindow.SetHelpParts(&help);
         mainWindow.SetSelfTestParts(&selfTests);
         mainWindow.show();

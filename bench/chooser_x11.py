@@ -3,7 +3,9 @@ time of the whole program process (and of the X server it talks to) per
 second while the chooser is open, with the pointer resting in its active
 column, with the pointer moving there (about 100 real pointer moves a
 second through XTEST) and with the pointer held still past the centre edge.
-Goal: the program at most 5 % of one core.
+The moving pointer is measured five times (median and spread). Goals: the
+program at most 5 % of one core, and with the pointer moving at most 1.2 x
+the X server's processor time in the same runs.
 
 Beside the processor time it prints each thread's context switches per
 second: the sleeps and wake-ups that a timer or a round trip to the X server
@@ -82,6 +84,8 @@ def busy():
 
 
 PERF = "--perf" in sys.argv or "--perf-dwarf" in sys.argv
+MOVING_RUNS = 5
+SERVER_RATIO_GOAL = 1.2
 
 
 def main():
@@ -129,11 +133,17 @@ def main():
                 if PERF:
                     recorder = subprocess.Popen(["perf", "record", "-q", *CALL_GRAPH, "-o", "/tmp/chooser-moving.perf",
                                                  "-p", str(session.program.pid)])
-                moving, moving_switches = measure(session, seconds,
-                                 lambda: subprocess.run(["xdotool", *commands], env=session._x_env(), timeout=120))
+                moves = []
+                for _ in range(MOVING_RUNS):
+                    moves.append(measure(session, seconds, lambda: subprocess.run(
+                        ["xdotool", *commands], env=session._x_env(), timeout=120)))
                 if recorder is not None:
                     recorder.send_signal(2)
                     recorder.wait()
+                # The run of the median program time stands for the moving
+                # pointer in the table.
+                moves.sort(key=lambda run: run[0][0])
+                moving, moving_switches = moves[len(moves) // 2]
                 # Held still past the centre edge, at the row of a candidate
                 # of the other column: the edge resists (one or two pushes
                 # back), then the pointer rests against it.
@@ -160,8 +170,18 @@ def main():
         busiest = sorted(((rate, thread) for thread, rate in rates.items() if rate >= 1), reverse=True)
         listed = ", ".join(f"{thread} {rate:.0f}" for rate, thread in busiest)
         print(f"  {name:34s} {sum(rates.values()):6.0f}  ({listed})")
+    programs = sorted(run[0][0] for run in moves)
+    servers = sorted(run[0][1] for run in moves)
+    ratios = sorted(run[0][0] / run[0][1] for run in moves if run[0][1] > 0)
+    median = len(moves) // 2
+    print(f"  pointer moving, {MOVING_RUNS} runs: program median {programs[median]:.1f}% "
+          f"({programs[0]:.1f} .. {programs[-1]:.1f}), X server median {servers[median]:.1f}% "
+          f"({servers[0]:.1f} .. {servers[-1]:.1f}), program / X server median {ratios[len(ratios) // 2]:.2f} "
+          f"({ratios[0]:.2f} .. {ratios[-1]:.2f})")
     print(f"  goal: chooser open, program at most 5 % of one core: "
-          f"{'met' if max(resting[0], moving[0], held[0]) <= 5 else 'not met'}")
+          f"{'met' if max(resting[0], programs[median], held[0]) <= 5 else 'not met'}")
+    print(f"  goal: pointer moving, program at most {SERVER_RATIO_GOAL} x the X server: "
+          f"{'met' if ratios and ratios[len(ratios) // 2] <= SERVER_RATIO_GOAL else 'not met'}")
 
 
 if __name__ == "__main__":

@@ -1,111 +1,358 @@
-// Start-up of the program, headless: the time from main to the main window
-// shown and to the built-in synthesizer ready, and the peak resident set.
-// The synthesizer loads its SoundFont as in the program but renders without
-// an audio output, so the figure holds on machines without a sound card.
+// Start-up as the user waits for it: from exec until the X server has drawn
+// the main window completely, beside a bare Qt 6 main window with a menu bar
+// (bench/bare_window.cpp) started the same way on the same display, in
+// turns. The X server reports every drawing operation on the screen (the
+// Damage extension on the root window); the window is completely drawn at
+// the last one after which the screen stays still for a second. Also the
+// process's processor time until then, and when its audio output started
+// (the synthesizer's sound thread appeared): sound ready.
+//
+//   startup_bench PROGRAM PEER [--runs N] [--busy CPU]
+//
+// Runs on the display that DISPLAY names, with nothing else drawing on it
+// (bench/startup_x11.py makes one, with a window manager and the audio
+// output, and runs this quiet and with a busy loop). --busy pins both
+// programs and a busy loop to that processor.
 
-#include <QApplication>
-#include <atomic>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <dirent.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include "platform/gui/application.h"
-#include "platform/midi/fluidsynth.h"
-#include "platform/programdir.h"
-#include "programfolder.h"
-#include "shell/mainwindow.h"
-#include "shell/viewparts.h"
-#include "views/glyphdrawing.h"
+#include <vector>
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// The real device list with device 0 the synthesizer, rendering on request.
-class TRenderingSynthSystem : public TMidiSystem
-{
-public:
-    std::vector<std::string> OutputDeviceNames() override { return {TFluidSynthDevice::DEVICE_NAME}; }
-    std::unique_ptr<TMidiOutDevice> OpenOutput(int number) override
-    {
-        if (number != 0)
-            return nullptr;
-        auto synth = std::make_unique<TFluidSynthDevice>(false, soundFont.c_str());
-        if (!synth->IsOpen())
-            return nullptr;
-        ready = TClock::now().time_since_epoch().count();
-        return synth;
-    }
+// The window is drawn once the screen stays still this long.
+constexpr auto STILL = std::chrono::milliseconds(1000);
+// A caret's blink is no drawing of the window: narrower changes are left out.
+constexpr int CARET_WIDTH = 3;
+constexpr auto GIVE_UP = std::chrono::seconds(60);
+constexpr double GOAL_RATIO = 1.2;
 
-    std::string soundFont = TFluidSynthDevice::SOUND_FONT;
-    // Written on the thread that opens the device.
-    std::atomic<TClock::rep> ready{0};
-};
-
-// The resident set now, from /proc.
-double ResidentMegabytes()
+double Milliseconds(TClock::duration duration)
 {
-    std::FILE* file = std::fopen("/proc/self/statm", "r");
-    if (file == nullptr)
-        return -1;
-    long pages = 0, resident = 0;
-    const int read = std::fscanf(file, "%ld %ld", &pages, &resident);
-    std::fclose(file);
-    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024.0) / 1024.0 : -1;
+    return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-double Milliseconds(TClock::time_point from, TClock::time_point to)
+void Pin(int cpu)
 {
-    return std::chrono::duration<double, std::milli>(to - from).count();
+    if (cpu < 0)
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    sched_setaffinity(0, sizeof set, &set);
+}
+
+// The processor time of the whole process, in milliseconds (the kernel's
+// clock ticks); -1 when it has gone.
+double ProcessCpu(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t end = text.rfind(')');
+    if (end == std::string::npos)
+        return -1;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14 || i == 15)
+            ticks += std::stol(field);
+    return 1000.0 * ticks / sysconf(_SC_CLK_TCK);
+}
+
+// True when a thread of the process plays sound: SDL2's ("SDLAudioP..."),
+// or FluidSynth's own for PulseAudio or ALSA.
+bool HasAudioThread(pid_t pid)
+{
+    const std::string folder = "/proc/" + std::to_string(pid) + "/task";
+    DIR* tasks = opendir(folder.c_str());
+    if (tasks == nullptr)
+        return false;
+    bool found = false;
+    while (dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream comm(folder + "/" + entry->d_name + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDLAudioP", 0) == 0 || name.find("pulse") != std::string::npos
+            || name.find("alsa") != std::string::npos) {
+            found = true;
+            break;
+        }
+    }
+    closedir(tasks);
+    return found;
+}
+
+struct TRun
+{
+    double drawnMs = 0;
+    double cpuMs = 0;
+    // Empty when no audio thread appeared before the window was drawn
+    // and a second after.
+    std::optional<double> soundMs;
+};
+
+class TDisplay
+{
+public:
+    TDisplay()
+    {
+        display = XOpenDisplay(nullptr);
+        if (display == nullptr) {
+            std::fprintf(stderr, "no X display (DISPLAY=%s)\n", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+            std::exit(2);
+        }
+        int error = 0;
+        if (!XDamageQueryExtension(display, &damageEvent, &error)) {
+            std::fprintf(stderr, "the X server has no Damage extension\n");
+            std::exit(2);
+        }
+        damage = XDamageCreate(display, DefaultRootWindow(display), XDamageReportRawRectangles);
+        XSync(display, False);
+    }
+    ~TDisplay()
+    {
+        XDamageDestroy(display, damage);
+        XCloseDisplay(display);
+    }
+    TDisplay(const TDisplay&) = delete;
+    TDisplay& operator=(const TDisplay&) = delete;
+
+    // Waits up to the timeout for drawing on the screen; true when some came
+    // (wider than a caret), with every event read.
+    bool WaitForDrawing(int timeoutMs)
+    {
+        if (XPending(display) == 0) {
+            pollfd watch{ConnectionNumber(display), POLLIN, 0};
+            if (poll(&watch, 1, timeoutMs) <= 0)
+                return false;
+        }
+        bool drawn = false;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == damageEvent + XDamageNotify) {
+                const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
+                if (notify.area.width > CARET_WIDTH)
+                    drawn = true;
+            }
+        }
+        return drawn;
+    }
+
+    // Reads events until the screen has stayed still for that long.
+    void WaitUntilStill(std::chrono::milliseconds still)
+    {
+        while (WaitForDrawing(static_cast<int>(still.count()))) {
+        }
+    }
+
+private:
+    Display* display = nullptr;
+    int damageEvent = 0;
+    Damage damage = 0;
+};
+
+TRun RunOnce(TDisplay& screen, const char* path, int cpu)
+{
+    screen.WaitUntilStill(std::chrono::milliseconds(300));
+    const TClock::time_point start = TClock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        Pin(cpu);
+        execl(path, path, static_cast<char*>(nullptr));
+        std::perror(path);
+        _exit(127);
+    }
+    TRun run;
+    TClock::time_point lastDrawing{};
+    double cpuAtLastDrawing = 0;
+    for (;;) {
+        const TClock::time_point now = TClock::now();
+        if (now - start > GIVE_UP) {
+            std::fprintf(stderr, "%s drew nothing that stayed still within %lld s\n", path,
+                         static_cast<long long>(GIVE_UP.count()));
+            break;
+        }
+        if (lastDrawing != TClock::time_point{} && now - lastDrawing >= STILL)
+            break;
+        // Every 2 ms a look for the sound thread until it is there.
+        const bool drawn = screen.WaitForDrawing(run.soundMs ? 20 : 2);
+        const TClock::time_point seen = TClock::now();
+        if (!run.soundMs && HasAudioThread(child))
+            run.soundMs = Milliseconds(seen - start);
+        if (drawn) {
+            lastDrawing = seen;
+            cpuAtLastDrawing = ProcessCpu(child);
+        }
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            std::fprintf(stderr, "%s ended at start-up (status %d)\n", path, status);
+            std::exit(1);
+        }
+    }
+    run.drawnMs = Milliseconds(lastDrawing - start);
+    run.cpuMs = cpuAtLastDrawing;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return run;
+}
+
+struct TSummary
+{
+    double median = 0;
+    double low = 0;
+    double high = 0;
+};
+
+TSummary Summarise(std::vector<double> values)
+{
+    TSummary summary;
+    if (values.empty())
+        return summary;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    summary.median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    summary.low = values.front();
+    summary.high = values.back();
+    return summary;
+}
+
+std::string LoadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    double one = 0, five = 0, fifteen = 0;
+    file >> one >> five >> fifteen;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
+    return text;
+}
+
+// A process that keeps one processor busy until it is ended.
+class TBusyLoop
+{
+public:
+    explicit TBusyLoop(int cpu)
+    {
+        if (cpu < 0)
+            return;
+        child = fork();
+        if (child == 0) {
+            Pin(cpu);
+            volatile unsigned long counter = 0;
+            for (;;)
+                counter = counter + 1;
+        }
+    }
+    ~TBusyLoop()
+    {
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    }
+    TBusyLoop(const TBusyLoop&) = delete;
+    TBusyLoop& operator=(const TBusyLoop&) = delete;
+
+private:
+    pid_t child = -1;
+};
+
+void PrintLine(const char* name, const std::vector<TRun>& runs)
+{
+    std::vector<double> drawn, cpu;
+    for (const TRun& run : runs) {
+        drawn.push_back(run.drawnMs);
+        cpu.push_back(run.cpuMs);
+    }
+    const TSummary d = Summarise(drawn);
+    const TSummary c = Summarise(cpu);
+    std::printf("  %-22s drawn: median %6.0f ms (%5.0f .. %5.0f)   CPU until drawn: median %5.0f ms (%4.0f .. %4.0f)\n",
+                name, d.median, d.low, d.high, c.median, c.low, c.high);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const TClock::time_point start = TClock::now();
-    PrepareProgramFolder();
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    TRenderingSynthSystem synthSystem;
-    // Another SoundFont may be named: bench/startup_bench [file.sf2]
-    if (argc > 1 && argv[1][0] != '-')
-        synthSystem.soundFont = argv[1];
-    SetMidiSystemForTests(&synthSystem);
-
-    TApplication application(argc, argv);
-    if (!LoadGlyphSheet())
-        return 1;
-    TClock::time_point shown{};
-    double resident = 0;
-    {
-        // The window with every part of its screen, as the program makes it.
-        TViewParts parts;
-        TMainWindow window(&parts);
-        window.show();
-        QApplication::processEvents();
-        shown = TClock::now();
-        if (!window.isVisible())
-            return 1;
-        while (window.IsOpeningMidiDevice())
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        resident = ResidentMegabytes();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: startup_bench PROGRAM PEER [--runs N] [--busy CPU]\n");
+        return 2;
     }
-    const TClock::time_point ready{TClock::duration(synthSystem.ready.load())};
-    if (synthSystem.ready == 0) {
-        std::fprintf(stderr, "the synthesizer did not open\n");
-        return 1;
+    const char* program = argv[1];
+    const char* peer = argv[2];
+    int runs = 7;
+    int busyCpu = -1;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--runs") == 0)
+            runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--busy") == 0)
+            busyCpu = std::atoi(argv[i + 1]);
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("SoundFont: %s\n", synthSystem.soundFont.c_str());
-    std::printf("main to main window shown:    %8.1f ms (goal 300)\n", Milliseconds(start, shown));
-    std::printf("main to synthesizer ready:    %8.1f ms (goal 300)\n", Milliseconds(start, ready));
-    std::printf("resident set after start:     %8.1f MB (goal 80)\n", resident);
-    std::printf("peak resident set:            %8.1f MB (goal 80)\n", usage.ru_maxrss / 1024.0);
-    SetMidiSystemForTests(nullptr);
+    TDisplay screen;
+    TBusyLoop busy(busyCpu);
+    const std::string loadBefore = LoadAverage();
+    // One start of each first, not counted: the files in the page cache.
+    RunOnce(screen, program, busyCpu);
+    RunOnce(screen, peer, busyCpu);
+    std::vector<TRun> programRuns, peerRuns;
+    for (int i = 0; i < runs; ++i) {
+        programRuns.push_back(RunOnce(screen, program, busyCpu));
+        peerRuns.push_back(RunOnce(screen, peer, busyCpu));
+    }
+    std::printf("start-up from exec until the X server has drawn the window, %d runs each in turns, %s\n", runs,
+                busyCpu >= 0 ? ("busy loop and both programs on processor " + std::to_string(busyCpu)).c_str()
+                             : "machine as it is");
+    std::printf("  load average before %s, after %s\n", loadBefore.c_str(), LoadAverage().c_str());
+    PrintLine("program", programRuns);
+    PrintLine("bare Qt window (peer)", peerRuns);
+    std::vector<double> sound, lead;
+    int soundLate = 0;
+    for (const TRun& run : programRuns) {
+        if (!run.soundMs) {
+            ++soundLate;
+            continue;
+        }
+        sound.push_back(*run.soundMs);
+        lead.push_back(run.drawnMs - *run.soundMs);
+        if (*run.soundMs > run.drawnMs)
+            ++soundLate;
+    }
+    const TSummary s = Summarise(sound);
+    const TSummary l = Summarise(lead);
+    std::printf("  %-22s sound: median %6.0f ms (%5.0f .. %5.0f)   ahead of the window by median %5.0f ms "
+                "(%4.0f .. %4.0f)\n",
+                "program", s.median, s.low, s.high, l.median, l.low, l.high);
+    std::vector<double> programDrawn, peerDrawn;
+    for (const TRun& run : programRuns)
+        programDrawn.push_back(run.drawnMs);
+    for (const TRun& run : peerRuns)
+        peerDrawn.push_back(run.drawnMs);
+    const double ratio = Summarise(programDrawn).median / Summarise(peerDrawn).median;
+    std::printf("  goal: drawn within %.1f x the bare window's median: %.2f x, %s\n", GOAL_RATIO, ratio,
+                ratio <= GOAL_RATIO ? "met" : "NOT MET");
+    std::printf("  goal: sound ready no later than the window drawn: %d of %d runs later, %s\n", soundLate, runs,
+                soundLate == 0 ? "met" : "NOT MET");
     return 0;
 }

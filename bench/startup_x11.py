@@ -1,96 +1,84 @@
-"""Start-up of the real program on a virtual X display (Xvfb): the time from
-starting the process to its main window on the screen with every part
-painted, and the processor time the program used until then. The window is
-read with xwd again and again; the figure lies between the end of the last
-read that differs from the final picture and the end of the first that
-matches it. Goal: at most 300 ms.
+"""Start-up of the real program on a virtual X display (Xvfb, with openbox as
+window manager), measured by bench/startup_bench: from exec until the X
+server has drawn the main window completely, beside a bare Qt 6 window with
+a menu bar, in turns, with the processor time until then and the moment the
+synthesizer's sound output started. Once with the machine as it is, once with
+a busy loop on the processor both programs run on.
 
-    MORVANE_PROGRAM_DIR=build/program MORVANE_BUILD_DIR=build \\
-        taskset -c 2-5 python3 bench/startup_x11.py [runs]"""
+Audio: the built-in synthesizer plays into SDL2's dummy output, which takes
+samples at a sound card's pace; no PulseAudio server and no ALSA output
+device, as in the x11 tests.
+
+    MORVANE_BUILD_DIR=build python3 bench/startup_x11.py [runs]"""
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "x11"))
+X11_TESTS = os.path.join(HERE, "..", "tests", "x11")
+sys.path.insert(0, X11_TESTS)
 
-from x11_session import ProgramSession  # noqa: E402
-
-TICKS = os.sysconf("SC_CLK_TCK")
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stream:
-        fields = stream.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS
+from x11_session import _X11  # noqa: E402
 
 
-def differs(rows, other):
-    """More than a text caret's height of rows differ: a caret blinks in a
-    painted window."""
-    return len(rows) != len(other) or sum(1 for a, b in zip(rows, other) if a != b) > 20
-
-
-def one_run():
-    session = ProgramSession("startup-bench")
-    reads = []  # (end time, rows, cpu)
-    with session:
-        started = time.monotonic()
-        # ProgramSession.start has already started the program; its start is
-        # taken from the process's own start time below.
-        with open(f"/proc/{session.program.pid}/stat") as stream:
-            start_ticks = int(stream.read().rsplit(")", 1)[1].split()[19])
-        with open("/proc/uptime") as stream:
-            uptime = float(stream.read().split()[0])
-        process_age = uptime - start_ticks / TICKS
-        origin = started - process_age
-        window = None
-        while window is None:
-            found = session.find_windows()
-            if found:
-                window = found[0]
-                session.window = window
-            elif session.program.poll() is not None or time.monotonic() - origin > 60:
-                raise RuntimeError("the program showed no window:\n" + session.stderr_text())
-        still = 0
-        while still < 5 and time.monotonic() - origin < 60:
-            try:
-                image = session.grab(window)
-            except Exception:
-                continue
-            reads.append((time.monotonic(), image.rows, cpu_seconds(session.program.pid)))
-            still = still + 1 if len(reads) > 1 and not differs(reads[-1][1], reads[-2][1]) else 0
-        final = reads[-1][1]
-        first = next(i for i, read in enumerate(reads)
-                     if all(not differs(later[1], final) for later in reads[i:]))
-        upper = reads[first][0] - origin
-        lower = reads[first - 1][0] - origin if first > 0 else 0.0
-        cpu = reads[first][2]
-    return lower * 1000, upper * 1000, cpu * 1000
+def start_display(log):
+    """Xvfb on a free display, with openbox managing it: (display, processes)."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp", "-noreset"],
+                            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
+    os.close(write_end)
+    number = b""
+    # Xvfb writes its display's number once it takes clients.
+    while not number.endswith(b"\n"):
+        piece = os.read(read_end, 16)
+        if not piece:
+            raise RuntimeError("Xvfb did not name its display")
+        number += piece
+    os.close(read_end)
+    display = ":" + number.decode().strip()
+    env = dict(os.environ, DISPLAY=display)
+    openbox = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL, stdout=log,
+                               stderr=log)
+    deadline = time.monotonic() + 60
+    x11 = _X11()
+    while not x11.has_window_manager(display):
+        if time.monotonic() > deadline or openbox.poll() is not None:
+            raise RuntimeError("openbox did not start")
+        time.sleep(0.05)
+    return display, [openbox, xvfb]
 
 
 def main():
-    runs = int(next((a for a in sys.argv[1:] if not a.startswith("--")), 3))
-    results = []
-    failures = 0
-    while len(results) < runs:
-        try:
-            results.append(one_run())
-        except RuntimeError as error:
-            # A display that went away under the program (another server
-            # took its number): the run is made again.
-            failures += 1
-            if failures > 3:
-                raise
-            print(f"run failed, once more: {error}", file=sys.stderr)
-    print(f"start-up of the real program on Xvfb, {runs} runs, load average {os.getloadavg()[0]:.1f}")
-    for lower, upper, cpu in results:
-        print(f"  main window painted with all its parts between {lower:6.0f} and {upper:6.0f} ms after the "
-              f"process started; program CPU until then {cpu:5.0f} ms")
-    best = min(upper for _, upper, _ in results)
-    print(f"  goal: painted within 300 ms (best run's upper bound {best:.0f} ms): "
-          f"{'met' if best <= 300 else 'not met'}")
+    runs = int(next((a for a in sys.argv[1:] if not a.startswith("--")), 7))
+    build = os.path.abspath(os.environ.get("MORVANE_BUILD_DIR", os.path.join(HERE, "..", "build")))
+    bench = os.path.join(build, "bench", "startup_bench")
+    peer = os.path.join(build, "bench", "bare_window")
+    folder = tempfile.mkdtemp(prefix="morvane-startup-bench-")
+    processes = []
+    try:
+        program_dir = os.path.join(folder, "program")
+        shutil.copytree(os.path.join(build, "program"), program_dir, symlinks=True)
+        runtime = os.path.join(folder, "runtime")
+        os.makedirs(runtime, 0o700)
+        with open(os.path.join(folder, "display.txt"), "w") as log:
+            display, processes = start_display(log)
+            env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, HOME=folder,
+                       PULSE_SERVER="unix:" + os.path.join(folder, "no-sound-server"),
+                       ALSA_CONFIG_PATH=os.path.join(X11_TESTS, "no_alsa_output.conf"), SDL_AUDIODRIVER="dummy")
+            busy_cpu = str(max(os.sched_getaffinity(0)))
+            print("audio: SDL2's dummy output (no PulseAudio server, no ALSA output device)", flush=True)
+            for extra in ([], ["--busy", busy_cpu]):
+                subprocess.run([bench, os.path.join(program_dir, "morvane"), peer, "--runs", str(runs)] + extra,
+                               env=env, cwd=program_dir, check=True)
+    finally:
+        for process in processes:
+            process.kill()
+            process.wait()
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -1,22 +1,29 @@
-// Measures the playback timer beside cyclictest (from rt-tests, when it is
-// installed), both at the same time and in the same conditions:
-//   1. the machine as it is, at a period of 1 ms for 20,000 calls;
+// Measures the playback timer beside cyclictest's measuring thread (from
+// rt-tests, when it is installed), both at the same time, at the same
+// scheduling policy and in the same conditions:
+//   1. the machine as it is, at a period of 1 ms for 10,000 calls;
 //   2. a busy loop pinned to one processor, with the timer's thread and
-//      cyclictest pinned to the same one, at 1 ms for 20,000 calls;
+//      cyclictest's pinned to the same one, at 1 ms for 10,000 calls;
 //   3. the same busy loop at the playback period of tempo 150 (50 ms).
-// For each it prints how late the calls came against their ideal times
-// (start + k x period): median, 99th percentile and maximum in microseconds,
-// of all calls and of the wake-ups alone (cyclictest skips the periods a stall
-// swallowed, while the timer makes up every call it owes), the drift of the
-// last call, and the processor time of the timer's thread and of cyclictest
-// as a share of one processor. cyclictest runs with its normal (not
-// real-time) policy. The load of the machine during each run and the checks
-// against the goals come last.
+// Each scenario runs five times. For each run: how late the calls came
+// against their ideal times (start + k x period), median, 99th percentile
+// and maximum in microseconds, of every call. A call the thread makes
+// without sleeping, because a stall pushed it past its time, is a note that
+// sounds late: these catch-up calls are counted and stay in the figures.
+// cyclictest skips the periods a stall swallowed and only samples, so its
+// figures are the kinder ones. cyclictest reports through its histogram at
+// the end, so its measuring thread prints nothing while it runs; its
+// processor time is that thread's alone, read from /proc. Then the drift of
+// the last call, and the processor time of the timer's thread. The medians
+// and spreads over the runs, the load of the machine and the checks against
+// the goals come last.
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
-#include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -24,12 +31,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -43,7 +53,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int LONG_RUN = 20'000;
+constexpr int LONG_RUN = 10'000;
+constexpr int RUNS = 5;
 constexpr double P99_RATIO_GOAL = 1.5;
 constexpr double DRIFT_GOAL_US = 1000;
 constexpr double CPU_GOAL_PERCENT = 2;
@@ -68,14 +79,39 @@ TFigures Summarise(std::vector<double> lateness)
     return figures;
 }
 
+// The scheduling policy of a thread, as cyclictest is told it.
+struct TPolicy
+{
+    int policy = SCHED_OTHER;
+    int priority = 0;
+
+    std::string Describe() const
+    {
+        if (policy == SCHED_FIFO)
+            return "real-time (first in, first out, priority " + std::to_string(priority) + ")";
+        if (policy == SCHED_RR)
+            return "real-time (round robin, priority " + std::to_string(priority) + ")";
+        return "normal";
+    }
+    std::string CyclictestOptions() const
+    {
+        if (policy == SCHED_FIFO)
+            return " --policy=fifo -p " + std::to_string(priority);
+        if (policy == SCHED_RR)
+            return " --policy=rr -p " + std::to_string(priority);
+        return " --policy=other";
+    }
+};
+
 struct TTimerResult
 {
     TFigures lateness;
-    TFigures wakeUps;
-    int wakeUpCount = 0;
+    // Calls made without a sleep: their time had passed when the call
+    // before them ended.
+    int catchUpCalls = 0;
     double drift = 0;
     double cpuPercent = 0;
-    std::string policy;
+    TPolicy policy;
 };
 
 double ThreadCpuSeconds()
@@ -85,17 +121,14 @@ double ThreadCpuSeconds()
     return time.tv_sec + time.tv_nsec / 1e9;
 }
 
-std::string PolicyOfThisThread()
+TPolicy PolicyOfThisThread()
 {
-    int policy = 0;
+    TPolicy result;
     sched_param param{};
-    pthread_getschedparam(pthread_self(), &policy, &param);
-    policy &= ~SCHED_RESET_ON_FORK;
-    if (policy == SCHED_FIFO)
-        return "real-time (first in, first out, priority " + std::to_string(param.sched_priority) + ")";
-    if (policy == SCHED_RR)
-        return "real-time (round robin, priority " + std::to_string(param.sched_priority) + ")";
-    return "normal";
+    pthread_getschedparam(pthread_self(), &result.policy, &param);
+    result.policy &= ~SCHED_RESET_ON_FORK;
+    result.priority = param.sched_priority;
+    return result;
 }
 
 void PinThisThread(int cpu)
@@ -141,21 +174,13 @@ public:
         done.wait(lock, [&] { return static_cast<int>(times.size()) == calls; });
         const auto period = std::chrono::milliseconds(timer.period);
         std::vector<double> lateness;
-        for (int k = 0; k < calls; ++k) {
-            const auto late = times[k] - (start + period * (k + 1));
-            lateness.push_back(std::chrono::duration<double, std::micro>(late).count());
-        }
-        // A call is a wake-up when the thread slept for it: the call before
-        // it came before its time. After a stall the calls that fell behind
-        // follow at once; cyclictest skips those, so only the wake-ups
-        // compare with its figures.
-        std::vector<double> wakeUps;
-        for (int k = 0; k < calls; ++k)
-            if (k == 0 || times[k - 1] < start + period * (k + 1))
-                wakeUps.push_back(lateness[k]);
         TTimerResult result;
-        result.wakeUpCount = static_cast<int>(wakeUps.size());
-        result.wakeUps = Summarise(wakeUps);
+        for (int k = 0; k < calls; ++k) {
+            const Clock::time_point due = start + period * (k + 1);
+            lateness.push_back(std::chrono::duration<double, std::micro>(times[k] - due).count());
+            if (k > 0 && times[k - 1] >= due)
+                ++result.catchUpCalls;
+        }
         result.drift = lateness.back();
         result.lateness = Summarise(lateness);
         const double wall = std::chrono::duration<double>(times.back() - times.front()).count();
@@ -190,16 +215,15 @@ private:
     Clock::time_point start;
     double firstCpu = 0;
     double lastCpu = 0;
-    std::string policy;
+    TPolicy policy;
     TRealTimer timer; // last: its thread stops before the fields above go
 };
 
 // Takes from the calling thread what a desktop user does not have: the
 // privilege to go beyond the real-time priority limit, which is set to 0 for
 // the process. Threads this thread starts inherit that, so a timer made here
-// runs with the normal policy; cyclictest, started from another thread,
-// keeps its rights and runs with the normal policy as it is told. True when
-// a thread started here can no longer take a real-time policy.
+// runs with the normal policy. True when a thread started here can no
+// longer take a real-time policy.
 bool DropRealTimeRightsOfThisThread()
 {
     rlimit limit{0, 0};
@@ -230,15 +254,26 @@ bool CyclictestInstalled()
     return std::system("command -v cyclictest >/dev/null 2>&1") == 0;
 }
 
-// Runs cyclictest with the normal policy for the number of loops at the
-// interval, pinned to the processor when one is given; returns its lateness
-// in microseconds and its processor time (cyclictest's with its shell's),
-// nothing when it did not run.
-double ChildrenCpuSeconds()
+// The processor time of each thread of the process but its first, in
+// seconds, by thread id (the scheduler's own count, in nanoseconds).
+std::map<int, double> OtherThreadsCpu(pid_t pid)
 {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::map<int, double> times;
+    const std::string folder = "/proc/" + std::to_string(pid) + "/task";
+    DIR* tasks = opendir(folder.c_str());
+    if (tasks == nullptr)
+        return times;
+    while (dirent* entry = readdir(tasks)) {
+        const int tid = std::atoi(entry->d_name);
+        if (tid <= 0 || tid == pid)
+            continue;
+        std::ifstream stat(folder + "/" + entry->d_name + "/schedstat");
+        double nanoseconds = 0;
+        if (stat >> nanoseconds)
+            times[tid] = nanoseconds / 1e9;
+    }
+    closedir(tasks);
+    return times;
 }
 
 struct TCyclictestResult
@@ -247,33 +282,104 @@ struct TCyclictestResult
     double cpuPercent = 0;
 };
 
-std::optional<TCyclictestResult> RunCyclictest(int intervalUs, int loops, int cpu)
+// The lateness figures from cyclictest's histogram: one line "bucket count"
+// for each microsecond, the samples past the last bucket counted apart.
+std::optional<TFigures> ReadHistogram(FILE* output)
 {
-    std::string command = "cyclictest --default-system -q -v -i " + std::to_string(intervalUs) + " -l "
-                          + std::to_string(loops);
-    if (cpu >= 0)
-        command += " -a " + std::to_string(cpu);
-    command += " 2>/dev/null";
-    const double cpuBefore = ChildrenCpuSeconds();
-    const Clock::time_point started = Clock::now();
-    FILE* output = popen(command.c_str(), "r");
-    if (output == nullptr)
-        return std::nullopt;
-    std::vector<double> lateness;
+    std::vector<std::pair<int, long>> buckets;
+    long overflows = 0;
+    double maximum = 0;
     char line[256];
     while (std::fgets(line, sizeof line, output) != nullptr) {
-        int thread = 0;
-        int count = 0;
-        int value = 0;
-        if (std::sscanf(line, " %d: %d: %d", &thread, &count, &value) == 3)
-            lateness.push_back(value);
+        int bucket = 0;
+        long count = 0;
+        if (std::sscanf(line, "%d %ld", &bucket, &count) == 2)
+            buckets.emplace_back(bucket, count);
+        else if (std::sscanf(line, "# Histogram Overflows: %ld", &count) == 1)
+            overflows = count;
+        else if (std::sscanf(line, "# Max Latencies: %d", &bucket) == 1)
+            maximum = bucket;
     }
-    if (pclose(output) != 0 || lateness.empty())
+    long total = overflows;
+    for (const auto& [bucket, count] : buckets)
+        total += count;
+    if (total == 0)
+        return std::nullopt;
+    auto percentile = [&](long rank) {
+        long seen = 0;
+        for (const auto& [bucket, count] : buckets) {
+            seen += count;
+            if (seen > rank)
+                return static_cast<double>(bucket);
+        }
+        return maximum;
+    };
+    TFigures figures;
+    figures.median = percentile(total / 2);
+    figures.p99 = percentile(total * 99 / 100);
+    figures.maximum = maximum;
+    return figures;
+}
+
+// Runs cyclictest's one measuring thread at the policy for the number of
+// loops at the interval, pinned to the processor when one is given; its
+// lateness and the processor time of its measuring thread, nothing when it
+// did not run.
+std::optional<TCyclictestResult> RunCyclictest(int intervalUs, int loops, int cpu, const TPolicy& policy)
+{
+    // Lateness past the histogram's 20 ms is counted apart, its maximum
+    // known.
+    std::string command = "exec cyclictest --default-system -q -t 1 -h 20000 -i " + std::to_string(intervalUs) + " -l "
+                          + std::to_string(loops) + policy.CyclictestOptions();
+    if (cpu >= 0)
+        command += " -a " + std::to_string(cpu);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], 1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        close(pipeEnds[0]);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    // The measuring thread's processor time, read while it runs: its first
+    // and last readings and their times.
+    std::atomic<bool> finished{false};
+    std::optional<std::pair<Clock::time_point, double>> first, last;
+    std::thread sampler([&] {
+        int measuring = 0;
+        while (!finished) {
+            const std::map<int, double> threads = OtherThreadsCpu(child);
+            const Clock::time_point now = Clock::now();
+            if (measuring == 0 && !threads.empty())
+                measuring = threads.begin()->first;
+            const auto found = threads.find(measuring);
+            if (found != threads.end()) {
+                if (!first)
+                    first.emplace(now, found->second);
+                last.emplace(now, found->second);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    FILE* output = fdopen(pipeEnds[0], "r");
+    const std::optional<TFigures> figures = ReadHistogram(output);
+    std::fclose(output);
+    int status = 0;
+    waitpid(child, &status, 0);
+    finished = true;
+    sampler.join();
+    if (!figures || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     TCyclictestResult result;
-    result.lateness = Summarise(lateness);
-    const double wall = std::chrono::duration<double>(Clock::now() - started).count();
-    result.cpuPercent = 100 * (ChildrenCpuSeconds() - cpuBefore) / wall;
+    result.lateness = *figures;
+    if (first && last && last->first > first->first)
+        result.cpuPercent =
+            100 * (last->second - first->second) / std::chrono::duration<double>(last->first - first->first).count();
     return result;
 }
 
@@ -357,66 +463,145 @@ struct TOutcome
     std::optional<TCyclictestResult> cyclictest;
 };
 
-TOutcome Run(const TScenario& scenario, int cpu, bool withCyclictest)
+// A timer made on a thread of its own, without real-time rights unless the
+// bench was told otherwise.
+std::unique_ptr<TTimerRun> MakeTimer(int periodMs, int calls, int cpu)
+{
+    std::unique_ptr<TTimerRun> made;
+    std::thread maker([&] {
+        if (normalPolicy)
+            DropRealTimeRightsOfThisThread();
+        made = std::make_unique<TTimerRun>(periodMs, calls, cpu);
+    });
+    maker.join();
+    return made;
+}
+
+TOutcome RunOnce(const TScenario& scenario, int cpu, bool withCyclictest)
 {
     const int pinned = scenario.busy ? cpu : -1;
     std::optional<TBusyLoop> busyLoop;
     if (scenario.busy)
         busyLoop.emplace(cpu);
-    TMachineLoad load;
-    std::optional<TTimerRun> made;
-    std::thread maker([&] {
-        if (normalPolicy)
-            DropRealTimeRightsOfThisThread();
-        made.emplace(scenario.periodMs, scenario.calls, pinned);
-    });
-    maker.join();
-    TTimerRun& timer = *made;
+    // The policy the timer's thread gets, for cyclictest to run at it too.
+    std::unique_ptr<TTimerRun> probe = MakeTimer(scenario.periodMs, 2, pinned);
+    probe->Start();
+    const TPolicy policy = probe->Wait().policy;
+    probe.reset();
+    std::unique_ptr<TTimerRun> timer = MakeTimer(scenario.periodMs, scenario.calls, pinned);
     TOutcome outcome;
     std::thread cyclictest;
     if (withCyclictest)
         cyclictest = std::thread(
-            [&] { outcome.cyclictest = RunCyclictest(scenario.periodMs * 1000, scenario.calls, pinned); });
-    timer.Start();
-    outcome.timer = timer.Wait();
+            [&] { outcome.cyclictest = RunCyclictest(scenario.periodMs * 1000, scenario.calls, pinned, policy); });
+    timer->Start();
+    outcome.timer = timer->Wait();
     if (cyclictest.joinable())
         cyclictest.join();
-    busyLoop.reset();
-
-    std::printf("\n%s: period %d ms, %d calls%s\n", scenario.name, scenario.periodMs, scenario.calls,
-                scenario.busy ? (", busy loop and both timers on processor " + std::to_string(cpu)).c_str() : "");
-    std::printf("  machine during the run: %.0f %% of all processors busy, load average %s\n", load.BusyPercent(),
-                LoadAverage().c_str());
-    const TTimerResult& t = outcome.timer;
-    std::printf("  timer       lateness (us): median %8.1f  p99 %8.1f  max %8.1f  (all %d calls)\n", t.lateness.median,
-                t.lateness.p99, t.lateness.maximum, scenario.calls);
-    std::printf("  timer       lateness (us): median %8.1f  p99 %8.1f  max %8.1f  (%d wake-ups)\n", t.wakeUps.median,
-                t.wakeUps.p99, t.wakeUps.maximum, t.wakeUpCount);
-    std::printf("  timer       drift of the last call %.1f us, thread CPU %.2f %% of one processor, policy %s\n",
-                t.drift, t.cpuPercent, t.policy.c_str());
-    if (outcome.cyclictest) {
-        const TFigures& c = outcome.cyclictest->lateness;
-        std::printf("  cyclictest  lateness (us): median %8.1f  p99 %8.1f  max %8.1f\n", c.median, c.p99, c.maximum);
-        std::printf("  cyclictest  CPU %.2f %% of one processor\n", outcome.cyclictest->cpuPercent);
-        std::printf("  p99 ratio timer / cyclictest: %.2f (all calls), %.2f (wake-ups)\n",
-                c.p99 > 0 ? t.lateness.p99 / c.p99 : 0.0, c.p99 > 0 ? t.wakeUps.p99 / c.p99 : 0.0);
-    } else {
-        std::printf("  cyclictest  did not run\n");
-    }
     return outcome;
+}
+
+struct TSpread
+{
+    double median = 0;
+    double low = 0;
+    double high = 0;
+};
+
+TSpread Spread(std::vector<double> values)
+{
+    TSpread spread;
+    if (values.empty())
+        return spread;
+    std::sort(values.begin(), values.end());
+    spread.median = values[values.size() / 2];
+    spread.low = values.front();
+    spread.high = values.back();
+    return spread;
+}
+
+// Medians over the runs of one scenario.
+struct TScenarioFigures
+{
+    TSpread timerP99;
+    TSpread cyclictestP99;
+    TSpread drift;
+    TSpread timerCpu;
+    TSpread cyclictestCpu;
+    bool withCyclictest = false;
+};
+
+template <typename TValue> TSpread SpreadOf(const std::vector<TOutcome>& outcomes, TValue value)
+{
+    std::vector<double> values;
+    for (const TOutcome& outcome : outcomes)
+        if (auto v = value(outcome))
+            values.push_back(*v);
+    return Spread(values);
+}
+
+void PrintSpread(const char* name, const TSpread& spread, const char* unit)
+{
+    std::printf("    %-38s median %9.1f %s  (%.1f .. %.1f)\n", name, spread.median, unit, spread.low, spread.high);
+}
+
+TScenarioFigures Run(const TScenario& scenario, int cpu, bool withCyclictest)
+{
+    TMachineLoad load;
+    std::vector<TOutcome> outcomes;
+    std::printf("\n%s: period %d ms, %d calls, %d runs%s\n", scenario.name, scenario.periodMs, scenario.calls, RUNS,
+                scenario.busy ? (", busy loop and both timers on processor " + std::to_string(cpu)).c_str() : "");
+    for (int run = 0; run < RUNS; ++run) {
+        outcomes.push_back(RunOnce(scenario, cpu, withCyclictest));
+        const TOutcome& o = outcomes.back();
+        const TTimerResult& t = o.timer;
+        std::printf("  run %d: timer lateness (us) median %7.1f p99 %8.1f max %8.1f, %d catch-up calls (late "
+                    "notes), drift %.1f us, CPU %.2f %%, policy %s\n",
+                    run + 1, t.lateness.median, t.lateness.p99, t.lateness.maximum, t.catchUpCalls, t.drift,
+                    t.cpuPercent, t.policy.Describe().c_str());
+        if (o.cyclictest)
+            std::printf("         cyclictest       median %7.1f p99 %8.1f max %8.1f, measuring thread CPU %.2f %%\n",
+                        o.cyclictest->lateness.median, o.cyclictest->lateness.p99, o.cyclictest->lateness.maximum,
+                        o.cyclictest->cpuPercent);
+        else
+            std::printf("         cyclictest did not run\n");
+    }
+    TScenarioFigures figures;
+    figures.withCyclictest = withCyclictest;
+    using TMaybe = std::optional<double>;
+    figures.timerP99 = SpreadOf(outcomes, [](const TOutcome& o) -> TMaybe { return o.timer.lateness.p99; });
+    figures.cyclictestP99 = SpreadOf(outcomes, [](const TOutcome& o) -> TMaybe {
+        return o.cyclictest ? TMaybe(o.cyclictest->lateness.p99) : std::nullopt;
+    });
+    figures.drift = SpreadOf(outcomes, [](const TOutcome& o) -> TMaybe { return std::abs(o.timer.drift); });
+    figures.timerCpu = SpreadOf(outcomes, [](const TOutcome& o) -> TMaybe { return o.timer.cpuPercent; });
+    figures.cyclictestCpu = SpreadOf(outcomes, [](const TOutcome& o) -> TMaybe {
+        return o.cyclictest ? TMaybe(o.cyclictest->cpuPercent) : std::nullopt;
+    });
+    const TSpread catchUps = SpreadOf(outcomes, [](const TOutcome& o) -> TMaybe { return o.timer.catchUpCalls; });
+    std::printf("  over the runs (machine %.0f %% busy, load average %s):\n", load.BusyPercent(),
+                LoadAverage().c_str());
+    PrintSpread("timer p99 lateness, every call", figures.timerP99, "us");
+    PrintSpread("cyclictest p99 lateness", figures.cyclictestP99, "us");
+    PrintSpread("timer catch-up calls (late notes)", catchUps, "  ");
+    PrintSpread("timer drift of the last call", figures.drift, "us");
+    PrintSpread("timer thread CPU", figures.timerCpu, "% ");
+    PrintSpread("cyclictest measuring thread CPU", figures.cyclictestCpu, "% ");
+    return figures;
 }
 
 void Check(const char* goal, bool met)
 {
-    std::printf("  %-66s %s\n", goal, met ? "met" : "NOT MET");
+    std::printf("  %-70s %s\n", goal, met ? "met" : "NOT MET");
 }
 
 } // namespace
 
 // timer_bench [--real-time]: the timer runs with the normal policy, as for a
 // desktop user without real-time rights, unless --real-time is given (then
-// it takes a real-time policy where the system lets it). The busy loop and
-// both timers use the last processor this process may run on.
+// it takes a real-time policy where the system lets it); cyclictest's
+// measuring thread runs at the policy the timer's thread got. The busy loop
+// and both timers use the last processor this process may run on.
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -437,28 +622,28 @@ int main(int argc, char** argv)
         --cpu;
     std::printf("timer benchmark: %d processors, load average at start %s%s\n", processors, LoadAverage().c_str(),
                 withCyclictest ? "" : "; cyclictest is not installed (package rt-tests): no comparison");
-    std::printf("timer policy asked for: %s\n",
-                realTime ? "real-time where allowed" : normal ? "normal (real-time rights dropped)" : "real-time rights could not be dropped");
+    std::printf("timer policy asked for: %s\n", realTime ? "real-time where allowed"
+                                                : normal ? "normal (real-time rights dropped)"
+                                                         : "real-time rights could not be dropped");
 
-    const TOutcome quiet = Run({"1. as the machine is", 1, LONG_RUN, false}, cpu, withCyclictest);
-    const TOutcome busy = Run({"2. busy loop", 1, LONG_RUN, true}, cpu, withCyclictest);
-    Run({"3. busy loop at the period of tempo 150", 50, 100, true}, cpu, withCyclictest);
+    const TScenarioFigures quiet = Run({"1. as the machine is", 1, LONG_RUN, false}, cpu, withCyclictest);
+    const TScenarioFigures busy = Run({"2. busy loop", 1, LONG_RUN, true}, cpu, withCyclictest);
+    const TScenarioFigures tempo = Run({"3. busy loop at the period of tempo 150", 50, 100, true}, cpu, withCyclictest);
 
-    std::printf("\ngoals:\n");
-    auto ratioMet = [](const TOutcome& outcome, const TFigures& figures) {
-        return outcome.cyclictest && figures.p99 <= P99_RATIO_GOAL * outcome.cyclictest->lateness.p99;
+    std::printf("\ngoals (medians over %d runs):\n", RUNS);
+    auto ratioMet = [](const TScenarioFigures& f) {
+        return f.withCyclictest && f.timerP99.median <= P99_RATIO_GOAL * f.cyclictestP99.median;
     };
-    Check("p99 lateness <= 1.5 x cyclictest's, machine as it is, all calls", ratioMet(quiet, quiet.timer.lateness));
-    Check("p99 lateness <= 1.5 x cyclictest's, machine as it is, wake-ups", ratioMet(quiet, quiet.timer.wakeUps));
-    Check("p99 lateness <= 1.5 x cyclictest's, busy loop, all calls", ratioMet(busy, busy.timer.lateness));
-    Check("p99 lateness <= 1.5 x cyclictest's, busy loop, wake-ups", ratioMet(busy, busy.timer.wakeUps));
-    Check("drift over 20,000 calls <= 1 ms, machine as it is", std::abs(quiet.timer.drift) <= DRIFT_GOAL_US);
-    Check("drift over 20,000 calls <= 1 ms, busy loop", std::abs(busy.timer.drift) <= DRIFT_GOAL_US);
-    Check("thread CPU <= 2 % of one processor at 1 ms", quiet.timer.cpuPercent <= CPU_GOAL_PERCENT);
-    auto cpuMet = [](const TOutcome& outcome) {
-        return outcome.cyclictest && outcome.timer.cpuPercent <= CPU_RATIO_GOAL * outcome.cyclictest->cpuPercent;
+    Check("p99 lateness of every call <= 1.5 x cyclictest's, machine as it is", ratioMet(quiet));
+    Check("p99 lateness of every call <= 1.5 x cyclictest's, busy loop", ratioMet(busy));
+    Check("p99 lateness of every call <= 1.5 x cyclictest's, busy loop, 50 ms", ratioMet(tempo));
+    Check("drift of the last call <= 1 ms, machine as it is", quiet.drift.median <= DRIFT_GOAL_US);
+    Check("drift of the last call <= 1 ms, busy loop", busy.drift.median <= DRIFT_GOAL_US);
+    Check("thread CPU <= 2 % of one processor at 1 ms", quiet.timerCpu.median <= CPU_GOAL_PERCENT);
+    auto cpuMet = [](const TScenarioFigures& f) {
+        return f.withCyclictest && f.timerCpu.median <= CPU_RATIO_GOAL * f.cyclictestCpu.median;
     };
-    Check("thread CPU <= 1.5 x cyclictest's at 1 ms, machine as it is", cpuMet(quiet));
-    Check("thread CPU <= 1.5 x cyclictest's at 1 ms, busy loop", cpuMet(busy));
+    Check("thread CPU <= 1.5 x cyclictest's measuring thread at 1 ms, machine as it is", cpuMet(quiet));
+    Check("thread CPU <= 1.5 x cyclictest's measuring thread at 1 ms, busy loop", cpuMet(busy));
     return 0;
 }

@@ -61,7 +61,7 @@ void TConfig::Load(TXmlDocument* document)
 {
     try {
         document->LoadFromFile(GetFilePath());
-        ReadElements(document->DocumentElement());
+        ReadElements(document->DocumentElement(), Bundle());
     } catch (...) {
         ResetToDefaults();
     }
@@ -71,15 +71,27 @@ void TConfig::LoadFromText(TXmlDocument* document, const std::string& text)
 {
     try {
         document->LoadFromText(text);
-        ReadElements(document->DocumentElement());
+        ReadElements(document->DocumentElement(), Bundle());
     } catch (...) {
         ResetToDefaults();
     }
 }
 
-void TConfig::ReadElements(const TXmlNode& root)
+int TConfig::ReadMidiDevice(const TMessageBundle* bundle)
 {
-    const TMessageBundle* bundle = Bundle();
+    TConfig config(nullptr);
+    try {
+        TXmlDocument document;
+        document.LoadFromFile(GetFilePath());
+        config.ReadElements(document.DocumentElement(), bundle);
+    } catch (...) {
+        return 0;
+    }
+    return config.midiDevice;
+}
+
+void TConfig::ReadElements(const TXmlNode& root, const TMessageBundle* bundle)
+{
     const std::string valueName = bundle->GetText("VALUE");
     for (const TXmlNode& child : root.ChildNodes()) {
         const std::string name = WideToString(child.Name());

@@ -30,7 +30,10 @@ public:
     // file gives the defaults of the constructor, silently. A set name that
     // is no valid set name is read as none.
     void Load(TXmlDocument* document);
-    // The same from a text instead of the file.
+    // The device the file names (0 when it names none or cannot be read),
+    // read before any window is made: the program opens it first.
+    static int ReadMidiDevice(const TMessageBundle* bundle);
+    // The same as Load from a text instead of the file.
     void LoadFromText(TXmlDocument* document, const std::string& text);
     // Writes the file; false when it could not be written (the previous file
     // then stays as it was).
@@ -57,7 +60,7 @@ public:
     TBaseService* service;
 
 private:
-    void ReadElements(const TXmlNode& root);
+    void ReadElements(const TXmlNode& root, const TMessageBundle* bundle);
     void ResetToDefaults();
     // Save, and on failure the "save error" message.
     void SaveOrReport();

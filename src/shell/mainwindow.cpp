@@ -11,7 +11,7 @@
 #include "views/bufferedpanel.h"
 #include "views/resources.h"
 
-TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
+TMainWindow::TMainWindow(TMainWindowParts* parts, TDeviceOpening* soundOpening, QWidget* owner)
     : QMainWindow(owner),
       motivePlayer(&player, &instrumentConf),
       canvases(parts),
@@ -28,7 +28,7 @@ TMainWindow::TMainWindow(TMainWindowParts* parts, QWidget* owner)
     motivePlayer.SetPlayEnabler(this);
     config.CreateIfMissing();
     config.Load(&XMLDocument1);
-    midiSetup.OpenConfiguredDevice();
+    midiSetup.OpenConfiguredDevice(soundOpening);
     RefreshInstrumentSets();
     ShowCursorDelay();
     if (parts != nullptr)
@@ -461,4 +461,3 @@ void TMainWindow::ResetVariantView()
     if (floatingForm)
         floatingForm->ForgetLastPlace();
 }
-

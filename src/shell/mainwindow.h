@@ -14,6 +14,7 @@
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "playback/port/player.h"
+#include "services/services.h"
 #include "shell/canvasregistry.h"
 #include "shell/commanddialogs.h"
 #include "shell/commandlisteners.h"
@@ -23,13 +24,13 @@
 #include "shell/mainwindowparts.h"
 #include "shell/messagepanel.h"
 #include "shell/midisetup.h"
-#include "services/services.h"
 #include "views/buttons.h"
 #include "views/moderows.h"
 #include "views/navigationtree.h"
 #include "views/temppanel.h"
 
 class QFileDialog;
+class TDeviceOpening;
 
 // The program's one long-lived window. It owns the open document, the
 // engine, the MIDI port and the motive player, the message bundle, the
@@ -61,7 +62,11 @@ public:
     static constexpr int FORM_COLOR = 13160660;
     static constexpr int HINT_HIDE_PAUSE = 10000;
 
-    explicit TMainWindow(TMainWindowParts* parts = nullptr, QWidget* owner = nullptr);
+    // soundOpening: the configured MIDI device, already opening since the
+    // program started (not owned; it outlives the window); without it the
+    // window opens the device itself.
+    explicit TMainWindow(TMainWindowParts* parts = nullptr, TDeviceOpening* soundOpening = nullptr,
+                         QWidget* owner = nullptr);
     ~TMainWindow() override;
 
     // TBaseService
@@ -283,8 +288,7 @@ private:
     bool SaveToChosenFile();
     bool SaveAndMarkUnmodified(const std::string& path);
     // Runs a command, showing any exception it throws.
-    template <typename TFunction>
-    void RunCommand(TFunction command);
+    template <typename TFunction> void RunCommand(TFunction command);
 
     // Owned members, constructed in this order and destroyed in reverse.
     TPeriodData periodData;
@@ -333,8 +337,7 @@ private:
     std::atomic<bool> playEnabled{true};
 };
 
-template <typename TFunction>
-void TMainWindow::RunCommand(TFunction command)
+template <typename TFunction> void TMainWindow::RunCommand(TFunction command)
 {
     try {
         command();

@@ -17,6 +17,7 @@
 #include "playback/instrconflist.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
+#include "playback/port/deviceopening.h"
 #include "playback/port/player.h"
 #include "services/services.h"
 #include "shell/commanddialogs.h"
@@ -30,8 +31,7 @@ TMidiSetup::TMidiSetup(QWidget* owner, TBaseService* service, TBaseActionInterfa
       config(config),
       document(document),
       postContext(std::make_unique<QObject>())
-{
-}
+{}
 
 TMidiSetup::~TMidiSetup()
 {
@@ -49,14 +49,16 @@ void TMidiSetup::StopPlaying()
     service->GetMotivePlayer()->Stop();
 }
 
-void TMidiSetup::OpenConfiguredDevice()
+void TMidiSetup::OpenConfiguredDevice(TDeviceOpening* started)
 {
     const int configured = config->midiDevice;
+    if (started != nullptr && started->GetDeviceNumber() != configured)
+        started = nullptr;
     openingDevice = true;
-    deviceOpening = std::thread([this, configured] {
+    deviceOpening = std::thread([this, configured, started] {
         auto device = std::make_shared<std::unique_ptr<TMidiOutDevice>>();
         try {
-            *device = TPlayer::OpenDevice(configured);
+            *device = started != nullptr ? started->Take() : TPlayer::OpenDevice(configured);
         } catch (...) {
             device->reset();
         }

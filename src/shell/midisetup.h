@@ -10,6 +10,7 @@ class TBaseActionInterface;
 class TBaseService;
 class TCommandDialogs;
 class TConfig;
+class TDeviceOpening;
 class TMidiOutDevice;
 class TXmlDocument;
 
@@ -39,8 +40,10 @@ public:
     // synthesizer does not hold up the window; the rest of start-up runs
     // meanwhile with the port closed. Back on the user-interface thread the
     // port takes the device and the set in use, or the failure is reported
-    // and the chooser offered.
-    void OpenConfiguredDevice();
+    // and the chooser offered. A device that started opening earlier is
+    // taken when it is the configured one (not owned; it outlives the
+    // setup).
+    void OpenConfiguredDevice(TDeviceOpening* started = nullptr);
     // True from OpenConfiguredDevice until the device has opened or its
     // failure has been dealt with.
     bool IsOpeningDevice() const { return openingDevice; }

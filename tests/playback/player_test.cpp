@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/midi/recording.h"
+#include "playback/port/deviceopening.h"
 #include "playback/port/player.h"
 
 namespace {
@@ -81,4 +82,29 @@ TEST_F(PlayerTest, AFailedOpenThrowsAndLeavesNoDeviceOpen)
     player.Open(0);
     EXPECT_EQ(recorder.OpenCount(0), 3) << "reopening the open device closes and opens it again";
     EXPECT_EQ(player.GetDeviceNumber(), 0);
+}
+
+// The device the program starts opening before its window: taken once by
+// whoever asks first (the port takes it under its number), and a device
+// that fails or does not exist gives nothing.
+TEST_F(PlayerTest, ADeviceOpeningEarlyIsTakenOnce)
+{
+    {
+        TDeviceOpening opening(1);
+        EXPECT_EQ(opening.GetDeviceNumber(), 1);
+        TPlayer player;
+        player.Take(opening.Take(), opening.GetDeviceNumber());
+        EXPECT_EQ(opening.Take(), nullptr);
+        SendOneOfEach(player);
+        ASSERT_FALSE(recorder.Messages().empty());
+        EXPECT_EQ(recorder.Messages().front().device, 1);
+        EXPECT_EQ(recorder.OpenCount(1), 1);
+    }
+    recorder.SetOpenFails(0, true);
+    for (const int number : {0, 2, -1}) {
+        TDeviceOpening opening(number);
+        EXPECT_EQ(opening.Take(), nullptr) << "device " << number;
+    }
+    // One nobody takes is closed when the opening goes.
+    TDeviceOpening untaken(1);
 }

@@ -13,6 +13,7 @@
 #include "platform/xmldocument.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
+#include "playback/port/deviceopening.h"
 #include "playback/port/player.h"
 #include "shell/config.h"
 #include "shell/midisetup.h"
@@ -99,6 +100,37 @@ TEST_F(MidiSetupTest, TheConfiguredDeviceOpensAndTakesTheSetBackOnTheUserInterfa
         if (message.device == 1 && message.bytes == std::vector<std::uint8_t>{0xC0, 40})
             melodyProgramSent = true;
     EXPECT_TRUE(melodyProgramSent);
+}
+
+// The program starts opening the configured device before it builds the
+// window; the setup takes that device instead of opening it a second time,
+// and opens the configured one itself when the early one is another.
+TEST_F(MidiSetupTest, TheSetupTakesTheDeviceThatStartedOpeningEarlierWhenItIsTheConfiguredOne)
+{
+    struct TCase
+    {
+        int started;
+        int configured;
+        int configuredOpens;
+    };
+    for (const TCase c : {TCase{1, 1, 1}, TCase{0, 1, 1}, TCase{0, 0, 1}}) {
+        SCOPED_TRACE("started " + std::to_string(c.started) + ", configured " + std::to_string(c.configured));
+        TRecordingMidiSystem devices{{"Synth", "Port"}};
+        SetMidiSystemForTests(&devices);
+        TDeviceOpening started(c.started);
+        config.midiDevice = c.configured;
+        setup->OpenConfiguredDevice(&started);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (setup->IsOpeningDevice() && std::chrono::steady_clock::now() < deadline)
+            WaitForEvents(10);
+        ASSERT_FALSE(setup->IsOpeningDevice());
+        setup->JoinDeviceOpening();
+        EXPECT_EQ(player.GetDeviceNumber(), c.configured);
+        EXPECT_EQ(devices.OpenCount(c.configured), c.configuredOpens);
+        EXPECT_TRUE(messages.empty());
+        player.Close();
+        SetMidiSystemForTests(&recorder);
+    }
 }
 
 TEST_F(MidiSetupTest, ASetupThatGoesWhileItsDeviceOpensDropsTheDevice)

@@ -6,6 +6,7 @@
 
 #include "platform/midi/alsa.h"
 #include "platform/midi/fluidsynth.h"
+#include "platform/midi/loadingoutput.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ public:
             NoteFailure(number, synth->GetProblem());
             if (!synth->IsOpen())
                 return nullptr;
-            return synth;
+            // Choosing an instrument reads its samples: no caller waits.
+            return std::make_unique<TLoadingMidiOutput>(std::move(synth));
         }
         if (number < 0)
             return nullptr;
