@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "model/documentsize.h"
 #include "chooser/variantview.h"
 #include "demowindow.h"
 #include "help/dynamichelp.h"
@@ -404,7 +405,7 @@ TEST_F(Demonstrations, AStartDocumentWithOneCellEndsSimpleEffectAtTheDrop)
     ASSERT_TRUE(source.good());
     {
         TXmlDocument document;
-        document.LoadFromFile(GetProgramDir() + "dynamichelp/helpSimpleEffect.ptt");
+        document.LoadFromFile(GetProgramDir() + "dynamichelp/helpSimpleEffect.ptt", MAX_DOCUMENT_BYTES);
         single.ReadXml(document.DocumentElement());
     }
     single.sentences.resize(1);
