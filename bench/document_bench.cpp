@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "model/documentsize.h"
 #include "model/composition.h"
 #include "platform/xmldocument.h"
 
@@ -67,7 +68,7 @@ void FileRoundTrip(benchmark::State& state)
             break;
         }
         TXmlDocument document;
-        document.LoadFromFile(path);
+        document.LoadFromFile(path, MAX_DOCUMENT_BYTES);
         TPeriodData back;
         back.ReadXml(document.DocumentElement());
         benchmark::DoNotOptimize(back);

@@ -528,7 +528,7 @@ void TDynamicHelpThread::LoadDragScript()
         return;
     std::optional<std::vector<TPoint>> points;
     try {
-        document->LoadFromFile(name);
+        document->LoadFromFile(name, MAX_DRAG_SCRIPT_BYTES);
         points = ReadDragScript(document->DocumentElement());
     } catch (const TXmlError&) {
         return;

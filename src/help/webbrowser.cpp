@@ -1,10 +1,17 @@
 #include "help/webbrowser.h"
 
-#include <QFileInfo>
 #include <QTextDocument>
+#include <cstddef>
+
+#include "platform/textfile.h"
 
 namespace
 {
+// The largest page or picture that is shown. The manual's pages and the
+// demonstrations' pages are a few kilobytes; 4 MiB is far more than any of
+// them needs.
+constexpr std::size_t MAX_RESOURCE_BYTES = 4 * 1024 * 1024;
+
 QString MissingPage(const QUrl& url)
 {
     return QStringLiteral("<html><head><title>Page not found</title></head><body>"
@@ -43,11 +50,19 @@ std::string TWebBrowser::LocationUrl() const
 
 QVariant TWebBrowser::loadResource(int type, const QUrl& name)
 {
-    QVariant resource = QTextBrowser::loadResource(type, name);
+    // A local file is read here, as every file of the program is: anything
+    // that is no regular file (a folder, a named pipe, which would keep the
+    // reader waiting for ever, a device) or is too large is not read.
+    const QUrl url = name.isRelative() ? source().resolved(name) : name;
+    QVariant resource;
+    if (url.isLocalFile()) {
+        std::string bytes;
+        if (ReadRegularFile(url.toLocalFile().toStdString(), bytes, MAX_RESOURCE_BYTES))
+            resource = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    } else {
+        resource = QTextBrowser::loadResource(type, name);
+    }
     if (type == QTextDocument::HtmlResource && !resource.isValid())
-        return MissingPage(name);
-    // A folder reads as an empty file; show it as missing, too.
-    if (type == QTextDocument::HtmlResource && name.isLocalFile() && QFileInfo(name.toLocalFile()).isDir())
         return MissingPage(name);
     return resource;
 }

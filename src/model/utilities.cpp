@@ -36,13 +36,16 @@ constexpr std::array<const char*, 11> SUFFIXES = {SUFFIX_A,  SUFFIX_B,  SUFFIX_C
                                                   SUFFIX_B1, SUFFIX_C1, SUFFIX_D1, SUFFIX_E1, SUFFIX_A2};
 constexpr int FIRST_LETTER_CODE = 5;
 
+// A file name holds none of these characters, no control character, and at
+// most MAX_FILE_NAME_BYTES bytes of UTF-8 (so 215 characters of one byte,
+// fewer of longer ones): with the set files' extension and the temporary name
+// of a save it stays within the system's 255 bytes of a name.
 constexpr std::string_view FORBIDDEN_FILE_NAME_CHARACTERS = "\\/:*?\"<>|";
-constexpr std::size_t MAX_FILE_NAME_LENGTH = 215;
+constexpr std::size_t MAX_FILE_NAME_BYTES = 215;
 
-// Characters of a UTF-8 text (continuation bytes not counted).
-std::size_t CharacterCount(const std::string& text)
+bool IsControlCharacter(char c)
 {
-    return std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    return (c >= 0x01 && c <= 0x1F) || c == 0x7F;
 }
 
 // The folder's entry whose name equals the file name without regard to case:
@@ -76,7 +79,7 @@ std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bun
 
 bool IsValidFileName(std::string name)
 {
-    if (CharacterCount(name) > MAX_FILE_NAME_LENGTH)
+    if (name.size() > MAX_FILE_NAME_BYTES || std::any_of(name.begin(), name.end(), IsControlCharacter))
         return false;
     return name.find_first_of(FORBIDDEN_FILE_NAME_CHARACTERS) == std::string::npos;
 }

@@ -1,13 +1,14 @@
 #include "platform/textfile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,48 +31,80 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path)
     return result;
 }
 
-// Temporary files of saves are named "." + the target's name + "." + the
-// saving process's id + "." + six letters or digits, beside the target.
+// Temporary files of saves are named "." + the target's stem + the
+// program's marker + the saving process's id + "." + six letters or digits,
+// beside the target. The stem is the target's name; a name too long to leave
+// room for the rest within the system's limit on a name (NAME_MAX, 255
+// bytes) is cut at a character's start and gets "~" and eight hexadecimal
+// digits of a hash of the whole name, so that the temporary files of two
+// long names that begin alike still tell their targets apart.
+constexpr std::size_t MAX_NAME_BYTES = 255;
+constexpr char TEMPORARY_MARKER[] = ".morvane-save.";
+constexpr std::size_t MAX_PROCESS_DIGITS = 10;
 constexpr std::size_t TEMPORARY_SUFFIX_LENGTH = 6;
+constexpr std::size_t HASH_DIGITS = 8;
+constexpr std::size_t MAX_STEM_BYTES =
+    MAX_NAME_BYTES - 1 - (sizeof TEMPORARY_MARKER - 1) - MAX_PROCESS_DIGITS - 1 - TEMPORARY_SUFFIX_LENGTH;
 constexpr char TEMPORARY_LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-bool IsTemporarySuffix(const std::string& text)
+std::uint32_t NameHash(const std::string& name)
 {
-    return text.size() == TEMPORARY_SUFFIX_LENGTH &&
-           std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    std::uint32_t hash = 2166136261u;
+    for (char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
 }
 
-// The id of the process that made a temporary file of the pattern above,
-// or 0 for a name of another pattern.
-pid_t TemporaryFileProcess(const std::string& name)
+std::string TemporaryStem(const std::string& targetName)
 {
-    if (name.size() < TEMPORARY_SUFFIX_LENGTH + 5 || name[0] != '.')
+    if (targetName.size() <= MAX_STEM_BYTES)
+        return targetName;
+    std::size_t cut = MAX_STEM_BYTES - 1 - HASH_DIGITS;
+    while (cut > 0 && (static_cast<unsigned char>(targetName[cut]) & 0xC0) == 0x80)
+        --cut;
+    char hash[HASH_DIGITS + 1];
+    std::snprintf(hash, sizeof hash, "%08x", static_cast<unsigned>(NameHash(targetName)));
+    return targetName.substr(0, cut) + "~" + hash;
+}
+
+// The temporary name of a save of the target by the process, without the
+// six letters or digits that end it.
+std::string TemporaryPrefix(const std::string& targetName, pid_t process)
+{
+    return "." + TemporaryStem(targetName) + TEMPORARY_MARKER + std::to_string(process) + ".";
+}
+
+// The id of the process whose save of the target made a temporary file of
+// that name, or 0 for any other name.
+pid_t TemporaryFileProcess(const std::string& name, const std::string& targetName)
+{
+    const std::string head = "." + TemporaryStem(targetName) + TEMPORARY_MARKER;
+    if (!name.starts_with(head) || name.size() < head.size() + 2 + TEMPORARY_SUFFIX_LENGTH)
         return 0;
     const std::size_t suffixDot = name.size() - TEMPORARY_SUFFIX_LENGTH - 1;
-    if (name[suffixDot] != '.' || !IsTemporarySuffix(name.substr(suffixDot + 1)))
+    const std::string digits = name.substr(head.size(), suffixDot - head.size());
+    const std::string suffix = name.substr(suffixDot + 1);
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isLetterOrDigit = [&](char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (name[suffixDot] != '.' || digits.empty() || digits.size() > MAX_PROCESS_DIGITS || digits[0] == '0' ||
+        !std::all_of(digits.begin(), digits.end(), isDigit) ||
+        !std::all_of(suffix.begin(), suffix.end(), isLetterOrDigit))
         return 0;
-    const std::size_t pidDot = name.rfind('.', suffixDot - 1);
-    if (pidDot == std::string::npos || pidDot < 2 || pidDot + 1 == suffixDot || suffixDot - pidDot > 10)
-        return 0;
-    pid_t process = 0;
-    for (std::size_t i = pidDot + 1; i < suffixDot; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(name[i])))
-            return 0;
-        process = process * 10 + (name[i] - '0');
-    }
-    return process;
+    const long long process = std::stoll(digits);
+    return process <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(process) : 0;
 }
 
-// Removes the temporary files that saves of ended processes (killed
-// half-way) left in the folder: regular files of this user with the
-// pattern's names whose process no longer runs.
-void RemoveEndedSavesTemporaryFiles(const std::filesystem::path& folder)
+// Removes the temporary files that saves of the target by ended processes
+// (killed half-way) left beside it: regular files of this user with the
+// target's temporary names whose process no longer runs. Nothing else in the
+// folder is touched.
+void RemoveEndedSavesTemporaryFiles(const std::filesystem::path& folder, const std::string& targetName)
 {
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        const pid_t process = TemporaryFileProcess(name);
+        const pid_t process = TemporaryFileProcess(name, targetName);
         if (process <= 0 || process == getpid())
             continue;
         struct stat status{};
@@ -90,11 +123,12 @@ int CreateTemporaryFile(const std::filesystem::path& folder, const std::string& 
     constexpr int ATTEMPTS = 100;
     static thread_local std::mt19937 letters{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof TEMPORARY_LETTERS - 2);
+    const std::string prefix = TemporaryPrefix(targetName, getpid());
     for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
-        std::string suffix;
+        std::string name = prefix;
         for (std::size_t i = 0; i < TEMPORARY_SUFFIX_LENGTH; ++i)
-            suffix += TEMPORARY_LETTERS[pick(letters)];
-        created = (folder / ("." + targetName + "." + std::to_string(getpid()) + "." + suffix)).string();
+            name += TEMPORARY_LETTERS[pick(letters)];
+        created = (folder / name).string();
         const int fd = open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -130,7 +164,7 @@ bool SaveFileAtomically(const std::string& path, const std::string& bytes)
         return false;
 
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    RemoveEndedSavesTemporaryFiles(folder);
+    RemoveEndedSavesTemporaryFiles(folder, target.filename().string());
     // A new file is created with the usual rights, which the system narrows
     // by the file-mode mask; a replacement starts private and then gets the
     // rights of the file it replaces.
@@ -157,31 +191,44 @@ bool SaveFileAtomically(const std::string& path, const std::string& bytes)
     return SyncFolder(folder);
 }
 
-bool ReadRegularFile(const std::string& path, std::string& content)
+bool ReadRegularFile(const std::string& path, std::string& content, std::size_t maxBytes)
 {
     // A named pipe opened for reading in blocking mode waits for a writer,
     // and opening a device may act on it: anything that is no regular file
     // is refused before it is opened, and once more on the open file (it may
-    // have been replaced in between), which is opened without blocking.
+    // have been replaced in between), which is opened without blocking. A
+    // file larger than the caller can use is refused before a byte is read,
+    // and so is one that grows past that while it is read.
     struct stat status{};
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::uintmax_t>(status.st_size) > maxBytes)
         return false;
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (file < 0)
         return false;
-    bool ok = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    bool ok = fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
+              static_cast<std::uintmax_t>(status.st_size) <= maxBytes;
     char buffer[65536];
+    std::size_t total = 0;
     while (ok) {
         const ssize_t count = read(file, buffer, sizeof buffer);
-        if (count > 0)
+        if (count > 0 && static_cast<std::size_t>(count) <= maxBytes - total) {
             content.append(buffer, static_cast<std::size_t>(count));
+            total += static_cast<std::size_t>(count);
+        }
         else if (count == 0)
             break;
-        else if (errno != EINTR)
+        else if (count > 0 || errno != EINTR)
             ok = false;
     }
     close(file);
     return ok;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat status{};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool SaveTextFileAtomically(const std::string& path, const std::string& text)

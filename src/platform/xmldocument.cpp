@@ -59,10 +59,10 @@ TXmlDocument::TXmlDocument() : impl(std::make_unique<Impl>()) {}
 
 TXmlDocument::~TXmlDocument() = default;
 
-void TXmlDocument::LoadFromFile(const std::string& path)
+void TXmlDocument::LoadFromFile(const std::string& path, std::size_t maxBytes)
 {
     std::string text;
-    if (!ReadRegularFile(path, text)) {
+    if (!ReadRegularFile(path, text, maxBytes)) {
         impl->document.reset();
         throw TXmlError(path + ": Unable to open file");
     }

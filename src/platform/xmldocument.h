@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -49,8 +50,10 @@ public:
     // Both throw TXmlError on a file that cannot be read or malformed text;
     // the previous content is gone either way. A path that is no regular
     // file (a folder, a device, a named pipe) cannot be read, and is refused
-    // without waiting: "Unable to open file".
-    void LoadFromFile(const std::string& path);
+    // without waiting, and so is a file larger than maxBytes, before a byte
+    // of it is read: "Unable to open file". Each reader passes the size of
+    // the largest file of its kind.
+    void LoadFromFile(const std::string& path, std::size_t maxBytes);
     void LoadFromText(const std::string& text);
 
     // The root element; a null node while nothing is loaded.

@@ -55,7 +55,7 @@ void LoadCatalogue(TInstrumentSet& catalogue, TXmlDocument& document, std::strin
 {
     catalogue.categories.clear();
     try {
-        document.LoadFromFile(GetProgramDir() + fileName);
+        document.LoadFromFile(GetProgramDir() + fileName, MAX_CATALOGUE_BYTES);
         for (const TXmlNode& child : document.DocumentElement().ChildNodes()) {
             if (WideToString(child.Name()) == CATEGORY_TAG) {
                 catalogue.categories.emplace_back();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,8 +54,20 @@ public:
     virtual void StopPitch() = 0;
 };
 
+// The largest catalogue file that is read; a larger one is refused unread
+// and gives an empty catalogue. Every entry stands for one MIDI number (a
+// program or a percussion key, 0 to 127), so a catalogue holds at most 128
+// entries, each in a category of its own at most. Each line gets 128 bytes
+// (an entry line is under 80 with the longest General MIDI name), and four
+// times that leaves room for other spacing, longer names and elements of
+// other names.
+inline constexpr std::size_t CATALOGUE_MIDI_NUMBERS = 128;
+inline constexpr std::size_t MAX_CATALOGUE_LINE_BYTES = 128;
+inline constexpr std::size_t MAX_CATALOGUE_BYTES =
+    4 * MAX_CATALOGUE_LINE_BYTES * (2 + CATALOGUE_MIDI_NUMBERS + 2 * CATALOGUE_MIDI_NUMBERS);
+
 // Empties the catalogue and reads the file of that name in the program
-// folder. A missing or broken file ends the reading silently: the catalogue
+// folder. A file larger than MAX_CATALOGUE_BYTES is not read. A missing or broken file ends the reading silently: the catalogue
 // keeps what was read before the failure.
 void LoadCatalogue(TInstrumentSet& catalogue, TXmlDocument& document, std::string fileName);
 // Every category with entries takes the INDEX of its first entry as its

@@ -60,7 +60,7 @@ void TConfig::ResetToDefaults()
 void TConfig::Load(TXmlDocument* document)
 {
     try {
-        document->LoadFromFile(GetFilePath());
+        document->LoadFromFile(GetFilePath(), MAX_FILE_BYTES);
         ReadElements(document->DocumentElement(), Bundle());
     } catch (...) {
         ResetToDefaults();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class TBaseService;
@@ -18,6 +19,17 @@ class TConfig
 {
 public:
     static constexpr int DEFAULT_CURSOR_DELAY = 4;
+
+    // The largest settings file that is read; a larger one is refused unread
+    // and the settings keep their defaults. The file has six lines; the set
+    // name's line is the longest: a name of at most 215 bytes (the rule of
+    // set names), each of which may be written as an entity of up to six
+    // bytes, beside the 64 bytes any line gets for its indentation, names and
+    // number. Four times that leaves room for other spacing and for elements
+    // of other names.
+    static constexpr std::size_t MAX_SET_NAME_BYTES = 215;
+    static constexpr std::size_t MAX_LINE_BYTES = 64;
+    static constexpr std::size_t MAX_FILE_BYTES = 4 * (6 * MAX_LINE_BYTES + 6 * MAX_SET_NAME_BYTES);
 
     // Defaults only; reads nothing. The service is used for its message
     // bundle.

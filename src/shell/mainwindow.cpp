@@ -106,6 +106,14 @@ void TMainWindow::ShowCursorDelay()
             [this] { RunCommand([this] { cursorDelayTrackBarChange(); }); });
 }
 
+void TMainWindow::SetPlayEnabled(bool enabled)
+{
+    playEnabled = enabled;
+    // A motive was enqueued: the setup says once when nothing will sound.
+    if (enabled)
+        midiSetup.PlaybackStarting();
+}
+
 void TMainWindow::ConnectListeners()
 {
     screen.tempoPanel->listener = this;

@@ -173,7 +173,7 @@ public:
     // TButtonListener
     void HandleButtonPress(QWidget* sender) override;
     // TPlayEnabler; any thread.
-    void SetPlayEnabled(bool enabled) override { playEnabled = enabled; }
+    void SetPlayEnabled(bool enabled) override;
 
     // TVariantModelAsistent (the operations not already served above)
     void StoreEditedMotive(TMotive* motive) override;

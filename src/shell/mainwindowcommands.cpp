@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "model/documentsize.h"
 #include "model/commonconsts.h"
 #include "model/utilities.h"
 #include "platform/messagebox.h"
@@ -209,7 +210,7 @@ bool TMainWindow::OpenDocument(std::string path)
     // and the player.
     TPeriodData read(periodData);
     try {
-        XMLDocument1.LoadFromFile(path);
+        XMLDocument1.LoadFromFile(path, MAX_DOCUMENT_BYTES);
         read.ReadXml(XMLDocument1.DocumentElement());
     } catch (...) {
         ShowMessageBox(messageBundle.GetText("open error") + "\n" + path, messageBundle.GetText("error"));

@@ -10,6 +10,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/uithread.h"
 #include "platform/messagebox.h"
+#include "platform/midi/output.h"
 #include "platform/xmldocument.h"
 #include "playback/forms/instrumentform.h"
 #include "playback/forms/midideviceform.h"
@@ -22,6 +23,12 @@
 #include "services/services.h"
 #include "shell/commanddialogs.h"
 #include "shell/config.h"
+
+namespace {
+
+constexpr char SILENT_PLAYBACK[] = "Playback is silent: no MIDI output device is open.";
+
+} // namespace
 
 TMidiSetup::TMidiSetup(QWidget* owner, TBaseService* service, TBaseActionInterface* actions, TConfig* config,
                        TXmlDocument* document)
@@ -134,6 +141,20 @@ void TMidiSetup::SelectDevice()
     } catch (...) {
         player->Close();
     }
+}
+
+void TMidiSetup::PlaybackStarting()
+{
+    if (openingDevice || silenceTold || service->GetPlayer()->GetDeviceNumber() != -1)
+        return;
+    silenceTold = true;
+    PostToUiThread(postContext.get(), [this] {
+        const std::string reason = GetMidiSystem().DescribeOpenFailure(config->midiDevice);
+        TMessageBundle* messages = service->GetMessageBundle();
+        ShowMessageBox(std::string(SILENT_PLAYBACK) + (reason.empty() ? "" : "\n" + reason) + "\n" + NO_SOUND_ADVICE +
+                           " The MIDI output is chosen under Tools, Midi Devices.",
+                       messages->GetText("warning"));
+    });
 }
 
 void TMidiSetup::RefreshInstrumentSets()

@@ -72,6 +72,11 @@ public:
     // The user chose a set in the list.
     void SetChosen();
 
+    // Told whenever a motive is enqueued: the first playback while no
+    // device is open (and none is still opening) says once, after the
+    // command that started it, that it is silent, why, and what to do.
+    void PlaybackStarting();
+
 private:
     void FinishOpeningDevice(int configured, std::unique_ptr<TMidiOutDevice> device);
     void StopPlaying();
@@ -84,6 +89,7 @@ private:
     QComboBox* setList = nullptr;
     TCommandDialogs* dialogs = nullptr;
     bool openingDevice = false;
+    bool silenceTold = false;
     // What the device's thread posts is dropped once this has gone.
     std::unique_ptr<QObject> postContext;
     std::thread deviceOpening;

@@ -11,6 +11,7 @@
 
 #include <QMouseEvent>
 
+#include "model/documentsize.h"
 #include "help/democontrols.h"
 #include "platform/gui/drag.h"
 #include "platform/gui/uithread.h"
@@ -155,7 +156,7 @@ public:
         TPeriodData read;
         try {
             TXmlDocument document;
-            document.LoadFromFile(path);
+            document.LoadFromFile(path, MAX_DOCUMENT_BYTES);
             read.ReadXml(document.DocumentElement());
         } catch (...) {
             // As the main window does: the failure leaves the default period.

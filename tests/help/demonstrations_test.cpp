@@ -8,6 +8,7 @@
 #include <QTest>
 #include <functional>
 
+#include "model/documentsize.h"
 #include "chooser/variantview.h"
 #include "demowindow.h"
 #include "help/dynamichelp.h"
@@ -407,7 +408,7 @@ TEST_F(Demonstrations, AStartDocumentWithOneCellEndsTheDemonstrationWithTheMessa
          [&] {
              TPeriodData single;
              TXmlDocument document;
-             document.LoadFromFile(folder + "helpSimpleEffect.ptt");
+             document.LoadFromFile(folder + "helpSimpleEffect.ptt", MAX_DOCUMENT_BYTES);
              single.ReadXml(document.DocumentElement());
              single.sentences.resize(1);
              single.sentences[0].phrases.resize(1);

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <sys/prctl.h>
 
+#include "model/documentsize.h"
 #include "headless/eventwait.h"
 #include "demo_doubles.h"
 #include "help/demonstrations.h"
@@ -579,7 +580,7 @@ protected:
     std::vector<std::string> Run(const TStart& start, std::size_t keyAfter)
     {
         TXmlDocument document;
-        document.LoadFromFile(Sample("example.ptt"));
+        document.LoadFromFile(Sample("example.ptt"), MAX_DOCUMENT_BYTES);
         period = TPeriodData();
         period.ReadXml(document.DocumentElement());
         TTrace trace(&service.mainForm, keyAfter);

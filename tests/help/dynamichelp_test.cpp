@@ -12,8 +12,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "model/documentsize.h"
 #include "headless/eventwait.h"
 #include "demo_doubles.h"
+#include "help/dragscript.h"
 #include "help/dynamichelp.h"
 #include "help/helpform.h"
 #include "model/messagebundle.h"
@@ -135,7 +137,7 @@ protected:
 
         // The user's document, under its own title.
         TXmlDocument document;
-        document.LoadFromFile(Sample("example.ptt"));
+        document.LoadFromFile(Sample("example.ptt"), MAX_DOCUMENT_BYTES);
         period.ReadXml(document.DocumentElement());
         period.title = "/home/user/my piece.ptt";
         userDocument = DocumentText(period);
@@ -322,6 +324,7 @@ struct BadScript
     const char* what;
     const char* file;   // null: the file is missing
     const char* text;
+    std::size_t size = 0; // other than 0: the file is made this large (with zero bytes after the text)
 };
 
 const BadScript badScripts[] = {
@@ -334,6 +337,8 @@ const BadScript badScripts[] = {
     {"no Y", "bad.xml", "<DYNAMIC_HELP><MOVE X=\"2\"/></DYNAMIC_HELP>"},
     {"beyond 32 bits", "bad.xml", "<DYNAMIC_HELP><MOVE X=\"4294967296\" Y=\"2\"/></DYNAMIC_HELP>"},
     {"off the screen's range once placed", "bad.xml", "<DYNAMIC_HELP><MOVE X=\"2147483647\" Y=\"0\"/></DYNAMIC_HELP>"},
+    {"larger than any script", "bad.xml", "<DYNAMIC_HELP><MOVE X=\"1\" Y=\"2\"/></DYNAMIC_HELP>",
+     MAX_DRAG_SCRIPT_BYTES + 1},
 };
 
 // A script that cannot be loaded gives the canvas its press and release and
@@ -347,6 +352,8 @@ TEST_F(DemoEngineTest, ScriptsThatCannotBeLoadedFailCleanly)
         std::filesystem::remove(folder + "bad.xml");
         if (script.file != nullptr)
             WriteHelpFile(script.file, script.text);
+        if (script.size != 0)
+            std::filesystem::resize_file(folder + script.file, script.size);
         service.Canvas(0)->inputs.clear();
         service.chooserClosings = 0;
         messages.clear();
@@ -405,7 +412,7 @@ TEST_F(DemoEngineTest, TheUsersDocumentIsParkedAndRestoredByteForByte)
     RunToEnd(demo);
 
     TXmlDocument start;
-    start.LoadFromFile(folder + "start.ptt");
+    start.LoadFromFile(folder + "start.ptt", MAX_DOCUMENT_BYTES);
     TPeriodData startPeriod;
     startPeriod.ReadXml(start.DocumentElement());
     EXPECT_EQ(during, DocumentText(startPeriod));

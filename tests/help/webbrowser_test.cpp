@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QTextDocument>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "help/webbrowser.h"
 #include "platform/programdir.h"
@@ -51,5 +59,51 @@ TEST(WebBrowser, AMissingFileOrAFolderShowsAPageThatNamesIt)
         EXPECT_EQ(Title(browser), "Page not found");
         EXPECT_NE(browser.toPlainText().toStdString().find(path), std::string::npos);
     }
+}
+// A named pipe in place of a page: a reader that opens it waits for a writer
+// for ever. The page is shown on this thread (the browser lives on it); a
+// watchdog lets a reader still waiting after ten seconds go, by opening the
+// pipe for writing once, so that the test fails instead of hanging.
+TEST(WebBrowser, APageThatIsANamedPipeIsShownAsNotFoundAtOnce)
+{
+    const fs::path folder = fs::path(GetProgramDir()) / ("browser-pipe-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string pipe = (folder / "page.html").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    std::ofstream(folder / "linked.html") << "<html><head><title>Linked</title></head>"
+                                             "<body><img src=\"page.html\"></body></html>";
+
+    std::mutex mutex;
+    std::condition_variable shown;
+    bool done = false;
+    std::atomic<bool> rescued{false};
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        while (!done) {
+            if (shown.wait_for(lock, std::chrono::seconds(10)) == std::cv_status::timeout && !done) {
+                rescued = true;
+                const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (writer >= 0)
+                    ::close(writer);
+            }
+        }
+    });
+    TWebBrowser browser(nullptr);
+    browser.Navigate(pipe);
+    const std::string title = Title(browser);
+    // A page whose picture is the pipe shows without it.
+    browser.Navigate((folder / "linked.html").string());
+    browser.document()->size(); // lays the page out, which loads its picture
+    const std::string linkedTitle = Title(browser);
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    shown.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(rescued) << "the browser waited for a writer";
+    EXPECT_EQ(title, "Page not found");
+    EXPECT_EQ(linkedTitle, "Linked");
+    fs::remove_all(folder);
 }
 } // namespace

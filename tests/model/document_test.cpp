@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "model/documentsize.h"
 #include "model/composition.h"
 #include "platform/conversion.h"
 #include "platform/xmldocument.h"
@@ -583,10 +584,51 @@ TEST_F(DocumentFile, SavingWritesCrLfAndTakesThePathAsTitle)
     EXPECT_EQ(window.titles, std::vector<std::string>{path});
 
     TXmlDocument document;
-    document.LoadFromFile(path);
+    document.LoadFromFile(path, MAX_DOCUMENT_BYTES);
     TPeriodData back;
     back.ReadXml(document.DocumentElement());
     EXPECT_TRUE(FirstMotive(back) == FirstMotive(period));
+}
+
+// The largest period the program holds, saved: the most motives, each in a
+// sentence of its own, each with a note on every tick of the longest measure
+// and a chord on both measures it touches, its values as long as they get.
+// It fits the largest document that is read; a file one byte larger is
+// refused before it is read, whatever it holds.
+TEST_F(DocumentFile, TheLargestPeriodFitsTheLargestDocumentThatIsRead)
+{
+    TPeriodData period;
+    period.key = TKey(-7, true);
+    period.measure = TMeasure(3, 120);
+    period.upbeat = 330;
+    TChord chord = CreateChordByType("LOWINTRO_FOURTH_THIRD_CHORD");
+    chord.SetVoices({41, 41, 41, 41});
+    for (int m = 0; m < MAX_PERIOD_MOTIVES; ++m) {
+        period.sentences.emplace_back();
+        period.sentences.back().phrases.emplace_back(1, 15, period.key, period.measure, period.upbeat);
+        TMotive& motive = period.sentences.back().phrases.back().motives[0];
+        for (int tick = 0; tick < MAX_MEASURE_LENGTH; ++tick) {
+            TNote note(motive.GetStartTime() + tick, 41, 1);
+            note.isSharp = true;
+            motive.notes.push_back(note);
+        }
+        chord.time = 0;
+        motive.chords.push_back(chord);
+        chord.time = MAX_MEASURE_LENGTH;
+        motive.chords.push_back(chord);
+    }
+    const std::string path = (folder / "largest.ptt").string();
+    ASSERT_TRUE(period.SaveToFile(path));
+    EXPECT_LE(std::filesystem::file_size(path), MAX_DOCUMENT_BYTES);
+    TXmlDocument document;
+    document.LoadFromFile(path, MAX_DOCUMENT_BYTES);
+    TPeriodData back;
+    back.ReadXml(document.DocumentElement());
+    ASSERT_EQ(back.sentences.size(), static_cast<std::size_t>(MAX_PERIOD_MOTIVES));
+    EXPECT_EQ(back.sentences.back().phrases[0].motives[0].notes.size(), static_cast<std::size_t>(MAX_MEASURE_LENGTH));
+
+    std::filesystem::resize_file(path, MAX_DOCUMENT_BYTES + 1);
+    EXPECT_THROW(document.LoadFromFile(path, MAX_DOCUMENT_BYTES), TXmlError);
 }
 
 TEST_F(DocumentFile, AFailedSaveSaysSoAndKeepsTitleAndFolder)

@@ -91,6 +91,19 @@ TEST(FileNames, InstrumentSetPathsStayInsideTheirFolder)
         EXPECT_THROW(GetInstrumentFilePath(name, &bundle), TOperationFailed) << name;
 }
 
+namespace {
+
+// The count of a two-byte letter (a with diaeresis) in UTF-8.
+std::string TwoByteLetters(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "\xC3\xA4";
+    return text;
+}
+
+} // namespace
+
 // One rule for set names, typed or read from the settings.
 TEST(FileNames, SetNamesAreNotBlankValidFileNamesWithoutTwoDotsInARow)
 {
@@ -99,6 +112,11 @@ TEST(FileNames, SetNamesAreNotBlankValidFileNamesWithoutTwoDotsInARow)
         {"end.", true},           {std::string(215, 'n'), true},
         {"", false},              {"   ", false},           {"my..set", false}, {"..", false},
         {"...", false},           {"a:b", false},           {"a/b", false},     {std::string(216, 'n'), false},
+        // The length counts bytes of UTF-8: a two-byte letter counts twice.
+        {TwoByteLetters(107) + "n", true},         {TwoByteLetters(108), false},   {TwoByteLetters(120), false},
+        // Control characters, which a file name could hold but no set name should.
+        {"a\tb", false},          {"a\nb", false},          {"\x1b[0m", false}, {"a\x01", false},
+        {"a\x1f", false},         {"a\x7f", false},         {"a\rb", false},
     };
     for (const auto& [name, valid] : cases)
         EXPECT_EQ(IsValidSetName(name), valid) << name;

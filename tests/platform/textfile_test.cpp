@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fcntl.h>
 #include <filesystem>
@@ -23,6 +24,9 @@ namespace {
 struct TCallWatch
 {
     std::atomic<bool> watching{false};
+    // Ends the process at the first synchronised file, as a save killed
+    // half-way: its temporary file stays.
+    std::atomic<bool> endAtFileSync{false};
     std::atomic<int> maskChanges{0};
     std::mutex mutex;
     // Each synchronised folder, with the target's content at that moment.
@@ -50,6 +54,8 @@ extern "C" mode_t umask(mode_t mask)
 extern "C" int fsync(int fd)
 {
     struct stat status{};
+    if (Watch().endAtFileSync && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        ::_exit(0);
     if (Watch().watching && ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
         char path[4096] = {};
         const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
@@ -227,40 +233,128 @@ TEST_F(TextFileTest, ASymbolicLinkIsFollowedAndStays)
     EXPECT_EQ(EntriesIn(folder / "real"), 2u) << "no temporary file left";
 }
 
-// A save killed half-way leaves its temporary file; the next save into the
-// folder removes such files of saves that ended, and nothing else.
-TEST_F(TextFileTest, TheNextSaveIntoTheFolderRemovesTheTemporaryFilesOfEndedSaves)
+// The temporary file that a save of the target leaves when its process ends
+// half-way: the save runs in a child process that ends once the file is
+// written. Its name, or the empty text when the save left no file.
+std::string TemporaryFileOfAnEndedSave(const std::filesystem::path& target)
 {
+    const std::filesystem::path folder = target.parent_path();
+    std::vector<std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        before.push_back(entry.path().filename().string());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Watch().endAtFileSync = true;
+        SaveTextFileAtomically(target.string(), "half");
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::string left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(before.begin(), before.end(), name) == before.end())
+            left = name;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? left : std::string();
+}
+
+// A save killed half-way leaves its temporary file; the next save of the same
+// target removes it. Every other file stays, however much it looks like one:
+// the save removes only what a save of this program made for this target.
+TEST_F(TextFileTest, TheNextSaveOfTheTargetRemovesOnlyItsOwnTemporaryFilesOfEndedSaves)
+{
+    const std::string stale = TemporaryFileOfAnEndedSave(folder / "doc.ptt");
+    ASSERT_FALSE(stale.empty());
+    ASSERT_EQ(ReadFile(folder / stale), "half");
+    ASSERT_TRUE(stale.starts_with(".doc.ptt."));
+    // The stale name with its process number and its six letters or digits
+    // taken apart, to build the near misses.
+    const std::size_t suffixDot = stale.rfind('.');
+    const std::size_t processDot = stale.rfind('.', suffixDot - 1);
+    const std::string head = stale.substr(0, processDot + 1);
+    const std::string process = stale.substr(processDot + 1, suffixDot - processDot - 1);
+    const std::string suffix = stale.substr(suffixDot + 1);
+    ASSERT_EQ(suffix.size(), 6u);
     const std::string ended = std::to_string(EndedProcess());
     const std::string running = std::to_string(::getppid());
-    const std::vector<std::string> stale = {".doc.ptt." + ended + ".Ab12Cd", ".config.xml." + ended + ".q9Z0aa"};
+    const std::string other = ".notes.ptt" + head.substr(std::string(".doc.ptt").size());
+
     const std::vector<std::string> kept = {
-        ".doc.ptt." + running + ".Ab12Cd",     // a save of a running process
-        ".doc.ptt." + ended + ".Ab12C",        // not the pattern: five letters
-        ".doc.ptt." + ended + ".Ab-2Cd",       // not the pattern: a sign
-        ".doc.ptt.x" + ended + ".Ab12Cd",      // not the pattern: no number
-        "doc.ptt." + ended + ".Ab12Cd",        // not hidden
-        "." + ended + ".Ab12Cd",               // no name
+        ".doc.ptt.2023.backup",                      // a user's backup of the target
+        ".zshrc.2023.backup",                        // and of another file
+        ".doc.ptt." + ended + ".Ab12Cd",             // no mark of this program
+        ".doc.ptt." + process + "." + suffix,        // the stale name without the mark
+        other + process + "." + suffix,              // another target's temporary file
+        head + running + "." + suffix,               // a save of a running process
+        head + process + "." + suffix.substr(1),     // five letters
+        head + process + "." + suffix + "x",         // seven letters
+        head + process + ".Ab-2Cd",                  // a sign among them
+        head + process + "." + suffix + ".bak",      // more after them
+        head + "x" + process + "." + suffix,         // no number
+        head + "0" + process + "." + suffix,         // a number written otherwise
+        head + "99999999999." + suffix,              // no process number at all
+        head + "." + suffix,                         // an empty number
+        stale.substr(1),                             // not hidden
+        "." + stale,                                 // one dot more
+        ".Doc.ptt" + head.substr(std::string(".doc.ptt").size()) + process + "." + suffix, // other case
         "notes.txt",
     };
-    for (const std::string& name : stale)
-        std::ofstream(folder / name) << "half";
     for (const std::string& name : kept)
-        std::ofstream(folder / name) << "other";
-    const std::string link = ".link.ptt." + ended + ".Ab12Cd";
-    const std::string subfolder = ".sub.ptt." + ended + ".Ab12Cd";
+        std::ofstream(folder / name) << "user's";
+    // Of the stale name's shape, but no regular file of this user.
+    const std::string ended2 = std::to_string(EndedProcess());
+    const std::string link = head + ended2 + ".Lnk000";
+    const std::string subfolder = head + ended2 + ".Dir000";
+    const std::string foreign = head + ended2 + ".Usr000";
     std::filesystem::create_symlink("notes.txt", folder / link);
     std::filesystem::create_directory(folder / subfolder);
+    std::ofstream(folder / foreign) << "user's";
+    const bool foreignOwned = ::geteuid() == 0 && ::chown((folder / foreign).c_str(), 65534, 65534) == 0;
 
     ASSERT_TRUE(SaveTextFileAtomically((folder / "doc.ptt").string(), "new"));
     EXPECT_EQ(ReadFile(folder / "doc.ptt"), "new");
-    for (const std::string& name : stale)
-        EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(folder / stale)) << stale;
     for (const std::string& name : kept)
-        EXPECT_EQ(ReadFile(folder / name), "other") << name;
+        EXPECT_EQ(ReadFile(folder / name), "user's") << name;
     EXPECT_TRUE(std::filesystem::is_symlink(folder / link));
     EXPECT_TRUE(std::filesystem::is_directory(folder / subfolder));
-    EXPECT_EQ(EntriesIn(folder), kept.size() + 3);
+    EXPECT_EQ(std::filesystem::exists(folder / foreign), foreignOwned) << foreign;
+    EXPECT_EQ(EntriesIn(folder), kept.size() + 3 + (foreignOwned ? 1 : 0));
+}
+
+// Any name the system allows can be saved: the temporary name stays within
+// the 255 bytes of a name however long the target's is, and two long names
+// that begin alike keep their temporary files apart.
+TEST_F(TextFileTest, NamesUpToTheSystemsLimitSaveAndKeepTheirTemporaryFilesApart)
+{
+    const std::string letters = "\xC3\xA4"; // a two-byte letter
+    std::string twoByteName;
+    while (twoByteName.size() + letters.size() <= 250)
+        twoByteName += letters;
+    for (const std::string& name : {std::string(250, 'a') + "", std::string(251, 'a') + ".ptt",
+                                    std::string(246, 'b') + ".xml", twoByteName, twoByteName.substr(1) + "x"}) {
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+        ASSERT_LE(name.size(), 255u);
+        const auto path = folder / name;
+        ASSERT_TRUE(SaveTextFileAtomically(path.string(), "old"));
+        ASSERT_TRUE(SaveTextFileAtomically(path.string(), "new"));
+        EXPECT_EQ(ReadFile(path), "new");
+    }
+    EXPECT_EQ(EntriesIn(folder), 5u) << "no temporary file left";
+
+    const auto first = folder / (std::string(250, 'c') + "1.ptt");
+    const auto second = folder / (std::string(250, 'c') + "2.ptt");
+    const std::string firstStale = TemporaryFileOfAnEndedSave(first);
+    const std::string secondStale = TemporaryFileOfAnEndedSave(second);
+    ASSERT_FALSE(firstStale.empty());
+    ASSERT_FALSE(secondStale.empty());
+    EXPECT_LE(firstStale.size(), 255u);
+    ASSERT_TRUE(SaveTextFileAtomically(first.string(), "new"));
+    EXPECT_FALSE(std::filesystem::exists(folder / firstStale));
+    EXPECT_EQ(ReadFile(folder / secondStale), "half");
+    ASSERT_TRUE(SaveTextFileAtomically(second.string(), "new"));
+    EXPECT_FALSE(std::filesystem::exists(folder / secondStale));
 }
 
 // Other threads create files meanwhile: the save never changes the

@@ -34,7 +34,7 @@ TEST(XmlDocument, MalformedOrMissingInputRaisesAndLeavesNothingLoaded)
     EXPECT_THROW(document.LoadFromText("<A><B></A>"), TXmlError);
     EXPECT_TRUE(document.DocumentElement().IsNull());
     EXPECT_THROW(document.LoadFromText(""), TXmlError);
-    EXPECT_THROW(document.LoadFromFile("/nonexistent/folder/file.xml"), TXmlError);
+    EXPECT_THROW(document.LoadFromFile("/nonexistent/folder/file.xml", 1024), TXmlError);
 }
 
 TEST(XmlDocument, AFolderOrMissingFileCannotBeOpened)
@@ -47,7 +47,7 @@ TEST(XmlDocument, AFolderOrMissingFileCannotBeOpened)
         TXmlDocument document;
         document.LoadFromText("<OK/>");
         try {
-            document.LoadFromFile(path.string());
+            document.LoadFromFile(path.string(), 1024);
             ADD_FAILURE() << "loaded";
         } catch (const TXmlError& error) {
             EXPECT_EQ(std::string(error.what()), path.string() + ": Unable to open file");
@@ -70,7 +70,7 @@ TEST(XmlDocument, ANamedPipeIsRefusedWithoutWaitingForAWriter)
     EXPECT_TRUE(pipe.ReturnsInTime([&] {
         TXmlDocument document;
         try {
-            document.LoadFromFile(path);
+            document.LoadFromFile(path, 1024);
         } catch (const TXmlError& error) {
             message = error.what();
         }
@@ -91,7 +91,7 @@ TEST(XmlDocument, LoadsFilesWithCrLfLineEnds)
     const std::string path = (std::filesystem::temp_directory_path() / ("morvane_xml_test_" + std::to_string(::getpid()) + ".xml")).string();
     ASSERT_TRUE(SaveTextFileAtomically(path, "<R>\n    <C X=\"1\"/>\n</R>"));
     TXmlDocument document;
-    document.LoadFromFile(path);
+    document.LoadFromFile(path, 1024);
     ASSERT_EQ(document.DocumentElement().ChildNodes().size(), 1u);
     std::filesystem::remove(path);
 }

@@ -168,6 +168,22 @@ TEST_F(CatalogueTest, AMissingFileEmptiesTheCatalogueWithoutAMessage)
     EXPECT_EQ(NameOfNumber(catalogue, 1), "");
 }
 
+// A file larger than any catalogue is not read, whatever it begins with: an
+// empty catalogue, as for a file that is missing.
+TEST_F(CatalogueTest, AFileLargerThanAnyCatalogueIsNotRead)
+{
+    const std::string text = "<I><CATEGORY NAME=\"A\"><PITCH NAME=\"a\" INDEX=\"1\"/></CATEGORY></I>";
+    for (const std::size_t size : {MAX_CATALOGUE_BYTES, MAX_CATALOGUE_BYTES + 1}) {
+        SCOPED_TRACE(size);
+        std::ofstream(GetProgramDir() + fileName, std::ios::binary) << text;
+        std::filesystem::resize_file(GetProgramDir() + fileName, size);
+        TInstrumentSet catalogue;
+        TXmlDocument document;
+        LoadCatalogue(catalogue, document, fileName);
+        EXPECT_EQ(NameOfNumber(catalogue, 1), size <= MAX_CATALOGUE_BYTES ? "a" : "");
+    }
+}
+
 TEST_F(CatalogueTest, ExtremeIndexesDoNotOverflow)
 {
     const TInstrumentSet catalogue =

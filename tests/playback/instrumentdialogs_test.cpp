@@ -18,6 +18,15 @@ constexpr char NAME_EMPTY[] = "The field with name is empty.";
 constexpr char WRONG_FILE_NAME[] = "Wrong name.\n The name cannot contain any of the following characters: \n"
                                    " \\ / : * ? \" < > |\n The maximal length of the name is 215 characters.";
 constexpr char WRONG_SET_NAME[] = "Wrong name.\n The name cannot contain two dots in a row.";
+// The count of a two-byte letter (a with diaeresis) in UTF-8.
+std::string TwoByteLetters(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "\xC3\xA4";
+    return text;
+}
+
 constexpr char SET_EXISTS[] = "The Set of Instruments with such name already exists. \nDo you want to replace?";
 constexpr char SELECT_NAME[] = "Please select the Set of Instruments.";
 
@@ -132,12 +141,20 @@ TEST_F(InstrumentDialogsTest, NewSetDialogChecksTheName)
         {"a/b", WRONG_FILE_NAME},
         {std::string(216, 'n'), WRONG_FILE_NAME},
         {std::string(215, 'n'), nullptr},
+        // The length counts bytes: 108 two-byte letters are 216 bytes.
+        {TwoByteLetters(108), WRONG_FILE_NAME},
+        {TwoByteLetters(120), WRONG_FILE_NAME},
+        {TwoByteLetters(107) + "n", nullptr},
+        // Control characters, which no file name of the program may hold.
+        {"\tTab", WRONG_FILE_NAME},
+        {"two\nlines", WRONG_FILE_NAME},
+        {"esc\x1b[0m", WRONG_FILE_NAME},
+        {"del\x7f", WRONG_FILE_NAME},
         // The settings would forget such a name at the next start.
         {"my..set", WRONG_SET_NAME},
         {"..", WRONG_SET_NAME},
         {"a.b", nullptr},
         {" Strings 2 ", nullptr},
-        {"\tTab", nullptr},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -173,6 +173,7 @@ TEST_F(InstrumentFileTest, AFileThatFailsLeavesTheSetAsItWas)
     {
         const char* what;
         const char* body; // null: no file at all
+        std::size_t size = 0; // other than 0: the file is made this large (zero bytes after the body)
     };
     const TFailureCase cases[] = {
         {"a number of letters after a good element",
@@ -184,12 +185,16 @@ TEST_F(InstrumentFileTest, AFileThatFailsLeavesTheSetAsItWas)
         {"text that is not well-formed", "<INSTRUMENT_CONF><MELODY_VOICE PITCH=\"20\"/>"},
         {"an empty file", ""},
         {"no file", nullptr},
+        {"a good set in a file larger than any set file",
+         "<INSTRUMENT_CONF><MELODY_VOICE PITCH=\"20\"/></INSTRUMENT_CONF>", 1u << 20},
     };
     for (const TFailureCase& failure : cases) {
         SCOPED_TRACE(failure.what);
         std::filesystem::remove(folder / "Broken.xml");
         if (failure.body != nullptr)
             WriteFile("Broken.xml", failure.body);
+        if (failure.size != 0)
+            std::filesystem::resize_file(folder / "Broken.xml", failure.size);
         messages.clear();
         TInstrumentConf conf;
         ChangeEveryValue(conf);

@@ -167,7 +167,8 @@ int TextRoom(QComboBox* list)
 } // namespace
 
 // On a machine without a sound output the built-in synthesizer does not
-// open. The chooser then names it in full and says why it is silent.
+// open. The chooser then names it in full, says why it is silent and, in
+// plain words, what the user can do.
 TEST_F(MidiForm, ADeviceThatDidNotOpenIsNamedInFullWithTheReason)
 {
     const std::string synthesizer = "Built-in synthesizer (FluidSynth)";
@@ -184,7 +185,12 @@ TEST_F(MidiForm, ADeviceThatDidNotOpenIsNamedInFullWithTheReason)
                                              QString::fromStdString(synthesizer)));
     EXPECT_TRUE(form.rect().contains(form.deviceList->geometry()));
     ASSERT_FALSE(form.deviceNote->isHidden());
-    EXPECT_EQ(form.deviceNote->text().toStdString(), synthesizer + ": " + reason);
+    EXPECT_EQ(form.deviceNote->text().toStdString(),
+              synthesizer + ": " + reason + "\n" +
+                  "To hear playback, start PulseAudio or PipeWire, or plug in a sound device, and choose the device "
+                  "again; or choose another MIDI output. Until a device opens, playback stays silent.");
+    // The advice reads in a few lines, not a narrow column.
+    EXPECT_LE(form.deviceNote->height(), 8 * form.deviceNote->fontMetrics().height());
     // The note stands between the list and the buttons, all of it inside.
     EXPECT_GT(form.deviceNote->y(), form.deviceList->geometry().bottom());
     EXPECT_LT(form.deviceNote->geometry().bottom(), form.okButton->y());

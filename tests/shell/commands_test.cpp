@@ -11,6 +11,7 @@
 #include <deque>
 #include <sys/stat.h>
 
+#include "model/documentsize.h"
 #include "mainwindow_fixture.h"
 #include "playback/forms/instrumentform.h"
 #include "playback/forms/newinstrumentform.h"
@@ -480,6 +481,11 @@ TEST_F(CommandsTest, AFailedOpenKeepsTheOpenPeriodItsTitleAndThePlayer)
     if (!std::ifstream(unreadable).is_open())
         cases.push_back({"a document without read permission", unreadable});
     cases.push_back({"a file that does not exist", folder + "missing.ptt"});
+    // A document, but in a file larger than any document: not read at all.
+    const std::string oversized = folder + "oversized.ptt";
+    std::filesystem::copy_file(saved, oversized);
+    std::filesystem::resize_file(oversized, MAX_DOCUMENT_BYTES + 1);
+    cases.push_back({"a document in a file larger than any document", oversized});
 
     for (const TCase& test : cases) {
         SCOPED_TRACE(test.name);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "model/messagebundle.h"
+#include "model/utilities.h"
 #include "platform/messagebox.h"
 #include "platform/systeminfo.h"
 #include "platform/xmldocument.h"
@@ -184,6 +185,39 @@ TEST_F(ConfigTest, ANamedPipeInPlaceOfTheFileGivesTheDefaultsWithoutWaiting)
     struct stat status{};
     ASSERT_EQ(::stat(TConfig::GetFilePath().c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// A file larger than any settings file is not read: the defaults, silently,
+// as for any file that cannot be read. One of the largest size is read.
+TEST_F(ConfigTest, AFileLargerThanAnySettingsFileGivesTheDefaults)
+{
+    const std::string text = "<CONFIG><MIDI_DEVICE VALUE=\"2\"/><CURSOR_DELAY VALUE=\"7\"/></CONFIG>";
+    for (const std::size_t size : {TConfig::MAX_FILE_BYTES, TConfig::MAX_FILE_BYTES + 1}) {
+        SCOPED_TRACE(size);
+        WriteFile(TConfig::GetFilePath(), text);
+        std::filesystem::resize_file(TConfig::GetFilePath(), size);
+        TConfig config(&service);
+        config.Load(&document);
+        const bool read = size <= TConfig::MAX_FILE_BYTES;
+        EXPECT_EQ(config.midiDevice, read ? 2 : 0);
+        EXPECT_EQ(config.cursorDelay, read ? 7 : TConfig::DEFAULT_CURSOR_DELAY);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+// The longest name a set may have, each of its letters written as an entity,
+// still fits the largest settings file.
+TEST_F(ConfigTest, TheLongestSetNameFitsTheLargestFile)
+{
+    TConfig config(&service);
+    const std::string longest(TConfig::MAX_SET_NAME_BYTES, '&');
+    ASSERT_TRUE(IsValidSetName(longest));
+    config.SetInstrumentSchemeName(longest);
+    TConfig reader(&service);
+    reader.Load(&document);
+    EXPECT_EQ(reader.instrumentSchemeName, longest);
+    EXPECT_LE(std::filesystem::file_size(TConfig::GetFilePath()), TConfig::MAX_FILE_BYTES);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ConfigTest, AnEqualCursorDelayWritesNothing)

@@ -250,10 +250,17 @@ TEST_F(MainWindowTest, ADeviceChosenAfterAFailureIsOpenedAndStored)
     EXPECT_EQ(MessagesOf(recorder).front(), GM_SYSTEM_ON);
 }
 
+// What a user without sound can do, as the chooser and the first silent
+// playback say it.
+const std::string NO_SOUND_ADVICE_TEXT =
+    "To hear playback, start PulseAudio or PipeWire, or plug in a sound device, and choose the device again; "
+    "or choose another MIDI output. Until a device opens, playback stays silent.";
+
 // A machine without a sound output: every start says that the device does
-// not open, offers the chooser, whose note says why, and says it again when
-// the user keeps the device.
-TEST_F(MainWindowTest, WithoutASoundOutputTheChooserSaysWhyTheSynthesizerIsSilent)
+// not open, offers the chooser, whose note says why and what to do, and says
+// it again when the user keeps the device. The first playback then says once
+// that it is silent, why and what to do; later ones say nothing.
+TEST_F(MainWindowTest, WithoutASoundOutputTheChooserAndTheFirstPlaybackSayWhatToDo)
 {
     WriteConfig(0, "");
     const std::string reason = "No sound output was found (tried PulseAudio, ALSA and SDL2).";
@@ -262,8 +269,35 @@ TEST_F(MainWindowTest, WithoutASoundOutputTheChooserSaysWhyTheSynthesizerIsSilen
     TMainWindow window(&parts);
     WaitForMidiDevice(window);
     EXPECT_EQ(messages, (std::vector<std::string>(2, "Error|Cannot open MIDI output device.")));
-    EXPECT_EQ(notesShown, (std::vector<std::string>{"Synth: " + reason}));
+    EXPECT_EQ(notesShown, (std::vector<std::string>{"Synth: " + reason + "\n" + NO_SOUND_ADVICE_TEXT}));
     EXPECT_EQ(window.GetPlayer()->GetDeviceNumber(), -1);
+
+    messages.clear();
+    TMotive motive(TKey(0, false), TMeasure(2, 120));
+    motive.notes = {TNote(0, 20, 120)};
+    for (int play = 0; play < 3; ++play) {
+        window.PlayMotiveInContext(&motive, nullptr);
+        WaitForEvents(20);
+        window.StopPlaying();
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"Warning|Playback is silent: no MIDI output device is open.\n" +
+                                                  reason + "\n" + NO_SOUND_ADVICE_TEXT +
+                                                  " The MIDI output is chosen under Tools, Midi Devices."}));
+    EXPECT_TRUE(recorder.Messages().empty());
+}
+
+// With a device open, playback says nothing.
+TEST_F(MainWindowTest, PlaybackThroughAnOpenDeviceSaysNothing)
+{
+    WriteConfig(0, "");
+    TMainWindow window(&parts);
+    WaitForMidiDevice(window);
+    TMotive motive(TKey(0, false), TMeasure(2, 120));
+    motive.notes = {TNote(0, 20, 120)};
+    window.PlayMotiveInContext(&motive, nullptr);
+    WaitForEvents(20);
+    window.StopPlaying();
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainWindowTest, AChosenDeviceThatFailsTooLeavesTheProgramSilent)

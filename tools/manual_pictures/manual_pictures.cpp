@@ -84,7 +84,7 @@ public:
         std::optional<std::vector<TPoint>> points;
         try {
             TXmlDocument document;
-            document.LoadFromFile(help + "/" + script);
+            document.LoadFromFile(help + "/" + script, MAX_DRAG_SCRIPT_BYTES);
             points = ReadDragScript(document.DocumentElement());
         } catch (...) {
         }

@@ -11,6 +11,7 @@
 #include <exception>
 #include <iostream>
 
+#include "model/documentsize.h"
 #include "model/composition.h"
 #include "platform/xmldocument.h"
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
     TPeriodData period;
     try {
         TXmlDocument document;
-        document.LoadFromFile(argv[1]);
+        document.LoadFromFile(argv[1], MAX_DOCUMENT_BYTES);
         period.ReadXml(document.DocumentElement());
     } catch (const std::exception& error) {
         std::cerr << argv[1] << ": " << error.what() << "\n";

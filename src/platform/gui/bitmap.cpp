@@ -7,6 +7,11 @@
 
 namespace {
 
+// The largest picture file that is read. The image reader refuses a picture
+// of more than its allocation limit (256 MiB of pixels by default); a file
+// holds at most that many bytes of pixels behind its headers.
+constexpr std::size_t MAX_FILE_BYTES = 256u * 1024 * 1024 + 65536;
+
 std::uint64_t ReadLittleEndian(const std::string& bytes, std::size_t at, int count)
 {
     std::uint64_t value = 0;
@@ -69,7 +74,7 @@ void TBitmap::LoadFromFile(const std::string& path, int minimumWidth, int minimu
 {
     std::string bytes;
     QImage loaded;
-    if (!ReadRegularFile(path, bytes) ||
+    if (!ReadRegularFile(path, bytes, MAX_FILE_BYTES) ||
         !loaded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())) ||
         loaded.isNull())
         throw TBitmapLoadError(path);

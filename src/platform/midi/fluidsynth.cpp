@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/midi/alsa.h"
+#include "platform/textfile.h"
 
 namespace {
 
@@ -71,7 +72,9 @@ TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput, const char* soundFont
         problem = "The synthesizer could not be started.";
         return;
     }
-    if (fluid_synth_sfload(synth, soundFont, 1) == FLUID_FAILED) {
+    // The synthesizer opens the file in blocking mode: anything that is no
+    // regular file (a named pipe would wait for a writer) is not handed to it.
+    if (!IsRegularFile(soundFont) || fluid_synth_sfload(synth, soundFont, 1) == FLUID_FAILED) {
         problem = std::string("The General MIDI SoundFont ") + soundFont + " could not be read.";
         return;
     }

@@ -20,6 +20,8 @@ constexpr int LIST_WIDTH = 157;
 constexpr int LIST_HEIGHT = 21;
 constexpr int BUTTON_TOP = 51;
 constexpr int NOTE_GAP = 6;
+// The note is at least this wide, so that its advice reads in a few lines.
+constexpr int NOTE_WIDTH = 320;
 constexpr char CAPTION[] = "MIDI Devices";
 
 } // namespace
@@ -61,16 +63,19 @@ void TMidiForm::ShowDevicesInFull()
     const int listWidth = std::max(LIST_WIDTH, deviceList->sizeHint().width());
     deviceList->resize(listWidth, LIST_HEIGHT);
     int buttonTop = BUTTON_TOP;
+    int contentWidth = listWidth;
     if (!notes.empty()) {
+        notes.push_back(NO_SOUND_ADVICE);
         deviceNote->setText(notes.join("\n"));
-        const int noteHeight = deviceNote->heightForWidth(listWidth);
-        deviceNote->setGeometry(MARGIN, BUTTON_TOP, listWidth, noteHeight);
+        contentWidth = std::max(listWidth, NOTE_WIDTH);
+        const int noteHeight = deviceNote->heightForWidth(contentWidth);
+        deviceNote->setGeometry(MARGIN, BUTTON_TOP, contentWidth, noteHeight);
         deviceNote->show();
         buttonTop += noteHeight + NOTE_GAP;
     }
     okButton->move(okButton->x(), buttonTop);
     cancelButton->move(cancelButton->x(), buttonTop);
-    SetUpFixedDialog(this, nullptr, listWidth + 2 * MARGIN, CLIENT_HEIGHT + buttonTop - BUTTON_TOP, CAPTION);
+    SetUpFixedDialog(this, nullptr, contentWidth + 2 * MARGIN, CLIENT_HEIGHT + buttonTop - BUTTON_TOP, CAPTION);
 }
 
 void TMidiForm::FillDeviceList(int currentDevice)

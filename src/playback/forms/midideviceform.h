@@ -7,10 +7,17 @@ class QLabel;
 class QPushButton;
 class TMessageBundle;
 
+// What a user without sound can do, in plain words: the device chooser says
+// it under the devices that did not open, and the first playback without a
+// device says it once.
+inline constexpr char NO_SOUND_ADVICE[] =
+    "To hear playback, start PulseAudio or PipeWire, or plug in a sound device, and choose the device again; "
+    "or choose another MIDI output. Until a device opens, playback stays silent.";
+
 // The small modal dialog in which the user picks the MIDI output device by
 // its name. The item index of the list is the device number. The list and
 // the dialog grow to show every name in full, and a note under the list
-// says why a device did not open at its last try.
+// says why a device did not open at its last try and what to do about it.
 class TMidiForm : public QDialog
 {
 public:

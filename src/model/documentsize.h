@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+
+#include "model/composition.h"
+
+// The largest document file that is read; a larger one is refused unread.
+// A period holds at most MAX_PERIOD_MOTIVES motives. A motive spans one
+// measure of at most MAX_MEASURE_LENGTH ticks, and its notes follow one
+// another, each at least one tick long, so it holds at most that many notes;
+// it holds a chord for each of the (at most two) measures it touches. Each
+// line gets room for about a fifth more than the longest the writer makes
+// with its indentation and CR LF: a note line is at most 105 bytes, a chord
+// line at most 136, every other line (the period's own five, and per motive
+// its sentence, phrase, motive, chord-list and note-list tags) under 64.
+inline constexpr std::size_t MAX_DOCUMENT_NOTE_LINE_BYTES = 128;
+inline constexpr std::size_t MAX_DOCUMENT_CHORD_LINE_BYTES = 160;
+inline constexpr std::size_t MAX_DOCUMENT_OTHER_LINE_BYTES = 64;
+inline constexpr std::size_t MAX_DOCUMENT_BYTES =
+    MAX_DOCUMENT_OTHER_LINE_BYTES * 6 +
+    MAX_PERIOD_MOTIVES * (MAX_MEASURE_LENGTH * MAX_DOCUMENT_NOTE_LINE_BYTES + 2 * MAX_DOCUMENT_CHORD_LINE_BYTES +
+                          10 * MAX_DOCUMENT_OTHER_LINE_BYTES);
