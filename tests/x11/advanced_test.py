@@ -20,8 +20,8 @@ FIRST_CANVAS_POINT = (400, 432)
 # The first cell's canvas and its undo and redo arrows (client coordinates).
 FIRST_CANVAS = (325, 545, 372, 505)
 UNDO_ARROW, REDO_ARROW = (335, 511), (354, 511)
-# The next cell's arrows, one cell width further right.
-SECOND_UNDO_ARROW, SECOND_REDO_ARROW = (575, 511), (594, 511)
+# The second cell's arrows: its canvas starts at client x 560.
+SECOND_UNDO_ARROW, SECOND_REDO_ARROW = (570, 511), (589, 511)
 # The chooser's view at (5, 5); the columns meet at view x 239; the far
 # edge of the right column's strip lies at its right end.
 VIEW = (5, 5)
