@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "help/dragscript.h"
 #include "help/helpform.h"
@@ -92,6 +94,24 @@ std::atomic<int> speedUp{1};
 bool FitsInt(long long value)
 {
     return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
+// A point of a drag script, given in the chooser view's pixels, on the screen
+// and in the pixels of the pressed control, from where both are now; nothing
+// when either lies outside the 32-bit range.
+std::optional<std::pair<TPoint, TPoint>> PlaceScriptPoint(const QWidget* view, const QWidget* pressed,
+                                                          TPoint point)
+{
+    const QPoint viewOrigin = view->mapToGlobal(QPoint(0, 0));
+    const QPoint pressedOrigin = pressed->mapToGlobal(QPoint(0, 0));
+    const long long sx = static_cast<long long>(viewOrigin.x()) + point.x;
+    const long long sy = static_cast<long long>(viewOrigin.y()) + point.y;
+    const long long cx = sx - pressedOrigin.x();
+    const long long cy = sy - pressedOrigin.y();
+    if (!FitsInt(sx) || !FitsInt(sy) || !FitsInt(cx) || !FitsInt(cy))
+        return std::nullopt;
+    return std::pair<TPoint, TPoint>{{static_cast<int>(sx), static_cast<int>(sy)},
+                                     {static_cast<int>(cx), static_cast<int>(cy)}};
 }
 
 } // namespace
@@ -325,12 +345,10 @@ bool TDynamicHelpThread::PlayDragScript(std::string scriptName, bool withCtrl)
         Synchronize(&TDynamicHelpThread::CloseChooser);
         return false;
     }
+    WaitForChooserExposed();
     Sleep(HELP_STEP_MS);
-    for (std::size_t i = 0; i < screenPoints.size() && !Terminated(); ++i) {
-        SetPointer(screenPoints[i].x, screenPoints[i].y);
-        cursorX = clientPoints[i].x;
-        cursorY = clientPoints[i].y;
-        SynchronizeMouse(TMouseTarget::TargetCanvas, TMouseAction::Move);
+    for (scriptStep = 0; scriptStep < scriptPoints.size() && !Terminated(); ++scriptStep) {
+        Synchronize(&TDynamicHelpThread::StepAlongScript);
         Sleep(HELP_STEP_MS);
     }
     ArmPlaybackWait();
@@ -340,6 +358,18 @@ bool TDynamicHelpThread::PlayDragScript(std::string scriptName, bool withCtrl)
     cursorX = where.x;
     cursorY = where.y;
     return true;
+}
+
+void TDynamicHelpThread::WaitForChooserExposed()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(HELP_CHOOSER_TIMEOUT_MS);
+    while (!Terminated()) {
+        ok = false;
+        Synchronize(&TDynamicHelpThread::ReadChooserExposed);
+        if (ok || std::chrono::steady_clock::now() >= deadline)
+            return;
+        Sleep(HELP_STEP_MS);
+    }
 }
 
 void TDynamicHelpThread::ArmPlaybackWait()
@@ -517,8 +547,7 @@ void TDynamicHelpThread::ReadPlaybackFinished()
 
 void TDynamicHelpThread::LoadDragScript()
 {
-    clientPoints.clear();
-    screenPoints.clear();
+    scriptPoints.clear();
     ok = false;
     QWidget* view = controls->GetVariantViewControl();
     QWidget* aimed = aimControl;
@@ -535,23 +564,37 @@ void TDynamicHelpThread::LoadDragScript()
     }
     if (!points || (view == nullptr && !points->empty()))
         return;
-    const QPoint origin = aimed->mapToGlobal(QPoint(0, 0));
-    const QPoint viewOrigin = view != nullptr ? view->mapToGlobal(QPoint(0, 0)) : QPoint();
-    std::vector<TPoint> screen;
-    std::vector<TPoint> client;
-    for (const TPoint& point : *points) {
-        const long long sx = static_cast<long long>(viewOrigin.x()) + point.x;
-        const long long sy = static_cast<long long>(viewOrigin.y()) + point.y;
-        const long long cx = sx - origin.x();
-        const long long cy = sy - origin.y();
-        if (!FitsInt(sx) || !FitsInt(sy) || !FitsInt(cx) || !FitsInt(cy))
+    // A script whose points lie off the screen's range is refused here; the
+    // steps place them again where the windows are then.
+    for (const TPoint& point : *points)
+        if (!PlaceScriptPoint(view, aimed, point))
             return;
-        screen.push_back({static_cast<int>(sx), static_cast<int>(sy)});
-        client.push_back({static_cast<int>(cx), static_cast<int>(cy)});
-    }
-    screenPoints = std::move(screen);
-    clientPoints = std::move(client);
+    scriptPoints = std::move(*points);
     ok = true;
+}
+
+void TDynamicHelpThread::ReadChooserExposed()
+{
+    const QWidget* view = controls->GetVariantViewControl();
+    const QWindow* window = view != nullptr ? view->window()->windowHandle() : nullptr;
+    ok = window != nullptr && window->isExposed();
+}
+
+void TDynamicHelpThread::StepAlongScript()
+{
+    QWidget* view = controls->GetVariantViewControl();
+    if (view == nullptr || targetCanvas == nullptr || scriptStep >= scriptPoints.size())
+        return;
+    // Both origins as they are now: the chooser's window may have moved
+    // since the step before.
+    const std::optional<std::pair<TPoint, TPoint>> placed =
+        PlaceScriptPoint(view, targetCanvas, scriptPoints[scriptStep]);
+    if (!placed)
+        return;
+    GetPointerService().SetCursorPos(placed->first.x, placed->first.y);
+    cursorX = placed->second.x;
+    cursorY = placed->second.y;
+    SendMouse(TMouseTarget::TargetCanvas, TMouseAction::Move);
 }
 
 void TDynamicHelpThread::SetCellInsertPosition()

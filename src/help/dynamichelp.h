@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ inline constexpr int HELP_MAX_STEPS = 30;
 inline constexpr int HELP_STEP_MS = 15;
 // The longest wait for a playback to end.
 inline constexpr int HELP_PLAYBACK_TIMEOUT_MS = 60000;
+// The longest wait for the chooser a press opened to come on the screen.
+inline constexpr int HELP_CHOOSER_TIMEOUT_MS = 10000;
 
 // Tests run demonstrations faster: every pause is divided by the factor
 // (1, the default, is real time).
@@ -83,8 +86,11 @@ protected:
     void AimAtControlCentre(QWidget* control);
     // Keeps the pointer at the cursor point for n steps of 15 ms.
     void HoldCursor(int n);
-    // Presses the target canvas at the cursor point, replays the script's
-    // positions 15 ms apart and releases. The playback the release starts is
+    // Presses the target canvas at the cursor point, waits until the chooser
+    // the press opened is on the screen, replays the script's positions 15 ms
+    // apart and releases. Each position is placed on the screen when its
+    // step runs, from where the chooser's window is then: a window manager
+    // may still move it after it opened. The playback the release starts is
     // armed for WaitForPlaybackEnd. Afterwards the cursor point is where the
     // pointer is. False, after the press and the release, when the script
     // cannot be loaded.
@@ -95,6 +101,9 @@ protected:
     // event that starts playback, so a short playback is never missed.
     void WaitForPlaybackEnd();
     void ArmPlaybackWait();
+    // Waits until the chooser's window is exposed, the demonstration is
+    // cancelled, or HELP_CHOOSER_TIMEOUT_MS has passed.
+    void WaitForChooserExposed();
     std::string GetHelpFolder() const;
 
     // Runs one user-interface step through the synchronise call.
@@ -123,6 +132,8 @@ protected:
     void ReadControlCentre();
     void ReadPlaybackFinished();
     void LoadDragScript();
+    void ReadChooserExposed();
+    void StepAlongScript();
     void SetCellInsertPosition();
     void DropOnTab();
     void DropOnCanvas();
@@ -170,10 +181,10 @@ protected:
     QPointer<QWidget> selectionPanel;
     // The start document's base name, an overlay page, or a script's path.
     std::string name;
-    // Filled together by LoadDragScript: the script's points on the screen
-    // and relative to the client origin of the aimed control.
-    std::vector<TPoint> clientPoints;
-    std::vector<TPoint> screenPoints;
+    // Filled by LoadDragScript: the script's points, relative to the
+    // chooser's view; scriptStep is the one StepAlongScript goes to.
+    std::vector<TPoint> scriptPoints;
+    std::size_t scriptStep = 0;
     bool ok = false;
     bool canceled = false;
     std::int32_t cursorX = 0;

@@ -82,7 +82,7 @@ int TConfig::ReadMidiDevice(const TMessageBundle* bundle)
     TConfig config(nullptr);
     try {
         TXmlDocument document;
-        document.LoadFromFile(GetFilePath());
+        document.LoadFromFile(GetFilePath(), MAX_FILE_BYTES);
         config.ReadElements(document.DocumentElement(), bundle);
     } catch (...) {
         return 0;

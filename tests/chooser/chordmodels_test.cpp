@@ -92,9 +92,10 @@ TEST(ChordModel, ChordPastAnUpbeatMotiveGoesToTheNextMotivesSecondMeasure)
     EXPECT_EQ(Shapes(period[1].chords), Shapes({Dominant(0), Subdominant(240)}));
     EXPECT_EQ(Shapes(period[0].chords), Shapes({Tonic(0), Dominant(240)}));
     EXPECT_EQ(model->GetPosition(), 240);
-    ASSERT_EQ(period.canvases[1].snapshots.size(), 2u) << "the upbeat chord's own snapshot repeats the state";
+    // The move took the next motive's snapshot; neither the upbeat chord
+    // nor the chord itself takes another.
+    ASSERT_EQ(period.canvases[1].snapshots.size(), 1u);
     EXPECT_TRUE(period.canvases[1].snapshots[0].chords.empty());
-    EXPECT_TRUE(period.canvases[1].snapshots[1].chords.empty());
 }
 
 TEST(ChordModel, ChordsWithoutAPlaceAreRefused)
@@ -121,7 +122,7 @@ TEST(ChordModel, ChordsWithoutAPlaceAreRefused)
     }
 }
 
-TEST(ChordModel, ChordInsideTheMotiveIsStoredAfterASnapshot)
+TEST(ChordModel, ChordInsideTheMotiveIsStoredWithoutASnapshotOfItsOwn)
 {
     TPeriodDouble period(1, 60);
     period[0].chords = {Tonic(0), Tonic(240)};
@@ -130,8 +131,8 @@ TEST(ChordModel, ChordInsideTheMotiveIsStoredAfterASnapshot)
     model->SetChord(Dominant(240));
 
     EXPECT_EQ(Shapes(period[0].chords), Shapes({Tonic(0), Dominant(240)}));
-    EXPECT_EQ(period.log, (Log{"M0 snapshot", "M0 changed"}));
-    EXPECT_EQ(Shapes(period.canvases[0].snapshots.at(0).chords), Shapes({Tonic(0), Tonic(240)}));
+    // The press that started the gesture took the snapshot.
+    EXPECT_EQ(period.log, (Log{"M0 changed"}));
 }
 
 TEST(ChordModel, UpbeatChordComesFromTheNeighbour)
@@ -148,7 +149,7 @@ TEST(ChordModel, UpbeatChordComesFromTheNeighbour)
     };
     const Case cases[] = {
         {"neighbour with chords", 60, true, {Tonic(0), Dominant(240)}, {Shape(Dominant(0))}, 240,
-         {"M1 snapshot", "M1 position 240", "M1 changed"}},
+         {"M1 position 240", "M1 changed"}},
         {"neighbour without chords", 60, true, {}, {}, 180, {}},
         {"no neighbour", 60, false, {Tonic(0), Dominant(240)}, {}, 180, {}},
         {"no upbeat", 0, true, {Tonic(0)}, {}, 0, {}},
@@ -342,7 +343,6 @@ TEST(RawVariantModel, ChordSetsTheChordToneFlagsOfTheNotes)
     model->SetChord(Tonic(0));
     EXPECT_TRUE(period[0].notes.front().isChordNote);
     EXPECT_FALSE(period[0].notes.back().isChordNote);
-    EXPECT_EQ(period.log.front(), "M0 snapshot");
 }
 
 TEST(EffectModels, KeepNoUndoHistory)
@@ -424,8 +424,7 @@ TEST(WithTransparentVariantModel, KeepsTheFiguresTheMelodyHadUnderTheOldChord)
 
     EXPECT_EQ(Shapes(motive.chords), Shapes({Subdominant(0)}));
     EXPECT_EQ(Melody(motive.notes), Melody(expected));
-    EXPECT_EQ(period.log.front(), "M0 snapshot");
-    EXPECT_EQ(period.canvases[0].snapshots.at(0).notes.size(), 4u);
+    EXPECT_TRUE(period.canvases[0].snapshots.empty()) << "the gesture's press takes it";
 }
 
 TEST(WithTransparentVariantModel, TakingTheUpbeatChordRegeneratesTheMelody)
@@ -445,8 +444,6 @@ TEST(WithTransparentVariantModel, TakingTheUpbeatChordRegeneratesTheMelody)
 
     EXPECT_EQ(Shapes(motive.chords), Shapes({Dominant(0), Tonic(240)}));
     EXPECT_EQ(Melody(motive.notes), Melody(expected));
-    EXPECT_EQ(period.log.front(), "M1 snapshot");
-    EXPECT_EQ(Shapes(period.canvases[1].snapshots.at(0).chords), Shapes({Tonic(240)}));
 }
 
 } // namespace

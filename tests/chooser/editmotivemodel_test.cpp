@@ -61,8 +61,8 @@ TEST(EditMotiveVariantModel, PutNoteMakesRoomForTheNote)
         model->PutNote(note);
 
         EXPECT_EQ(Spans(period[0].notes), c.after);
-        EXPECT_EQ(period.log, (Log{"M0 snapshot", "M0 changed"}));
-        EXPECT_EQ(Spans(period.canvases[0].snapshots.at(0).notes), Spans(c.before));
+        // The snapshot belongs to the gesture's press, not to the write.
+        EXPECT_EQ(period.log, (Log{"M0 changed"}));
         const auto placed = std::find_if(period[0].notes.begin(), period[0].notes.end(),
                                          [&](const TNote& n) { return n.time == c.note.time; });
         ASSERT_NE(placed, period[0].notes.end());
@@ -131,7 +131,7 @@ TEST(EditMotiveVariantModel, RemoveNoteAt)
         model->RemoveNoteAt(c.ticks);
 
         EXPECT_EQ(Spans(period[0].notes), c.after);
-        EXPECT_EQ(period.log, (c.notified ? Log{"M0 snapshot", "M0 changed"} : Log{}));
+        EXPECT_EQ(period.log, (c.notified ? Log{"M0 changed"} : Log{}));
     }
 }
 
@@ -143,7 +143,7 @@ TEST(EditMotiveVariantModel, SetNotesReplacesAValidMelodyOnly)
 
     model->SetNotes(Notes({{0, 60}, {60, 180}}));
     EXPECT_EQ(Spans(period[0].notes), (std::vector<Span>{{0, 60}, {60, 180}}));
-    EXPECT_EQ(period.log, (Log{"M0 snapshot", "M0 changed"}));
+    EXPECT_EQ(period.log, (Log{"M0 changed"}));
 
     period.log.clear();
     model->SetNotes(Notes({{0, 60}, {200, 60}}));

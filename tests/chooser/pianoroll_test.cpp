@@ -295,6 +295,35 @@ TEST_F(PianoRoll, StretchingMovingAndDeleting)
     EXPECT_TRUE(Motive().notes.empty());
 }
 
+// The canvas under the roll stores one snapshot for each press, the state
+// before it, however many notes the drag changes.
+TEST_F(PianoRoll, EveryEditingPressIsOneSnapshotOfTheCanvas)
+{
+    const std::list<TNote> three = Notes({{0, 60}, {60, 60}, {120, 60}}, 20);
+    Open(0, three, {Tonic(0)});
+    const std::vector<TMotive>& snapshots = period->canvases[0].snapshots;
+
+    // A move: the note leaves its place and is written at the new one.
+    Press(CellX(120), RowY(20));
+    ASSERT_EQ(roll->GetHoverKind(), TPianoRollStrategy::HIT_MOVE);
+    Move(CellX(180), RowY(22));
+    Release(CellX(180), RowY(22));
+    ASSERT_EQ(Spans(Motive().notes), (std::vector<Span>{{0, 60}, {60, 60}, {180, 60}}));
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_EQ(Spans(snapshots[0].notes), Spans(three));
+
+    // One drag in delete mode erases all three notes.
+    const std::list<TNote> moved = Motive().notes;
+    Click(roll->GetDeleteButton().GetArea().left + 5, roll->GetDeleteButton().GetArea().top + 5);
+    Press(CellX(0), RowY(20));
+    Move(CellX(60), RowY(20));
+    Move(CellX(180), RowY(22));
+    Release(CellX(180), RowY(22));
+    ASSERT_TRUE(Motive().notes.empty());
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(Spans(snapshots[1].notes), Spans(moved));
+}
+
 TEST_F(PianoRoll, TwentyOneEditsKeepTheTwentyNewestSnapshots)
 {
     Open(0);

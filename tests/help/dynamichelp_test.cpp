@@ -302,6 +302,48 @@ TEST_F(DemoEngineTest, ADragScriptMovesThePointerThroughItsPointsEvery15Ms)
     EXPECT_EQ(pointer.callsOffUiThread, 0);
 }
 
+// A window manager places the chooser only after the press opened it, and
+// may move it again: here it comes on the screen 15 right and 17 lower a
+// while after the press, and goes 10 lower after the first step. Nothing
+// moves before the chooser is on the screen, and every point lands where
+// the chooser's view is when its step runs.
+TEST_F(DemoEngineTest, ScriptPointsFollowTheChooserWhereTheWindowManagerPutsIt)
+{
+    WriteHelpFile("path.xml", "<DYNAMIC_HELP><MOVE X=\"10\" Y=\"20\"/><MOVE X=\"12\" Y=\"25\"/>"
+                              "<MOVE X=\"15\" Y=\"31\"/></DYNAMIC_HELP>");
+    QWidget& chooser = service.floatingForm;
+    int moves = 0;
+    service.Canvas(1)->onInput = [&chooser, &moves](const TRecordingControl::TInput& input) {
+        if (input.type == QEvent::MouseButtonPress) {
+            chooser.hide();
+            QTimer::singleShot(100, &chooser, [&chooser] {
+                chooser.move(chooser.pos() + QPoint(15, 17));
+                chooser.show();
+            });
+        } else if (input.type == QEvent::MouseMove && ++moves == 1) {
+            chooser.move(chooser.pos() + QPoint(0, 10));
+        }
+    };
+    TTestDemo demo(&base, &service, [](TTestDemo& d) {
+        d.StartDemo();
+        if (!d.CellCanvas(1))
+            return d.AbortDemo();
+        d.scriptLoaded = d.PlayDragScript("path", false);
+        d.WaitForPlaybackEnd();
+        d.FinishDemo();
+    });
+    RunToEnd(demo);
+    ASSERT_TRUE(demo.scriptLoaded);
+
+    // The view's client origin: (525, 337) once placed, then (525, 347).
+    const std::vector<TPoint> path{{535, 357}, {537, 372}, {540, 378}};
+    EXPECT_EQ(pointer.Moves(), path);
+    const std::vector<TRecordingControl::TInput>& inputs = service.Canvas(1)->inputs;
+    ASSERT_EQ(inputs.size(), 5u);
+    for (std::size_t i = 0; i < path.size(); ++i)
+        EXPECT_EQ(inputs[i + 1].position, QPoint(path[i].x - 320, path[i].y - 280)) << i;
+}
+
 TEST_F(DemoEngineTest, AScriptOfAnotherDocumentElementPlaysNoMoves)
 {
     WriteHelpFile("other.xml", "<DYNAMIC_HELPER><MOVE X=\"10\" Y=\"20\"/></DYNAMIC_HELPER>");

@@ -352,3 +352,153 @@ TEST_F(FloatingFormInMainWindow, APressInACanvasChordZoneOpensTheChordChooser)
     delivered::Release(view, last);
     view->Close();
 }
+
+namespace {
+
+// The canvas's back and forward arrows, in its chord strip.
+const QPoint CANVAS_BACK(5, 140);
+const QPoint CANVAS_FORWARD(24, 140);
+
+// A note of the column's candidates that a switch would write: the first
+// whose first length is a sounding one; -1 when there is none.
+int WritablePitch(TVariantStrategy* strategy)
+{
+    auto* column = dynamic_cast<TNoteVariantStrategy*>(strategy);
+    if (column == nullptr)
+        return -1;
+    for (const TScVariant& candidate : column->GetCandidates())
+        if (!candidate.durations.empty() && candidate.durations.front() > 0)
+            return candidate.pitch;
+    return -1;
+}
+
+} // namespace
+
+// One press in the note columns, held while the pointer pushes through the
+// centre line twice, writes three notes; the canvas keeps them as one step:
+// one click of its back arrow gives the motive as it was before the press,
+// forward the three notes again.
+TEST_F(FloatingFormInMainWindow, OneGestureInTheNoteColumnsIsOneStepBack)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    delivered::Click(window->GetScreen().advancedModeButton);
+    ASSERT_TRUE(window->IsAdvancedMode());
+    const std::vector<TUMotiveSet*> cells = Cells();
+    ASSERT_GE(cells.size(), 2u);
+    TUMotiveCanvas* canvas = cells[1]->GetCanvas();
+    TMotive* motive = cells[1]->GetMotive();
+    const TMotive before = *motive;
+
+    ClickCanvas(canvas, QPoint(40, 60));
+    TVariantView* view = window->GetFloatingForm()->GetVariantView();
+    ASSERT_TRUE(Chooser()->isVisible());
+    ASSERT_FALSE(view->IsPianoRollMode());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Chooser()));
+    const TPoint origin = view->GetScreenOrigin();
+
+    // The pointer as the user's hand moves it with the button held; the
+    // confinement holds it back as on the screen.
+    const auto moveTo = [&](int x, int y) {
+        pointer->SetCursorPos(origin.x + x, origin.y + y);
+        const TPoint at = pointer->GetCursorPos();
+        delivered::SendMouse(view, QEvent::MouseMove, QPoint(at.x - origin.x, at.y - origin.y), Qt::NoButton,
+                             Qt::LeftButton);
+    };
+    // The press goes to the column that offers notes.
+    const int first = WritablePitch(view->GetStrategy(0)) != -1 ? 0 : 1;
+    const int pressX = first == 1 ? 300 : 180;
+    const int pressY = RowMiddle(WritablePitch(view->GetStrategy(first)));
+    pointer->SetCursorPos(origin.x + pressX, origin.y + pressY);
+    delivered::SendMouse(view, QEvent::MouseButtonPress, QPoint(pressX, pressY), Qt::LeftButton, Qt::LeftButton);
+    window->GetFloatingForm()->StopTimer();
+    ASSERT_FALSE(*motive == before) << "the press wrote a note";
+
+    for (int pass = 0; pass < 2; ++pass) {
+        const int from = view->GetActiveColumn();
+        const int pitch = WritablePitch(view->GetStrategy(1 - from));
+        ASSERT_NE(pitch, -1) << "the other column offers a note";
+        // Over the note's row, then against the centre line at whatever
+        // height the push-backs leave the pointer.
+        moveTo(250, RowMiddle(pitch));
+        for (int push = 0; push < 80 && view->GetActiveColumn() == from; ++push) {
+            const TPoint at = pointer->GetCursorPos();
+            if (view->GetClipMaker().IsJustMoved())
+                moveTo(at.x - origin.x, at.y - origin.y);
+            moveTo(239, at.y - origin.y);
+        }
+        ASSERT_NE(view->GetActiveColumn(), from) << "pass " << pass;
+    }
+    const TPoint at = pointer->GetCursorPos();
+    delivered::SendMouse(view, QEvent::MouseButtonRelease, QPoint(at.x - origin.x, at.y - origin.y),
+                         Qt::LeftButton, Qt::NoButton);
+    const TMotive after = *motive;
+    const auto written = std::count_if(after.notes.begin(), after.notes.end(), [&](const TNote& note) {
+        return std::find(before.notes.begin(), before.notes.end(), note) == before.notes.end();
+    });
+    EXPECT_GE(written, 3);
+    delivered::Click(CloseButton());
+    ASSERT_TRUE(window->isEnabled());
+
+    delivered::Click(canvas, CANVAS_BACK);
+    EXPECT_TRUE(*motive == before) << "one step back undoes the whole gesture";
+    delivered::Click(canvas, CANVAS_FORWARD);
+    EXPECT_TRUE(*motive == after) << "forward brings the gesture's notes back";
+}
+
+// One press in the chord column, then the pointer over one voicing and over
+// another: the chord is written twice; the canvas keeps the whole gesture as
+// one step.
+TEST_F(FloatingFormInMainWindow, OneGestureInTheChordColumnIsOneStepBack)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const std::vector<TUMotiveSet*> cells = Cells();
+    ASSERT_GE(cells.size(), 2u);
+    TUMotiveCanvas* canvas = cells[1]->GetCanvas();
+    TMotive* motive = cells[1]->GetMotive();
+
+    // The click that opens the chooser is a gesture of its own: the upbeat
+    // measure takes the harmony the first motive ends with.
+    ClickCanvas(canvas, QPoint(40, 150));
+    const TMotive before = *motive;
+    TVariantView* view = window->GetFloatingForm()->GetVariantView();
+    ASSERT_TRUE(Chooser()->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Chooser()));
+    auto* right = dynamic_cast<TChordVariantStrategy*>(view->GetStrategy(1));
+    ASSERT_NE(right, nullptr);
+    ASSERT_FALSE(right->IsEmpty());
+    const int n = static_cast<int>(right->GetCandidates().size());
+    const int cellX = 239 + TChordVariantStrategy::GetCellX(0, 1) + 9;
+    const int cellY = TChordVariantStrategy::GetCellY(0, n) + 15;
+    const TPoint origin = view->GetScreenOrigin();
+    pointer->SetCursorPos(origin.x + cellX, origin.y + cellY);
+    delivered::Press(view, QPoint(cellX, cellY));
+    window->GetFloatingForm()->StopTimer();
+    // Over the first voicing and then the second: each writes the chord.
+    std::vector<std::list<TChord>> written;
+    QPoint last;
+    for (std::size_t k = 0; k < 2; ++k) {
+        ASSERT_GT(right->GetSelection().voicingAreas.size(), k);
+        const TRectWithCheck box = right->GetSelection().voicingAreas[k].first;
+        for (const int dx : {12, 4}) {
+            // The confinement holds the pointer back as it does on the screen.
+            pointer->SetCursorPos(origin.x + 239 + box.left + dx, origin.y + box.top + 5);
+            const TPoint now = pointer->GetCursorPos();
+            last = QPoint(now.x - origin.x, now.y - origin.y);
+            delivered::Move(view, last);
+        }
+        if (!motive->chords.empty() && (written.empty() || !(written.back() == motive->chords)))
+            written.push_back(motive->chords);
+    }
+    delivered::Release(view, last);
+    ASSERT_GE(written.size(), 2u) << "the pass wrote the chord more than once";
+    const TMotive after = *motive;
+    delivered::Click(CloseButton());
+    ASSERT_TRUE(window->isEnabled());
+
+    delivered::Click(canvas, CANVAS_BACK);
+    EXPECT_TRUE(*motive == before) << "one step back undoes the whole gesture";
+    delivered::Click(canvas, CANVAS_FORWARD);
+    EXPECT_TRUE(*motive == after);
+}

@@ -1,8 +1,9 @@
 """Advanced mode in the real program: a chord chosen in the chord column
 by moving over its voicings; two notes written through the two
-note columns, the second lengthened by pushing its strip's far edge, then
-the cell's arrows undo and redo the change. The motive is read back from
-the saved document after each step."""
+note columns, the second lengthened by pushing its strip's far edge, all in
+one press, then one click of the cell's back arrow undoes the whole gesture
+and its forward arrow redoes it. The motive is read back from the saved
+document after each step."""
 import os
 import sys
 import time
@@ -15,7 +16,9 @@ from x11_session import (ADVANCED_MODE_BUTTON, CELL_COLOURS, CENTRE_LINE, CHOOSE
 
 # The first cell's undo and redo arrows (client coordinates).
 UNDO_ARROW, REDO_ARROW = (335, 511), (354, 511)
-# The chooser's view at (5, 5); the far
+# The second cell's arrows: its canvas starts at client x 560.
+SECOND_UNDO_ARROW, SECOND_REDO_ARROW = (570, 511), (589, 511)
+# The chooser's view at (5, 5); the columns meet at view x 239; the far
 # edge of the right column's strip lies at its right end.
 VIEW = (5, 5)
 # The second note takes one of the two steps the left column offers after
@@ -58,11 +61,11 @@ class AdvancedModeTest(unittest.TestCase):
                 session.move_pointer_on_screen(x, y, wait=False)
 
     def save(self, session, document):
-        before = os.path.getmtime(document), os.path.getsize(document)
+        """Saves the document again; every motive read back from it."""
         os.utime(document, (0, 0))
         session.key("ctrl+s")
         session.wait_until(lambda: os.path.getmtime(document) != 0, "the document saved again")
-        return dump_document(document)[1][(0, 0, 0)][0]
+        return dump_document(document)[1]
 
     def test_lengthened_note_then_undo_and_redo(self):
         with ProgramSession("advanced") as session:
@@ -70,6 +73,10 @@ class AdvancedModeTest(unittest.TestCase):
             session.wait_until_drawn()
             session.click(*session.in_client(ADVANCED_MODE_BUTTON))
             session.wait_until_still()
+            document = os.path.join(session.folder, "advanced.ptt")
+            session.save_as(document)
+            session.wait_for_title(TITLE_PREFIX + document)
+            before = dump_document(document)[1][(0, 0, 0)][0]
 
             session.move_pointer(*session.in_client(FIRST_CANVAS_POINT))
             session.press_button()
@@ -105,10 +112,7 @@ class AdvancedModeTest(unittest.TestCase):
             session.wait_until_hidden(chooser)
             session.screenshot("advanced-4-written", session.wait_until_still())
 
-            document = os.path.join(session.folder, "advanced.ptt")
-            session.save_as(document)
-            session.wait_for_title(TITLE_PREFIX + document)
-            written = dump_document(document)[1][(0, 0, 0)][0]
+            written = self.save(session, document)[(0, 0, 0)][0]
             self.assertEqual([(pitch) for _, pitch, _, _ in written], [FIRST_STEP, SECOND_STEP], written)
             (first_time, _, first_length, _), (second_time, _, second_length, _) = written
             self.assertEqual((first_time, first_length), (240, 30))
@@ -117,11 +121,11 @@ class AdvancedModeTest(unittest.TestCase):
 
             session.click(*session.in_client(UNDO_ARROW))
             session.screenshot("advanced-5-undone", session.wait_until_still())
-            undone = self.save(session, document)
-            self.assertNotEqual(undone, written)
+            # One step back: the motive as it was before the press.
+            self.assertEqual(self.save(session, document)[(0, 0, 0)][0], before)
             session.click(*session.in_client(REDO_ARROW))
             session.screenshot("advanced-6-redone", session.wait_until_still())
-            self.assertEqual(self.save(session, document), written)
+            self.assertEqual(self.save(session, document)[(0, 0, 0)][0], written)
 
             code = session.quit()
             self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
@@ -160,6 +164,15 @@ class AdvancedModeTest(unittest.TestCase):
             _, motives = dump_document(document)
             self.assertEqual(motives[(0, 0, 1)], ([], 1))
             self.assertEqual(motives[(0, 1, 0)], ([], 0))
+
+            # The pass over the voicings wrote the chord several times, in
+            # one press: one step back leaves the motive without a chord.
+            session.click(*session.in_client(SECOND_UNDO_ARROW))
+            session.wait_until_still()
+            self.assertEqual(self.save(session, document)[(0, 0, 1)], ([], 0))
+            session.click(*session.in_client(SECOND_REDO_ARROW))
+            session.wait_until_still()
+            self.assertEqual(self.save(session, document)[(0, 0, 1)], ([], 1))
 
             code = session.quit()
             self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())

@@ -1,6 +1,8 @@
-"""The demonstrations in the real program: one runs to its end and gives
-the user's period back, after which the chooser still holds the pointer
-inside it; another is cancelled with a key."""
+"""The demonstrations in the real program, under a window manager: one runs
+to its end and gives the user's period back, after which the chooser still
+holds the pointer inside it; another is cancelled with a key. The chord
+demonstration runs to its end: each of its two gestures in the chooser
+chooses a harmony, and the motive then plays."""
 import os
 import sys
 import unittest
@@ -14,6 +16,17 @@ TITLE = TITLE_PREFIX + "Untitled"
 OVERLAY_TITLE = "^PRESS ANY KEY TO CANCEL$"
 # A whole demonstration takes about a minute on an idle machine.
 DEMO_TIMEOUT = 600
+# The header band over the strip's cells (client y), the colour of a playing
+# motive's header there, and the first two cells' spans of it (client x).
+HEADER_BAND = (324, 346)
+PLAYING = (128, 197, 238)
+FIRST_CELL, SECOND_CELL = (325, 545), (560, 780)
+
+
+def lit(image, menu, cell):
+    """True when the cell's header shows the playing colour."""
+    (left, right), (top, bottom) = cell, HEADER_BAND
+    return any(image.pixel(x, y + menu) == PLAYING for y in range(top, bottom, 4) for x in range(left, right, 2))
 
 
 class DemonstrationTest(unittest.TestCase):
@@ -67,6 +80,42 @@ class DemonstrationTest(unittest.TestCase):
             session.screenshot("demonstration-5-cancelled", session.wait_until_still())
             self.assertEqual(session.find_windows(CHOOSER_TITLE), [])
 
+            code = session.quit()
+            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
+            self.assertEqual(session.crash_reports(), [])
+
+    def test_chord_demonstration_chooses_and_plays_both_harmonies(self):
+        with ProgramSession("demonstration-chord") as session:
+            session.wait_for_window()
+            menu = session.menu_height()
+            session.wait_until_drawn()
+            overlay = self.run_demo(session, "How to select a chord and its arrangement", "chord-1-running")
+
+            def until_lit(cell):
+                """Polls the main window until the cell's header lights up;
+                the image, or None when the demonstration ended first."""
+                def seen():
+                    if overlay not in session.visible_windows():
+                        return "ended"
+                    image = session.grab()
+                    return image if lit(image, menu, cell) else None
+                found = session.wait_until(seen, "the demonstration playing or ending", timeout=DEMO_TIMEOUT)
+                return None if found == "ended" else found
+
+            # The first gesture harmonises the second motive, which plays
+            # after the first; only then the second gesture harmonises the
+            # first motive, which plays alone. A gesture whose pointer path
+            # missed the chooser chooses nothing and plays nothing.
+            image = until_lit(SECOND_CELL)
+            self.assertIsNotNone(image, "the first gesture played nothing")
+            session.screenshot("demonstration-chord-2-first-plays", image)
+            image = until_lit(FIRST_CELL)
+            self.assertIsNotNone(image, "the second gesture played nothing")
+            session.screenshot("demonstration-chord-3-second-plays", image)
+
+            session.wait_until_hidden(overlay, timeout=DEMO_TIMEOUT)
+            session.wait_for_title(TITLE)
+            self.assertEqual(session.find_windows(CHOOSER_TITLE), [])
             code = session.quit()
             self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
             self.assertEqual(session.crash_reports(), [])

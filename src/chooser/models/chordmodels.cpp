@@ -216,7 +216,6 @@ void TChordMotiveVariantModel::TakeUpbeatChord()
 {
     if (GetStartPosition() == 0 || neighbourMotive == nullptr || neighbourMotive->chords.empty())
         return;
-    NotifyAboutToChange();
     TChord upbeatChord = neighbourMotive->chords.back();
     upbeatChord.time = 0;
     StoreChordByTime(motive->chords, upbeatChord);
@@ -259,9 +258,8 @@ bool TChordMotiveVariantModel::IsPositionInRange(int ticks) const
     return ticks <= RoundUpToBar(GetEndPosition(), length);
 }
 
-bool TChordMotiveVariantModel::PrepareChord(TChord& chord, bool& switched)
+bool TChordMotiveVariantModel::PrepareChord(TChord& chord)
 {
-    switched = false;
     const int length = GetMeasureLength();
     if (length <= 0 || chord.time < 0 || chord.time % length != 0 || chord.time > length * motive->GetMeasureCount())
         return false;
@@ -272,25 +270,16 @@ bool TChordMotiveVariantModel::PrepareChord(TChord& chord, bool& switched)
     if (!MoveToNextMotive())
         return false;
     chord.time -= length;
-    switched = true;
     return true;
-}
-
-void TChordMotiveVariantModel::StoreChord(const TChord& chord, bool snapshotTaken)
-{
-    if (!snapshotTaken)
-        NotifyAboutToChange();
-    StoreChordByTime(motive->chords, chord);
-    motive->NotifyChanged();
 }
 
 bool TChordMotiveVariantModel::StoreChordAt(const TChord& chord)
 {
     TChord placed = chord;
-    bool switched = false;
-    if (!PrepareChord(placed, switched))
+    if (!PrepareChord(placed))
         return false;
-    StoreChord(placed, switched);
+    StoreChordByTime(motive->chords, placed);
+    motive->NotifyChanged();
     return true;
 }
 
@@ -334,13 +323,10 @@ void TRawVariantModelForEffect::NotifyAboutToChange() {}
 void TWithTransparentVariantModel::SetChord(const TChord& chord)
 {
     TChord placed = chord;
-    bool switched = false;
-    if (!PrepareChord(placed, switched))
+    if (!PrepareChord(placed))
         return;
     // The figures are read under the harmony the melody was written for.
     const TMelodyFigures figures(*motive);
-    if (!switched)
-        NotifyAboutToChange();
     StoreChordByTime(motive->chords, placed);
     Regenerate(figures, *motive);
     motive->NotifyChanged();
@@ -349,7 +335,6 @@ void TWithTransparentVariantModel::SetChord(const TChord& chord)
 void TWithTransparentVariantModel::TakeUpbeatChord()
 {
     const TMelodyFigures figures(*motive);
-    NotifyAboutToChange();
     TChordMotiveVariantModel::TakeUpbeatChord();
     Regenerate(figures, *motive);
     motive->NotifyChanged();

@@ -73,14 +73,10 @@ protected:
     // the chord range.
     virtual bool IsPositionInRange(int ticks) const;
     // Checks that the chord stands on a bar line of the motive; at the end
-    // boundary moves to the next motive and gives the chord its time there
-    // (switched tells, since the move took the snapshot). False when the
-    // chord has no place.
-    bool PrepareChord(TChord& chord, bool& switched);
-    // Stores a chord at its time and notifies, after the snapshot unless the
-    // move to the next motive took it.
-    void StoreChord(const TChord& chord, bool snapshotTaken);
-    // Both of the above; false when the chord was refused.
+    // boundary moves to the next motive and gives the chord its time there.
+    // False when the chord has no place.
+    bool PrepareChord(TChord& chord);
+    // Stores a chord at its time and notifies; false when it was refused.
     bool StoreChordAt(const TChord& chord);
 
     int position;

@@ -39,7 +39,6 @@ void TEditMotiveVariantModel::PutNote(const TNote& note)
 {
     if (!IsNoteInRange(note))
         return;
-    NotifyAboutToChange();
     std::list<TNote>& notes = motive->notes;
     const int start = note.time;
     const int end = note.time + note.duration;
@@ -88,7 +87,6 @@ void TEditMotiveVariantModel::SetNotes(const std::list<TNote>& notes)
         return;
     if (!std::is_sorted(notes.begin(), notes.end(), CompareNotesByTime))
         return;
-    NotifyAboutToChange();
     motive->SetNotes(notes);
 }
 
@@ -101,7 +99,6 @@ void TEditMotiveVariantModel::RemoveNoteAt(int ticks)
         std::find_if(notes.begin(), notes.end(), [ticks](const TNote& note) { return note.time == ticks; });
     if (found == notes.end())
         return;
-    NotifyAboutToChange();
     notes.erase(found);
     motive->NotifyChanged();
 }

@@ -39,8 +39,9 @@ public:
     virtual bool IsChordMode() const = 0;
     virtual bool IsNoteMode() const = 0;
 
-    // Writes. Each takes the canvas's undo snapshot before it changes the
-    // motive and notifies after it.
+    // Writes. Each notifies after it changed the motive; none takes an undo
+    // snapshot: the press that starts a gesture calls NotifyAboutToChange
+    // once, so the canvas keeps one snapshot for the whole gesture.
     virtual void SetChord(const TChord& chord) = 0;
     virtual void PutNote(const TNote& note) = 0;
     virtual void SetNotes(const std::list<TNote>& notes) = 0;
@@ -70,6 +71,7 @@ public:
     virtual TMotive* GetMotive() const = 0;
     virtual void NotifyMotiveChanged() = 0;
     virtual void NotifyInsertPosition() = 0;
-    // The canvas takes an undo snapshot.
+    // The canvas takes an undo snapshot; called once at the start of every
+    // editing gesture.
     virtual void NotifyAboutToChange() = 0;
 };
