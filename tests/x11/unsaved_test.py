@@ -9,11 +9,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import (CANCEL_KEY, DISCARD_KEY, SAVE_KEY, UNSAVED_QUESTION, ProgramSession,  # noqa: E402
-                         dump_document, exit_description)
+from x11_session import (CANCEL_KEY, DISCARD_KEY, SAVE_KEY, TITLE_PREFIX, UNSAVED_QUESTION,  # noqa: E402
+                         ProgramSession, dump_document, exit_description)
 
-CLIENT_HEIGHT = 641
-TITLE_PREFIX = "The Morvane 3.2 - "
 UNTITLED = TITLE_PREFIX + "Untitled"
 EDITED = TITLE_PREFIX + "*Untitled"
 # The tempo panel's number box on the tool row, client coordinates.
@@ -24,7 +22,7 @@ TEMPO = 100
 class UnsavedTest(unittest.TestCase):
     def start(self, session):
         session.wait_for_window()
-        menu = session.geometry()[3] - CLIENT_HEIGHT
+        menu = session.menu_height()
         session.wait_until_drawn()
         session.wait_for_title(UNTITLED)
         return menu
