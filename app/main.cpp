@@ -5,7 +5,7 @@
 #include "model/messagebundle.h"
 #include "platform/gui/application.h"
 #include "platform/random.h"
-#include "playback/port/deviceopening.h"
+#include "midiport/deviceopening.h"
 #include "selftest/selftests.h"
 #include "shell/config.h"
 #include "shell/mainwindow.h"

@@ -16,7 +16,7 @@
 #include "platform/midi/recording.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 
 namespace {
 

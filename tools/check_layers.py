@@ -16,14 +16,14 @@ import sys
 # of playback draw with the views' buttons and edit on their motive canvas.
 LAYERS = [
     ["src/platform", "src/platform/midi", "src/platform/gui"],
-    ["src/playback/port"],
+    ["src/midiport"],
     ["src/model"],
     ["src/engine"],
     ["src/playback"],
     ["src/services"],
-    ["src/chooser/models"],
+    ["src/variantmodels"],
     ["src/views"],
-    ["src/playback/forms"],
+    ["src/forms"],
     ["src/chooser"],
     ["src/shell"],
     ["src/help"],
@@ -33,8 +33,8 @@ LAYERS = [
 
 # Folders that use the standard library and src/platform only: no Qt, and no
 # header that brings Qt along.
-QT_FREE = {"src/platform", "src/platform/midi", "src/playback/port", "src/model", "src/engine", "src/playback",
-           "src/chooser/models"}
+QT_FREE = {"src/platform", "src/platform/midi", "src/midiport", "src/model", "src/engine", "src/playback",
+           "src/variantmodels"}
 # Headers of folders that use Qt which are themselves free of it.
 QT_FREE_HEADERS = {"src/platform/gui/shiftstate.h", "src/services/services.h", "src/services/variantassistant.h"}
 

@@ -1,10 +1,10 @@
 #include "chooser/audition.h"
 
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "model/commonconsts.h"
 #include "model/notelist.h"
 #include "playback/instruments.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 #include "services/services.h"
 
 TAudition::TAudition(TBaseService* service, const std::unique_ptr<TVariantModel>& model)

@@ -1,7 +1,7 @@
 #include "chooser/buttonlisteners.h"
 
 #include "chooser/clipmaker.h"
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "chooser/variantstrategy.h"
 #include "chooser/variantviewinterface.h"
 #include "engine/scheme.h"

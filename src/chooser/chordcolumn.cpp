@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "chooser/variantview.h"
 #include "engine/scheme.h"
 #include "model/notelist.h"

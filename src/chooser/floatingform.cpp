@@ -6,7 +6,7 @@
 #include "model/messagebundle.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/windows.h"
-#include "playback/forms/formlook.h"
+#include "forms/formlook.h"
 
 TWMorvane::TWMorvane(QWidget* owner, TBaseService* service, TBaseActionInterface* actions,
                      const TVariantViewCreator& createView)

@@ -1,6 +1,6 @@
 #include "chooser/menus.h"
 
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "chooser/variantstrategy.h"
 #include "chooser/variantview.h"
 #include "engine/scheme.h"

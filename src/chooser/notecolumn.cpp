@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "chooser/clipmaker.h"
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "chooser/variantview.h"
 #include "engine/scheme.h"
 #include "model/notelist.h"

@@ -7,7 +7,7 @@
 
 #include "chooser/clipmaker.h"
 #include "chooser/notecolumn.h"
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "chooser/variantview.h"
 #include "engine/scheme.h"
 #include "model/notelist.h"

@@ -1,6 +1,6 @@
 #include "chooser/pianoroll.h"
 
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "chooser/variantview.h"
 #include "model/notelist.h"
 #include "views/buttons.h"

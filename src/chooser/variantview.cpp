@@ -10,7 +10,7 @@
 #include "chooser/idleticks.h"
 #include "chooser/menus.h"
 #include "chooser/notecolumn.h"
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "chooser/variantstrategy.h"
 #include "model/messagebundle.h"
 #include "model/notelist.h"
@@ -19,7 +19,7 @@
 #include "platform/systeminfo.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 #include "playback/timer.h"
 #include "services/panelmessages.h"
 

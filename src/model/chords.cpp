@@ -7,7 +7,7 @@
 #include "model/utilities.h"
 #include "model/xmllines.h"
 #include "platform/xmldocument.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 
 namespace {
 

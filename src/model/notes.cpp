@@ -7,7 +7,7 @@
 #include "model/utilities.h"
 #include "model/xmllines.h"
 #include "platform/xmldocument.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 
 TNote::TNote(int time_, int pitch_, short duration_) : time(time_), pitch(pitch_), duration(duration_) {}
 

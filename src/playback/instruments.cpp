@@ -10,7 +10,7 @@
 #include "platform/random.h"
 #include "platform/textfile.h"
 #include "platform/xmldocument.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/textfile.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 
 namespace {
 

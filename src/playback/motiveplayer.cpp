@@ -7,7 +7,7 @@
 #include "model/motives.h"
 #include "playback/instruments.h"
 #include "playback/junction.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 
 namespace {
 

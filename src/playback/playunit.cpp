@@ -1,6 +1,6 @@
 #include "playback/playunit.h"
 
-#include "playback/port/player.h"
+#include "midiport/player.h"
 
 TPlayUnit::TPlayUnit(int time, int note, int channel, int velocity, bool isNoteOn, int noteIndex, int motiveNumber,
                      TMotivePlayerListener* listener)

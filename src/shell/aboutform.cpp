@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "model/messagebundle.h"
-#include "playback/forms/formlook.h"
+#include "forms/formlook.h"
 #include "services/services.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "playback/forms/formlook.h"
+#include "forms/formlook.h"
 
 int TCommandDialogs::Run(QDialog* dialog)
 {

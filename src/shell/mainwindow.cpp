@@ -3,7 +3,7 @@
 #include <QSlider>
 #include <exception>
 
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "model/commonconsts.h"
 #include "model/utilities.h"
 #include "platform/gui/application.h"

@@ -13,7 +13,7 @@
 #include "platform/xmldocument.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 #include "services/services.h"
 #include "shell/canvasregistry.h"
 #include "shell/commanddialogs.h"

@@ -8,7 +8,7 @@
 
 #include "model/commonconsts.h"
 #include "platform/gui/canvas.h"
-#include "playback/forms/formlook.h"
+#include "forms/formlook.h"
 #include "shell/mainwindow.h"
 #include "shell/rawperioddata.h"
 

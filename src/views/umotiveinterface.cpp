@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chooser/models/editmotivemodel.h"
+#include "variantmodels/editmotivemodel.h"
 #include "engine/scheme.h"
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"

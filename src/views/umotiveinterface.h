@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "chooser/models/chordmodels.h"
+#include "variantmodels/chordmodels.h"
 #include "services/services.h"
 
 class TUMotiveCanvas;

@@ -8,7 +8,7 @@
 
 #include "chooser/chordcolumn.h"
 #include "chooser/floatingform.h"
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "chooser/variantview.h"
 #include "chooser/variantviewparts.h"
 #include "support/deliveredinput.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "chooser/models/chordmodels.h"
+#include "variantmodels/chordmodels.h"
 #include "engine/analysis.h"
 #include "engine/generator.h"
 #include "model/notelist.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "chooser/models/editmotivemodel.h"
+#include "variantmodels/editmotivemodel.h"
 #include "model_fixture.h"
 
 using namespace chooser_test;

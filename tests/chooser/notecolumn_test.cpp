@@ -8,7 +8,7 @@
 
 #include "chooser/floatingform.h"
 #include "chooser/notecolumn.h"
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "chooser/variantview.h"
 #include "chooser/variantviewparts.h"
 #include "engine/scheme.h"

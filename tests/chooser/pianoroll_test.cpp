@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "chooser/models/editmotivemodel.h"
+#include "variantmodels/editmotivemodel.h"
 #include "chooser/menus.h"
 #include "chooser/pianoroll.h"
 #include "chooser/variantstrategy.h"
@@ -18,7 +18,7 @@
 #include "engine/scheme.h"
 #include "model/messagebundle.h"
 #include "playback/instruments.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 #include "playback/timer.h"
 #include "support/service_doubles.h"
 #include "support/deliveredinput.h"

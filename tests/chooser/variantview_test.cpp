@@ -16,7 +16,7 @@
 #include "chooser/floatingform.h"
 #include "chooser/menus.h"
 #include "chooser/notecolumn.h"
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "chooser/variantstrategy.h"
 #include "chooser/variantview.h"
 #include "engine/scheme.h"

@@ -14,7 +14,7 @@
 #include "help/dynamichelp.h"
 #include "help/helpform.h"
 #include "help/webbrowser.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 #include "support/documenttext.h"
 #include "support/files.h"
 

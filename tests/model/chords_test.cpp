@@ -6,7 +6,7 @@
 #include "model/chords.h"
 #include "model/key.h"
 #include "platform/midi/recording.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 #include "support/recordingport.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "model/key.h"
 #include "model/notes.h"
 #include "platform/midi/recording.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 #include "support/recordingport.h"
 
 namespace {

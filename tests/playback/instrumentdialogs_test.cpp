@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include "forms_fixture.h"
-#include "playback/forms/newinstrumentform.h"
-#include "playback/forms/openinstrform.h"
-#include "playback/forms/volumeform.h"
+#include "forms/newinstrumentform.h"
+#include "forms/openinstrform.h"
+#include "forms/volumeform.h"
 #include "support/deliveredinput.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/midi/recording.h"
 #include "platform/random.h"
 #include "playback/instruments.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 #include "support/instrumentvalues.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/messagebox.h"
 #include "platform/midi/recording.h"
 #include "platform/gui/canvas.h"
-#include "playback/forms/midideviceform.h"
-#include "playback/port/player.h"
+#include "forms/midideviceform.h"
+#include "midiport/player.h"
 #include "views/buttons.h"
 #include "support/deliveredinput.h"
 

@@ -4,8 +4,8 @@
 
 #include "forms_fixture.h"
 #include "playback/catalogue.h"
-#include "playback/forms/listbox.h"
-#include "playback/forms/pitchform.h"
+#include "forms/listbox.h"
+#include "forms/pitchform.h"
 #include "platform/xmldocument.h"
 #include "support/deliveredinput.h"
 

@@ -13,7 +13,7 @@
 #include "platform/midi/recording.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 #include "support/recordingport.h"
 
 // C major: staff step 21 sounds MIDI 62, step 22 MIDI 64.

@@ -2,8 +2,8 @@
 
 #include "platform/failure.h"
 #include "platform/midi/recording.h"
-#include "playback/port/deviceopening.h"
-#include "playback/port/player.h"
+#include "midiport/deviceopening.h"
+#include "midiport/player.h"
 
 namespace {
 

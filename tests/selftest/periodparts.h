@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "model/composition.h"
 #include "shell/mainwindowparts.h"
 #include "support/emptystrip.h"

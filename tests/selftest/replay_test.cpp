@@ -8,12 +8,12 @@
 #include <stdexcept>
 
 #include "chooser/floatingform.h"
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "chooser/notecolumn.h"
 #include "chooser/variantview.h"
 #include "help/democontrols.h"
 #include "help/helpform.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 #include "selftest/varviewtest.h"
 #include "support/fakepointer.h"
 #include "view_fixture.h"

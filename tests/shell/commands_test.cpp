@@ -13,8 +13,8 @@
 
 #include "model/documentsize.h"
 #include "mainwindow_fixture.h"
-#include "playback/forms/instrumentform.h"
-#include "playback/forms/newinstrumentform.h"
+#include "forms/instrumentform.h"
+#include "forms/newinstrumentform.h"
 #include "shell/aboutform.h"
 #include "shell/newdialog.h"
 #include "support/documenttext.h"

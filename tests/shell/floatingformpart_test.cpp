@@ -13,7 +13,7 @@
 
 #include "chooser/chordcolumn.h"
 #include "chooser/floatingform.h"
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "chooser/notecolumn.h"
 #include "chooser/variantview.h"
 #include "engine/scheme.h"
@@ -24,7 +24,7 @@
 #include "playback/motiveplayer.h"
 #include "support/noterows.h"
 #include "support/service_doubles.h"
-#include "playback/forms/instrumentform.h"
+#include "forms/instrumentform.h"
 #include "support/chooser_fixture.h"
 #include "support/deliveredinput.h"
 #include "support/fakenotemodel.h"

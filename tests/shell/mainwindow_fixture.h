@@ -19,7 +19,7 @@
 #include "platform/midi/recording.h"
 #include "support/deliveredinput.h"
 #include "support/glyphsheet.h"
-#include "playback/forms/midideviceform.h"
+#include "forms/midideviceform.h"
 #include "shell/config.h"
 #include "shell/mainwindow.h"
 

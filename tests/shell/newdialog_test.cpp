@@ -14,7 +14,7 @@
 
 #include "model/messagebundle.h"
 #include "platform/random.h"
-#include "playback/forms/listbox.h"
+#include "forms/listbox.h"
 #include "shell/newdialog.h"
 #include "support/service_doubles.h"
 #include "support/deliveredinput.h"

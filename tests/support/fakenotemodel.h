@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "model/motives.h"
 #include "model/notes.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/midi/recording.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 
 // A test whose MIDI goes to a recorder: `port` is open on the recorder's
 // device 0 for the whole test.

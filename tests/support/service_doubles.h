@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "services/services.h"
 #include "services/variantassistant.h"
 

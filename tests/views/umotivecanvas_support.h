@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 #include "engine/scheme.h"
 #include "support/service_doubles.h"
 #include "support/fakepointer.h"

@@ -1,4 +1,4 @@
-#include "playback/forms/formlook.h"
+#include "forms/formlook.h"
 
 #include <QDialog>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "playback/forms/openinstrform.h"
+#include "forms/openinstrform.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -6,7 +6,7 @@
 
 #include "model/messagebundle.h"
 #include "model/utilities.h"
-#include "playback/forms/formlook.h"
+#include "forms/formlook.h"
 #include "playback/instrconflist.h"
 
 TOpenInstrumentForm::TOpenInstrumentForm(QWidget* owner, const TMessageBundle* bundle)

@@ -1,4 +1,4 @@
-#include "playback/port/player.h"
+#include "midiport/player.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "playback/forms/midideviceform.h"
+#include "forms/midideviceform.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "platform/midi/output.h"
-#include "playback/forms/formlook.h"
+#include "forms/formlook.h"
 
 namespace {
 

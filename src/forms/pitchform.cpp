@@ -1,4 +1,4 @@
-#include "playback/forms/pitchform.h"
+#include "forms/pitchform.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "playback/catalogue.h"
-#include "playback/forms/formlook.h"
-#include "playback/forms/listbox.h"
+#include "forms/formlook.h"
+#include "forms/listbox.h"
 #include "services/services.h"
 
 namespace {

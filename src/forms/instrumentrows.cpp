@@ -1,14 +1,14 @@
-#include "playback/forms/instrumentrows.h"
+#include "forms/instrumentrows.h"
 
 #include <QAction>
 #include <QMouseEvent>
 
 #include "model/messagebundle.h"
-#include "playback/forms/instrumentform.h"
-#include "playback/forms/pitchform.h"
-#include "playback/forms/volumeform.h"
+#include "forms/instrumentform.h"
+#include "forms/pitchform.h"
+#include "forms/volumeform.h"
 #include "playback/motiveplayer.h"
-#include "playback/port/player.h"
+#include "midiport/player.h"
 #include "views/glyphdrawing.h"
 #include "views/umotivecanvas.h"
 

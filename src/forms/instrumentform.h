@@ -6,7 +6,7 @@
 
 #include "model/motives.h"
 #include "platform/xmldocument.h"
-#include "playback/forms/instrumentrows.h"
+#include "forms/instrumentrows.h"
 
 class QAction;
 class QGroupBox;

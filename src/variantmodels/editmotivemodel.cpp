@@ -1,4 +1,4 @@
-#include "chooser/models/editmotivemodel.h"
+#include "variantmodels/editmotivemodel.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "playback/forms/listbox.h"
+#include "forms/listbox.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

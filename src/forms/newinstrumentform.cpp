@@ -1,4 +1,4 @@
-#include "playback/forms/newinstrumentform.h"
+#include "forms/newinstrumentform.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -7,7 +7,7 @@
 
 #include "model/messagebundle.h"
 #include "model/utilities.h"
-#include "playback/forms/formlook.h"
+#include "forms/formlook.h"
 #include "playback/instrconflist.h"
 #include "services/services.h"
 

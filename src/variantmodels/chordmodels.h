@@ -4,7 +4,7 @@
 #include <list>
 #include <vector>
 
-#include "chooser/models/variantmodel.h"
+#include "variantmodels/variantmodel.h"
 
 class TVariantModelAsistent;
 

@@ -1,6 +1,6 @@
-#include "playback/port/deviceopening.h"
+#include "midiport/deviceopening.h"
 
-#include "playback/port/player.h"
+#include "midiport/player.h"
 
 TDeviceOpening::TDeviceOpening(int deviceNumber)
     : deviceNumber(deviceNumber),

@@ -1,4 +1,4 @@
-#include "playback/forms/volumeform.h"
+#include "forms/volumeform.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +8,7 @@
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "platform/conversion.h"
-#include "playback/forms/formlook.h"
+#include "forms/formlook.h"
 #include "services/services.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <list>
 
-#include "chooser/models/chordmodels.h"
+#include "variantmodels/chordmodels.h"
 
 // The variant model through which the note columns and the piano roll write a
 // melody note by note inside the motive's editable measure (from its start

@@ -1,4 +1,4 @@
-#include "playback/forms/instrumentform.h"
+#include "forms/instrumentform.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -10,9 +10,9 @@
 
 #include "model/messagebundle.h"
 #include "model/utilities.h"
-#include "playback/forms/formlook.h"
-#include "playback/forms/newinstrumentform.h"
-#include "playback/forms/openinstrform.h"
+#include "forms/formlook.h"
+#include "forms/newinstrumentform.h"
+#include "forms/openinstrform.h"
 #include "playback/motiveplayer.h"
 #include "views/umotivecanvas.h"
 

@@ -1,4 +1,4 @@
-#include "chooser/models/chordmodels.h"
+#include "variantmodels/chordmodels.h"
 
 #include "engine/analysis.h"
 #include "engine/generator.h"
