@@ -71,6 +71,23 @@ TEST(BuiltInSynthesizer, AnInstrumentChosenLaterSoundsOnItsFirstNote)
     }
 }
 
+// The library is loaded when the synthesizer starts: a machine without it
+// gets a synthesizer that stays closed and says why, like any device that
+// does not open, and the messages sent to it are dropped.
+TEST(BuiltInSynthesizer, WithoutItsLibraryItStaysClosedAndSaysWhy)
+{
+    TFluidSynthDevice synth(true, TFluidSynthDevice::SOUND_FONT, "libmorvane-missing-synthesizer.so.3");
+    EXPECT_FALSE(synth.IsOpen());
+    EXPECT_EQ(synth.GetProblem(), "The synthesizer's library libmorvane-missing-synthesizer.so.3 could not be loaded.");
+    synth.SendShortMessage(0xC0 | 40 << 8);
+    synth.SendShortMessage(0x90 | 60 << 8 | 100 << 16);
+    synth.SendLongMessage({0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7});
+    EXPECT_EQ(RenderEnergy(synth, 512), 0);
+    // The library that is there opens after the missing one was tried.
+    TFluidSynthDevice present(false);
+    EXPECT_TRUE(present.IsOpen()) << present.GetProblem();
+}
+
 TEST(BuiltInSynthesizer, OpeningTheSoundOutputWritesNothingToTheTerminal)
 {
     // Whatever this machine has in the way of sound (often nothing at all),

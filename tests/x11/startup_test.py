@@ -1,6 +1,7 @@
 """The program starts on a real X display, shows its window and closes
 cleanly when its window is closed."""
 import os
+import subprocess
 import sys
 import unittest
 
@@ -32,6 +33,16 @@ class StartupTest(unittest.TestCase):
             code = session.close()
             self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
             self.assertEqual(session.crash_reports(), [])
+
+    def test_the_synthesizer_libraries_are_not_loaded_with_the_program(self):
+        # The synthesizer's library and the forty-odd it needs are loaded
+        # when the sound starts, on a thread of their own: the dynamic loader
+        # does not resolve them before the window can show.
+        program = os.path.join(os.environ["MORVANE_PROGRAM_DIR"], "morvane")
+        needed = subprocess.run(["ldd", program], capture_output=True, text=True, check=True).stdout
+        self.assertIn("libQt6Widgets", needed)
+        for library in ("libfluidsynth", "libSDL2", "libpulse", "libjack", "libsndfile"):
+            self.assertNotIn(library, needed)
 
 
 if __name__ == "__main__":

@@ -1,13 +1,11 @@
 #include "platform/midi/fluidsynth.h"
 
-#include <SDL.h>
-#include <fluidsynth.h>
-
 #include <cstring>
 #include <iterator>
 #include <string>
 
 #include "platform/midi/alsa.h"
+#include "platform/midi/fluidsynthlibrary.h"
 #include "platform/textfile.h"
 
 namespace {
@@ -38,35 +36,33 @@ std::string NoSoundOutputText()
 
 void QuietLog(int, const char*, void*) {}
 
-void SilenceFluidSynthLog()
+void SilenceFluidSynthLog(const TFluidSynthLibrary& fluid)
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        fluid_set_log_function(FLUID_WARN, QuietLog, nullptr);
-        fluid_set_log_function(FLUID_INFO, QuietLog, nullptr);
-        fluid_set_log_function(FLUID_DBG, QuietLog, nullptr);
-        fluid_set_log_function(FLUID_ERR, QuietLog, nullptr);
-    });
+    for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG, FLUID_ERR})
+        fluid.setLogFunction(level, QuietLog, nullptr);
 }
 
 } // namespace
 
-TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput, const char* soundFont)
+TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput, const char* soundFont, const char* library)
 {
-    SilenceFluidSynthLog();
+    fluid = TFluidSynthLibrary::Load(library, problem);
+    if (fluid == nullptr)
+        return;
+    SilenceFluidSynthLog(*fluid);
     SilenceAlsaErrors();
-    settings = new_fluid_settings();
+    settings = fluid->newSettings();
     if (settings != nullptr) {
-        fluid_settings_setint(settings, "synth.midi-channels", 16);
+        fluid->settingsSetInt(settings, "synth.midi-channels", 16);
         // The audio thread keeps the normal scheduling policy: a real-time
         // thread that the system refuses or starves leaves the program
         // hanging when it shuts the driver down on a busy machine.
-        fluid_settings_setint(settings, "audio.realtime-prio", 0);
+        fluid->settingsSetInt(settings, "audio.realtime-prio", 0);
         // Samples are read when a channel selects their instrument, not all
         // at start: a large SoundFont neither delays the start nor fills
         // the memory with instruments nobody plays.
-        fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-        synth = new_fluid_synth(settings);
+        fluid->settingsSetInt(settings, "synth.dynamic-sample-loading", 1);
+        synth = fluid->newSynth(settings);
     }
     if (synth == nullptr) {
         problem = "The synthesizer could not be started.";
@@ -74,7 +70,7 @@ TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput, const char* soundFont
     }
     // The synthesizer opens the file in blocking mode: anything that is no
     // regular file (a named pipe would wait for a writer) is not handed to it.
-    if (!IsRegularFile(soundFont) || fluid_synth_sfload(synth, soundFont, 1) == FLUID_FAILED) {
+    if (!IsRegularFile(soundFont) || fluid->loadSoundFont(synth, soundFont, 1) == FLUID_FAILED) {
         problem = std::string("The General MIDI SoundFont ") + soundFont + " could not be read.";
         return;
     }
@@ -87,22 +83,25 @@ bool TFluidSynthDevice::OpenAudioOutput()
 {
     for (const TAudioDriver& audio : AUDIO_DRIVERS) {
         const char* name = audio.driver;
-        const bool viaSdl = std::strcmp(name, SDL_DRIVER) == 0;
+        const TSdlLibrary* sdl = nullptr;
         // The SDL2 output needs the program to start SDL's audio first;
         // SDL leaves the program's signals alone.
-        if (viaSdl) {
-            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        if (std::strcmp(name, SDL_DRIVER) == 0) {
+            sdl = TSdlLibrary::Load();
+            if (sdl == nullptr)
+                continue;
+            sdl->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            if (sdl->initSubSystem(SDL_INIT_AUDIO) != 0)
                 continue;
         }
-        fluid_settings_setstr(settings, "audio.driver", name);
-        driver = new_fluid_audio_driver(settings, synth);
+        fluid->settingsSetStr(settings, "audio.driver", name);
+        driver = fluid->newAudioDriver(settings, synth);
         if (driver != nullptr) {
-            sdlAudioStarted = viaSdl;
+            sdlAudio = sdl;
             return true;
         }
-        if (viaSdl)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (sdl != nullptr)
+            sdl->quitSubSystem(SDL_INIT_AUDIO);
     }
     problem = NoSoundOutputText();
     return false;
@@ -111,13 +110,13 @@ bool TFluidSynthDevice::OpenAudioOutput()
 TFluidSynthDevice::~TFluidSynthDevice()
 {
     if (driver != nullptr)
-        delete_fluid_audio_driver(driver);
-    if (sdlAudioStarted)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        fluid->deleteAudioDriver(driver);
+    if (sdlAudio != nullptr)
+        sdlAudio->quitSubSystem(SDL_INIT_AUDIO);
     if (synth != nullptr)
-        delete_fluid_synth(synth);
+        fluid->deleteSynth(synth);
     if (settings != nullptr)
-        delete_fluid_settings(settings);
+        fluid->deleteSettings(settings);
 }
 
 void TFluidSynthDevice::SendShortMessage(std::uint32_t message)
@@ -130,18 +129,18 @@ void TFluidSynthDevice::SendShortMessage(std::uint32_t message)
     if (!open)
         return;
     switch (status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth, channel, data1); break;
+    case 0x80: fluid->noteOff(synth, channel, data1); break;
     case 0x90:
         if (data2 == 0)
-            fluid_synth_noteoff(synth, channel, data1);
+            fluid->noteOff(synth, channel, data1);
         else
-            fluid_synth_noteon(synth, channel, data1, data2);
+            fluid->noteOn(synth, channel, data1, data2);
         break;
-    case 0xA0: fluid_synth_key_pressure(synth, channel, data1, data2); break;
-    case 0xB0: fluid_synth_cc(synth, channel, data1, data2); break;
-    case 0xC0: fluid_synth_program_change(synth, channel, data1); break;
-    case 0xD0: fluid_synth_channel_pressure(synth, channel, data1); break;
-    case 0xE0: fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7)); break;
+    case 0xA0: fluid->keyPressure(synth, channel, data1, data2); break;
+    case 0xB0: fluid->controlChange(synth, channel, data1, data2); break;
+    case 0xC0: fluid->programChange(synth, channel, data1); break;
+    case 0xD0: fluid->channelPressure(synth, channel, data1); break;
+    case 0xE0: fluid->pitchBend(synth, channel, data1 | (data2 << 7)); break;
     default: break;
     }
 }
@@ -153,13 +152,13 @@ void TFluidSynthDevice::SendLongMessage(const std::vector<std::uint8_t>& bytes)
     std::lock_guard lock(mutex);
     if (!open)
         return;
-    fluid_synth_sysex(synth, reinterpret_cast<const char*>(bytes.data() + 1),
-                      static_cast<int>(bytes.size() - 2), nullptr, nullptr, nullptr, 0);
+    fluid->sysex(synth, reinterpret_cast<const char*>(bytes.data() + 1), static_cast<int>(bytes.size() - 2), nullptr,
+                 nullptr, nullptr, 0);
 }
 
 void TFluidSynthDevice::Render(float* left, float* right, int frames)
 {
     std::lock_guard lock(mutex);
     if (open)
-        fluid_synth_write_float(synth, frames, left, 0, 1, right, 0, 1);
+        fluid->writeFloat(synth, frames, left, 0, 1, right, 0, 1);
 }

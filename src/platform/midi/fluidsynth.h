@@ -8,6 +8,8 @@
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;
 struct _fluid_audio_driver_t;
+struct TFluidSynthLibrary;
+struct TSdlLibrary;
 
 // The built-in General MIDI synthesizer: FluidSynth with the system's
 // General MIDI SoundFont, played through the first of the desktop's sound
@@ -18,15 +20,18 @@ class TFluidSynthDevice : public TMidiOutDevice
 public:
     static constexpr const char* DEVICE_NAME = "Built-in synthesizer (FluidSynth)";
     static constexpr const char* SOUND_FONT = "/usr/share/sounds/sf2/default-GM.sf2";
+    static constexpr const char* LIBRARY = "libfluidsynth.so.3";
 
     // The SoundFont is the system's unless another file is named (the
-    // benchmarks measure larger ones).
-    explicit TFluidSynthDevice(bool withAudioOutput, const char* soundFont = SOUND_FONT);
+    // benchmarks measure larger ones); the library is loaded on first use,
+    // on the thread that opens the device.
+    explicit TFluidSynthDevice(bool withAudioOutput, const char* soundFont = SOUND_FONT, const char* library = LIBRARY);
     ~TFluidSynthDevice() override;
     TFluidSynthDevice(const TFluidSynthDevice&) = delete;
     TFluidSynthDevice& operator=(const TFluidSynthDevice&) = delete;
 
-    // False when the SoundFont or every audio output failed to open.
+    // False when the library, the SoundFont or every audio output failed to
+    // open.
     bool IsOpen() const { return open; }
     // Why it did not open, in words for the user; empty when it opened.
     const std::string& GetProblem() const { return problem; }
@@ -43,10 +48,12 @@ private:
     bool OpenAudioOutput();
 
     std::mutex mutex;
+    const TFluidSynthLibrary* fluid = nullptr;
     _fluid_hashtable_t* settings = nullptr;
     _fluid_synth_t* synth = nullptr;
     _fluid_audio_driver_t* driver = nullptr;
-    bool sdlAudioStarted = false;
+    // Set when the SDL2 output plays: SDL's audio was started for it.
+    const TSdlLibrary* sdlAudio = nullptr;
     bool open = false;
     std::string problem;
 };
