@@ -27,7 +27,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "x11"))
 
-from x11_session import ProgramSession  # noqa: E402
+from x11_session import ADVANCED_MODE_BUTTON, CENTRE_LINE, FIRST_CANVAS_POINT, ProgramSession  # noqa: E402
 import smoke_test  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -99,12 +99,10 @@ def main():
     try:
         with ProgramSession("chooser-bench") as session:
             session.wait_for_window()
-            _, _, _, height = session.geometry()
-            menu = height - smoke_test.CLIENT_HEIGHT
             session.wait_until_drawn()
             steps.new_from_template(session)
-            session.click(smoke_test.ADVANCED_MODE_BUTTON[0], smoke_test.ADVANCED_MODE_BUTTON[1] + menu)
-            session.move_pointer(smoke_test.FIRST_CANVAS_POINT[0], smoke_test.FIRST_CANVAS_POINT[1] + menu)
+            session.click(*session.in_client(ADVANCED_MODE_BUTTON))
+            session.move_pointer(*session.in_client(FIRST_CANVAS_POINT))
             session.wait_until_still()
             idle_closed, idle_switches = measure(session, seconds)
             session.press_button()
@@ -147,7 +145,7 @@ def main():
                 # Held still past the centre edge, at the row of a candidate
                 # of the other column: the edge resists (one or two pushes
                 # back), then the pointer rests against it.
-                session.move_pointer_on_screen(x0 + smoke_test.CENTRE_LINE + 20, y0 + smoke_test.CHOSEN_ROW_Y)
+                session.move_pointer_on_screen(x0 + CENTRE_LINE + 20, y0 + smoke_test.CHOSEN_ROW_Y)
                 time.sleep(0.5)
                 held, held_switches = measure(session, seconds)
             finally:
