@@ -4,17 +4,22 @@
 //   1. the machine as it is, at a period of 1 ms for 10,000 calls;
 //   2. a busy loop pinned to one processor, with the timer's thread and
 //      cyclictest's pinned to the same one, at 1 ms for 10,000 calls;
-//   3. the same busy loop at the playback period of tempo 150 (50 ms).
+//   3. the same busy loop at the playback period of tempo 150 (50 ms), for
+//      400 calls, so that the 99th percentile is not the single worst call.
 // Each scenario runs five times. For each run: how late the calls came
 // against their ideal times (start + k x period), median, 99th percentile
 // and maximum in microseconds, of every call. A call the thread makes
 // without sleeping, because a stall pushed it past its time, is a note that
 // sounds late: these catch-up calls are counted and stay in the figures.
-// cyclictest skips the periods a stall swallowed and only samples, so its
-// figures are the kinder ones. cyclictest reports through its histogram at
-// the end, so its measuring thread prints nothing while it runs; its
-// processor time is that thread's alone, read from /proc. Then the drift of
-// the last call, and the processor time of the timer's thread. The medians
+// cyclictest skips the periods a stall swallowed and takes one sample where
+// the timer makes a late call for each of them; so that both are counted
+// alike, each of cyclictest's samples later than a period stands for the
+// calls it swallowed as well, each one period less late than the one before
+// (what a catch-up call of the timer would have been). cyclictest reports
+// through its histogram at the end, so its measuring thread prints nothing
+// while it runs; its processor time is that thread's alone, read from /proc.
+// Then the drift of the last call, and the processor time of the timer's
+// thread. The medians
 // and spreads over the runs, the load of the machine and the checks against
 // the goals come last.
 
@@ -54,6 +59,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int LONG_RUN = 10'000;
+constexpr int TEMPO_RUN = 400;
 constexpr int RUNS = 5;
 constexpr double P99_RATIO_GOAL = 1.5;
 constexpr double DRIFT_GOAL_US = 1000;
@@ -283,31 +289,42 @@ struct TCyclictestResult
 };
 
 // The lateness figures from cyclictest's histogram: one line "bucket count"
-// for each microsecond, the samples past the last bucket counted apart.
-std::optional<TFigures> ReadHistogram(FILE* output)
+// for each microsecond, the samples past the last bucket counted apart (as
+// if they were at its end, which makes them kinder). A sample s microseconds
+// late at a period of p microseconds also stands for the periods it
+// swallowed: s - p, s - 2p, ... while above 0.
+std::optional<TFigures> ReadHistogram(FILE* output, int periodUs, int histogramEnd)
 {
-    std::vector<std::pair<int, long>> buckets;
+    std::map<int, long> counts;
     long overflows = 0;
     double maximum = 0;
     char line[256];
     while (std::fgets(line, sizeof line, output) != nullptr) {
         int bucket = 0;
         long count = 0;
-        if (std::sscanf(line, "%d %ld", &bucket, &count) == 2)
-            buckets.emplace_back(bucket, count);
-        else if (std::sscanf(line, "# Histogram Overflows: %ld", &count) == 1)
+        if (std::sscanf(line, "%d %ld", &bucket, &count) == 2) {
+            if (count > 0)
+                counts[bucket] += count;
+        } else if (std::sscanf(line, "# Histogram Overflows: %ld", &count) == 1) {
             overflows = count;
-        else if (std::sscanf(line, "# Max Latencies: %d", &bucket) == 1)
+        } else if (std::sscanf(line, "# Max Latencies: %d", &bucket) == 1) {
             maximum = bucket;
+        }
     }
-    long total = overflows;
-    for (const auto& [bucket, count] : buckets)
+    if (overflows > 0)
+        counts[histogramEnd] += overflows;
+    std::map<int, long> calls = counts;
+    for (const auto& [bucket, count] : counts)
+        for (int swallowed = bucket - periodUs; swallowed > 0; swallowed -= periodUs)
+            calls[swallowed] += count;
+    long total = 0;
+    for (const auto& [bucket, count] : calls)
         total += count;
     if (total == 0)
         return std::nullopt;
     auto percentile = [&](long rank) {
         long seen = 0;
-        for (const auto& [bucket, count] : buckets) {
+        for (const auto& [bucket, count] : calls) {
             seen += count;
             if (seen > rank)
                 return static_cast<double>(bucket);
@@ -327,10 +344,11 @@ std::optional<TFigures> ReadHistogram(FILE* output)
 // did not run.
 std::optional<TCyclictestResult> RunCyclictest(int intervalUs, int loops, int cpu, const TPolicy& policy)
 {
-    // Lateness past the histogram's 20 ms is counted apart, its maximum
+    // Lateness past the histogram's 200 ms is counted apart, its maximum
     // known.
-    std::string command = "exec cyclictest --default-system -q -t 1 -h 20000 -i " + std::to_string(intervalUs) + " -l "
-                          + std::to_string(loops) + policy.CyclictestOptions();
+    constexpr int HISTOGRAM_END = 200000;
+    std::string command = "exec cyclictest --default-system -q -t 1 -h " + std::to_string(HISTOGRAM_END) + " -i "
+                          + std::to_string(intervalUs) + " -l " + std::to_string(loops) + policy.CyclictestOptions();
     if (cpu >= 0)
         command += " -a " + std::to_string(cpu);
     int pipeEnds[2];
@@ -367,7 +385,7 @@ std::optional<TCyclictestResult> RunCyclictest(int intervalUs, int loops, int cp
         }
     });
     FILE* output = fdopen(pipeEnds[0], "r");
-    const std::optional<TFigures> figures = ReadHistogram(output);
+    const std::optional<TFigures> figures = ReadHistogram(output, intervalUs, HISTOGRAM_END);
     std::fclose(output);
     int status = 0;
     waitpid(child, &status, 0);
@@ -628,7 +646,8 @@ int main(int argc, char** argv)
 
     const TScenarioFigures quiet = Run({"1. as the machine is", 1, LONG_RUN, false}, cpu, withCyclictest);
     const TScenarioFigures busy = Run({"2. busy loop", 1, LONG_RUN, true}, cpu, withCyclictest);
-    const TScenarioFigures tempo = Run({"3. busy loop at the period of tempo 150", 50, 100, true}, cpu, withCyclictest);
+    const TScenarioFigures tempo =
+        Run({"3. busy loop at the period of tempo 150", 50, TEMPO_RUN, true}, cpu, withCyclictest);
 
     std::printf("\ngoals (medians over %d runs):\n", RUNS);
     auto ratioMet = [](const TScenarioFigures& f) {
