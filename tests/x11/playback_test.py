@@ -34,15 +34,23 @@ def lit_columns(image, menu):
             if image.pixel(x, y) == PLAYING}
 
 
+def inside(columns, cell):
+    return any(cell[0] <= x <= cell[1] for x in columns)
+
+
 def band(image, menu):
     left, right, top, bottom = MODE_BAND
     return [image.pixel(x, y + menu) for y in range(top, bottom, 2) for x in range(left, right, 2)]
 
 
 class PlaybackTest(unittest.TestCase):
-    def play(self, session, menu, control, name, while_playing=None):
+    def play(self, session, menu, control, name, cells, while_playing=None):
         """Starts playback with the control; the header x values lit while
-        it played. Fails when nothing lights up or the light stays."""
+        it played. The run is over once each of the cells (header spans,
+        in playing order) has been seen lit and the header is dark: between
+        two motives it may show dark for a moment, and on a busy machine a
+        look can fall there. Fails when nothing lights up, a cell never does
+        or the light stays."""
         session.click(*session.in_client(control))
         image = session.wait_until(lambda: (lambda i: i if lit_columns(i, menu) else None)(session.grab()),
                                    f"lit motive header after playing the {name}")
@@ -50,16 +58,20 @@ class PlaybackTest(unittest.TestCase):
         lit = set(lit_columns(image, menu))
         if while_playing is not None:
             while_playing()
+        waiting = list(cells)
         deadline = time.monotonic() + PLAY_TIMEOUT
         while True:
             image = session.grab()
             columns = lit_columns(image, menu)
-            if not columns:
-                break
             lit |= columns
+            while waiting and inside(lit, waiting[0]):
+                waiting.pop(0)
+            if not columns and not waiting:
+                break
             if time.monotonic() > deadline:
                 session.screenshot(f"playback-{name}-stuck", image)
-                self.fail(f"the {name} still plays after {PLAY_TIMEOUT} s")
+                self.fail(f"the {name} still plays after {PLAY_TIMEOUT} s" if columns else
+                          f"the {name} never lit the header at {waiting[0]}")
             time.sleep(0.05)
         session.screenshot(f"playback-{name}-ended", session.wait_until_still())
         return lit
@@ -71,15 +83,11 @@ class PlaybackTest(unittest.TestCase):
             session.wait_until_drawn()
             session.wait_until_still()
 
-            def inside(columns, cell):
-                return any(cell[0] <= x <= cell[1] for x in columns)
-
-            lit = self.play(session, menu, PLAY_MOTIVE, "motive")
+            lit = self.play(session, menu, PLAY_MOTIVE, "motive", [FIRST_CELL])
             self.assertTrue(inside(lit, FIRST_CELL))
             self.assertFalse(inside(lit, SECOND_CELL), "the next motive played too")
 
-            lit = self.play(session, menu, PLAY_PHRASE, "phrase")
-            self.assertTrue(inside(lit, FIRST_CELL) and inside(lit, SECOND_CELL), "not both motives lit up")
+            self.play(session, menu, PLAY_PHRASE, "phrase", [FIRST_CELL, SECOND_CELL])
 
             def switch_modes():
                 # The window answers while the period plays: the advanced
@@ -90,7 +98,7 @@ class PlaybackTest(unittest.TestCase):
                 session.click(*session.in_client(SIMPLE_MODE))
                 session.wait_until(lambda: band(session.grab(), menu) == before, "simple mode button down")
 
-            self.play(session, menu, PLAY_PERIOD, "period", switch_modes)
+            self.play(session, menu, PLAY_PERIOD, "period", [], switch_modes)
 
             code = session.quit()
             self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
