@@ -216,10 +216,10 @@ bool TMainWindow::OpenDocument(std::string path)
         ShowMessageBox(messageBundle.GetText("open error") + "\n" + path, messageBundle.GetText("error"));
         return false;
     }
-    // Nothing plays into a cell about to go.
+    // Nothing plays into the motives about to go. The strip shows them until
+    // the period change shows the new ones: they go when the open ends.
     motivePlayer.DetachListenersAndStop();
-    RemovePeriodPanel();
-    periodData.sentences = std::move(read.sentences);
+    periodData.sentences.swap(read.sentences);
     periodData.key = read.key;
     periodData.measure = read.measure;
     periodData.upbeat = read.upbeat;

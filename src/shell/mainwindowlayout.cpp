@@ -351,12 +351,12 @@ void TMainWindow::BuildPeriod(const std::vector<int>& phrasesPerSentence, const 
                               const std::vector<std::int8_t>& phraseLetters, const TKey& key,
                               const TMeasure& measure, std::int16_t upbeat, int tempo)
 {
-    // Nothing may play or point into the sentences about to go.
-    if (periodPanel) {
+    // Nothing may play into the sentences about to go; the strip shows them
+    // until the period change shows the new ones.
+    if (periodPanel)
         motivePlayer.DetachListenersAndStop();
-        RemovePeriodPanel();
-    }
-    periodData.ClearSentences();
+    decltype(periodData.sentences) shown;
+    shown.swap(periodData.sentences);
     // The structure reads the three lists as the New dialog lays them out.
     const TRawPeriodData structure(phrasesPerSentence, motivesPerPhrase,
                                    std::vector<std::uint8_t>(phraseLetters.begin(), phraseLetters.end()),
@@ -399,20 +399,23 @@ void TMainWindow::RemovePeriodPanel()
 
 void TMainWindow::RebuildPeriodPanel()
 {
-    // The player's listeners may be the cells about to go.
-    if (periodPanel)
+    if (periodPanel) {
+        // The player's listeners may be cells about to go or to show other
+        // motives.
         motivePlayer.DetachListenersAndStop();
-    RemovePeriodPanel();
-    if (parts == nullptr)
-        return;
-    periodPanel = parts->CreatePeriodStrip(screen.client, this, &periodData);
-    if (!periodPanel)
-        return;
-    canvases.SetStrip(periodPanel.get());
-    if (QWidget* control = periodPanel->GetControl(); control != nullptr) {
-        control->setGeometry(STRIP_LEFT, STRIP_TOP, STRIP_WIDTH, control->height());
-        control->show();
+        periodPanel->ShowPeriod(&periodData);
+    } else {
+        if (parts == nullptr)
+            return;
+        periodPanel = parts->CreatePeriodStrip(screen.client, this, &periodData);
+        if (!periodPanel)
+            return;
+        if (QWidget* control = periodPanel->GetControl(); control != nullptr) {
+            control->setGeometry(STRIP_LEFT, STRIP_TOP, STRIP_WIDTH, control->height());
+            control->show();
+        }
     }
+    canvases.SetStrip(periodPanel.get());
     periodPanel->SetScrollerListener(this);
     screen.navigationTree->Rebuild(periodPanel->GetOutline());
     screen.navigationTree->SetListener(periodPanel->GetTreeListener());

@@ -43,6 +43,9 @@ class TPeriodStripPart
 public:
     virtual ~TPeriodStripPart() = default;
     virtual QWidget* GetControl() = 0;
+    // Shows the period (which must outlive the strip) as a new strip would,
+    // keeping the controls it can.
+    virtual void ShowPeriod(TPeriodData* period) = 0;
     virtual std::vector<TCanvasSlot> CollectMotiveCells() = 0;
     virtual TMotiveAndListenerPair GetNeighbourContext(TMotive* motive) = 0;
     // The cell's canvas takes the insert position; the others lose theirs.

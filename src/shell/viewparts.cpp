@@ -51,6 +51,7 @@ public:
     ~TStripPart() override { delete panel; }
 
     QWidget* GetControl() override { return panel; }
+    void ShowPeriod(TPeriodData* period) override { panel->ShowPeriod(*period); }
     std::vector<TCanvasSlot> CollectMotiveCells() override
     {
         std::vector<TCanvasSlot> made;

@@ -180,6 +180,14 @@ TUMotiveSet::~TUMotiveSet()
         service->GetMotivePlayer()->DetachListenersAndStop();
 }
 
+void TUMotiveSet::ShowMotive(TMotive* motive)
+{
+    playPanel->SetHighlighted(false);
+    selectionPanel->SetSelected(false);
+    canvas->ShowMotive(motive);
+    LayOut();
+}
+
 int TUMotiveSet::GetCellWidth() const
 {
     return TDragged::GetHandleWidth() + canvas->GetCanvasWidth();

@@ -79,6 +79,9 @@ public:
     TColoredBox(QWidget* owner, std::uint8_t mark, std::uint8_t level);
 
     std::uint8_t GetMark() const { return mark; }
+    // The picture shows the level only: a new mark needs no repaint.
+    void SetMark(std::uint8_t value) { mark = value; }
+    std::uint8_t GetLevel() const { return level; }
     void DrawPicture() override;
 
 private:
@@ -102,6 +105,10 @@ public:
 
     TUMotiveSet(QWidget* owner, TBaseService* service, TMotive* motive);
     ~TUMotiveSet() override;
+
+    // Shows another motive (not owned) as a new cell would: not selected,
+    // not lit, and a new canvas's state (TUMotiveCanvas::ShowMotive).
+    void ShowMotive(TMotive* motive);
 
     int GetCellWidth() const;
     static int GetCellHeight();

@@ -49,7 +49,7 @@ TPeriodPanel::TPeriodPanel(QWidget* owner, int visibleWidth, TBaseService* servi
 {
     PaintFace(*this);
     if (period != nullptr)
-        Build(*period);
+        ShowPeriod(*period);
 }
 
 TPeriodPanel::~TPeriodPanel()
@@ -64,10 +64,8 @@ int TPeriodPanel::GetPanelHeight()
     return TUMotiveSet::GetCellHeight() + SCROLL_BAR_GAP + SCROLL_BAR_HEIGHT;
 }
 
-void TPeriodPanel::Build(TPeriodData& period)
+void TPeriodPanel::Build()
 {
-    int x = 0;
-    const int y = 0;
     innerPanel = new QWidget(this);
     PaintFace(*innerPanel);
     innerPanel->move(0, 0);
@@ -76,41 +74,87 @@ void TPeriodPanel::Build(TPeriodData& period)
     scrollBar->setSingleStep(SMALL_CHANGE);
     scrollBar->setPageStep(PAGE_SIZE);
     connect(scrollBar, &QScrollBar::valueChanged, this, [this](int position) { HandleScroll(position); });
+}
 
-    keyBox = new TKeyBox(innerPanel, period.key, period.measure);
+void TPeriodPanel::ShowPeriod(TPeriodData& period)
+{
+    if (innerPanel == nullptr)
+        Build();
+    // The controls shown so far, in period order, for the new period's
+    // places in the same order.
+    std::vector<TColoredBoxSet*> oldSentenceHeaders;
+    std::vector<TColoredBoxSet*> oldPhraseHeaders;
+    const std::vector<TUMotiveSet*> oldCells = view.CollectMotiveCells();
+    for (TSentenceView& sentence : view.sentences) {
+        oldSentenceHeaders.push_back(sentence.headerCell);
+        for (TPhraseView& phrase : sentence.phrases)
+            oldPhraseHeaders.push_back(phrase.headerCell);
+    }
+    TColoredBoxSet* oldPeriodHeader = view.headerCell;
+    view = TPeriodView();
+    selectedCell = nullptr;
+    scrollBar->setValue(0);
+    // Controls made while the strip shows must be shown themselves.
+    const bool showing = innerPanel->isVisible();
+
+    int x = 0;
+    const int y = 0;
+    if (keyBox == nullptr)
+        keyBox = new TKeyBox(innerPanel, period.key, period.measure);
+    else
+        keyBox->ShowKey(period.key, period.measure);
     const int keyWidth = keyBox->GetBoxWidth();
     keyBox->setGeometry(x, TPlayPanel::HEIGHT + TSelectionPanel::HEIGHT, keyWidth, TKeyBox::GetBoxHeight());
     x += keyWidth;
 
     const int headerWidth = TColoredBoxSet::GetCellWidth();
     const int cellHeight = TColoredBoxSet::GetCellHeight();
-    view.headerCell = new TColoredBoxSet(innerPanel, 0, 0);
-    view.headerCell->SetListener(this);
-    view.headerCell->setGeometry(x, y, headerWidth, cellHeight);
-    x += headerWidth;
+    const auto placeHeader = [&](TColoredBoxSet* reused, std::uint8_t mark, std::uint8_t level) {
+        TColoredBoxSet* header = reused;
+        if (header != nullptr) {
+            header->GetBox()->SetMark(mark);
+            header->GetPlayPanel()->SetHighlighted(false);
+        } else {
+            header = new TColoredBoxSet(innerPanel, mark, level);
+            header->SetListener(this);
+        }
+        header->setGeometry(x, y, headerWidth, cellHeight);
+        if (reused == nullptr && showing)
+            header->show();
+        x += headerWidth;
+        return header;
+    };
+    const auto next = [](auto& old, std::size_t& used) { return used < old.size() ? old[used++] : nullptr; };
 
+    view.headerCell = placeHeader(oldPeriodHeader, 0, 0);
+    std::size_t sentencesUsed = 0;
+    std::size_t phrasesUsed = 0;
+    std::size_t cellsUsed = 0;
     std::size_t sentenceCount = 0;
     int canvasNumber = FIRST_CANVAS_NUMBER;
     for (TSentenceData& sentenceData : period.sentences) {
         TSentenceView sentence;
         const int mark = SENTENCE_MARKS[sentenceCount % SENTENCE_MARKS.size()];
         ++sentenceCount;
-        sentence.headerCell = new TColoredBoxSet(innerPanel, static_cast<std::uint8_t>(mark), 1);
-        sentence.headerCell->SetListener(this);
-        sentence.headerCell->setGeometry(x, y, headerWidth, cellHeight);
-        x += headerWidth;
+        sentence.headerCell =
+            placeHeader(next(oldSentenceHeaders, sentencesUsed), static_cast<std::uint8_t>(mark), 1);
         for (TPhraseData& phraseData : sentenceData.phrases) {
             TPhraseView phrase;
-            phrase.headerCell = new TColoredBoxSet(innerPanel, static_cast<std::uint8_t>(phraseData.suffix), 2);
-            phrase.headerCell->SetListener(this);
-            phrase.headerCell->setGeometry(x, y, headerWidth, cellHeight);
-            x += headerWidth;
+            phrase.headerCell =
+                placeHeader(next(oldPhraseHeaders, phrasesUsed), static_cast<std::uint8_t>(phraseData.suffix), 2);
             // The motives the phrase really holds, whatever its count says.
             for (TMotive& motive : phraseData.motives) {
-                auto* cell = new TUMotiveSet(innerPanel, service, &motive);
+                TUMotiveSet* cell = next(oldCells, cellsUsed);
+                if (cell != nullptr) {
+                    cell->ShowMotive(&motive);
+                } else {
+                    cell = new TUMotiveSet(innerPanel, service, &motive);
+                    cell->buttonListener = this;
+                    cell->motiveListener = this;
+                    if (showing)
+                        cell->show();
+                }
                 cell->GetCanvas()->canvasNumber = canvasNumber++;
-                cell->buttonListener = this;
-                cell->motiveListener = this;
                 cell->sentenceMark = mark;
                 phrase.AddMotiveCell(cell);
                 const int cellWidth = cell->GetCellWidth();
@@ -121,6 +165,13 @@ void TPeriodPanel::Build(TPeriodData& period)
         }
         view.AddSentence(sentence);
     }
+    // What the new period has no place for goes.
+    for (std::size_t i = cellsUsed; i < oldCells.size(); ++i)
+        delete oldCells[i];
+    for (std::size_t i = phrasesUsed; i < oldPhraseHeaders.size(); ++i)
+        delete oldPhraseHeaders[i];
+    for (std::size_t i = sentencesUsed; i < oldSentenceHeaders.size(); ++i)
+        delete oldSentenceHeaders[i];
 
     contentWidth = x;
     innerPanel->resize(x, TUMotiveSet::GetCellHeight());

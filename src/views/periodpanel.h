@@ -20,8 +20,8 @@ class TUMotiveSet;
 // period order, on an inner panel that slides under a scroll bar. It plays
 // cells and whole structure nodes, keeps one cell selected, passes the
 // editing modes to every canvas and tells which motive a motive follows.
-// The cells show the period's own motives: a change of the period's shape
-// needs a new strip.
+// The cells show the period's own motives; ShowPeriod shows another period
+// as a new strip would, keeping the controls it already has.
 class TPeriodPanel : public QWidget,
                      public TNavigationTreeListener,
                      public TButtonListener,
@@ -44,6 +44,12 @@ public:
     ~TPeriodPanel() override;
 
     static int GetPanelHeight();
+    // Shows the period (which must outlive the strip, as the one given at
+    // construction) as a new strip would show it: nothing selected or lit,
+    // scrolled to the start, every canvas fresh. Header cells and motive
+    // cells are reused in period order; the surplus goes and the missing
+    // ones are made.
+    void ShowPeriod(TPeriodData& period);
     void SetScrollerListener(TPeriodPanelScrollerListener* value) { scrollerListener = value; }
 
     // Moves the content to the pixel position, clamped into the scroll
@@ -97,7 +103,7 @@ public:
     int GetContentWidth() const { return contentWidth; }
 
 private:
-    void Build(TPeriodData& period);
+    void Build();
     void HandleScroll(int position);
     void PlayMotiveOf(TUMotiveSet* cell);
     void PlayUnder(TBaseViewNode& node, TColoredBoxSet* header, bool found);

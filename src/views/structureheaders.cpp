@@ -40,6 +40,14 @@ TKeyBox::TKeyBox(QWidget* owner, const TKey& key, const TMeasure& measure)
     BindPainter();
 }
 
+void TKeyBox::ShowKey(const TKey& shownKey, const TMeasure& shownMeasure)
+{
+    key = shownKey;
+    measure = shownMeasure;
+    if (width() == GetBoxWidth())
+        Paint();
+}
+
 bool TKeyBox::BindPainter()
 {
     // The shared notation bitmap may have been made anew or grown since the

@@ -45,6 +45,10 @@ class TKeyBox : public TBaseMotiveCanvas
 public:
     TKeyBox(QWidget* owner, const TKey& key, const TMeasure& measure);
 
+    // Takes another key and meter; the owner gives the box its new width,
+    // and a box that keeps its size repaints at once.
+    void ShowKey(const TKey& shownKey, const TMeasure& shownMeasure);
+
     int GetBoxWidth();
     static int GetBoxHeight() { return TMotiveCanvas::GetCanvasHeight() - 27; }
 

@@ -50,6 +50,35 @@ TUMotiveCanvas::TUMotiveCanvas(QWidget* owner, TBaseService* service, TMotive* m
 
 TUMotiveCanvas::~TUMotiveCanvas() = default;
 
+void TUMotiveCanvas::ShowMotive(TMotive* shown)
+{
+    motive = shown;
+    motive->listener = this;
+    history.clear();
+    browseIndex = -1;
+    snapshotCounter = 0;
+    motive->id = snapshotCounter;
+    insertPosition = -1;
+    pressActive = false;
+    historyButtonHeld = false;
+    activeObject = nullptr;
+    backButton->SetDown(false);
+    forwardButton->SetDown(false);
+    UpdateHistoryButtons();
+    ApplyNoteMode(3);
+    ApplyChordMode(0);
+    rhythmMode = 0;
+    cursorId = 0;
+    unsetCursor();
+    measureWidth = motive->measure.GetPixelWidth();
+    BindPainter();
+    // A new size repaints on its own.
+    if (width() != GetCanvasWidth())
+        resize(GetCanvasWidth(), height());
+    else
+        Paint();
+}
+
 void TUMotiveCanvas::ChooseChordsForNotes()
 {
     if (scheme == nullptr)

@@ -68,6 +68,11 @@ public:
     TUMotiveCanvas(QWidget* owner, TBaseService* service, TMotive* motive);
     ~TUMotiveCanvas() override;
 
+    // Edits another motive (not owned) as a new canvas would: it gets id 0,
+    // the canvas its first modes, no history, no insert position and the
+    // width of the motive's meter; then it repaints.
+    void ShowMotive(TMotive* shown);
+
     void ShowNoteStarted(int motiveId, int noteIndex) override;
     void ShowNoteStopped(int motiveId, int noteIndex) override;
     void TakeInsertPosition(int ticks) override;

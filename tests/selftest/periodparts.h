@@ -18,6 +18,7 @@ public:
     {
     public:
         TStrip(TPeriodParts* parts, TPeriodData* period) : parts(parts), period(period) {}
+        void ShowPeriod(TPeriodData* shown) override { period = shown; }
         std::vector<TCanvasSlot> CollectMotiveCells() override
         {
             std::vector<TCanvasSlot> cells;

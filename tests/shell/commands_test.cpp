@@ -950,10 +950,10 @@ TEST_F(CommandsTest, NewBuildsThePeriodTheDialogLaysOutAndHarmonisesItsFirstMoti
     EXPECT_EQ(period.upbeat, 60);
     EXPECT_EQ(period.GetTempo(), 100);
     EXPECT_EQ(Caption(), CAPTION_PREFIX + "Untitled");
-    // The strip was rebuilt, the development panels took the new settings,
-    // then the first motive was harmonised.
+    // The strip showed the new period, the development panels took the new
+    // settings, then the first motive was harmonised.
     ASSERT_GE(parts.log.size(), 3u);
-    EXPECT_EQ(parts.log[parts.log.size() - 3], "create strip");
+    EXPECT_EQ(parts.log[parts.log.size() - 3], "show period");
     EXPECT_EQ(parts.log[parts.log.size() - 2], "update effect panels 240 60");
     EXPECT_EQ(parts.log.back(), "choose chords");
     // Save goes to Save As again.

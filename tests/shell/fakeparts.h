@@ -53,6 +53,7 @@ public:
                 motives.emplace_back(TKey(0, false), TMeasure(2, 120));
         }
         ~TStrip() override { parts->log.push_back("strip deleted"); }
+        void ShowPeriod(TPeriodData*) override { parts->log.push_back("show period"); }
         std::vector<TCanvasSlot> CollectMotiveCells() override
         {
             std::vector<TCanvasSlot> cells;

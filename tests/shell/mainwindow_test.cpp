@@ -1,5 +1,6 @@
 #include <QMenuBar>
 #include <QSlider>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -407,10 +408,11 @@ TEST_F(MainWindowTest, DocumentsSavedAndOpenedForTheDemonstrations)
     std::filesystem::remove(path);
 }
 
-TEST_F(MainWindowTest, RebuildingTheStripFirstStopsPlaybackAndForgetsTheOldCells)
+TEST_F(MainWindowTest, RebuildingTheStripFirstStopsPlaybackAndShowsTheNewPeriodInTheSameStrip)
 {
     WriteConfig(0, "");
     TMainWindow window(&parts);
+    parts.log.clear();
     WaitForMidiDevice(window);
     TMotive motive(TKey(0, false), TMeasure(2, 120));
     motive.notes.emplace_back(0, 20, 120);
@@ -424,6 +426,10 @@ TEST_F(MainWindowTest, RebuildingTheStripFirstStopsPlaybackAndForgetsTheOldCells
     const int callsAtRebuild = listener.calls;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(listener.calls, callsAtRebuild);
-    // While the strip was being rebuilt there was none: no cells to see.
-    EXPECT_EQ(parts.cellsSeenAtRebuild, (std::vector<int>{0, 0}));
+    // The first strip was made while there was none; the period change
+    // shows the new period in it.
+    EXPECT_EQ(parts.cellsSeenAtRebuild, (std::vector<int>{0}));
+    EXPECT_EQ(std::count(parts.log.begin(), parts.log.end(), "show period"), 1);
+    EXPECT_EQ(std::count(parts.log.begin(), parts.log.end(), "create strip"), 0);
+    EXPECT_EQ(std::count(parts.log.begin(), parts.log.end(), "strip deleted"), 0);
 }
