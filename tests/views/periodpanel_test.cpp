@@ -456,3 +456,104 @@ TEST_F(PeriodStrip, Screenshots)
         EXPECT_EQ(FromRgb(shot.pixel(selected)) & 0xFFFFFF, TColor(0xFFA0C0));
     }
 }
+
+namespace {
+
+// Where the strip's controls stand and what its cells show, as a new strip
+// of the period would have them.
+struct TStripLayout
+{
+    int keyBoxWidth;
+    int contentWidth;
+    int scrollMaximum;
+    std::vector<int> headerLefts;
+    std::vector<QRect> cells;
+    std::vector<const TMotive*> motives;
+    std::vector<int> canvasNumbers;
+    std::vector<int> sentenceMarks;
+    int children;
+    bool operator==(const TStripLayout&) const = default;
+};
+
+TStripLayout LayoutOf(TPeriodPanel& panel)
+{
+    TStripLayout layout{panel.GetKeyBox()->width(), panel.GetContentWidth(), panel.GetScrollBar()->maximum(),
+                        {}, {}, {}, {}, {}, static_cast<int>(panel.GetInnerPanel()->children().size())};
+    layout.headerLefts.push_back(panel.GetView().headerCell->x());
+    for (TSentenceView& sentence : panel.GetView().sentences) {
+        layout.headerLefts.push_back(sentence.headerCell->x());
+        for (TPhraseView& phrase : sentence.phrases)
+            layout.headerLefts.push_back(phrase.headerCell->x());
+    }
+    for (TUMotiveSet* cell : panel.GetView().CollectMotiveCells()) {
+        layout.cells.push_back(cell->geometry());
+        layout.motives.push_back(cell->GetMotive());
+        layout.canvasNumbers.push_back(cell->GetCanvas()->canvasNumber);
+        layout.sentenceMarks.push_back(cell->sentenceMark);
+    }
+    return layout;
+}
+
+} // namespace
+
+TEST_F(PeriodStrip, AnotherPeriodShowsAsInANewStripInTheControlsThatStand)
+{
+    TPeriodData first = MakeDefaultPeriod();
+    FillDefaultPeriod(first);
+    // More motives in another meter and key, then fewer in a third.
+    TPeriodData second = MakePeriod({{{3, 5}, {2, 6}}, {{1, 10}}, {{4, 11}, {1, 5}}}, TKey(3, false),
+                                    TMeasure(3, 120), 120);
+    TPeriodData third = MakePeriod({{{3, 6}}}, TKey(-4, true), TMeasure(4, 120), 0);
+    for (TPeriodData* period : {&second, &third})
+        for (auto& sentence : period->sentences)
+            for (auto& phrase : sentence.phrases)
+                for (auto& motive : phrase.motives)
+                    motive.notes.push_back(TNote(motive.GetStartTime(), 20, 60));
+
+    TPeriodPanel& panel = Build(first);
+    for (TPeriodData* period : {&second, &third}) {
+        // Whatever the user left in the strip: a selection, a light, an
+        // insert position, a history, other modes, a scrolled view.
+        const auto before = Cells();
+        UMotiveCanvasTest::Press(*before[1]->GetSelectionPanel(), 5, 5);
+        before[0]->ShowPlaybackStarted();
+        before[2]->GetCanvas()->SetInsertPosition(60);
+        before[2]->GetCanvas()->PushSnapshot();
+        panel.HandleNoteModeChosen(5);
+        panel.HandleChordModeChosen(1);
+        panel.HandleRhythmModeChosen(2);
+        panel.SetScrollPosition(300);
+
+        panel.ShowPeriod(*period);
+        QCoreApplication::processEvents();
+        TPeriodPanel fresh(nullptr, 856, &service, period);
+        fresh.resize(856, TPeriodPanel::GetPanelHeight());
+        fresh.show();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(LayoutOf(panel), LayoutOf(fresh));
+        EXPECT_EQ(panel.GetScrollPosition(), 0);
+        EXPECT_EQ(panel.GetInnerPanel()->x(), 0);
+        EXPECT_EQ(panel.GetSelectedCell(), nullptr);
+        const auto cells = Cells();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const TUMotiveCanvas& canvas = *cells[i]->GetCanvas();
+            EXPECT_FALSE(cells[i]->GetSelectionPanel()->IsSelected()) << i;
+            EXPECT_FALSE(cells[i]->GetPlayPanel()->IsHighlighted()) << i;
+            EXPECT_EQ(canvas.GetInsertPosition(), -1) << i;
+            EXPECT_TRUE(canvas.GetHistory().empty()) << i;
+            EXPECT_EQ(canvas.GetSnapshotCounter(), 0) << i;
+            EXPECT_EQ(canvas.motive->id, 0) << i;
+            EXPECT_EQ(canvas.motive->listener, &canvas) << i;
+            EXPECT_EQ(canvas.GetNoteMode(), 3) << i;
+            EXPECT_EQ(canvas.GetChordMode(), 0) << i;
+            EXPECT_EQ(canvas.GetRhythmMode(), 0) << i;
+            EXPECT_EQ(canvas.width(), canvas.GetCanvasWidth()) << i;
+            // The cells that stood show the new motives in their places.
+            if (i < before.size())
+                EXPECT_EQ(cells[i], before[i]) << i;
+        }
+        // What shows is what a new strip shows.
+        EXPECT_EQ(panel.grab().toImage(), fresh.grab().toImage());
+    }
+}
