@@ -384,10 +384,8 @@ void TMainWindow::BuildDefaultPeriod()
 void TMainWindow::RemovePeriodPanel()
 {
     // The controls beside the strip forget it before it goes.
-    if (screen.navigationTree != nullptr) {
+    if (screen.navigationTree != nullptr)
         screen.navigationTree->SetListener(nullptr);
-        screen.navigationTree->Rebuild(nullptr);
-    }
     if (screen.notesButtonRow != nullptr) {
         screen.notesButtonRow->SetListener(nullptr);
         screen.rhythmButtonRow->SetListener(nullptr);
@@ -408,8 +406,10 @@ void TMainWindow::RebuildPeriodPanel()
         if (parts == nullptr)
             return;
         periodPanel = parts->CreatePeriodStrip(screen.client, this, &periodData);
-        if (!periodPanel)
+        if (!periodPanel) {
+            screen.navigationTree->Rebuild(nullptr);
             return;
+        }
         if (QWidget* control = periodPanel->GetControl(); control != nullptr) {
             control->setGeometry(STRIP_LEFT, STRIP_TOP, STRIP_WIDTH, control->height());
             control->show();

@@ -2,6 +2,9 @@
 
 #include <QFontMetrics>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QTreeWidgetItemIterator>
+#include <unordered_set>
 
 #include "model/messagebundle.h"
 #include "model/utilities.h"
@@ -22,6 +25,13 @@ constexpr std::array<TGlyphRect, 4> LEVEL_ICONS{
 constexpr std::uint8_t SENTENCE_MARKS[] = {1, 2, 3, 4};
 
 enum TLevel { PERIOD_LEVEL, SENTENCE_LEVEL, PHRASE_LEVEL, MOTIVE_LEVEL };
+
+// Deletes the parent's children from the index on.
+void RemoveChildrenFrom(QTreeWidgetItem* parent, int first)
+{
+    while (parent->childCount() > first)
+        delete parent->takeChild(parent->childCount() - 1);
+}
 
 } // namespace
 
@@ -58,40 +68,70 @@ void TNavigationTree::CreateImages()
 
 void TNavigationTree::Rebuild(TStructureOutline* outline)
 {
-    clear();
-    ClearHolders();
-    if (outline == nullptr)
+    if (outline == nullptr) {
+        clear();
+        ClearHolders();
         return;
+    }
+    // Kept nodes start as new ones: nothing selected or current, the view at
+    // its start.
+    clearSelection();
+    selectionModel()->clearCurrentIndex();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    // The node at the index under the parent (top level without one), kept
+    // with the new text and position, or made when there is none. A node at
+    // the same place is of the same level: it keeps its icon.
+    const auto placeNode = [this](QTreeWidgetItem* parent, int index, const std::string& text, int level, int left) {
+        QTreeWidgetItem* item = parent != nullptr ? parent->child(index) : topLevelItem(index);
+        if (item == nullptr)
+            return AddNode(parent, text, level, left);
+        const QString shown = QString::fromStdString(text);
+        if (item->text(0) != shown) {
+            item->setText(0, shown);
+            item->setSizeHint(0, QSize(fontMetrics().horizontalAdvance(shown) + ICON_SIZE + 8, ROW_HEIGHT));
+        }
+        const_cast<TIntHolder*>(GetHolder(item))->value = left;
+        return item;
+    };
     std::vector<QTreeWidgetItem*> expanded;
 
-    QTreeWidgetItem* root = AddNode(nullptr, bundle->GetText("period"), PERIOD_LEVEL, outline->GetPeriodLeft());
+    QTreeWidgetItem* root = placeNode(nullptr, 0, bundle->GetText("period"), PERIOD_LEVEL, outline->GetPeriodLeft());
     Focus(root);
     expanded.push_back(root);
 
     const int sentenceCount = outline->GetSentenceCount();
     for (int s = 0; s < sentenceCount; ++s) {
         const std::uint8_t mark = SENTENCE_MARKS[s % 4];
-        QTreeWidgetItem* sentence = AddNode(root, bundle->GetText("sentence") + " " + SuffixToLabel(mark),
-                                            SENTENCE_LEVEL, outline->GetSentenceLeft(s));
+        QTreeWidgetItem* sentence = placeNode(root, s, bundle->GetText("sentence") + " " + SuffixToLabel(mark),
+                                              SENTENCE_LEVEL, outline->GetSentenceLeft(s));
         Focus(sentence);
         expanded.push_back(sentence);
 
         const int phraseCount = outline->GetPhraseCount(s);
         for (int p = 0; p < phraseCount; ++p) {
             const auto code = static_cast<std::int8_t>(outline->GetPhraseMark(s, p));
-            QTreeWidgetItem* phrase = AddNode(sentence, bundle->GetText("phrase") + " " + SuffixToLabel(code),
-                                              PHRASE_LEVEL, outline->GetPhraseLeft(s, p));
+            QTreeWidgetItem* phrase = placeNode(sentence, p, bundle->GetText("phrase") + " " + SuffixToLabel(code),
+                                                PHRASE_LEVEL, outline->GetPhraseLeft(s, p));
             Focus(phrase);
             expanded.push_back(phrase);
 
             const int motiveCount = outline->GetMotiveCount(s, p);
             for (int m = 0; m < motiveCount; ++m)
-                AddNode(phrase, bundle->GetText("motive") + " " + IntToText(m + 1), MOTIVE_LEVEL,
-                        outline->GetMotiveLeft(s, p, m));
+                placeNode(phrase, m, bundle->GetText("motive") + " " + IntToText(m + 1), MOTIVE_LEVEL,
+                          outline->GetMotiveLeft(s, p, m));
+            RemoveChildrenFrom(phrase, motiveCount);
         }
+        RemoveChildrenFrom(sentence, phraseCount);
     }
+    RemoveChildrenFrom(root, sentenceCount);
     for (QTreeWidgetItem* item : expanded)
         item->setExpanded(true);
+    // The holders of the nodes that went go too.
+    std::unordered_set<const TIntHolder*> used;
+    for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it)
+        used.insert(GetHolder(*it));
+    std::erase_if(holders, [&used](const std::unique_ptr<TIntHolder>& holder) { return !used.contains(holder.get()); });
 }
 
 QTreeWidgetItem* TNavigationTree::AddNode(QTreeWidgetItem* parent, const std::string& text, int level, int left)

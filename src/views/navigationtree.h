@@ -60,7 +60,9 @@ public:
     ~TNavigationTree() override;
 
     void SetListener(TNavigationTreeListener* value) { listener = value; }
-    // Replaces every node by the outline's structure; null leaves the tree
+    // Makes the nodes the outline's structure, as new nodes would be, all
+    // open: a node whose place the structure still has is kept and takes its
+    // new text and position, the rest go or are made. Null leaves the tree
     // empty.
     void Rebuild(TStructureOutline* outline);
     // The click handler: reports the selected node, if any, and deselects.

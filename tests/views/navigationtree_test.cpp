@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <string>
 #include <vector>
 
@@ -313,4 +314,39 @@ TEST_F(NavigationTree, ARebuildReplacesTheNodesAndTheirData)
     tree->Rebuild(nullptr);
     EXPECT_EQ(tree->topLevelItemCount(), 0);
     EXPECT_EQ(tree->HolderCount(), 0u);
+}
+
+TEST_F(NavigationTree, ARebuildKeepsTheNodesWhosePlacesStandAndShowsTheTreeANewOneWould)
+{
+    TStripOutline first = DefaultPeriod();
+    // More sentences, phrases and motives in another meter, then fewer.
+    TStripOutline second(KEY_BOX + 10, 180, {{{CODE_B, 3}, {CODE_A, 1}, {CODE_B1, 2}}, {{CODE_A1, 4}}, {{CODE_A, 1}}});
+    TStripOutline third(KEY_BOX, 300, {{{CODE_A1, 1}}});
+    tree->Rebuild(&first);
+    for (TStripOutline* outline : {&second, &third}) {
+        const std::vector<QTreeWidgetItem*> before = PreOrder(*tree);
+        // What the user left: a closed node, a current node, a scrolled view.
+        tree->topLevelItem(0)->child(0)->setExpanded(false);
+        tree->setCurrentItem(before.back());
+        tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
+
+        tree->Rebuild(outline);
+        TNavigationTree fresh(&owner, &bundle);
+        fresh.setGeometry(160, 3, 150, 255);
+        fresh.show();
+        fresh.Rebuild(outline);
+
+        EXPECT_EQ(Lines(*tree), Lines(fresh));
+        EXPECT_EQ(tree->HolderCount(), fresh.HolderCount());
+        EXPECT_TRUE(tree->selectedItems().isEmpty());
+        EXPECT_EQ(tree->currentIndex().row(), fresh.currentIndex().row());
+        EXPECT_EQ(tree->currentItem()->text(0), fresh.currentItem()->text(0));
+        EXPECT_EQ(tree->verticalScrollBar()->value(), fresh.verticalScrollBar()->value());
+        // The period node and the first sentence's first phrase stood.
+        EXPECT_EQ(tree->topLevelItem(0), before[0]);
+        EXPECT_EQ(tree->topLevelItem(0)->child(0)->child(0), before[2]);
+    }
+    // A click still reports the node's new position.
+    ClickItem(*tree, PreOrder(*tree)[3]);
+    EXPECT_EQ(listener.positions, (std::vector<int>{KEY_BOX + 69}));
 }
