@@ -1,13 +1,19 @@
 // Time of one ".ptt" round trip: a period of 4 sentences of 4 phrases of 4
 // motives, each motive with 8 notes and 2 chords, written as text and read
 // back through the XML document component; and the same through a file.
+// Beside them, the unsaved-changes check as an edit of a note in a document
+// of 200 full motives meets it (goal: 1 ms per edit); median and spread of
+// five runs.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <unistd.h>
 
+#include "benchperiod.h"
 #include "model/documentsize.h"
 #include "model/composition.h"
 #include "platform/xmldocument.h"
@@ -76,8 +82,44 @@ void FileRoundTrip(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
+// One edit as the caption sees it: a note of the middle motive moves one
+// step, and the document is asked whether it differs from the saved one.
+void UnsavedCheckPerEdit(benchmark::State& state)
+{
+    TPeriodData period = ::BenchPeriod(4, 5, 10);
+    period.MarkUnmodified();
+    TMotive& edited = period.sentences[2].phrases[2].motives[5];
+    bool modified = false;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        edited.notes.front().pitch ^= 1;
+        modified = period.IsModified();
+        benchmark::DoNotOptimize(modified);
+    }
+    const double perEdit = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count()
+                           / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["goal_us"] = 1000;
+    state.counters["goal_met"] = perEdit <= 1000 ? 1 : 0;
+}
+
+double Lowest(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+double Highest(const std::vector<double>& values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
 } // namespace
 
+BENCHMARK(UnsavedCheckPerEdit)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("lowest", Lowest)
+    ->ComputeStatistics("highest", Highest)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(TextRoundTrip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FileRoundTrip)->Unit(benchmark::kMicrosecond);
 

@@ -125,11 +125,11 @@ TPhraseData& TPhraseData::operator=(const TPhraseData& other)
     return *this;
 }
 
-void TPhraseData::WriteXml(std::ostream& out, int depth) const
+void TPhraseData::WriteXml(std::ostream& out, int depth, const TMotiveWriter& writeMotive) const
 {
     WriteOpeningTag(out, depth, TAG_PHRASE, {{ATTR_SUFFIX, SuffixToText(suffix)}});
     for (const TMotive& motive : motives)
-        motive.WriteXml(out, depth + 1);
+        writeMotive(motive, out, depth + 1);
     WriteClosingTag(out, depth, TAG_PHRASE);
 }
 
@@ -156,11 +156,11 @@ TSentenceData& TSentenceData::operator=(const TSentenceData& other)
     return *this;
 }
 
-void TSentenceData::WriteXml(std::ostream& out, int depth) const
+void TSentenceData::WriteXml(std::ostream& out, int depth, const TMotiveWriter& writeMotive) const
 {
     WriteOpeningTag(out, depth, TAG_SENTENCE);
     for (const TPhraseData& phrase : phrases)
-        phrase.WriteXml(out, depth + 1);
+        phrase.WriteXml(out, depth + 1, writeMotive);
     WriteClosingTag(out, depth, TAG_SENTENCE);
 }
 
@@ -247,12 +247,23 @@ bool TPeriodData::IsModified() const
 
 std::string TPeriodData::ContentText() const
 {
+    std::size_t written = 0;
     std::ostringstream text;
-    WriteXml(text, 0);
+    WriteXml(text, 0, [this, &written](const TMotive& motive, std::ostream& out, int depth) {
+        if (written == writtenMotives.size())
+            writtenMotives.emplace_back();
+        out << writtenMotives[written++].Text(motive, depth);
+    });
+    writtenMotives.resize(written);
     return text.str();
 }
 
 void TPeriodData::WriteXml(std::ostream& out, int depth) const
+{
+    WriteXml(out, depth, [](const TMotive& motive, std::ostream& to, int at) { motive.WriteXml(to, at); });
+}
+
+void TPeriodData::WriteXml(std::ostream& out, int depth, const TMotiveWriter& writeMotive) const
 {
     WriteOpeningTag(out, depth, TAG_PERIOD);
     measure.WriteXml(out, depth + 1);
@@ -260,7 +271,7 @@ void TPeriodData::WriteXml(std::ostream& out, int depth) const
     WriteTempo(out, depth + 1);
     WriteMotiveType(out, depth + 1);
     for (const TSentenceData& sentence : sentences)
-        sentence.WriteXml(out, depth + 1);
+        sentence.WriteXml(out, depth + 1, writeMotive);
     WriteClosingTag(out, depth, TAG_PERIOD, false);
     if (!out)
         throw TOperationFailed{};

@@ -2,15 +2,20 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "model/key.h"
 #include "model/measure.h"
 #include "model/motives.h"
 
 class TXmlNode;
+
+// Writes one motive of a document at a depth.
+using TMotiveWriter = std::function<void(const TMotive& motive, std::ostream& out, int depth)>;
 
 // Raised by the document reader for a document that breaks the limits of the
 // model (a key, meter, upbeat, pitch or duration the program cannot handle).
@@ -44,7 +49,7 @@ public:
     // ids), further ones are copied in, surplus ones removed.
     TPhraseData& operator=(const TPhraseData& other);
 
-    void WriteXml(std::ostream& out, int depth) const;
+    void WriteXml(std::ostream& out, int depth, const TMotiveWriter& writeMotive) const;
     void ReadXml(const TXmlNode& node, TKey key, TMeasure measure, short upbeat);
 
     std::int32_t motiveCount = 0;
@@ -61,7 +66,7 @@ public:
     TSentenceData(const TSentenceData& other) = default;
     TSentenceData& operator=(const TSentenceData& other);
 
-    void WriteXml(std::ostream& out, int depth) const;
+    void WriteXml(std::ostream& out, int depth, const TMotiveWriter& writeMotive) const;
     void ReadXml(const TXmlNode& node, TKey key, TMeasure measure, short upbeat);
 
     std::deque<TPhraseData> phrases;
@@ -143,8 +148,12 @@ public:
 private:
     // Reads the elements of the document into this period as they come.
     void ReadElements(const TXmlNode& node);
-    // The document as a save writes it.
+    void WriteXml(std::ostream& out, int depth, const TMotiveWriter& writeMotive) const;
+    // The document as a save writes it; motives whose written fields did not
+    // change since the last time are not written again.
     std::string ContentText() const;
 
     std::string unmodifiedContent;
+    // The motives' elements in period order, as ContentText last wrote them.
+    mutable std::vector<TWrittenMotive> writtenMotives;
 };

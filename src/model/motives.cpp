@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 
 #include "model/commonconsts.h"
 #include "model/xmllines.h"
@@ -148,6 +149,45 @@ void TMotive::WriteXml(std::ostream& out, int depth) const
         note.WriteXml(out, depth + 2);
     WriteClosingTag(out, depth + 1, TAG_NOTES);
     WriteClosingTag(out, depth, TAG_MOTIVE);
+}
+
+const std::string& TWrittenMotive::Text(const TMotive& motive, int textDepth)
+{
+    if (IsWrittenAs(motive, textDepth))
+        return text;
+    std::ostringstream out;
+    motive.WriteXml(out, textDepth);
+    text = out.str();
+    depth = textDepth;
+    notes.clear();
+    for (const TNote& note : motive.notes)
+        notes.push_back(FieldsOf(note));
+    chords.clear();
+    for (const TChord& chord : motive.chords)
+        chords.push_back(FieldsOf(chord));
+    return text;
+}
+
+TWrittenMotive::TNoteFields TWrittenMotive::FieldsOf(const TNote& note)
+{
+    return {note.time, note.pitch, note.duration, note.isSharp, note.isChordNote};
+}
+
+TWrittenMotive::TChordFields TWrittenMotive::FieldsOf(const TChord& chord)
+{
+    return {chord.typeName, chord.time, chord.voices};
+}
+
+bool TWrittenMotive::IsWrittenAs(const TMotive& motive, int textDepth) const
+{
+    return depth == textDepth
+           && std::equal(notes.begin(), notes.end(), motive.notes.begin(), motive.notes.end(),
+                         [](const TNoteFields& written, const TNote& note) { return written == FieldsOf(note); })
+           && std::equal(chords.begin(), chords.end(), motive.chords.begin(), motive.chords.end(),
+                         [](const TChordFields& written, const TChord& chord) {
+                             return written.time == chord.time && written.voices == chord.voices
+                                    && written.typeName == chord.typeName;
+                         });
 }
 
 void TMotive::ReadXml(const TXmlNode& node)

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <iosfwd>
 #include <list>
+#include <string>
+#include <vector>
 
 #include "model/chords.h"
 #include "model/key.h"
@@ -79,4 +81,41 @@ public:
     std::list<TChord> chords;
     TMotiveListener* listener = nullptr;
     std::int32_t id = -1;
+};
+
+// A motive's MOTIVE element kept with the note and chord fields it was
+// written from: while a motive's written fields stay the same, its element is
+// not written again.
+class TWrittenMotive
+{
+public:
+    // The MOTIVE element TMotive::WriteXml writes for the motive at the depth.
+    const std::string& Text(const TMotive& motive, int depth);
+
+private:
+    // What TNote::WriteXml and TChord::WriteXml write.
+    struct TNoteFields
+    {
+        std::int32_t time;
+        std::int32_t pitch;
+        DURATION duration;
+        bool isSharp;
+        bool isChordNote;
+        bool operator==(const TNoteFields&) const = default;
+    };
+    struct TChordFields
+    {
+        std::string typeName;
+        std::int32_t time;
+        TVoices voices;
+        bool operator==(const TChordFields&) const = default;
+    };
+    static TNoteFields FieldsOf(const TNote& note);
+    static TChordFields FieldsOf(const TChord& chord);
+    bool IsWrittenAs(const TMotive& motive, int depth) const;
+
+    std::vector<TNoteFields> notes;
+    std::vector<TChordFields> chords;
+    int depth = -1;
+    std::string text;
 };

@@ -530,7 +530,15 @@ TEST(Document, KnowsWhetherItChangedSinceItWasMarkedUnmodified)
         {"the title", [](TPeriodData& p) { p.SetTitle("elsewhere.ptt"); }, false},
         {"the tempo", [](TPeriodData& p) { p.SetTempo(75); }, true},
         {"a note's pitch", [](TPeriodData& p) { FirstMotiveOf(p).notes.front().pitch = 25; }, true},
+        {"a note's time", [](TPeriodData& p) { FirstMotiveOf(p).notes.back().time = 200; }, true},
+        {"a note's duration", [](TPeriodData& p) { FirstMotiveOf(p).notes.back().duration = 30; }, true},
         {"a note's sharp", [](TPeriodData& p) { FirstMotiveOf(p).notes.back().isSharp = true; }, true},
+        {"a note's chord-note flag", [](TPeriodData& p) { FirstMotiveOf(p).notes.front().isChordNote = false; },
+         true},
+        {"a chord's voices", [](TPeriodData& p) { FirstMotiveOf(p).chords.front().SetVoices({26, 19, 14, 10}); },
+         true},
+        {"a chord's time", [](TPeriodData& p) { FirstMotiveOf(p).chords.front().time = 120; }, true},
+        {"a chord's type", [](TPeriodData& p) { FirstMotiveOf(p).chords.front().SetTypeName("D"); }, true},
         {"a note removed", [](TPeriodData& p) { FirstMotiveOf(p).notes.pop_back(); }, true},
         {"the chords cleared", [](TPeriodData& p) { FirstMotiveOf(p).ClearChords(); }, true},
         {"the key", [](TPeriodData& p) { p.key = TKey(1, false); }, true},
@@ -548,9 +556,14 @@ TEST(Document, KnowsWhetherItChangedSinceItWasMarkedUnmodified)
         SCOPED_TRACE(edit.edit);
         TPeriodData period = ExamplePeriod();
         period.MarkUnmodified();
+        const TPeriodData saved = period;
         edit.apply(period);
         EXPECT_EQ(period.IsModified(), edit.modified);
         EXPECT_EQ(TPeriodData(period).IsModified(), edit.modified);
+        // Taken back after it was seen, the edit leaves nothing modified.
+        period = saved;
+        EXPECT_FALSE(period.IsModified());
+        edit.apply(period);
         period.MarkUnmodified();
         EXPECT_FALSE(period.IsModified());
     }
