@@ -7,6 +7,7 @@
 #include "model/commonconsts.h"
 #include "model/utilities.h"
 #include "platform/gui/application.h"
+#include "platform/gui/paintbox.h"
 #include "platform/gui/uithread.h"
 #include "views/bufferedpanel.h"
 #include "views/resources.h"
@@ -143,6 +144,9 @@ void TMainWindow::MarkDocumentUnmodified()
 
 void TMainWindow::PeriodChanged()
 {
+    // Every control the new period touches draws once, in the paint pass
+    // after it.
+    const TPaintBox::TDeferredPaints deferred;
     RebuildPeriodPanel();
     if (parts != nullptr)
         parts->UpdateEffectPanels(periodData.measure, periodData.key, periodData.upbeat);

@@ -152,3 +152,54 @@ TEST(PaintBox, ControlsOutOfSightKeepNoPictureYetReadTheirCurrentOne)
     boxes[1]->show();
     EXPECT_EQ(boxes[1]->paints, 2);
 }
+
+// While paints are deferred, controls asked to paint, resized or newly shown
+// draw nothing; each draws once in the paint pass after, and a reader in
+// between sees the current picture.
+TEST(PaintBox, DeferredPaintsDrawEachControlOnceInThePaintPassAfter)
+{
+    QWidget window;
+    window.resize(300, 100);
+    std::vector<TCountingBox*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new TCountingBox(&window);
+        box->setGeometry(10 + 60 * i, 10, 50, 40);
+        boxes.push_back(box);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    for (TCountingBox* box : boxes)
+        ASSERT_EQ(box->paints, 1);
+
+    TCountingBox* added = nullptr;
+    {
+        const TPaintBox::TDeferredPaints deferred;
+        for (TCountingBox* box : boxes) {
+            box->colour = 0x0000FF;
+            box->Paint();
+            box->resize(55, 45);
+            box->Paint();
+        }
+        added = new TCountingBox(&window);
+        added->setGeometry(200, 50, 40, 30);
+        added->show();
+        for (TCountingBox* box : boxes)
+            EXPECT_EQ(box->paints, 1);
+        EXPECT_EQ(added->paints, 0);
+        EXPECT_EQ(boxes[2]->FrontImage().pixel(54, 44) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_EQ(boxes[2]->paints, 2);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(boxes[0]->paints, 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(added->paints, 1, 5000);
+    QCoreApplication::processEvents();
+    for (TCountingBox* box : boxes)
+        EXPECT_EQ(box->paints, 2);
+    const QImage shown = window.grab().toImage();
+    EXPECT_EQ(shown.pixel(10 + 54, 10 + 44) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(shown.pixel(130 + 54, 10 + 44) & 0xFFFFFF, 0xFF0000u);
+
+    // Once the scope ends, a control in sight draws at once again.
+    boxes[1]->Paint();
+    EXPECT_EQ(boxes[1]->paints, 3);
+}

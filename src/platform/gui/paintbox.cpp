@@ -44,11 +44,14 @@ const QImage& TPaintBox::FrontImage() const
 
 void TPaintBox::Paint()
 {
-    if (IsInSight()) {
+    if (!IsInSight()) {
+        ReleaseFront();
+    } else if (deferring > 0) {
+        stale = true;
+        update();
+    } else {
         DrawNow(false);
-        return;
     }
-    ReleaseFront();
 }
 
 bool TPaintBox::IsInSight() const
@@ -131,7 +134,7 @@ void TPaintBox::ShowFront()
     // at once; a repaint of its own would flush it to the screen alone.
     if (painting)
         return;
-    if (showing)
+    if (showing || deferring > 0)
         update();
     else if (isVisible())
         repaint();
@@ -142,7 +145,7 @@ void TPaintBox::ShowFront(const TRect& area)
     if (painting)
         return;
     const QRect part(area.left, area.top, area.Width(), area.Height());
-    if (showing)
+    if (showing || deferring > 0)
         update(part);
     else if (isVisible())
         repaint(part);
@@ -174,6 +177,11 @@ void TPaintBox::showEvent(QShowEvent*)
     // scrolled away) draws when it first comes into sight.
     if (!IsInSight())
         return;
+    // Qt paints a control it shows: a deferred one draws then.
+    if (deferring > 0) {
+        stale = true;
+        return;
+    }
     showing = true;
     DrawNow(false);
     showing = false;

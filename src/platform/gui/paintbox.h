@@ -17,9 +17,23 @@
 // pixels are read through Canvas or FrontImage, so a reader always sees the
 // current picture. A control that goes out of sight gives up its image when
 // it is hidden, or when another control is next shown on the screen.
+//
+// While a TDeferredPaints lives, a control in sight draws nothing when asked
+// to: it notes that its picture is stale and asks Qt for a paint, so that a
+// rebuild of many controls draws each of them once, in the one paint pass
+// that follows it.
 class TPaintBox : public QWidget
 {
 public:
+    class TDeferredPaints
+    {
+    public:
+        TDeferredPaints() { ++deferring; }
+        ~TDeferredPaints() { --deferring; }
+        TDeferredPaints(const TDeferredPaints&) = delete;
+        TDeferredPaints& operator=(const TDeferredPaints&) = delete;
+    };
+
     explicit TPaintBox(QWidget* parent = nullptr);
     ~TPaintBox() override;
 
@@ -62,6 +76,8 @@ private:
     static void ReleaseOutOfSight(const TPaintBox* keep);
     QSize FrontSize() const;
     bool IsStale() const;
+
+    static inline int deferring = 0;
 
     QImage front;
     TCanvas frontCanvas;
