@@ -207,8 +207,12 @@ bool TMainWindow::OpenDocument(std::string path)
 {
     // The document is read beside the open period, which a file that is no
     // document leaves as it was: its unsaved changes, its title, its strip
-    // and the player.
-    TPeriodData read(periodData);
+    // and the player. It starts from the values a document may leave out.
+    TPeriodData read;
+    read.key = periodData.key;
+    read.measure = periodData.measure;
+    read.upbeat = periodData.upbeat;
+    read.tempo = periodData.GetTempo();
     try {
         XMLDocument1.LoadFromFile(path, MAX_DOCUMENT_BYTES);
         read.ReadXml(XMLDocument1.DocumentElement());
