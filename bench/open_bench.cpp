@@ -408,6 +408,8 @@ int main(int argc, char** argv)
             Print("with a busy loop on the program's core", busy, busyPeer);
             std::printf("load average: %s\n", LoadAverage().c_str());
         }
+        // The documents opened are no changes to keep: closing asks nothing.
+        window.GetPeriodData()->MarkUnmodified();
         window.close();
     }
     PrintGoals(quiet);
