@@ -526,6 +526,10 @@ TEST_F(PeriodStrip, AnotherPeriodShowsAsInANewStripInTheControlsThatStand)
 
         panel.ShowPeriod(*period);
         QCoreApplication::processEvents();
+        // Each motive tells the canvas that shows it of its changes (until
+        // the new strip below shows it too).
+        for (TUMotiveSet* cell : Cells())
+            EXPECT_EQ(cell->GetMotive()->listener, cell->GetCanvas());
         TPeriodPanel fresh(nullptr, 856, &service, period);
         fresh.resize(856, TPeriodPanel::GetPanelHeight());
         fresh.show();
@@ -544,14 +548,14 @@ TEST_F(PeriodStrip, AnotherPeriodShowsAsInANewStripInTheControlsThatStand)
             EXPECT_TRUE(canvas.GetHistory().empty()) << i;
             EXPECT_EQ(canvas.GetSnapshotCounter(), 0) << i;
             EXPECT_EQ(canvas.motive->id, 0) << i;
-            EXPECT_EQ(canvas.motive->listener, &canvas) << i;
             EXPECT_EQ(canvas.GetNoteMode(), 3) << i;
             EXPECT_EQ(canvas.GetChordMode(), 0) << i;
             EXPECT_EQ(canvas.GetRhythmMode(), 0) << i;
             EXPECT_EQ(canvas.width(), canvas.GetCanvasWidth()) << i;
             // The cells that stood show the new motives in their places.
-            if (i < before.size())
+            if (i < before.size()) {
                 EXPECT_EQ(cells[i], before[i]) << i;
+            }
         }
         // What shows is what a new strip shows.
         EXPECT_EQ(panel.grab().toImage(), fresh.grab().toImage());
