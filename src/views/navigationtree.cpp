@@ -73,12 +73,9 @@ void TNavigationTree::Rebuild(TStructureOutline* outline)
         ClearHolders();
         return;
     }
-    // Kept nodes start as new ones: nothing selected or current, the view at
-    // its start.
+    // Kept nodes start as new ones: nothing selected or current.
     clearSelection();
     selectionModel()->clearCurrentIndex();
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
     // The node at the index under the parent (top level without one), kept
     // with the new text and position, or made when there is none. A node at
     // the same place is of the same level: it keeps its icon.
@@ -97,7 +94,6 @@ void TNavigationTree::Rebuild(TStructureOutline* outline)
     std::vector<QTreeWidgetItem*> expanded;
 
     QTreeWidgetItem* root = placeNode(nullptr, 0, bundle->GetText("period"), PERIOD_LEVEL, outline->GetPeriodLeft());
-    Focus(root);
     expanded.push_back(root);
 
     const int sentenceCount = outline->GetSentenceCount();
@@ -105,7 +101,6 @@ void TNavigationTree::Rebuild(TStructureOutline* outline)
         const std::uint8_t mark = SENTENCE_MARKS[s % 4];
         QTreeWidgetItem* sentence = placeNode(root, s, bundle->GetText("sentence") + " " + SuffixToLabel(mark),
                                               SENTENCE_LEVEL, outline->GetSentenceLeft(s));
-        Focus(sentence);
         expanded.push_back(sentence);
 
         const int phraseCount = outline->GetPhraseCount(s);
@@ -113,7 +108,6 @@ void TNavigationTree::Rebuild(TStructureOutline* outline)
             const auto code = static_cast<std::int8_t>(outline->GetPhraseMark(s, p));
             QTreeWidgetItem* phrase = placeNode(sentence, p, bundle->GetText("phrase") + " " + SuffixToLabel(code),
                                                 PHRASE_LEVEL, outline->GetPhraseLeft(s, p));
-            Focus(phrase);
             expanded.push_back(phrase);
 
             const int motiveCount = outline->GetMotiveCount(s, p);
@@ -125,8 +119,13 @@ void TNavigationTree::Rebuild(TStructureOutline* outline)
         RemoveChildrenFrom(sentence, phraseCount);
     }
     RemoveChildrenFrom(root, sentenceCount);
+    // The last node above the motives is the current one.
+    Focus(expanded.back());
     for (QTreeWidgetItem* item : expanded)
         item->setExpanded(true);
+    // The view starts at its start, wherever the current node took it.
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
     // The holders of the nodes that went go too.
     std::unordered_set<const TIntHolder*> used;
     for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it)
