@@ -94,7 +94,21 @@ void TPeriodPanel::ShowPeriod(TPeriodData& period)
     view = TPeriodView();
     selectedCell = nullptr;
     scrollBar->setValue(0);
-    // Controls made while the strip shows must be shown themselves.
+    // Controls made while the strip shows would each be shown on their own;
+    // the strip's content is hidden while they are made instead, and shows
+    // them with itself.
+    std::size_t phraseCount = 0;
+    std::size_t motiveCount = 0;
+    for (const TSentenceData& sentence : period.sentences) {
+        phraseCount += sentence.phrases.size();
+        for (const TPhraseData& phrase : sentence.phrases)
+            motiveCount += phrase.motives.size();
+    }
+    const bool makesControls = oldPeriodHeader == nullptr || period.sentences.size() > oldSentenceHeaders.size()
+                               || phraseCount > oldPhraseHeaders.size() || motiveCount > oldCells.size();
+    const bool rebuildHidden = makesControls && innerPanel->isVisible();
+    if (rebuildHidden)
+        innerPanel->hide();
     const bool showing = innerPanel->isVisible();
 
     int x = 0;
@@ -175,6 +189,8 @@ void TPeriodPanel::ShowPeriod(TPeriodData& period)
 
     contentWidth = x;
     innerPanel->resize(x, TUMotiveSet::GetCellHeight());
+    if (rebuildHidden)
+        innerPanel->show();
     scrollBar->setGeometry(0, innerPanel->height() + SCROLL_BAR_GAP, visibleWidth, SCROLL_BAR_HEIGHT);
     // The thumb's right end reaches the content's end at the highest position.
     scrollBar->setRange(0, std::max(0, contentWidth - PAGE_SIZE + 1));
