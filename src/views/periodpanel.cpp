@@ -94,9 +94,9 @@ void TPeriodPanel::ShowPeriod(TPeriodData& period)
     view = TPeriodView();
     selectedCell = nullptr;
     scrollBar->setValue(0);
-    // Controls made while the strip shows would each be shown on their own;
-    // the strip's content is hidden while they are made instead, and shows
-    // them with itself.
+    // Controls made, or cells shown or hidden, while the strip shows would
+    // each be shown or hidden on their own; the strip's content is hidden
+    // while that happens instead, and shows them with itself.
     std::size_t phraseCount = 0;
     std::size_t motiveCount = 0;
     for (const TSentenceData& sentence : period.sentences) {
@@ -104,9 +104,9 @@ void TPeriodPanel::ShowPeriod(TPeriodData& period)
         for (const TPhraseData& phrase : sentence.phrases)
             motiveCount += phrase.motives.size();
     }
-    const bool makesControls = oldPeriodHeader == nullptr || period.sentences.size() > oldSentenceHeaders.size()
-                               || phraseCount > oldPhraseHeaders.size() || motiveCount > oldCells.size();
-    const bool rebuildHidden = makesControls && innerPanel->isVisible();
+    const bool showsOtherControls = oldPeriodHeader == nullptr || period.sentences.size() > oldSentenceHeaders.size()
+                                    || phraseCount > oldPhraseHeaders.size() || motiveCount != oldCells.size();
+    const bool rebuildHidden = showsOtherControls && innerPanel->isVisible();
     if (rebuildHidden)
         innerPanel->hide();
     const bool showing = innerPanel->isVisible();
@@ -159,6 +159,11 @@ void TPeriodPanel::ShowPeriod(TPeriodData& period)
             // The motives the phrase really holds, whatever its count says.
             for (TMotive& motive : phraseData.motives) {
                 TUMotiveSet* cell = next(oldCells, cellsUsed);
+                if (cell == nullptr && !spareCells.empty()) {
+                    cell = spareCells.back();
+                    spareCells.pop_back();
+                    cell->show();
+                }
                 if (cell != nullptr) {
                     cell->ShowMotive(&motive);
                 } else {
@@ -179,9 +184,13 @@ void TPeriodPanel::ShowPeriod(TPeriodData& period)
         }
         view.AddSentence(sentence);
     }
-    // What the new period has no place for goes.
-    for (std::size_t i = cellsUsed; i < oldCells.size(); ++i)
-        delete oldCells[i];
+    // What the new period has no place for goes; surplus cells wait hidden,
+    // showing a blank motive, for a longer period.
+    for (std::size_t i = cellsUsed; i < oldCells.size(); ++i) {
+        oldCells[i]->hide();
+        oldCells[i]->ShowMotive(&spareMotive);
+        spareCells.push_back(oldCells[i]);
+    }
     for (std::size_t i = phrasesUsed; i < oldPhraseHeaders.size(); ++i)
         delete oldPhraseHeaders[i];
     for (std::size_t i = sentencesUsed; i < oldSentenceHeaders.size(); ++i)

@@ -47,8 +47,9 @@ public:
     // Shows the period (which must outlive the strip, as the one given at
     // construction) as a new strip would show it: nothing selected or lit,
     // scrolled to the start, every canvas fresh. Header cells and motive
-    // cells are reused in period order; the surplus goes and the missing
-    // ones are made.
+    // cells are reused in period order, then hidden cells left over from a
+    // longer period; the surplus headers go, surplus cells are hidden, and
+    // the missing ones are made.
     void ShowPeriod(TPeriodData& period);
     void SetScrollerListener(TPeriodPanelScrollerListener* value) { scrollerListener = value; }
 
@@ -111,6 +112,10 @@ private:
     TPhraseView* FindPhrase(int sentence, int phrase);
 
     TPeriodView view;
+    // Cells the shown period has no place for, hidden, first in line when a
+    // period needs more cells; they show spareMotive.
+    std::vector<TUMotiveSet*> spareCells;
+    TMotive spareMotive;
     TBaseService* service;
     QWidget* innerPanel = nullptr;
     QScrollBar* scrollBar = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <set>
 
 #include "notation_support.h"
 #include "strip_support.h"
@@ -477,8 +478,12 @@ struct TStripLayout
 
 TStripLayout LayoutOf(TPeriodPanel& panel)
 {
+    int shownChildren = 0;
+    for (const QObject* child : panel.GetInnerPanel()->children())
+        if (const auto* widget = qobject_cast<const QWidget*>(child))
+            shownChildren += widget->isVisibleTo(panel.GetInnerPanel()) ? 1 : 0;
     TStripLayout layout{panel.GetKeyBox()->width(), panel.GetContentWidth(), panel.GetScrollBar()->maximum(),
-                        {}, {}, {}, {}, {}, static_cast<int>(panel.GetInnerPanel()->children().size())};
+                        {}, {}, {}, {}, {}, shownChildren};
     layout.headerLefts.push_back(panel.GetView().headerCell->x());
     for (TSentenceView& sentence : panel.GetView().sentences) {
         layout.headerLefts.push_back(sentence.headerCell->x());
@@ -500,7 +505,8 @@ TEST_F(PeriodStrip, AnotherPeriodShowsAsInANewStripInTheControlsThatStand)
 {
     TPeriodData first = MakeDefaultPeriod();
     FillDefaultPeriod(first);
-    // More motives in another meter and key, then fewer in a third.
+    // More motives in another meter and key, then fewer in a third, then the
+    // second again in the cells the third left over.
     TPeriodData second = MakePeriod({{{3, 5}, {2, 6}}, {{1, 10}}, {{4, 11}, {1, 5}}}, TKey(3, false),
                                     TMeasure(3, 120), 120);
     TPeriodData third = MakePeriod({{{3, 6}}}, TKey(-4, true), TMeasure(4, 120), 0);
@@ -511,7 +517,8 @@ TEST_F(PeriodStrip, AnotherPeriodShowsAsInANewStripInTheControlsThatStand)
                     motive.notes.push_back(TNote(motive.GetStartTime(), 20, 60));
 
     TPeriodPanel& panel = Build(first);
-    for (TPeriodData* period : {&second, &third}) {
+    std::set<TUMotiveSet*> shownCells;
+    for (TPeriodData* period : {&second, &third, &second}) {
         // Whatever the user left in the strip: a selection, a light, an
         // insert position, a history, other modes, a scrolled view.
         const auto before = Cells();
@@ -530,6 +537,14 @@ TEST_F(PeriodStrip, AnotherPeriodShowsAsInANewStripInTheControlsThatStand)
         // the new strip below shows it too).
         for (TUMotiveSet* cell : Cells())
             EXPECT_EQ(cell->GetMotive()->listener, cell->GetCanvas());
+        // Cells left over from a longer period show the next one: none is
+        // made while the strip has as many.
+        for (TUMotiveSet* cell : Cells()) {
+            if (period == &second && shownCells.size() >= Cells().size()) {
+                EXPECT_TRUE(shownCells.contains(cell));
+            }
+            shownCells.insert(cell);
+        }
         TPeriodPanel fresh(nullptr, 856, &service, period);
         fresh.resize(856, TPeriodPanel::GetPanelHeight());
         fresh.show();
