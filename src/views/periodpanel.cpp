@@ -94,9 +94,11 @@ void TPeriodPanel::ShowPeriod(TPeriodData& period)
     view = TPeriodView();
     selectedCell = nullptr;
     scrollBar->setValue(0);
-    // Controls made, or cells shown or hidden, while the strip shows would
-    // each be shown or hidden on their own; the strip's content is hidden
-    // while that happens instead, and shows them with itself.
+    // Controls made, or spare cells shown, while the strip shows would each
+    // be shown on their own; the strip's content is hidden while that
+    // happens instead, and shows them with itself. (Cells that go spare are
+    // hidden one by one: that is cheaper than hiding and showing the cells
+    // that stay.)
     std::size_t phraseCount = 0;
     std::size_t motiveCount = 0;
     for (const TSentenceData& sentence : period.sentences) {
@@ -105,7 +107,7 @@ void TPeriodPanel::ShowPeriod(TPeriodData& period)
             motiveCount += phrase.motives.size();
     }
     const bool showsOtherControls = oldPeriodHeader == nullptr || period.sentences.size() > oldSentenceHeaders.size()
-                                    || phraseCount > oldPhraseHeaders.size() || motiveCount != oldCells.size();
+                                    || phraseCount > oldPhraseHeaders.size() || motiveCount > oldCells.size();
     const bool rebuildHidden = showsOtherControls && innerPanel->isVisible();
     if (rebuildHidden)
         innerPanel->hide();
