@@ -6,8 +6,13 @@
 # targets with Qt (Qt adds -fPIC and its macros), and their test programs with
 # GoogleTest. Qt's test library defines its source and build folder, so test
 # programs with Qt share them within their folder only.
+# Only clang builds use them: GCC's, with their debug information, cost about
+# as much time to load as they save in parsing, and more to build.
 # Configure with -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON to check that every
 # source file includes what it uses.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
+endif()
 
 set(MORVANE_PCH_STD
   <algorithm> <array> <atomic> <chrono> <cstdint> <cstdlib> <filesystem> <fstream> <functional> <list> <map>
@@ -53,11 +58,13 @@ function(morvane_precompiled_headers name)
 endfunction()
 
 # The libraries and programs of the program, the tools and the benchmarks.
-morvane_precompiled_headers(precompiled_std)
-target_precompile_headers(precompiled_std PRIVATE ${MORVANE_PCH_STD})
-morvane_precompiled_headers(precompiled_qt)
-target_precompile_headers(precompiled_qt PRIVATE ${MORVANE_PCH_STD} ${MORVANE_PCH_QT})
-target_link_libraries(precompiled_qt PRIVATE Qt6::Widgets)
+if(NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+  morvane_precompiled_headers(precompiled_std)
+  target_precompile_headers(precompiled_std PRIVATE ${MORVANE_PCH_STD})
+  morvane_precompiled_headers(precompiled_qt)
+  target_precompile_headers(precompiled_qt PRIVATE ${MORVANE_PCH_STD} ${MORVANE_PCH_QT})
+  target_link_libraries(precompiled_qt PRIVATE Qt6::Widgets)
+endif()
 
 # morvane_precompile(TARGET): TARGET reuses the precompiled headers of its
 # flavour, without GoogleTest.
@@ -74,6 +81,9 @@ endfunction()
 # precompiled headers of test programs of its flavour; one with Qt links Qt's
 # test library, as all of them in its folder do.
 function(morvane_precompile_test target)
+  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    return()
+  endif()
   morvane_links_qt(${target} qt)
   if(NOT qt)
     if(NOT TARGET precompiled_test)
@@ -98,6 +108,9 @@ endfunction()
 # morvane_precompile_folder(FOLDER): every library and program defined in
 # FOLDER and below that does not have precompiled headers yet.
 function(morvane_precompile_folder folder)
+  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    return()
+  endif()
   get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
