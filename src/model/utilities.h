@@ -23,8 +23,8 @@ std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bun
 // looks like a way out of the instruments folder.
 bool IsValidSetName(const std::string& name);
 
-// False for a name of 216 characters or more, or one holding any of
-// \ / : * ? " < > |.
+// False for a name of more than 215 bytes of UTF-8, or one holding a
+// control character or any of \ / : * ? " < > |.
 bool IsValidFileName(std::string name);
 // True for the empty text and for texts of spaces only.
 bool IsBlank(std::string text);

@@ -34,6 +34,7 @@ class DemonstrationTest(unittest.TestCase):
         session.menu_command("Demo", item)
         overlay = session.wait_for_other_window(OVERLAY_TITLE)
         session.wait_until(lambda: "dynamichelp" in session.window_title(), "the demonstration's own period")
+        session.wait_until_drawn(overlay)
         session.screenshot(f"demonstration-{name}", session.wait_until_still())
         return overlay
 

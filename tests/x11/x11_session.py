@@ -796,11 +796,12 @@ class ProgramSession:
         return subprocess.run(["xwd", "-silent", "-id", str(window)], env=self._x_env(), capture_output=True,
                               timeout=30)
 
-    def wait_until_drawn(self, timeout=30):
-        """The window's image once it shows more than one colour."""
+    def wait_until_drawn(self, window=None, timeout=30):
+        """The window's (or the given one's) image once it shows more than
+        one colour."""
         deadline = time.monotonic() + timeout
         while True:
-            image = self.grab()
+            image = self.grab(window)
             if not image.is_uniform():
                 return image
             if time.monotonic() > deadline:
