@@ -31,6 +31,8 @@ from xwd_image import read_xwd
 
 # The program's windows carry its name in their captions.
 TITLE_PATTERN = "Morvane"
+# X errors of a window that changed between two requests of one read.
+TRANSIENT_X_ERRORS = (b"BadWindow", b"BadDrawable", b"BadMatch")
 SCREEN = "1280x1024x24"
 HERE = os.path.dirname(os.path.abspath(__file__))
 LSAN_SUPPRESSIONS = os.path.join(HERE, "lsan_suppressions.txt")
@@ -788,6 +790,14 @@ class ProgramSession:
             # The window first found under the caption was one the program
             # replaced while it started: the session's window is found again.
             dump = self._xwd(self.wait_for_window())
+        # A window that is unmapped, resized or replaced between xwd's
+        # requests fails one read; a busy machine can stretch that moment,
+        # so the read is tried again for a while.
+        deadline = time.monotonic() + 5
+        while dump.returncode != 0 and any(error in dump.stderr for error in TRANSIENT_X_ERRORS) \
+                and time.monotonic() < deadline:
+            time.sleep(0.1)
+            dump = self._xwd(window or self.window)
         if dump.returncode != 0:
             raise SessionError(f"xwd failed: {dump.stderr.decode(errors='replace').strip()}")
         return read_xwd(dump.stdout)
