@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
 #include "midiport/player.h"
 #include "platform/midi/fluidsynth.h"
 #include "platform/midi/output.h"
@@ -51,64 +52,6 @@ constexpr double GOAL_MS = 1000.0 / 60;
 constexpr int WATCH_MS = 1500;
 constexpr int BEFORE_MS = 100;
 constexpr short CHANNELS[] = {CHANNEL_MELODY, CHANNEL_CHORD, CHANNEL_BASS, CHANNEL_EDIT_MELODY, CHANNEL_EDIT_CHORD};
-
-void Pin(int cpu)
-{
-    if (cpu < 0)
-        return;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(cpu, &set);
-    sched_setaffinity(0, sizeof set, &set);
-}
-
-double ProcessCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
-           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
-
-std::string LoadAverage()
-{
-    std::ifstream file("/proc/loadavg");
-    double one = 0, five = 0, fifteen = 0;
-    file >> one >> five >> fifteen;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
-    return text;
-}
-
-// A process that keeps one processor busy until it is ended.
-class TBusyLoop
-{
-public:
-    explicit TBusyLoop(int cpu)
-    {
-        if (cpu < 0)
-            return;
-        child = fork();
-        if (child == 0) {
-            Pin(cpu);
-            volatile unsigned long counter = 0;
-            for (;;)
-                counter = counter + 1;
-        }
-    }
-    ~TBusyLoop()
-    {
-        if (child > 0) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
-    }
-    TBusyLoop(const TBusyLoop&) = delete;
-    TBusyLoop& operator=(const TBusyLoop&) = delete;
-
-private:
-    pid_t child = -1;
-};
 
 struct TRound
 {
@@ -160,26 +103,6 @@ TRound ApplyWhileWatching(TPlayer& port, const TInstrumentConf* set)
     QCoreApplication::exec();
     round.cpuMs = ProcessCpuMs() - cpuBefore;
     return round;
-}
-
-struct TSummary
-{
-    double median = 0;
-    double low = 0;
-    double high = 0;
-};
-
-TSummary Summarise(std::vector<double> values)
-{
-    TSummary summary;
-    if (values.empty())
-        return summary;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    summary.median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    summary.low = values.front();
-    summary.high = values.back();
-    return summary;
 }
 
 void PrintLine(const char* name, const std::vector<TRound>& rounds)

@@ -46,6 +46,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+#include "benchsupport.h"
 #include "benchperiod.h"
 #include "model/composition.h"
 #include "platform/gui/application.h"
@@ -83,28 +84,6 @@ struct TFigure
 
 enum TCase { CHANGED, FROM_ONE, FROM_LARGEST, UNCHANGED, CASE_COUNT };
 const char* const CASE_NAMES[CASE_COUNT] = {"changed", "from 1", "from 200", "unchanged"};
-
-double Milliseconds(TClock::duration time)
-{
-    return std::chrono::duration<double, std::milli>(time).count();
-}
-
-double ProcessCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-std::string LoadAverage()
-{
-    double loads[3] = {0, 0, 0};
-    if (getloadavg(loads, 3) != 3)
-        return "unknown";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", loads[0], loads[1], loads[2]);
-    return text;
-}
 
 // One round trip to the X server: when it returns, the server has carried
 // out every request sent before, the drawing of the window among them.
@@ -266,36 +245,6 @@ private:
     TMainWindow& window;
     const TDocuments& documents;
     int rounds;
-};
-
-// A busy loop on the core given, in a process of its own; ended by Stop.
-class TBusyLoop
-{
-public:
-    explicit TBusyLoop(int cpu)
-    {
-        child = fork();
-        if (child == 0) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            CPU_SET(cpu, &set);
-            sched_setaffinity(0, sizeof set, &set);
-            volatile unsigned long spin = 0;
-            for (;;)
-                spin = spin + 1;
-        }
-    }
-    ~TBusyLoop()
-    {
-        if (child > 0) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
-    }
-    bool Started() const { return child > 0; }
-
-private:
-    pid_t child = -1;
 };
 
 void Print(const char* phase, const TFigure (&figures)[CASE_COUNT][SIZE_COUNT], const TFigure& peer)

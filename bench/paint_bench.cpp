@@ -32,6 +32,7 @@
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 
+#include "benchsupport.h"
 #include "benchperiod.h"
 #include "model/composition.h"
 #include "platform/gui/application.h"
@@ -63,43 +64,6 @@ struct TShape
 };
 
 constexpr TShape SHAPES[] = {{1, 1, 1}, {2, 2, 2}, {2, 4, 4}, {4, 4, 4}, {4, 4, 8}, {5, 5, 8}};
-
-double Milliseconds(TClock::duration time)
-{
-    return std::chrono::duration<double, std::milli>(time).count();
-}
-
-double ProcessCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// Median and spread (lowest to highest) of a set of figures.
-struct TSummary
-{
-    double median = 0;
-    double low = 0;
-    double high = 0;
-};
-
-TSummary Summarize(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.front(), values.back()};
-}
-
-double LoadAverage()
-{
-    double load = -1;
-    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(file, "%lf", &load) != 1)
-            load = -1;
-        std::fclose(file);
-    }
-    return load;
-}
 
 double ResidentMb()
 {
@@ -264,16 +228,16 @@ int StripFigures(TMainWindow& window)
             Settle();
             peerTimes.push_back(Milliseconds(TClock::now() - peerStart));
         }
-        const TSummary strip = Summarize(times);
-        const TSummary peerTime = Summarize(peerTimes);
+        const TSummary strip = Summarise(times);
+        const TSummary peerTime = Summarise(peerTimes);
         const THeld held = HeldImages(window);
         stripMedians.push_back(strip.median);
         std::printf("  %3d motives: %6.2f ms [%6.2f-%6.2f], CPU %6.2f ms; peer %5.2f ms [%5.2f-%5.2f]; "
                     "%3d of %4d controls hold %5.2f MB\n",
-                    shape.Count(), strip.median, strip.low, strip.high, Summarize(cpu).median, peerTime.median,
+                    shape.Count(), strip.median, strip.low, strip.high, Summarise(cpu).median, peerTime.median,
                     peerTime.low, peerTime.high, held.holding, held.controls, held.megabytes);
     }
-    std::printf("load average %.2f\n", LoadAverage());
+    std::printf("load average %s\n", LoadAverage().c_str());
     PrintGoal("strip repaint at 200 motives within a frame (16.7 ms)", stripMedians.back() <= FRAME_MS);
     return 0;
 }
@@ -317,13 +281,13 @@ int MemoryFigures(const char* self)
         scrolledDeltas.push_back(scrolled - one);
         heldMb.push_back(held);
     }
-    const TSummary delta = Summarize(deltas);
-    const TSummary scrolled = Summarize(scrolledDeltas);
+    const TSummary delta = Summarise(deltas);
+    const TSummary scrolled = Summarise(scrolledDeltas);
     std::printf("resident memory, 200-motive document minus 1-motive one, fresh process each of %d runs\n", RUNS);
     std::printf("  after opening:                %6.2f MB [%6.2f-%6.2f]\n", delta.median, delta.low, delta.high);
     std::printf("  after scrolling end to end:   %6.2f MB [%6.2f-%6.2f]; strip front images held %.2f MB\n",
-                scrolled.median, scrolled.low, scrolled.high, Summarize(heldMb).median);
-    std::printf("load average %.2f\n", LoadAverage());
+                scrolled.median, scrolled.low, scrolled.high, Summarise(heldMb).median);
+    std::printf("load average %s\n", LoadAverage().c_str());
     PrintGoal("200 minus 1 motive at most 20 MB", delta.median <= MEMORY_GOAL_MB && scrolled.median <= MEMORY_GOAL_MB);
     return 0;
 }
@@ -353,12 +317,12 @@ int HeapFigures(TMainWindow& window)
         std::printf("  run %d: heap %+7.3f MB (%+.2f KB per open), widgets %+d, pixmap cache %.2f MB\n", run + 1,
                     growth.back(), growth.back() * 1024 / OPENS, static_cast<int>(widgets.back()), cache.back());
     }
-    const TSummary heap = Summarize(growth);
-    const TSummary widgetCount = Summarize(widgets);
+    const TSummary heap = Summarise(growth);
+    const TSummary widgetCount = Summarise(widgets);
     std::printf("  median %+.3f MB [%+.3f..%+.3f], widgets %+d [%+d..%+d], %.1f ms per open\n", heap.median, heap.low,
                 heap.high, static_cast<int>(widgetCount.median), static_cast<int>(widgetCount.low),
-                static_cast<int>(widgetCount.high), Summarize(times).median);
-    std::printf("load average %.2f\n", LoadAverage());
+                static_cast<int>(widgetCount.high), Summarise(times).median);
+    std::printf("load average %s\n", LoadAverage().c_str());
     PrintGoal("heap growth over 2,000 opens at most 1 MB", heap.median <= HEAP_GOAL_MB);
     PrintGoal("widget count flat", widgetCount.low == 0 && widgetCount.high == 0);
     return 0;

@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
+
 namespace {
 
 using TClock = std::chrono::steady_clock;
@@ -44,21 +46,6 @@ constexpr auto STILL = std::chrono::milliseconds(1000);
 constexpr int CARET_WIDTH = 3;
 constexpr auto GIVE_UP = std::chrono::seconds(60);
 constexpr double GOAL_RATIO = 1.2;
-
-double Milliseconds(TClock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-void Pin(int cpu)
-{
-    if (cpu < 0)
-        return;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(cpu, &set);
-    sched_setaffinity(0, sizeof set, &set);
-}
 
 // The processor time of the whole process, in milliseconds (the kernel's
 // clock ticks); -1 when it has gone.
@@ -217,66 +204,6 @@ TRun RunOnce(TDisplay& screen, const char* path, int cpu)
     waitpid(child, nullptr, 0);
     return run;
 }
-
-struct TSummary
-{
-    double median = 0;
-    double low = 0;
-    double high = 0;
-};
-
-TSummary Summarise(std::vector<double> values)
-{
-    TSummary summary;
-    if (values.empty())
-        return summary;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    summary.median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    summary.low = values.front();
-    summary.high = values.back();
-    return summary;
-}
-
-std::string LoadAverage()
-{
-    std::ifstream file("/proc/loadavg");
-    double one = 0, five = 0, fifteen = 0;
-    file >> one >> five >> fifteen;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
-    return text;
-}
-
-// A process that keeps one processor busy until it is ended.
-class TBusyLoop
-{
-public:
-    explicit TBusyLoop(int cpu)
-    {
-        if (cpu < 0)
-            return;
-        child = fork();
-        if (child == 0) {
-            Pin(cpu);
-            volatile unsigned long counter = 0;
-            for (;;)
-                counter = counter + 1;
-        }
-    }
-    ~TBusyLoop()
-    {
-        if (child > 0) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
-    }
-    TBusyLoop(const TBusyLoop&) = delete;
-    TBusyLoop& operator=(const TBusyLoop&) = delete;
-
-private:
-    pid_t child = -1;
-};
 
 void PrintLine(const char* name, const std::vector<TRun>& runs)
 {

@@ -52,6 +52,7 @@
 #include <thread>
 #include <vector>
 
+#include "benchsupport.h"
 #include "playback/timer.h"
 
 namespace {
@@ -401,34 +402,6 @@ std::optional<TCyclictestResult> RunCyclictest(int intervalUs, int loops, int cp
     return result;
 }
 
-// A process that keeps one processor busy until it is ended.
-class TBusyLoop
-{
-public:
-    explicit TBusyLoop(int cpu)
-    {
-        child = fork();
-        if (child == 0) {
-            PinThisThread(cpu);
-            volatile unsigned long counter = 0;
-            for (;;)
-                counter = counter + 1;
-        }
-    }
-    ~TBusyLoop()
-    {
-        if (child > 0) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
-    }
-    TBusyLoop(const TBusyLoop&) = delete;
-    TBusyLoop& operator=(const TBusyLoop&) = delete;
-
-private:
-    pid_t child = -1;
-};
-
 // The share of all processors that was busy between two readings of
 // /proc/stat, in percent.
 class TMachineLoad
@@ -456,16 +429,6 @@ private:
     unsigned long long busyAtStart = 0;
     unsigned long long totalAtStart = 0;
 };
-
-std::string LoadAverage()
-{
-    std::ifstream file("/proc/loadavg");
-    double one = 0, five = 0, fifteen = 0;
-    file >> one >> five >> fifteen;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
-    return text;
-}
 
 struct TScenario
 {
