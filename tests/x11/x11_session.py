@@ -22,6 +22,7 @@ import ctypes.util
 import os
 import re
 import shutil
+import select
 import signal
 import subprocess
 import tempfile
@@ -340,7 +341,16 @@ class ProgramSession:
         self.program_copy = program_copy
         runtime = os.path.join(self.folder, "runtime")
         os.makedirs(runtime, 0o700, exist_ok=True)
-        self._start_xvfb()
+        try:
+            self._start_xvfb()
+        except SessionError:
+            # A server that did not come up is started once more: on a busy
+            # machine one can fail to hand over its display number.
+            if self.xvfb.poll() is None:
+                self.xvfb.kill()
+            self.xvfb.wait()
+            self._xvfb_log.close()
+            self._start_xvfb()
         if self.window_manager:
             self._start_window_manager()
         env = dict(os.environ)
@@ -350,6 +360,9 @@ class ProgramSession:
         # sound card and no "cannot open" box stands in front of the window.
         # No sound server either.
         env["PULSE_SERVER"] = "unix:" + os.path.join(self.folder, "no-sound-server")
+        # No session bus: a library that looks for one (SDL2's audio does)
+        # is told at once that there is none, instead of launching one.
+        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.folder, "no-session-bus")
         if self.audio == "null":
             env["ALSA_CONFIG_PATH"] = os.path.join(HERE, "null_audio.conf")
         else:
@@ -383,6 +396,8 @@ class ProgramSession:
             while not number.endswith(b"\n"):
                 if time.monotonic() > deadline or self.xvfb.poll() is not None:
                     raise SessionError("Xvfb did not start")
+                if not select.select([read_end], [], [], 0.5)[0]:
+                    continue
                 piece = os.read(read_end, 16)
                 if not piece:
                     raise SessionError("Xvfb did not name its display")
