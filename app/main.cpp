@@ -2,10 +2,10 @@
 
 #include "helpparts.h"
 
+#include "midiport/deviceopening.h"
 #include "model/messagebundle.h"
 #include "platform/gui/application.h"
 #include "platform/random.h"
-#include "midiport/deviceopening.h"
 #include "selftest/selftests.h"
 #include "shell/config.h"
 #include "shell/mainwindow.h"

@@ -15,9 +15,9 @@
 #include <QApplication>
 #include <algorithm>
 #include <atomic>
-#include <ctime>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <dirent.h>
 #include <fstream>
 #include <set>
@@ -25,19 +25,19 @@
 #include <thread>
 #include <vector>
 
-#include "painting_bench.h"
 #include "chooser/floatingform.h"
-#include "variantmodels/variantmodel.h"
 #include "chooser/variantstrategy.h"
 #include "chooser/variantview.h"
+#include "midiport/player.h"
 #include "model/messagebundle.h"
+#include "painting_bench.h"
 #include "platform/gui/pointer.h"
 #include "playback/instruments.h"
-#include "midiport/player.h"
 #include "playback/timer.h"
 #include "shell/messagepanel.h"
-#include "support/service_doubles.h"
 #include "support/fakenotemodel.h"
+#include "support/service_doubles.h"
+#include "variantmodels/variantmodel.h"
 #include "views/glyphdrawing.h"
 
 namespace {
@@ -228,7 +228,8 @@ void MeasureTimer(TVariantView* view, TBenchParts& parts, TMotive* motive, int p
     std::printf("timer at %d ms: timer thread %.3f %% of one core, %.0f ticks handled per second (goal <= 5 %%); "
                 "inside the handler %.2f us per call, %.3f %% of one core\n",
                 period, 100.0 * cpu / seconds, static_cast<double>(TBenchColumn::ticks) / seconds,
-                static_cast<double>(handlerNanoseconds) / 1000.0 / static_cast<double>(std::max(1L, handlerCalls.load())),
+                static_cast<double>(handlerNanoseconds) / 1000.0
+                    / static_cast<double>(std::max(1L, handlerCalls.load())),
                 100.0 * static_cast<double>(handlerNanoseconds) / 1e9 / seconds);
 }
 

@@ -11,13 +11,13 @@ namespace {
 
 std::vector<TChord> Vocabulary()
 {
-    return {MakeTonicThreeChord(),          MakeTonicSixthChord(),       MakeTonicFourChord(),
-            MakeTopmThreeChord(),           MakeTopmFourChord(),         MakeSubdominantThreeChord(),
-            MakeSubdominantSixthChord(),    MakeSubdominantFourChord(),  MakeLowintroThreeChord(),
-            MakeLowintroSixthChord(),       MakeLowintroFourChord(),     MakeKSixthFourthChord(),
-            MakeLowmThreeChord(),           MakeLowmFourChord(),         MakeDominantThreeChord(),
-            MakeLowmSixthChord(),           MakeDominantSixthChord(),    MakeDominantFourChord(),
-            MakeDominantSixthFifthChord(),  MakeTopintroSixthChord(),    MakeTopintroFourChord()};
+    return {MakeTonicThreeChord(),         MakeTonicSixthChord(),      MakeTonicFourChord(),
+            MakeTopmThreeChord(),          MakeTopmFourChord(),        MakeSubdominantThreeChord(),
+            MakeSubdominantSixthChord(),   MakeSubdominantFourChord(), MakeLowintroThreeChord(),
+            MakeLowintroSixthChord(),      MakeLowintroFourChord(),    MakeKSixthFourthChord(),
+            MakeLowmThreeChord(),          MakeLowmFourChord(),        MakeDominantThreeChord(),
+            MakeLowmSixthChord(),          MakeDominantSixthChord(),   MakeDominantFourChord(),
+            MakeDominantSixthFifthChord(), MakeTopintroSixthChord(),   MakeTopintroFourChord()};
 }
 
 void ChordChoice(benchmark::State& state)

@@ -12,11 +12,11 @@
 #include <memory>
 #include <vector>
 
-#include "painting_bench.h"
 #include "engine/scheme.h"
 #include "model/composition.h"
 #include "model/messagebundle.h"
 #include "model/notelist.h"
+#include "painting_bench.h"
 #include "platform/random.h"
 #include "playback/motiveplayer.h"
 #include "support/service_doubles.h"
@@ -65,8 +65,8 @@ void ComputeRound(TScheme& scheme, const TMotive& plainSource)
     std::array<TMotive, RESULT_COUNT> results;
     const TResultMotives pointers{&results[0], &results[1], &results[2]};
     const std::vector<std::function<void()>> methods = {
-        [&] { RegenerateSequence(schemes, pointers, true); },  [&] { RegenerateSequence(schemes, pointers, false); },
-        [&] { RegenerateRepeat(schemes, pointers); },          [&] { RegeneratePiece(schemes, pointers, source); },
+        [&] { RegenerateSequence(schemes, pointers, true); }, [&] { RegenerateSequence(schemes, pointers, false); },
+        [&] { RegenerateRepeat(schemes, pointers); },         [&] { RegeneratePiece(schemes, pointers, source); },
         [&] { RegenerateRhythm(schemes, pointers, source); }, [&] { RegenerateOther(schemes, pointers); },
     };
     for (const auto& method : methods) {
@@ -88,8 +88,8 @@ void Measure(const char* name, Round round)
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
-    std::printf("%-40s median %7.3f ms   slowest %7.3f ms   (%d rounds)\n", name, times[times.size() / 2],
-                times.back(), ROUNDS);
+    std::printf("%-40s median %7.3f ms   slowest %7.3f ms   (%d rounds)\n", name, times[times.size() / 2], times.back(),
+                ROUNDS);
 }
 
 } // namespace

@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include "benchperiod.h"
-#include "model/documentsize.h"
 #include "model/composition.h"
+#include "model/documentsize.h"
 #include "platform/xmldocument.h"
 
 namespace {

@@ -65,9 +65,8 @@ TFixture& Fixture()
 
 void ReportPerCall(benchmark::State& state, double callsPerIteration = 1)
 {
-    state.counters["time_per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * callsPerIteration,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * callsPerIteration,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void Analysis(benchmark::State& state)

@@ -46,8 +46,8 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-#include "benchsupport.h"
 #include "benchperiod.h"
+#include "benchsupport.h"
 #include "model/composition.h"
 #include "platform/gui/application.h"
 #include "platform/midi/recording.h"

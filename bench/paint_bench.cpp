@@ -32,8 +32,8 @@
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 
-#include "benchsupport.h"
 #include "benchperiod.h"
+#include "benchsupport.h"
 #include "model/composition.h"
 #include "platform/gui/application.h"
 #include "platform/gui/paintbox.h"
@@ -273,8 +273,8 @@ int MemoryFigures(const char* self)
         int holding = 0;
         bool found = false;
         while (std::fgets(line, sizeof line, child) != nullptr)
-            found = found || std::sscanf(line, "memory-run %lf %lf %lf %d %lf", &one, &full, &scrolled, &holding,
-                                         &held) == 5;
+            found = found
+                    || std::sscanf(line, "memory-run %lf %lf %lf %d %lf", &one, &full, &scrolled, &holding, &held) == 5;
         if (pclose(child) != 0 || !found)
             return 1;
         deltas.push_back(full - one);

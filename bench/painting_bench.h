@@ -24,4 +24,3 @@ inline std::unique_ptr<QApplication> StartPaintingBench(int& argc, char** argv)
         return nullptr;
     return application;
 }
-

@@ -12,11 +12,11 @@
 #include <mutex>
 #include <vector>
 
+#include "midiport/player.h"
 #include "model/motives.h"
 #include "platform/midi/recording.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "midiport/player.h"
 
 namespace {
 

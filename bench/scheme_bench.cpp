@@ -48,9 +48,8 @@ void ChordCandidates(benchmark::State& state)
         }
         benchmark::DoNotOptimize(offered);
     }
-    state.counters["time_per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 21.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * 21.0,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void NoteVariants(benchmark::State& state)
@@ -70,8 +69,8 @@ void NoteVariants(benchmark::State& state)
             const auto chord = FindChordAt(motive.chords, bar);
             const int limit = std::min(end, bar + length);
             scheme.CollectNoteVariants(motive.notes, chord != motive.chords.end() ? *chord : TChord(), false, false,
-                                       motive.measure.IsWholeMeasures(position), candidates, motive.measure,
-                                       motive.key, position, limit);
+                                       motive.measure.IsWholeMeasures(position), candidates, motive.measure, motive.key,
+                                       position, limit);
             offered += candidates.size();
             ++calls;
         }

@@ -6,15 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/scheme.h"
 #include "benchperiod.h"
+#include "engine/scheme.h"
 #include "model/composition.h"
 #include "support/service_doubles.h"
 #include "views/periodpanel.h"
 
 namespace {
-
-
 
 void BM_BuildStrip(benchmark::State& state)
 {

@@ -512,7 +512,8 @@ struct TScenarioFigures
     bool withCyclictest = false;
 };
 
-template <typename TValue> TSpread SpreadOf(const std::vector<TOutcome>& outcomes, TValue value)
+template <typename TValue>
+TSpread SpreadOf(const std::vector<TOutcome>& outcomes, TValue value)
 {
     std::vector<double> values;
     for (const TOutcome& outcome : outcomes)

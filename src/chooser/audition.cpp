@@ -1,16 +1,16 @@
 #include "chooser/audition.h"
 
-#include "variantmodels/variantmodel.h"
+#include "midiport/player.h"
 #include "model/commonconsts.h"
 #include "model/notelist.h"
 #include "playback/instruments.h"
-#include "midiport/player.h"
 #include "services/services.h"
+#include "variantmodels/variantmodel.h"
 
 TAudition::TAudition(TBaseService* service, const std::unique_ptr<TVariantModel>& model)
-    : service(service), model(model)
-{
-}
+    : service(service),
+      model(model)
+{}
 
 void TAudition::SoundChord(const TChord& chord)
 {

@@ -1,11 +1,11 @@
 #include "chooser/buttonlisteners.h"
 
 #include "chooser/clipmaker.h"
-#include "variantmodels/variantmodel.h"
 #include "chooser/variantstrategy.h"
 #include "chooser/variantviewinterface.h"
 #include "engine/scheme.h"
 #include "playback/motiveplayer.h"
+#include "variantmodels/variantmodel.h"
 
 void TCloseButtonListener::HandleButtonPress(QWidget*)
 {

@@ -19,8 +19,7 @@ TCanvasFlatButton::TCanvasFlatButton(TVariantView* view, int x, int y, const TGl
       toggle(toggle),
       hintKey(std::move(hintKey)),
       view(view)
-{
-}
+{}
 
 void TCanvasFlatButton::SetLeft(int x)
 {

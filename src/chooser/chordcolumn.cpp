@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "variantmodels/variantmodel.h"
 #include "chooser/variantview.h"
 #include "engine/scheme.h"
 #include "model/notelist.h"
+#include "variantmodels/variantmodel.h"
 #include "views/chordchoice.h"
 
 namespace {
@@ -59,8 +59,7 @@ void TSelectedChord::Clear()
     pendingVoicingRect = {};
 }
 
-TChordVariantStrategy::TChordVariantStrategy(TVariantView* view)
-    : view(view), canvas(view->GetBackCanvas()), menu(view)
+TChordVariantStrategy::TChordVariantStrategy(TVariantView* view) : view(view), canvas(view->GetBackCanvas()), menu(view)
 {
     previousChord.ClearVoices();
     selection.Clear();
@@ -128,7 +127,7 @@ TClipMaker& TChordVariantStrategy::Clips()
 // Filling
 
 const TChord* TChordVariantStrategy::FindVoicedChordBefore(const std::list<TChord>& chords, int ticks,
-                                                          const TChord** beforeThat)
+                                                           const TChord** beforeThat)
 {
     *beforeThat = nullptr;
     auto found = FindChordFrom(chords, ticks);
@@ -175,8 +174,7 @@ bool TChordVariantStrategy::FillForPosition(int ticks)
     std::vector<TChord> extra;
     if (TScheme* scheme = view->GetScheme())
         scheme->CollectChordCandidates(candidates, extra, threshold, model->GetKey());
-    std::sort(candidates.begin(), candidates.end(),
-              [](const TChord& a, const TChord& b) { return a.level < b.level; });
+    std::sort(candidates.begin(), candidates.end(), [](const TChord& a, const TChord& b) { return a.level < b.level; });
     candidates.insert(candidates.end(), extra.begin(), extra.end());
     model->FilterChordCandidates(candidates, ticks);
 
@@ -345,8 +343,7 @@ void TChordVariantStrategy::UpdateHoveredChord(int previousIndex)
     if (selection.hoveredIndex == previousIndex && selection.hoveredChord != nullptr)
         return;
     const int index = selection.hoveredIndex;
-    selection.hoveredChord =
-        index >= 0 && index < static_cast<int>(candidates.size()) ? &candidates[index] : nullptr;
+    selection.hoveredChord = index >= 0 && index < static_cast<int>(candidates.size()) ? &candidates[index] : nullptr;
 }
 
 void TChordVariantStrategy::RememberPointer(int x, int y)
@@ -380,7 +377,7 @@ bool TChordVariantStrategy::InPanel(int c, int y) const
 }
 
 const std::pair<TRectWithCheck, TChordArrangement>* TChordVariantStrategy::FindVoicingArea(int c, int y,
-                                                                                            int offset) const
+                                                                                           int offset) const
 {
     for (const auto& area : selection.voicingAreas) {
         const TRectWithCheck& r = area.first;

@@ -46,9 +46,12 @@ public:
     {
         TDirection() = default;
         TDirection(int directionId, int startLevel, int step, bool flag = false)
-            : directionId(directionId), startLevel(startLevel), level(startLevel), step(step), flag(flag)
-        {
-        }
+            : directionId(directionId),
+              startLevel(startLevel),
+              level(startLevel),
+              step(step),
+              flag(flag)
+        {}
 
         int directionId = RIGHT_EDGE;
         int startLevel = 0;

@@ -3,15 +3,15 @@
 #include <QCloseEvent>
 
 #include "chooser/variantviewinterface.h"
+#include "forms/formlook.h"
 #include "model/messagebundle.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/windows.h"
-#include "forms/formlook.h"
 
 TWMorvane::TWMorvane(QWidget* owner, TBaseService* service, TBaseActionInterface* actions,
                      const TVariantViewCreator& createView)
-    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       service(service),
       actions(actions)
 {

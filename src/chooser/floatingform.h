@@ -45,8 +45,7 @@ protected:
 private:
     void CreateVariantView(const TVariantViewCreator& createView);
     void CreateButtonBar();
-    TFlatButton* CreateButton(const TGlyphRect& glyph, int left, int top, int width, int height,
-                              const char* hintKey);
+    TFlatButton* CreateButton(const TGlyphRect& glyph, int left, int top, int width, int height, const char* hintKey);
 
     TVariantViewInterface* view = nullptr;
     TBaseService* service;

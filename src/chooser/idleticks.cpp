@@ -62,9 +62,10 @@ private:
 };
 
 TIdleTicks::TIdleTicks(TRealTimer& timer, std::function<void()> onTimerFailure)
-    : timer(timer), onTimerFailure(std::move(onTimerFailure)), waker(std::make_unique<TWaker>(*this))
-{
-}
+    : timer(timer),
+      onTimerFailure(std::move(onTimerFailure)),
+      waker(std::make_unique<TWaker>(*this))
+{}
 
 TIdleTicks::~TIdleTicks() = default;
 

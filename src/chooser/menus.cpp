@@ -1,10 +1,10 @@
 #include "chooser/menus.h"
 
-#include "variantmodels/variantmodel.h"
 #include "chooser/variantstrategy.h"
 #include "chooser/variantview.h"
 #include "engine/scheme.h"
 #include "playback/motiveplayer.h"
+#include "variantmodels/variantmodel.h"
 #include "views/glyphdrawing.h"
 
 namespace {
@@ -14,30 +14,30 @@ constexpr TGlyphRect ROLL_NORMAL[TPianoRollMenuController::ITEM_COUNT] = {
     GLYPH_CHOOSER_MENUS[0], GLYPH_CHOOSER_MENUS[14], GLYPH_CHOOSER_MENUS[2]};
 constexpr TGlyphRect ROLL_PRESSED[TPianoRollMenuController::ITEM_COUNT] = {
     GLYPH_CHOOSER_MENUS[3], GLYPH_CHOOSER_MENUS[15], GLYPH_CHOOSER_MENUS[5]};
-constexpr const char* ROLL_KEYS[TPianoRollMenuController::ITEM_COUNT] = {
-    "to the previous motive", "switch to split mode", "to the next motive"};
+constexpr const char* ROLL_KEYS[TPianoRollMenuController::ITEM_COUNT] = {"to the previous motive",
+                                                                         "switch to split mode", "to the next motive"};
 constexpr const char* MOTIVE_EDITOR = "motive editor";
 constexpr const char* CHORD_EDITOR = "chord editor";
 
-constexpr TGlyphRect CHORD_NORMAL[TChordMenuController::ITEM_COUNT] = {
-    GLYPH_CHOOSER_MENUS[0], GLYPH_CHOOSER_MENUS[1], GLYPH_CHOOSER_MENUS[2]};
-constexpr TGlyphRect CHORD_PRESSED[TChordMenuController::ITEM_COUNT] = {
-    GLYPH_CHOOSER_MENUS[3], GLYPH_CHOOSER_MENUS[4], GLYPH_CHOOSER_MENUS[5]};
-constexpr const char* CHORD_KEYS[TChordMenuController::ITEM_COUNT] = {
-    "to the previous motive", "to the start of motive", "to the next motive"};
+constexpr TGlyphRect CHORD_NORMAL[TChordMenuController::ITEM_COUNT] = {GLYPH_CHOOSER_MENUS[0], GLYPH_CHOOSER_MENUS[1],
+                                                                       GLYPH_CHOOSER_MENUS[2]};
+constexpr TGlyphRect CHORD_PRESSED[TChordMenuController::ITEM_COUNT] = {GLYPH_CHOOSER_MENUS[3], GLYPH_CHOOSER_MENUS[4],
+                                                                        GLYPH_CHOOSER_MENUS[5]};
+constexpr const char* CHORD_KEYS[TChordMenuController::ITEM_COUNT] = {"to the previous motive",
+                                                                      "to the start of motive", "to the next motive"};
 // The chord menu stands at the foot of the column image.
 constexpr int CHORD_MENU_Y = 450 - 134;
 constexpr int CHORD_MENU_RIGHT_X = 181;
 
 constexpr TGlyphRect NOTE_NORMAL[TNoteMenuController::ITEM_COUNT] = {
-    GLYPH_CHOOSER_MENUS[0], GLYPH_CHOOSER_MENUS[1], GLYPH_CHOOSER_MENUS[8], GLYPH_CHOOSER_MENUS[6],
+    GLYPH_CHOOSER_MENUS[0], GLYPH_CHOOSER_MENUS[1],  GLYPH_CHOOSER_MENUS[8], GLYPH_CHOOSER_MENUS[6],
     GLYPH_CHOOSER_MENUS[9], GLYPH_CHOOSER_MENUS[10], GLYPH_CHOOSER_MENUS[2]};
 constexpr TGlyphRect NOTE_PRESSED[TNoteMenuController::ITEM_COUNT] = {
-    GLYPH_CHOOSER_MENUS[3], GLYPH_CHOOSER_MENUS[4], GLYPH_CHOOSER_MENUS[11], GLYPH_CHOOSER_MENUS[7],
+    GLYPH_CHOOSER_MENUS[3],  GLYPH_CHOOSER_MENUS[4],  GLYPH_CHOOSER_MENUS[11], GLYPH_CHOOSER_MENUS[7],
     GLYPH_CHOOSER_MENUS[12], GLYPH_CHOOSER_MENUS[13], GLYPH_CHOOSER_MENUS[5]};
 constexpr const char* NOTE_KEYS[TNoteMenuController::ITEM_COUNT] = {
     "to the previous motive", "to the start of motive", "to the start of takt/motive", "switch to piano roll",
-    "to the previous note", "to the next note", "to the next motive"};
+    "to the previous note",   "to the next note",       "to the next motive"};
 
 // The navigation shared by the chord and note menus; true for the items it
 // knows.

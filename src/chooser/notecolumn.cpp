@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "chooser/clipmaker.h"
-#include "variantmodels/variantmodel.h"
 #include "chooser/variantview.h"
 #include "engine/scheme.h"
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"
 #include "platform/systeminfo.h"
 #include "services/services.h"
+#include "variantmodels/variantmodel.h"
 
 namespace {
 

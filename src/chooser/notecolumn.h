@@ -210,9 +210,9 @@ class TTunedNoteVariantStrategy : public TNoteVariantStrategy
 {
 public:
     TTunedNoteVariantStrategy(TVariantView* view, const TNoteColumnTuning& tuning)
-        : TNoteVariantStrategy(view), tuning(tuning)
-    {
-    }
+        : TNoteVariantStrategy(view),
+          tuning(tuning)
+    {}
     int GetTimerInterval() override { return tuning.timerInterval; }
     int GetSwitchStartLevel() override { return tuning.switchStartLevel; }
     int GetLengthenStartLevel() override { return tuning.lengthenStartLevel; }

@@ -7,10 +7,10 @@
 
 #include "chooser/clipmaker.h"
 #include "chooser/notecolumn.h"
-#include "variantmodels/variantmodel.h"
 #include "chooser/variantview.h"
 #include "engine/scheme.h"
 #include "model/notelist.h"
+#include "variantmodels/variantmodel.h"
 #include "views/glyphdrawing.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "variantmodels/variantmodel.h"
 #include "chooser/notecolumn.h"
 #include "chooser/variantview.h"
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"
 #include "playback/motiveplayer.h"
 #include "playback/timer.h"
+#include "variantmodels/variantmodel.h"
 #include "views/buttons.h"
 #include "views/cursors.h"
 

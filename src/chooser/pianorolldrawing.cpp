@@ -1,8 +1,8 @@
 #include "chooser/pianoroll.h"
 
-#include "variantmodels/variantmodel.h"
 #include "chooser/variantview.h"
 #include "model/notelist.h"
+#include "variantmodels/variantmodel.h"
 #include "views/buttons.h"
 #include "views/glyphdrawing.h"
 

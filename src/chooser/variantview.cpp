@@ -4,14 +4,14 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-#include "chooser/chordcolumn.h"
 #include "chooser/audition.h"
+#include "chooser/chordcolumn.h"
 #include "chooser/floatingform.h"
 #include "chooser/idleticks.h"
 #include "chooser/menus.h"
 #include "chooser/notecolumn.h"
-#include "variantmodels/variantmodel.h"
 #include "chooser/variantstrategy.h"
+#include "midiport/player.h"
 #include "model/messagebundle.h"
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"
@@ -19,9 +19,9 @@
 #include "platform/systeminfo.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "midiport/player.h"
 #include "playback/timer.h"
 #include "services/panelmessages.h"
+#include "variantmodels/variantmodel.h"
 
 TVariantView::TVariantView(TWMorvane* form, TBaseService* service, TBaseActionInterface* actions,
                            TVariantViewParts* parts)
@@ -230,8 +230,8 @@ void TVariantView::EnableOwnerWindow(bool enabled)
 
 void TVariantView::UpdatePianoRollFlag()
 {
-    pianoRollMode = pianoRoll != nullptr && !demoMode && !service->IsAdvancedMode() && model != nullptr
-                    && model->IsNoteMode();
+    pianoRollMode =
+        pianoRoll != nullptr && !demoMode && !service->IsAdvancedMode() && model != nullptr && model->IsNoteMode();
 }
 
 void TVariantView::UpdateModeButton()
@@ -292,8 +292,8 @@ void TVariantView::ChooseActiveColumn()
     const int position = model->GetPosition();
     const TMotive* motive = model->GetMotiveIdentity();
     // Reopening the note chooser where one switch led continues there.
-    const bool continues = position == lastPosition && columnChanges == 1 && motive == lastMotive
-                           && model->IsNoteMode();
+    const bool continues =
+        position == lastPosition && columnChanges == 1 && motive == lastMotive && model->IsNoteMode();
     activeColumn = continues ? 1 - lastActiveColumn : 0;
     lastPosition = position;
     lastActiveColumn = activeColumn;

@@ -8,13 +8,7 @@ class TFlatButton;
 class TVariantStrategy;
 
 // The buttons of the floating form's bar.
-enum class TBarButton
-{
-    CLOSE,
-    MODE,
-    PLAY,
-    HELP
-};
+enum class TBarButton { CLOSE, MODE, PLAY, HELP };
 
 // The variant view as its floating form and the form's buttons see it. The
 // view is a control of the floating form; it owns its model and its two

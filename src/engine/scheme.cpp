@@ -10,9 +10,9 @@ namespace {
 // Sixteenth to half note in sixteenth steps.
 const dur_vector DEFAULT_RHYTHM_SCHEME{30, 60, 90, 120, 150, 180, 210, 240};
 
-const std::vector<TURN_ROUND> DEFAULT_TURN_SCHEME{
-    TURN_CHORD_REPEAT, TURN_CHORD_LEAP_1,  TURN_CHORD_LEAP_2,  TURN_CHORD_LEAP_3, TURN_NEIGHBOUR,
-    TURN_STEP_RUN,     TURN_TWO_NONCHORD, TURN_LEAP_NONCHORD, TURN_STEP_LEAP};
+const std::vector<TURN_ROUND> DEFAULT_TURN_SCHEME{TURN_CHORD_REPEAT, TURN_CHORD_LEAP_1,  TURN_CHORD_LEAP_2,
+                                                  TURN_CHORD_LEAP_3, TURN_NEIGHBOUR,     TURN_STEP_RUN,
+                                                  TURN_TWO_NONCHORD, TURN_LEAP_NONCHORD, TURN_STEP_LEAP};
 
 // The staff step that a rest candidate stands on.
 constexpr int REST_PITCH = 24;
@@ -179,8 +179,8 @@ void TScheme::CollectChordCandidates(std::vector<TChord>& mainList, std::vector<
 }
 
 void TScheme::CollectNoteVariants(const std::list<TNote>& notes, const TChord& chord, bool useNextTurn,
-                                  bool useNextRhythm, bool onBarLine, variant_set& candidates,
-                                  const TMeasure& meter_, const TKey& key_, int position, int limit)
+                                  bool useNextRhythm, bool onBarLine, variant_set& candidates, const TMeasure& meter_,
+                                  const TKey& key_, int position, int limit)
 {
     key = &key_;
     meter = &meter_;
@@ -261,8 +261,7 @@ void TScheme::AssignDurations(variant_set& candidates, bool useNextRhythm, int r
         for (int duration = SIXTEENTH; duration <= room; duration += SIXTEENTH)
             durations.push_back(static_cast<DURATION>(duration));
     } else {
-        rhythmIndex = EntryIndex(rhythmPosition, static_cast<int>(rhythmScheme.size()), rhythmInOrder,
-                                 useNextRhythm);
+        rhythmIndex = EntryIndex(rhythmPosition, static_cast<int>(rhythmScheme.size()), rhythmInOrder, useNextRhythm);
         if (rhythmInOrder) {
             if (rhythmScheme[rhythmIndex] <= room)
                 durations.push_back(rhythmScheme[rhythmIndex]);

@@ -73,9 +73,9 @@ public:
     // The notes that may start at the position, each with the durations it
     // may take before the limit and the scheme entries it would consume. The
     // positions do not move.
-    void CollectNoteVariants(const std::list<TNote>& notes, const TChord& chord, bool useNextTurn,
-                             bool useNextRhythm, bool onBarLine, variant_set& candidates, const TMeasure& meter,
-                             const TKey& key, int position, int limit);
+    void CollectNoteVariants(const std::list<TNote>& notes, const TChord& chord, bool useNextTurn, bool useNextRhythm,
+                             bool onBarLine, variant_set& candidates, const TMeasure& meter, const TKey& key,
+                             int position, int limit);
 
     // Pitch collectors of the note candidates; each adds through the set's
     // insertion, so a pitch already offered keeps its first candidate.
@@ -92,8 +92,7 @@ public:
     void CollectChordLeap1(const TTurnVector& before, const TChord& chord, variant_set& candidates, int index);
     void CollectChordLeap2(const TTurnVector& before, const TChord& chord, variant_set& candidates, int index);
     void CollectChordLeap3(const TTurnVector& before, const TChord& chord, variant_set& candidates, int index);
-    void CollectChordLeaps(const TTurnVector& before, const TChord& chord, variant_set& candidates, int index,
-                           int n);
+    void CollectChordLeaps(const TTurnVector& before, const TChord& chord, variant_set& candidates, int index, int n);
     void CollectNeighbour(const TTurnVector& before, const TChord& chord, variant_set& candidates, int index);
     void CollectStepRun(const TTurnVector& before, const TChord& chord, variant_set& candidates, int index);
     void CollectTwoNonChord(const TTurnVector& before, const TChord& chord, variant_set& candidates, int index);
@@ -102,14 +101,13 @@ public:
 
     // Building blocks of the turn collectors. Chord tones carry the served
     // entry's index; non-chord tones carry -1.
-    void AddChordTonesAround(const TChord& chord, const TNote& note, variant_set& candidates, int index,
-                             bool above, bool below, int n);
-    void AddStepChordTones(const TChord& chord, const TNote& note, variant_set& candidates, int index,
-                           bool above, bool below, int n);
-    void AddStepNonChordTones(const TChord& chord, const TNote& note, variant_set& candidates, bool above,
-                              bool below);
-    void AddLeapNonChordTones(const TChord& chord, const TNote& note, variant_set& candidates, bool above,
-                              bool below, int n);
+    void AddChordTonesAround(const TChord& chord, const TNote& note, variant_set& candidates, int index, bool above,
+                             bool below, int n);
+    void AddStepChordTones(const TChord& chord, const TNote& note, variant_set& candidates, int index, bool above,
+                           bool below, int n);
+    void AddStepNonChordTones(const TChord& chord, const TNote& note, variant_set& candidates, bool above, bool below);
+    void AddLeapNonChordTones(const TChord& chord, const TNote& note, variant_set& candidates, bool above, bool below,
+                              int n);
 
     // Predicates over the notes before a position (p0, p1, p2).
     bool EndsAtBarLine(const TTurnVector& before) const;

@@ -30,6 +30,7 @@ void TTurnRoundWithDir::Invert()
 }
 
 TScVariant::TScVariant(int pitch_, bool chordTone_, int turnIndex_)
-    : pitch(pitch_), chordTone(chordTone_), turnIndex(turnIndex_)
-{
-}
+    : pitch(pitch_),
+      chordTone(chordTone_),
+      turnIndex(turnIndex_)
+{}

@@ -81,8 +81,8 @@ void TScheme::AddChordTonesAround(const TChord& chord, const TNote& note, varian
     AddAround(chord, note, candidates, true, index, above, below, n, false);
 }
 
-void TScheme::AddStepChordTones(const TChord& chord, const TNote& note, variant_set& candidates, int index,
-                                bool above, bool below, int n)
+void TScheme::AddStepChordTones(const TChord& chord, const TNote& note, variant_set& candidates, int index, bool above,
+                                bool below, int n)
 {
     AddAround(chord, note, candidates, true, index, above, below, n, true);
 }
@@ -118,8 +118,7 @@ void TScheme::AddLeapNonChordTones(const TChord& chord, const TNote& note, varia
     }
 }
 
-void TScheme::CollectChordRepeat(const TTurnVector& before, const TChord& chord, variant_set& candidates,
-                                 int index)
+void TScheme::CollectChordRepeat(const TTurnVector& before, const TChord& chord, variant_set& candidates, int index)
 {
     const TNote& p0 = NoteBefore(before, 0);
     if (IsReal(p0) && IsPitchInRange(p0.pitch) && IsChordTone(chord, p0.pitch))
@@ -213,14 +212,13 @@ void TScheme::CollectTwoNonChord(const TTurnVector& before, const TChord& chord,
         const int step = p0.pitch + (rising ? -2 : 2);
         if (IsPitchInRange(step) && !IsChordTone(chord, step))
             Add(candidates, step, false, -1);
-    } else if (IsReal(p2) && p2.isChordNote && !p1.isChordNote && !p0.isChordNote &&
-               std::abs(Distance(p0, p1)) >= 2 && std::abs(Distance(p1, p2)) == 1) {
+    } else if (IsReal(p2) && p2.isChordNote && !p1.isChordNote && !p0.isChordNote && std::abs(Distance(p0, p1)) >= 2
+               && std::abs(Distance(p1, p2)) == 1) {
         AddStepChordTones(chord, p0, candidates, index, !rising, rising, 1);
     }
 }
 
-void TScheme::CollectLeapNonChord(const TTurnVector& before, const TChord& chord, variant_set& candidates,
-                                  int index)
+void TScheme::CollectLeapNonChord(const TTurnVector& before, const TChord& chord, variant_set& candidates, int index)
 {
     const TNote& p0 = NoteBefore(before, 0);
     const TNote& p1 = NoteBefore(before, 1);

@@ -138,7 +138,8 @@ void ApplyRewrite(TEffect::VARY_TYPE type, TTurnVector& group, TURN_ROUND kind)
 
 std::list<TNote> VaryMotive(const TMotive& motive, const std::vector<TChord>& vocabulary)
 {
-    return ChangeMeasureNotes(motive, [&](TTurnVector& notes, int, int) { VaryMeasure(notes, motive.key, vocabulary); });
+    return ChangeMeasureNotes(motive,
+                              [&](TTurnVector& notes, int, int) { VaryMeasure(notes, motive.key, vocabulary); });
 }
 
 void VaryMeasure(TTurnVector& notes, const TKey& key, const std::vector<TChord>& vocabulary)

@@ -11,8 +11,8 @@
 
 void SetUpFixedDialog(QDialog* dialog, QWidget* owner, int clientWidth, int clientHeight, const std::string& caption)
 {
-    dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint);
     dialog->setWindowTitle(QString::fromStdString(caption));
     dialog->setFont(MakeFixedFont(8, false));
     dialog->setFixedSize(clientWidth, clientHeight);

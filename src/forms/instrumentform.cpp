@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "model/messagebundle.h"
-#include "model/utilities.h"
 #include "forms/formlook.h"
 #include "forms/newinstrumentform.h"
 #include "forms/openinstrform.h"
+#include "model/messagebundle.h"
+#include "model/utilities.h"
 #include "playback/motiveplayer.h"
 #include "views/umotivecanvas.h"
 
@@ -59,8 +59,8 @@ QGroupBox* MakeGroup(QWidget* parent, const char* title, int left, int top, int 
     return group;
 }
 
-QLabel* MakePanel(QWidget* parent, const char* text, int left, int top, int width, int height,
-                  QFrame::Shadow shadow, Qt::Alignment alignment)
+QLabel* MakePanel(QWidget* parent, const char* text, int left, int top, int width, int height, QFrame::Shadow shadow,
+                  Qt::Alignment alignment)
 {
     auto* panel = new QLabel(text, parent);
     panel->setGeometry(left, top, width, height);
@@ -179,9 +179,8 @@ void TInstrForm::InstrumentConfChanged()
 void TInstrForm::RefreshRows()
 {
     const TInstrumentConf& set = *instrumentConf;
-    const int programs[PROGRAM_ROWS] = {set.melodyProgram,     set.chordProgram,     set.bassProgram,
-                                        set.editMelodyProgram, set.editChordProgram, set.upBeatDrumKey,
-                                        set.drumKey};
+    const int programs[PROGRAM_ROWS] = {set.melodyProgram,    set.chordProgram,  set.bassProgram, set.editMelodyProgram,
+                                        set.editChordProgram, set.upBeatDrumKey, set.drumKey};
     for (int row = 0; row < PROGRAM_ROWS; ++row) {
         const TInstrumentSet& catalogue = row < UP_BEAT ? instrumentCatalogue : drumCatalogue;
         pitchNameCells[row]->SetText(NameOfNumber(catalogue, programs[row]));

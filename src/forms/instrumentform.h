@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
+#include "forms/instrumentrows.h"
 #include "model/motives.h"
 #include "platform/xmldocument.h"
-#include "forms/instrumentrows.h"
 
 class QAction;
 class QGroupBox;
@@ -24,8 +24,15 @@ public:
     // Rows in the order of the program cells.
     enum TProgramRow { PLAY_MELODY, PLAY_CHORD, PLAY_BASS, EDIT_MELODY, EDIT_CHORD, UP_BEAT, BEAT, PROGRAM_ROWS };
     // Rows in the order of the volume cells.
-    enum TVolumeRow { MELODY_VOLUME, CHORD_VOLUME, BASS_VOLUME, EDIT_MELODY_VOLUME, EDIT_CHORD_VOLUME,
-                      METRONOME_VOLUME, VOLUME_ROWS };
+    enum TVolumeRow {
+        MELODY_VOLUME,
+        CHORD_VOLUME,
+        BASS_VOLUME,
+        EDIT_MELODY_VOLUME,
+        EDIT_CHORD_VOLUME,
+        METRONOME_VOLUME,
+        VOLUME_ROWS
+    };
     // The mute boxes.
     enum TMuteRow { MUTE_MELODY, MUTE_CHORD, MUTE_BASS, MUTE_METRONOME, MUTE_ROWS };
 
@@ -107,8 +114,8 @@ protected:
 private:
     void CreateRows();
     void CreateFileButtons();
-    TFlatButton* CreateFlatButton(QWidget* parent, const TGlyphRect& glyph, int left, int top, int width,
-                                  int height, TButtonListener* listener);
+    TFlatButton* CreateFlatButton(QWidget* parent, const TGlyphRect& glyph, int left, int top, int width, int height,
+                                  TButtonListener* listener);
     void CreateTestArea();
     void DeleteTestCanvas();
     void StopPlaying();

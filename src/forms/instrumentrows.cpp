@@ -3,12 +3,12 @@
 #include <QAction>
 #include <QMouseEvent>
 
-#include "model/messagebundle.h"
 #include "forms/instrumentform.h"
 #include "forms/pitchform.h"
 #include "forms/volumeform.h"
-#include "playback/motiveplayer.h"
 #include "midiport/player.h"
+#include "model/messagebundle.h"
+#include "playback/motiveplayer.h"
 #include "views/glyphdrawing.h"
 #include "views/umotivecanvas.h"
 
@@ -123,8 +123,7 @@ TPitchNameController::TPitchNameController(TInstrForm* editor, bool drums, int T
       value(value),
       setter(setter),
       captionKey(captionKey)
-{
-}
+{}
 
 void TPitchNameController::HandleButtonPress(QWidget*)
 {
@@ -157,8 +156,7 @@ TProgramNameController::TProgramNameController(TInstrForm* editor, int TInstrume
     : TPitchNameController(editor, false, value, setter, captionKey),
       channel(channel),
       keys(std::move(keys))
-{
-}
+{}
 
 void TProgramNameController::StartPitch(int number)
 {
@@ -189,8 +187,7 @@ void TProgramNameController::StopAudition()
 TDrumKeyNameController::TDrumKeyNameController(TInstrForm* editor, int TInstrumentConf::*value,
                                                void (TInstrumentConf::*setter)(int), const char* captionKey)
     : TPitchNameController(editor, true, value, setter, captionKey)
-{
-}
+{}
 
 void TDrumKeyNameController::StartPitch(int number)
 {
@@ -218,44 +215,37 @@ void TDrumKeyNameController::StopAudition()
 TMelodyPitchNameController::TMelodyPitchNameController(TInstrForm* editor)
     : TProgramNameController(editor, &TInstrumentConf::melodyProgram, &TInstrumentConf::SetMelodyProgram,
                              "instruments play mode melody", CHANNEL_MELODY, MELODY_KEYS)
-{
-}
+{}
 
 TChordPitchNameController::TChordPitchNameController(TInstrForm* editor)
     : TProgramNameController(editor, &TInstrumentConf::chordProgram, &TInstrumentConf::SetChordProgram,
                              "instruments play mode chord", CHANNEL_CHORD, CHORD_KEYS)
-{
-}
+{}
 
 TBassPitchNameController::TBassPitchNameController(TInstrForm* editor)
     : TProgramNameController(editor, &TInstrumentConf::bassProgram, &TInstrumentConf::SetBassProgram,
                              "instruments play mode bass", CHANNEL_BASS, BASS_KEYS)
-{
-}
+{}
 
 TSGIMelodyPitchNameController::TSGIMelodyPitchNameController(TInstrForm* editor)
     : TProgramNameController(editor, &TInstrumentConf::editMelodyProgram, &TInstrumentConf::SetEditMelodyProgram,
                              "instruments rez mode melody", CHANNEL_EDIT_MELODY, MELODY_KEYS)
-{
-}
+{}
 
 TSGIChordPitchNameController::TSGIChordPitchNameController(TInstrForm* editor)
     : TProgramNameController(editor, &TInstrumentConf::editChordProgram, &TInstrumentConf::SetEditChordProgram,
                              "instruments rez mode chord", CHANNEL_EDIT_CHORD, CHORD_KEYS)
-{
-}
+{}
 
 TMetronomeUpBeatPitchNameController::TMetronomeUpBeatPitchNameController(TInstrForm* editor)
     : TDrumKeyNameController(editor, &TInstrumentConf::upBeatDrumKey, &TInstrumentConf::SetUpBeatDrumKey,
                              "instruments metronome upbeat")
-{
-}
+{}
 
 TMetronomeBeatPitchNameController::TMetronomeBeatPitchNameController(TInstrForm* editor)
     : TDrumKeyNameController(editor, &TInstrumentConf::drumKey, &TInstrumentConf::SetDrumKey,
                              "instruments metronome beat")
-{
-}
+{}
 
 TVolumeController::TVolumeController(TInstrForm* editor, int TInstrumentConf::*value,
                                      void (TInstrumentConf::*setter)(int), const char* captionKey)
@@ -263,8 +253,7 @@ TVolumeController::TVolumeController(TInstrForm* editor, int TInstrumentConf::*v
       value(value),
       setter(setter),
       captionKey(captionKey)
-{
-}
+{}
 
 void TVolumeController::HandleButtonPress(QWidget*)
 {
@@ -280,44 +269,36 @@ void TVolumeController::HandleButtonPress(QWidget*)
 TMelodyVolumeNameController::TMelodyVolumeNameController(TInstrForm* editor)
     : TVolumeController(editor, &TInstrumentConf::melodyVolume, &TInstrumentConf::SetMelodyVolume,
                         "volume play mode melody")
-{
-}
+{}
 
 TChordVolumeController::TChordVolumeController(TInstrForm* editor)
     : TVolumeController(editor, &TInstrumentConf::chordVolume, &TInstrumentConf::SetChordVolume,
                         "volume play mode chord")
-{
-}
+{}
 
 TBassVolumeController::TBassVolumeController(TInstrForm* editor)
-    : TVolumeController(editor, &TInstrumentConf::bassVolume, &TInstrumentConf::SetBassVolume,
-                        "volume play mode bass")
-{
-}
+    : TVolumeController(editor, &TInstrumentConf::bassVolume, &TInstrumentConf::SetBassVolume, "volume play mode bass")
+{}
 
 TSGIMelodyVolumeController::TSGIMelodyVolumeController(TInstrForm* editor)
     : TVolumeController(editor, &TInstrumentConf::editMelodyVolume, &TInstrumentConf::SetEditMelodyVolume,
                         "volume rez mode melody")
-{
-}
+{}
 
 TSGIChordVolumeController::TSGIChordVolumeController(TInstrForm* editor)
     : TVolumeController(editor, &TInstrumentConf::editChordVolume, &TInstrumentConf::SetEditChordVolume,
                         "volume rez mode chord")
-{
-}
+{}
 
 TMetronomeVolumeController::TMetronomeVolumeController(TInstrForm* editor)
     : TVolumeController(editor, &TInstrumentConf::drumVolume, &TInstrumentConf::SetDrumVolume, "volume metronome")
-{
-}
+{}
 
 TMuteController::TMuteController(TInstrForm* editor, int box, void (TInstrumentConf::*setter)(bool))
     : editor(editor),
       box(box),
       setter(setter)
-{
-}
+{}
 
 void TMuteController::HandleButtonPress(QWidget*)
 {
@@ -329,23 +310,19 @@ void TMuteController::HandleButtonPress(QWidget*)
 
 TMelodyMuteController::TMelodyMuteController(TInstrForm* editor)
     : TMuteController(editor, TInstrForm::MUTE_MELODY, &TInstrumentConf::SetMuteMelody)
-{
-}
+{}
 
 TChordMuteController::TChordMuteController(TInstrForm* editor)
     : TMuteController(editor, TInstrForm::MUTE_CHORD, &TInstrumentConf::SetMuteChord)
-{
-}
+{}
 
 TBassMuteController::TBassMuteController(TInstrForm* editor)
     : TMuteController(editor, TInstrForm::MUTE_BASS, &TInstrumentConf::SetMuteBass)
-{
-}
+{}
 
 TMetronomeMuteController::TMetronomeMuteController(TInstrForm* editor)
     : TMuteController(editor, TInstrForm::MUTE_METRONOME, &TInstrumentConf::SetMuteDrum)
-{
-}
+{}
 
 void TNewActionListener::HandleButtonPress(QWidget*)
 {

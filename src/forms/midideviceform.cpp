@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "forms/formlook.h"
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "platform/midi/output.h"
-#include "forms/formlook.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "forms/formlook.h"
 #include "model/messagebundle.h"
 #include "model/utilities.h"
-#include "forms/formlook.h"
 #include "playback/instrconflist.h"
 #include "services/services.h"
 
@@ -61,8 +61,8 @@ bool TNewInstrForm::ValidateName()
         ShowMessageBox(bundle->GetText("wrong set name"), bundle->GetText("error"));
         return false;
     }
-    if (TInstrConfList().Contains(typed) &&
-        !AskOkCancel(bundle->GetText("instr set exists"), bundle->GetText("warning"), this))
+    if (TInstrConfList().Contains(typed)
+        && !AskOkCancel(bundle->GetText("instr set exists"), bundle->GetText("warning"), this))
         return false;
     name = typed;
     return true;

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "forms/formlook.h"
 #include "model/messagebundle.h"
 #include "model/utilities.h"
-#include "forms/formlook.h"
 #include "playback/instrconflist.h"
 
 TOpenInstrumentForm::TOpenInstrumentForm(QWidget* owner, const TMessageBundle* bundle)

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "playback/catalogue.h"
 #include "forms/formlook.h"
 #include "forms/listbox.h"
+#include "playback/catalogue.h"
 #include "services/services.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "forms/formlook.h"
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "platform/conversion.h"
-#include "forms/formlook.h"
 #include "services/services.h"
 
 namespace {

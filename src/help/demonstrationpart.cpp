@@ -23,7 +23,8 @@ std::unique_ptr<TDynamicHelpThread> MakeDemonstration(TDemonstrationKind kind, T
 } // namespace
 
 THelpDemonstration::THelpDemonstration(TDemonstrationKind kind, TBaseService* service, TForHelpService* helpService)
-    : controls(helpService), demo(MakeDemonstration(kind, service, helpService, &controls))
+    : controls(helpService),
+      demo(MakeDemonstration(kind, service, helpService, &controls))
 {
     if (demo)
         demo->Start();

@@ -151,8 +151,7 @@ bool TScriptedDemonstration::DropOnCanvasHere()
 
 TDHSelectNotes::TDHSelectNotes(TBaseService* baseService, TForHelpService* helpService, TDemoControls* controls)
     : TScriptedDemonstration(baseService, helpService, controls)
-{
-}
+{}
 
 TDHSelectNotes::~TDHSelectNotes()
 {
@@ -197,8 +196,7 @@ void TDHSelectNotes::Execute()
 
 TDHSelectChord::TDHSelectChord(TBaseService* baseService, TForHelpService* helpService, TDemoControls* controls)
     : TScriptedDemonstration(baseService, helpService, controls)
-{
-}
+{}
 
 TDHSelectChord::~TDHSelectChord()
 {
@@ -227,8 +225,7 @@ void TDHSelectChord::Execute()
 
 TDHSimpleEffect::TDHSimpleEffect(TBaseService* baseService, TForHelpService* helpService, TDemoControls* controls)
     : TScriptedDemonstration(baseService, helpService, controls)
-{
-}
+{}
 
 TDHSimpleEffect::~TDHSimpleEffect()
 {
@@ -274,8 +271,8 @@ void TDHSimpleEffect::Execute()
         return;
     // The result is copied into the second cell.
     Synchronize(&TDHSimpleEffect::FetchSequenceUpResultHandle);
-    if (!Grab(dragSource, 50) || !Check() || !CellCanvas(1) || !AimAndHold(targetCanvas, 50) ||
-        !DropOnCanvasHere() || !Show("helpSimpleEffect9.html", 200))
+    if (!Grab(dragSource, 50) || !Check() || !CellCanvas(1) || !AimAndHold(targetCanvas, 50) || !DropOnCanvasHere()
+        || !Show("helpSimpleEffect9.html", 200))
         return;
     // The first phrase plays.
     if (!PhrasePlayPanel(0) || !AimAndHold(playPanel, 100))
@@ -288,8 +285,7 @@ void TDHSimpleEffect::Execute()
 
 TDHRelEffect::TDHRelEffect(TBaseService* baseService, TForHelpService* helpService, TDemoControls* controls)
     : TScriptedDemonstration(baseService, helpService, controls)
-{
-}
+{}
 
 TDHRelEffect::~TDHRelEffect()
 {
@@ -322,13 +318,13 @@ void TDHRelEffect::Execute()
         return;
     // Two edits of the same result with the chooser.
     Synchronize(&TDHRelEffect::FetchRelSequenceUpResultCanvas);
-    if (!AimAndHold(targetCanvas, 50) || !Script("helpRelEffect1", 0, 0) || !Show("helpRelEffect75.html", 200) ||
-        !AimAndHold(targetCanvas, 50) || !Script("helpRelEffect", 0, 0) || !Show("helpRelEffect8.html", 200))
+    if (!AimAndHold(targetCanvas, 50) || !Script("helpRelEffect1", 0, 0) || !Show("helpRelEffect75.html", 200)
+        || !AimAndHold(targetCanvas, 50) || !Script("helpRelEffect", 0, 0) || !Show("helpRelEffect8.html", 200))
         return;
     // The result is copied into the second cell.
     Synchronize(&TDHRelEffect::FetchRelSequenceUpResultHandle);
-    if (!Grab(dragSource, 50) || !Check() || !CellCanvas(1) || !AimAndHold(targetCanvas, 50) ||
-        !DropOnCanvasHere() || !Show("helpRelEffect9.html", 200))
+    if (!Grab(dragSource, 50) || !Check() || !CellCanvas(1) || !AimAndHold(targetCanvas, 50) || !DropOnCanvasHere()
+        || !Show("helpRelEffect9.html", 200))
         return;
     if (!PhrasePlayPanel(0) || !AimAndHold(playPanel, 100))
         return;

@@ -99,8 +99,7 @@ bool FitsInt(long long value)
 // A point of a drag script, given in the chooser view's pixels, on the screen
 // and in the pixels of the pressed control, from where both are now; nothing
 // when either lies outside the 32-bit range.
-std::optional<std::pair<TPoint, TPoint>> PlaceScriptPoint(const QWidget* view, const QWidget* pressed,
-                                                          TPoint point)
+std::optional<std::pair<TPoint, TPoint>> PlaceScriptPoint(const QWidget* view, const QWidget* pressed, TPoint point)
 {
     const QPoint viewOrigin = view->mapToGlobal(QPoint(0, 0));
     const QPoint pressedOrigin = pressed->mapToGlobal(QPoint(0, 0));
@@ -133,15 +132,13 @@ private:
     TDynamicHelpThread* owner;
 };
 
-TDynamicHelpThread::TDynamicHelpThread(TBaseService* baseService, TForHelpService* helpService,
-                                       TDemoControls* controls)
-    : baseService(baseService)
-    , helpService(helpService)
-    , bundle(baseService->GetMessageBundle())
-    , controls(controls)
-    , worker(std::make_unique<TWorker>(this))
-{
-}
+TDynamicHelpThread::TDynamicHelpThread(TBaseService* baseService, TForHelpService* helpService, TDemoControls* controls)
+    : baseService(baseService),
+      helpService(helpService),
+      bundle(baseService->GetMessageBundle()),
+      controls(controls),
+      worker(std::make_unique<TWorker>(this))
+{}
 
 TDynamicHelpThread::~TDynamicHelpThread()
 {
@@ -162,9 +159,7 @@ void TDynamicHelpThread::Stop()
         FinishHere();
 }
 
-void TDynamicHelpThread::Execute()
-{
-}
+void TDynamicHelpThread::Execute() {}
 
 void TDynamicHelpThread::Run()
 {

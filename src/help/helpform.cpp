@@ -8,15 +8,14 @@
 #include "platform/gui/windows.h"
 #include "platform/programdir.h"
 
-namespace
-{
+namespace {
 // The application's one key hook: the overlay that hears every key press.
 THelpForm* shortCutHandler = nullptr;
 } // namespace
 
 THelpForm::THelpForm(QWidget* owner, TMessageBundle* bundle)
-    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
-    , bundle(bundle)
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      bundle(bundle)
 {
     // Shown while the main window is disabled.
     KeepAboveOwner(this, owner);

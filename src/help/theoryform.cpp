@@ -9,17 +9,16 @@
 #include "platform/programdir.h"
 #include "services/services.h"
 
-namespace
-{
+namespace {
 constexpr int CLIENT_WIDTH = 898;
 constexpr int CLIENT_HEIGHT = 698;
 constexpr int BUTTON_BAR_HEIGHT = 35;
 } // namespace
 
 TTheoryForm::TTheoryForm(QWidget* owner, TBaseService* service)
-    : QWidget(nullptr, Qt::Window)
-    , service(service)
-    , owner(owner)
+    : QWidget(nullptr, Qt::Window),
+      service(service),
+      owner(owner)
 {
     // Read beside the chooser, which disables the main window, and beside the
     // modal dialogs whose Help buttons open it.

@@ -5,8 +5,7 @@
 
 #include "platform/textfile.h"
 
-namespace
-{
+namespace {
 // The largest page or picture that is shown. The manual's pages and the
 // demonstrations' pages are a few kilobytes; 4 MiB is far more than any of
 // them needs.
@@ -21,8 +20,7 @@ QString MissingPage(const QUrl& url)
 }
 } // namespace
 
-TWebBrowser::TWebBrowser(QWidget* parent)
-    : QTextBrowser(parent)
+TWebBrowser::TWebBrowser(QWidget* parent) : QTextBrowser(parent)
 {
     setOpenLinks(true);
     setOpenExternalLinks(true);

@@ -40,8 +40,8 @@ void TPlayer::Close()
 std::uint32_t TPlayer::PackShortMessage(int command, int channel, int data1, int data2)
 {
     const auto status = static_cast<std::uint32_t>(command | std::clamp(channel, 0, 15));
-    return status | static_cast<std::uint32_t>(std::clamp(data1, 0, 127)) << 8 |
-           static_cast<std::uint32_t>(std::clamp(data2, 0, 127)) << 16;
+    return status | static_cast<std::uint32_t>(std::clamp(data1, 0, 127)) << 8
+           | static_cast<std::uint32_t>(std::clamp(data2, 0, 127)) << 16;
 }
 
 void TPlayer::Send(std::uint32_t message)

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <ostream>
 
+#include "midiport/player.h"
 #include "model/key.h"
 #include "model/utilities.h"
 #include "model/xmllines.h"
 #include "platform/xmldocument.h"
-#include "midiport/player.h"
 
 namespace {
 
@@ -33,9 +33,10 @@ bool TChordArrangement::HasAllowedBass() const
 }
 
 TChord::TChord(std::int8_t degree_, std::int8_t toneCount_, std::int8_t bassTone_)
-    : degree(degree_), toneCount(toneCount_), bassTone(bassTone_)
-{
-}
+    : degree(degree_),
+      toneCount(toneCount_),
+      bassTone(bassTone_)
+{}
 
 bool TChord::operator==(const TChord& other) const
 {

@@ -197,12 +197,10 @@ void TChord::FilterArrangements(const TVoices& prevVoices, const TKey& key, int 
                 }
                 const TVoices next{arrangement.upper[0], arrangement.upper[1], arrangement.upper[2],
                                    arrangement.basses[j]};
-                const bool passes = CheckLeapCount(prevVoices, next, key) &&
-                                    CheckVoiceOverlap(prevVoices, next, key) &&
-                                    CheckMixedMotion(prevVoices, next, key) &&
-                                    CheckParallelFifthsOctaves(prevVoices, next, key) &&
-                                    CheckAugmentedSteps(prevVoices, next, key) &&
-                                    CheckHiddenFifthsOctaves(prevVoices, next, key);
+                const bool passes =
+                    CheckLeapCount(prevVoices, next, key) && CheckVoiceOverlap(prevVoices, next, key)
+                    && CheckMixedMotion(prevVoices, next, key) && CheckParallelFifthsOctaves(prevVoices, next, key)
+                    && CheckAugmentedSteps(prevVoices, next, key) && CheckHiddenFifthsOctaves(prevVoices, next, key);
                 arrangement.bassAllowed[j] = passes;
                 if (passes)
                     MarkSopranoMotion(key, prevVoices[0], next[0]);
@@ -263,8 +261,8 @@ void TChord::ChooseArrangementNear(int soprano)
         long long bestDistance = 1000;
         for (int step = LOWEST; step <= HIGHEST; ++step) {
             const auto range = map.equal_range(step);
-            const bool eligible = std::any_of(range.first, range.second,
-                                              [](const auto& entry) { return entry.second.HasAllowedBass(); });
+            const bool eligible =
+                std::any_of(range.first, range.second, [](const auto& entry) { return entry.second.HasAllowedBass(); });
             const long long distance = std::llabs(static_cast<long long>(step) - soprano);
             if (eligible && distance < bestDistance) {
                 best = step;
@@ -274,8 +272,8 @@ void TChord::ChooseArrangementNear(int soprano)
         if (best == -1)
             continue;
         const auto range = map.equal_range(best);
-        const auto chosen = std::find_if(range.first, range.second,
-                                         [](const auto& entry) { return entry.second.HasAllowedBass(); });
+        const auto chosen =
+            std::find_if(range.first, range.second, [](const auto& entry) { return entry.second.HasAllowedBass(); });
         const TChordArrangement& arrangement = chosen->second;
         voices = {arrangement.upper[0], arrangement.upper[1], arrangement.upper[2],
                   arrangement.basses[ChooseBassAlternative(arrangement)]};
@@ -322,8 +320,8 @@ bool CheckLeapCount(const TVoices& prev, const TVoices& next, const TKey&)
 
 bool CheckVoiceOverlap(const TVoices& prev, const TVoices& next, const TKey&)
 {
-    const bool overlaps = next[0] < prev[1] || next[1] > prev[0] || next[1] < prev[2] || next[2] > prev[1] ||
-                          next[2] < prev[3] || next[3] > prev[2];
+    const bool overlaps = next[0] < prev[1] || next[1] > prev[0] || next[1] < prev[2] || next[2] > prev[1]
+                          || next[2] < prev[3] || next[3] > prev[2];
     return !overlaps;
 }
 

@@ -141,12 +141,8 @@ inline constexpr std::array<TGlyphRect, 4> GLYPH_RESTS{
 };
 // chord degree labels of degrees 1 to 7 (TChord::degreeGlyph)
 inline constexpr std::array<TGlyphRect, 7> GLYPH_CHORD_DEGREE{
-    TGlyphRect{49, 102, 56, 118},
-    TGlyphRect{57, 102, 62, 118},
-    TGlyphRect{66, 102, 75, 118},
-    TGlyphRect{78, 102, 85, 118},
-    TGlyphRect{49, 122, 56, 138},
-    TGlyphRect{59, 122, 70, 138},
+    TGlyphRect{49, 102, 56, 118}, TGlyphRect{57, 102, 62, 118}, TGlyphRect{66, 102, 75, 118},
+    TGlyphRect{78, 102, 85, 118}, TGlyphRect{49, 122, 56, 138}, TGlyphRect{59, 122, 70, 138},
     TGlyphRect{73, 122, 86, 138},
 };
 // degree label of the cadential six-four chord
@@ -158,55 +154,34 @@ inline constexpr std::array<TGlyphRect, 2> GLYPH_CHORD_SIXTH_FORM{
 };
 // chord figures (TChord::figureGlyph): root-position triad, sixth, six-four, seventh, six-five, four-three, second
 inline constexpr std::array<TGlyphRect, 7> GLYPH_CHORD_FIGURE{
-    TGlyphRect{48, 142, 62, 150},
-    TGlyphRect{65, 142, 70, 150},
-    TGlyphRect{73, 142, 87, 150},
-    TGlyphRect{48, 154, 53, 162},
-    TGlyphRect{56, 154, 70, 162},
-    TGlyphRect{72, 154, 86, 162},
+    TGlyphRect{48, 142, 62, 150}, TGlyphRect{65, 142, 70, 150}, TGlyphRect{73, 142, 87, 150},
+    TGlyphRect{48, 154, 53, 162}, TGlyphRect{56, 154, 70, 162}, TGlyphRect{72, 154, 86, 162},
     TGlyphRect{48, 165, 53, 173},
 };
 // the 2 by 2 figure that goes with the two sixth-chord forms
 inline constexpr TGlyphRect GLYPH_CHORD_FIGURE_SMALL{48, 69, 49, 70};
-// duration symbols of notes of 240, 120, 60, 30, 180, 90, 150 and 210 ticks, then of rests of 240, 120, 60, 30, 180, 90, 150 and 210 ticks (GetDurationGlyphRect)
+// duration symbols of notes of 240, 120, 60, 30, 180, 90, 150 and 210 ticks, then of rests of 240, 120, 60, 30, 180,
+// 90, 150 and 210 ticks (GetDurationGlyphRect)
 inline constexpr std::array<TGlyphRect, 16> GLYPH_DURATION{
-    TGlyphRect{131, 1, 146, 33},
-    TGlyphRect{148, 1, 163, 33},
-    TGlyphRect{165, 1, 185, 33},
-    TGlyphRect{187, 1, 207, 33},
-    TGlyphRect{209, 1, 228, 33},
-    TGlyphRect{230, 1, 250, 33},
-    TGlyphRect{393, 71, 419, 103},
-    TGlyphRect{421, 71, 447, 103},
-    TGlyphRect{470, 2, 488, 34},
-    TGlyphRect{470, 36, 482, 68},
-    TGlyphRect{500, 36, 511, 68},
-    TGlyphRect{513, 36, 525, 68},
-    TGlyphRect{516, 2, 531, 34},
-    TGlyphRect{484, 36, 498, 68},
-    TGlyphRect{533, 2, 555, 34},
+    TGlyphRect{131, 1, 146, 33},   TGlyphRect{148, 1, 163, 33},   TGlyphRect{165, 1, 185, 33},
+    TGlyphRect{187, 1, 207, 33},   TGlyphRect{209, 1, 228, 33},   TGlyphRect{230, 1, 250, 33},
+    TGlyphRect{393, 71, 419, 103}, TGlyphRect{421, 71, 447, 103}, TGlyphRect{470, 2, 488, 34},
+    TGlyphRect{470, 36, 482, 68},  TGlyphRect{500, 36, 511, 68},  TGlyphRect{513, 36, 525, 68},
+    TGlyphRect{516, 2, 531, 34},   TGlyphRect{484, 36, 498, 68},  TGlyphRect{533, 2, 555, 34},
     TGlyphRect{490, 2, 514, 34},
 };
 // scale-degree labels of degrees 1 to 7 (GetDegreeGlyphRect)
 inline constexpr std::array<TGlyphRect, 7> GLYPH_DEGREE_LABEL{
-    TGlyphRect{580, 301, 596, 315},
-    TGlyphRect{580, 282, 596, 296},
-    TGlyphRect{580, 262, 596, 276},
-    TGlyphRect{580, 244, 596, 258},
-    TGlyphRect{580, 225, 596, 239},
-    TGlyphRect{580, 206, 596, 220},
+    TGlyphRect{580, 301, 596, 315}, TGlyphRect{580, 282, 596, 296}, TGlyphRect{580, 262, 596, 276},
+    TGlyphRect{580, 244, 596, 258}, TGlyphRect{580, 225, 596, 239}, TGlyphRect{580, 206, 596, 220},
     TGlyphRect{580, 187, 596, 201},
 };
 
 // Glyphs of controls, grouped by the control that uses them.
 // tool-bar buttons of the main window (new, save, open, play, stop)
 inline constexpr std::array<TGlyphRect, 6> GLYPH_TOOLBAR{
-    TGlyphRect{298, 261, 312, 279},
-    TGlyphRect{273, 261, 291, 279},
-    TGlyphRect{253, 261, 271, 279},
-    TGlyphRect{319, 261, 340, 278},
-    TGlyphRect{319, 241, 328, 258},
-    TGlyphRect{526, 237, 541, 252},
+    TGlyphRect{298, 261, 312, 279}, TGlyphRect{273, 261, 291, 279}, TGlyphRect{253, 261, 271, 279},
+    TGlyphRect{319, 261, 340, 278}, TGlyphRect{319, 241, 328, 258}, TGlyphRect{526, 237, 541, 252},
 };
 // instrument-set buttons of the main window
 inline constexpr std::array<TGlyphRect, 3> GLYPH_INSTRUMENT_SET{
@@ -216,12 +191,8 @@ inline constexpr std::array<TGlyphRect, 3> GLYPH_INSTRUMENT_SET{
 };
 // controls of the instrument editor
 inline constexpr std::array<TGlyphRect, 6> GLYPH_INSTRUMENT_EDITOR{
-    TGlyphRect{186, 259, 200, 277},
-    TGlyphRect{207, 259, 228, 276},
-    TGlyphRect{161, 259, 179, 277},
-    TGlyphRect{418, 146, 439, 166},
-    TGlyphRect{505, 199, 513, 207},
-    TGlyphRect{475, 195, 490, 207},
+    TGlyphRect{186, 259, 200, 277}, TGlyphRect{207, 259, 228, 276}, TGlyphRect{161, 259, 179, 277},
+    TGlyphRect{418, 146, 439, 166}, TGlyphRect{505, 199, 513, 207}, TGlyphRect{475, 195, 490, 207},
 };
 // left tool panel and tab bar of the main window: how-to buttons, help buttons, simple-mode and advanced-mode buttons
 inline constexpr std::array<TGlyphRect, 4> GLYPH_TOOL_PANEL{
@@ -232,12 +203,8 @@ inline constexpr std::array<TGlyphRect, 4> GLYPH_TOOL_PANEL{
 };
 // the six note-mode buttons
 inline constexpr std::array<TGlyphRect, 6> GLYPH_NOTE_MODES{
-    TGlyphRect{93, 195, 108, 226},
-    TGlyphRect{583, 2, 598, 33},
-    TGlyphRect{583, 35, 598, 66},
-    TGlyphRect{558, 70, 573, 101},
-    TGlyphRect{575, 70, 590, 101},
-    TGlyphRect{592, 70, 607, 101},
+    TGlyphRect{93, 195, 108, 226}, TGlyphRect{583, 2, 598, 33},   TGlyphRect{583, 35, 598, 66},
+    TGlyphRect{558, 70, 573, 101}, TGlyphRect{575, 70, 590, 101}, TGlyphRect{592, 70, 607, 101},
 };
 // the four rhythm-mode buttons; the first three are the duration symbols of 120, 60 and 30 ticks
 inline constexpr std::array<TGlyphRect, 4> GLYPH_RHYTHM_MODES{
@@ -265,11 +232,8 @@ inline constexpr std::array<TGlyphRect, 3> GLYPH_RESULT_ROW{
 };
 // button bar of the floating chooser window and of its view
 inline constexpr std::array<TGlyphRect, 5> GLYPH_CHOOSER_BAR{
-    TGlyphRect{418, 146, 439, 166},
-    TGlyphRect{418, 125, 439, 145},
-    TGlyphRect{443, 125, 463, 145},
-    TGlyphRect{454, 71, 475, 91},
-    TGlyphRect{465, 125, 486, 145},
+    TGlyphRect{418, 146, 439, 166}, TGlyphRect{418, 125, 439, 145}, TGlyphRect{443, 125, 463, 145},
+    TGlyphRect{454, 71, 475, 91},   TGlyphRect{465, 125, 486, 145},
 };
 // icon of the panel chooser and drop-target mark of a motive canvas
 inline constexpr TGlyphRect GLYPH_PANEL_MARK{209, 157, 222, 170};
@@ -300,43 +264,22 @@ inline constexpr std::array<TGlyphRect, 4> GLYPH_CANVAS_BUTTONS{
 };
 // bars of the chooser's chord column and note column, and its note mark
 inline constexpr std::array<TGlyphRect, 9> GLYPH_CHOOSER_COLUMNS{
-    TGlyphRect{246, 323, 486, 343},
-    TGlyphRect{246, 344, 486, 364},
-    TGlyphRect{1, 365, 241, 385},
-    TGlyphRect{246, 365, 486, 385},
-    TGlyphRect{225, 280, 465, 300},
-    TGlyphRect{225, 301, 465, 321},
-    TGlyphRect{1, 323, 241, 343},
-    TGlyphRect{1, 344, 241, 364},
-    TGlyphRect{344, 163, 357, 174},
+    TGlyphRect{246, 323, 486, 343}, TGlyphRect{246, 344, 486, 364}, TGlyphRect{1, 365, 241, 385},
+    TGlyphRect{246, 365, 486, 385}, TGlyphRect{225, 280, 465, 300}, TGlyphRect{225, 301, 465, 321},
+    TGlyphRect{1, 323, 241, 343},   TGlyphRect{1, 344, 241, 364},   TGlyphRect{344, 163, 357, 174},
 };
 // items of the chooser's chord, note and piano-roll menus
 inline constexpr std::array<TGlyphRect, 16> GLYPH_CHOOSER_MENUS{
-    TGlyphRect{255, 1, 314, 40},
-    TGlyphRect{316, 1, 375, 40},
-    TGlyphRect{377, 1, 436, 40},
-    TGlyphRect{107, 43, 166, 82},
-    TGlyphRect{167, 43, 226, 82},
-    TGlyphRect{227, 43, 286, 82},
-    TGlyphRect{488, 323, 547, 362},
-    TGlyphRect{488, 364, 547, 403},
-    TGlyphRect{107, 86, 166, 125},
-    TGlyphRect{167, 86, 226, 125},
-    TGlyphRect{227, 86, 286, 125},
-    TGlyphRect{287, 86, 346, 125},
-    TGlyphRect{248, 131, 307, 170},
-    TGlyphRect{107, 131, 166, 170},
-    TGlyphRect{549, 323, 608, 362},
+    TGlyphRect{255, 1, 314, 40},    TGlyphRect{316, 1, 375, 40},    TGlyphRect{377, 1, 436, 40},
+    TGlyphRect{107, 43, 166, 82},   TGlyphRect{167, 43, 226, 82},   TGlyphRect{227, 43, 286, 82},
+    TGlyphRect{488, 323, 547, 362}, TGlyphRect{488, 364, 547, 403}, TGlyphRect{107, 86, 166, 125},
+    TGlyphRect{167, 86, 226, 125},  TGlyphRect{227, 86, 286, 125},  TGlyphRect{287, 86, 346, 125},
+    TGlyphRect{248, 131, 307, 170}, TGlyphRect{107, 131, 166, 170}, TGlyphRect{549, 323, 608, 362},
     TGlyphRect{549, 364, 608, 403},
 };
 // toggle buttons, keyboard strip and marks of the piano roll
 inline constexpr std::array<TGlyphRect, 8> GLYPH_PIANO_ROLL{
-    TGlyphRect{468, 301, 489, 321},
-    TGlyphRect{491, 301, 512, 321},
-    TGlyphRect{514, 301, 535, 321},
-    TGlyphRect{610, 0, 636, 419},
-    TGlyphRect{463, 266, 470, 275},
-    TGlyphRect{448, 265, 459, 276},
-    TGlyphRect{475, 266, 486, 275},
-    TGlyphRect{468, 280, 484, 300},
+    TGlyphRect{468, 301, 489, 321}, TGlyphRect{491, 301, 512, 321}, TGlyphRect{514, 301, 535, 321},
+    TGlyphRect{610, 0, 636, 419},   TGlyphRect{463, 266, 470, 275}, TGlyphRect{448, 265, 459, 276},
+    TGlyphRect{475, 266, 486, 275}, TGlyphRect{468, 280, 484, 300},
 };

@@ -109,9 +109,9 @@ int CountMotives(const TXmlNode& sentence)
 
 } // namespace
 
-TPhraseData::TPhraseData(int motiveCount_, std::int8_t suffix_, const TKey& key, const TMeasure& measure,
-                         short upbeat)
-    : motiveCount(motiveCount_), suffix(suffix_)
+TPhraseData::TPhraseData(int motiveCount_, std::int8_t suffix_, const TKey& key, const TMeasure& measure, short upbeat)
+    : motiveCount(motiveCount_),
+      suffix(suffix_)
 {
     for (int i = 0; i < motiveCount_; ++i)
         motives.emplace_back(key, measure, upbeat);
@@ -181,10 +181,14 @@ TPeriodData::TPeriodData() : key(0, false), measure(2, QUARTER), title(DEFAULT_T
 }
 
 TPeriodData::TPeriodData(const TPeriodData& other)
-    : sentences(other.sentences), key(other.key), measure(other.measure), upbeat(other.upbeat), tempo(other.tempo),
-      title(other.title), unmodifiedContent(other.unmodifiedContent)
-{
-}
+    : sentences(other.sentences),
+      key(other.key),
+      measure(other.measure),
+      upbeat(other.upbeat),
+      tempo(other.tempo),
+      title(other.title),
+      unmodifiedContent(other.unmodifiedContent)
+{}
 
 TPeriodData& TPeriodData::operator=(const TPeriodData& other)
 {

@@ -72,19 +72,26 @@ constexpr TBundlePair ENGLISH_TEXTS[] = {
     // Rhythm-scheme tools
     {"small dur gen", "Generate the rhythm scheme from short durations"},
     {"big dur gen", "Generate the rhythm scheme from long durations"},
-    {"contrast small/big dur gen", "Generate the scheme contrast to Motive for Contrast, in 'short / long durations' category"},
+    {"contrast small/big dur gen",
+     "Generate the scheme contrast to Motive for Contrast, in 'short / long durations' category"},
     {"plavniy dur gen", "Generate uniform rhythm scheme"},
     {"otrivistiy dur gen", "Generate non-uniform rhythm scheme"},
-    {"contrast plav/otr dur gen", "Generate the scheme contrast to Motive for Contrast, in 'uniform / non-uniform rhythm' category"},
-    {"slow to fast dur gen", "Generate the rhythm scheme where durations are decreased from beginning of measure to the end"},
-    {"fast to slow dur gen", "Generate the rhythm scheme where durations are increased from beginning of measure to the end"},
-    {"contrast fts/stf dur gen", "Generate the scheme contrast to Motive for Contrast, in 'decrease / increase of duration to the end of measure' category"},
+    {"contrast plav/otr dur gen",
+     "Generate the scheme contrast to Motive for Contrast, in 'uniform / non-uniform rhythm' category"},
+    {"slow to fast dur gen",
+     "Generate the rhythm scheme where durations are decreased from beginning of measure to the end"},
+    {"fast to slow dur gen",
+     "Generate the rhythm scheme where durations are increased from beginning of measure to the end"},
+    {"contrast fts/stf dur gen", "Generate the scheme contrast to Motive for Contrast, in 'decrease / increase of "
+                                 "duration to the end of measure' category"},
     {"with space dur gen", "Generate the scheme of durations with pauses"},
     {"without space dur gen", "Generate the scheme of durations without pauses"},
-    {"contrast with/without space dur gen", "Generate the scheme contrast to Motive for Contrast, in 'rhythm with pauses / without pauses' category"},
+    {"contrast with/without space dur gen",
+     "Generate the scheme contrast to Motive for Contrast, in 'rhythm with pauses / without pauses' category"},
     {"one dur gen", "Generate the scheme of durations from single duration"},
     {"many dur gen", "Generate the scheme of durations from several duration"},
-    {"contrast one/many dur gen", "Generate the scheme contrast to Motive for Contrast, in 'rhythm from single / several durations' category"},
+    {"contrast one/many dur gen",
+     "Generate the scheme contrast to Motive for Contrast, in 'rhythm from single / several durations' category"},
     {"clear dur scheme", "Delete all durations from the rhythm scheme"},
     {"default dur scheme", "Default the rhythm scheme"},
     {"random dur scheme", "Generate the rhythm scheme randomly"},
@@ -95,19 +102,24 @@ constexpr TBundlePair ENGLISH_TEXTS[] = {
     // Pitch-scheme tools
     {"small turn gen", "Generate the pitch scheme from turns consisting from small intervals"},
     {"big turn gen", "Generate the pitch scheme from turns consisting from large intervals"},
-    {"contrast small/big turn gen", "Generate the scheme contrast to Motive for Contrast, in 'turns from small / large intervals' category"},
+    {"contrast small/big turn gen",
+     "Generate the scheme contrast to Motive for Contrast, in 'turns from small / large intervals' category"},
     {"plav turn gen", "Generate uniform pitch scheme"},
     {"otr turn gen", "Generate non-uniform pitch scheme"},
-    {"contrast plav/otr turn gen", "Generate the scheme contrast to Motive for Contrast, in 'uniform / non-uniform' category"},
+    {"contrast plav/otr turn gen",
+     "Generate the scheme contrast to Motive for Contrast, in 'uniform / non-uniform' category"},
     {"chord turn gen", "Generate the pitch scheme only from chord turns"},
     {"nonchord turn gen", "Generate the pitch scheme only from non-chord turns"},
-    {"contrast chord/nonchord turn gen", "Generate the scheme contrast to Motive for Contrast, in 'from chord / non-chord turns' category"},
+    {"contrast chord/nonchord turn gen",
+     "Generate the scheme contrast to Motive for Contrast, in 'from chord / non-chord turns' category"},
     {"picture1 chord turn gen", "Generate the pitch scheme with a figure: chord - non-chord turn"},
     {"picture2 chord turn gen", "Generate the pitch scheme with a figure: non-chord - chord turn"},
-    {"contrast picture1/picture2 turn gen", "Generate the scheme contrast to Motive for Contrast, in 'chord - non-chord / non-chord - chord turn' category"},
+    {"contrast picture1/picture2 turn gen",
+     "Generate the scheme contrast to Motive for Contrast, in 'chord - non-chord / non-chord - chord turn' category"},
     {"one turn gen", "Generate the pitch scheme only from single turn"},
     {"many turn gen", "Generate the pitch scheme from several turns"},
-    {"contrast one/many turn gen", "Generate the scheme contrast to Motive for Contrast, in 'the scheme from single / several turns' category"},
+    {"contrast one/many turn gen",
+     "Generate the scheme contrast to Motive for Contrast, in 'the scheme from single / several turns' category"},
     {"clear turn scheme", "Delete all turns from the pitch scheme"},
     {"default turn scheme", "Default pitch scheme"},
     {"random turn scheme", "Generate the pitch scheme randomly"},
@@ -124,10 +136,13 @@ constexpr TBundlePair ENGLISH_TEXTS[] = {
     {"select chords under notes", "Choose chords for the current notes"},
     {"delete notes", "Delete notes"},
     {"generate motive", "Generate motive"},
-    {"translate dur from motive", "Take the rhythm scheme from current motive, setup default pitch scheme, select notes"},
-    {"translate template default turn", "Setup default pitch scheme, select notes, show the notes of motive which it is possible to drag and drop on this area"},
+    {"translate dur from motive",
+     "Take the rhythm scheme from current motive, setup default pitch scheme, select notes"},
+    {"translate template default turn", "Setup default pitch scheme, select notes, show the notes of motive which it "
+                                        "is possible to drag and drop on this area"},
     {"translate template", "Select notes, show the notes of motive which it is possible to drag and drop on this area"},
-    {"translate template delete all", "Delete the pitch scheme, delete the rhythm scheme, select notes, show the notes of motive which it is possible to drag and drop on this area"},
+    {"translate template delete all", "Delete the pitch scheme, delete the rhythm scheme, select notes, show the notes "
+                                      "of motive which it is possible to drag and drop on this area"},
     {"move to right", "Move to the next motive"},
     {"move to left", "Move to the previous motive"},
     {"close fast menu", "Close Fast Menu"},
@@ -219,7 +234,8 @@ constexpr TBundlePair ENGLISH_TEXTS[] = {
     {"confirm instr delete", "Are you sure you want to delete the Set of Instruments"},
     {"confirm", "Confirm"},
     {"unable delet instr set", "Unable to delete the Set of Instruments"},
-    {"wrong file name", "Wrong name.\n The name cannot contain any of the following characters: \n \\ / : * ? \" < > |\n The maximal length of the name is 215 characters."},
+    {"wrong file name", "Wrong name.\n The name cannot contain any of the following characters: \n \\ / : * ? \" < > "
+                        "|\n The maximal length of the name is 215 characters."},
     {"wrong set name", "Wrong name.\n The name cannot contain two dots in a row."},
     {"CURSOR_DELAY", "CURSOR_DELAY"},
     {"site url", "https://morvane.example.org/"},
@@ -288,22 +304,31 @@ constexpr TBundlePair ENGLISH_TEXTS[] = {
 };
 
 constexpr const char* MAJOR_GROUP[] = {
-    "7 Flats: Ces-dur", "6 Flats: Ges-dur", "5 Flats: Des-dur", "4 Flats: As-dur", "3 Flats: Es-dur",
-    "2 Flats: B-dur",   "1 Flat: F-dur",    "C-dur",            "1 Sharp: G-dur",  "2 Sharps: D-dur",
-    "3 Sharps: A-dur",  "4 Sharps: E-dur",  "5 Sharps: H-dur",  "6 Sharps: Fis-dur", "7 Sharps: Cis-dur",
+    "7 Flats: Ces-dur", "6 Flats: Ges-dur",  "5 Flats: Des-dur",  "4 Flats: As-dur",
+    "3 Flats: Es-dur",  "2 Flats: B-dur",    "1 Flat: F-dur",     "C-dur",
+    "1 Sharp: G-dur",   "2 Sharps: D-dur",   "3 Sharps: A-dur",   "4 Sharps: E-dur",
+    "5 Sharps: H-dur",  "6 Sharps: Fis-dur", "7 Sharps: Cis-dur",
 };
 
 constexpr const char* MINOR_GROUP[] = {
-    "7 Flats: as-moll",  "6 Flats: es-moll",  "5 Flats: b-moll",    "4 Flats: f-moll",   "3 Flats: c-moll",
-    "2 Flats: g-moll",   "1 Flat: d-moll",    "a-moll",             "1 Sharp: e-moll",   "2 Sharps: h-moll",
-    "3 Sharps: fis-moll", "4 Sharps: cis-moll", "5 Sharps: gis-moll", "6 Sharps: dis-moll", "7 Sharps: ais-moll",
+    "7 Flats: as-moll",   "6 Flats: es-moll",   "5 Flats: b-moll",    "4 Flats: f-moll",
+    "3 Flats: c-moll",    "2 Flats: g-moll",    "1 Flat: d-moll",     "a-moll",
+    "1 Sharp: e-moll",    "2 Sharps: h-moll",   "3 Sharps: fis-moll", "4 Sharps: cis-moll",
+    "5 Sharps: gis-moll", "6 Sharps: dis-moll", "7 Sharps: ais-moll",
 };
 
-constexpr const char* TEMP_GROUP[] = {"Wide", "Slowly", "Unhurriedly", "Moderately", "Reservedly", "Animatedly", "Fast"};
+constexpr const char* TEMP_GROUP[] = {"Wide",       "Slowly",     "Unhurriedly", "Moderately",
+                                      "Reservedly", "Animatedly", "Fast"};
 
 constexpr const char* DURATION_GROUP[] = {
-    "Sixteenth",       "Eighth",          "Pointed Eighth", "Quarter", "Quarter and Sixteenth",
-    "Pointed Quarter", "Quarter and pointed Eighth", "Half",
+    "Sixteenth",
+    "Eighth",
+    "Pointed Eighth",
+    "Quarter",
+    "Quarter and Sixteenth",
+    "Pointed Quarter",
+    "Quarter and pointed Eighth",
+    "Half",
 };
 
 constexpr const char* MOTIVE_TYPE_GROUP[] = {"Iamb", "Choree", "Amphibrach"};

@@ -16,9 +16,12 @@ TMotive::TMotive(TKey key_, TMeasure measure_, short upbeat_) : key(key_), measu
 
 // TNote's own copy drops the playback highlight.
 TMotive::TMotive(const TMotive& other)
-    : key(other.key), measure(other.measure), upbeat(other.upbeat), notes(other.notes), chords(other.chords)
-{
-}
+    : key(other.key),
+      measure(other.measure),
+      upbeat(other.upbeat),
+      notes(other.notes),
+      chords(other.chords)
+{}
 
 TMotive& TMotive::operator=(const TMotive& other)
 {

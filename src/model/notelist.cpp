@@ -63,8 +63,7 @@ void BuildRhythm(const std::list<TNote>& notes, dur_vector& rhythm, int start, i
         }
         // A gap before the note comes out negative; the difference is kept
         // in 16 bits like every duration.
-        const auto value =
-            position == note->time ? note->duration : static_cast<DURATION>(position - note->time);
+        const auto value = position == note->time ? note->duration : static_cast<DURATION>(position - note->time);
         if (value < 0) {
             AppendRestGap(value, static_cast<int>(position), measureLength, rhythm);
             position -= value;

@@ -20,8 +20,7 @@ void GetMotiveRhythm(const TMotive& motive, dur_vector& rhythm);
 // The rhythm of time-ordered notes from start to end. A note without length
 // is passed over and the walk ends once it reaches the end.
 void BuildRhythm(const std::list<TNote>& notes, dur_vector& rhythm, int start, int measureLength, int end);
-void BuildRhythmFromNotes(const std::vector<TNote>& notes, dur_vector& rhythm, int start, int measureLength,
-                          int end);
+void BuildRhythmFromNotes(const std::vector<TNote>& notes, dur_vector& rhythm, int start, int measureLength, int end);
 // The rests of a gap (a negative length) that begins at the position, split
 // once at the last bar line inside it.
 void AppendRestGap(int gap, int position, int measureLength, dur_vector& rhythm);

@@ -2,20 +2,22 @@
 
 #include <ostream>
 
+#include "midiport/player.h"
 #include "model/commonconsts.h"
 #include "model/key.h"
 #include "model/utilities.h"
 #include "model/xmllines.h"
 #include "platform/xmldocument.h"
-#include "midiport/player.h"
 
 TNote::TNote(int time_, int pitch_, short duration_) : time(time_), pitch(pitch_), duration(duration_) {}
 
 TNote::TNote(const TNote& other)
-    : time(other.time), pitch(other.pitch), duration(other.duration), isChordNote(other.isChordNote),
+    : time(other.time),
+      pitch(other.pitch),
+      duration(other.duration),
+      isChordNote(other.isChordNote),
       isSharp(other.isSharp)
-{
-}
+{}
 
 TNote& TNote::operator=(const TNote& other)
 {

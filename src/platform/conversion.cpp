@@ -5,8 +5,7 @@
 
 TConversionError::TConversionError(const std::string& text)
     : std::runtime_error("'" + text + "' is not a valid integer value")
-{
-}
+{}
 
 int ParseInt(const std::string& text)
 {

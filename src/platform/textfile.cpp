@@ -86,9 +86,9 @@ pid_t TemporaryFileProcess(const std::string& name, const std::string& targetNam
     const std::string suffix = name.substr(suffixDot + 1);
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     const auto isLetterOrDigit = [&](char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    if (name[suffixDot] != '.' || digits.empty() || digits.size() > MAX_PROCESS_DIGITS || digits[0] == '0' ||
-        !std::all_of(digits.begin(), digits.end(), isDigit) ||
-        !std::all_of(suffix.begin(), suffix.end(), isLetterOrDigit))
+    if (name[suffixDot] != '.' || digits.empty() || digits.size() > MAX_PROCESS_DIGITS || digits[0] == '0'
+        || !std::all_of(digits.begin(), digits.end(), isDigit)
+        || !std::all_of(suffix.begin(), suffix.end(), isLetterOrDigit))
         return 0;
     const long long process = std::stoll(digits);
     return process <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(process) : 0;
@@ -107,7 +107,9 @@ void RemoveEndedSavesTemporaryFiles(const std::filesystem::path& folder, const s
         const pid_t process = TemporaryFileProcess(name, targetName);
         if (process <= 0 || process == getpid())
             continue;
-        struct stat status{};
+        struct stat status
+        {
+        };
         if (lstat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid())
             continue;
         if (kill(process, 0) != 0 && errno == ESRCH)
@@ -157,10 +159,13 @@ bool SaveFileAtomically(const std::string& path, const std::string& bytes)
     // A file that is there keeps its permission bits; one that is
     // read-only is not replaced. The write bits are looked at as well as the
     // system's answer, which lets a privileged user write anything.
-    struct stat existing{};
+    struct stat existing
+    {
+    };
     const bool exists = stat(target.c_str(), &existing) == 0;
-    if (exists && (!S_ISREG(existing.st_mode) || (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-                   access(target.c_str(), W_OK) != 0))
+    if (exists
+        && (!S_ISREG(existing.st_mode) || (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
+            || access(target.c_str(), W_OK) != 0))
         return false;
 
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
@@ -199,15 +204,17 @@ bool ReadRegularFile(const std::string& path, std::string& content, std::size_t 
     // have been replaced in between), which is opened without blocking. A
     // file larger than the caller can use is refused before a byte is read,
     // and so is one that grows past that while it is read.
-    struct stat status{};
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        static_cast<std::uintmax_t>(status.st_size) > maxBytes)
+    struct stat status
+    {
+    };
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)
+        || static_cast<std::uintmax_t>(status.st_size) > maxBytes)
         return false;
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (file < 0)
         return false;
-    bool ok = fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
-              static_cast<std::uintmax_t>(status.st_size) <= maxBytes;
+    bool ok =
+        fstat(file, &status) == 0 && S_ISREG(status.st_mode) && static_cast<std::uintmax_t>(status.st_size) <= maxBytes;
     char buffer[65536];
     std::size_t total = 0;
     while (ok) {
@@ -215,8 +222,7 @@ bool ReadRegularFile(const std::string& path, std::string& content, std::size_t 
         if (count > 0 && static_cast<std::size_t>(count) <= maxBytes - total) {
             content.append(buffer, static_cast<std::size_t>(count));
             total += static_cast<std::size_t>(count);
-        }
-        else if (count == 0)
+        } else if (count == 0)
             break;
         else if (count > 0 || errno != EINTR)
             ok = false;
@@ -227,7 +233,9 @@ bool ReadRegularFile(const std::string& path, std::string& content, std::size_t 
 
 bool IsRegularFile(const std::string& path)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
@@ -254,15 +262,32 @@ std::string EscapeXmlAttribute(const std::string& value)
     result.reserve(value.size());
     for (char c : value) {
         switch (c) {
-        case '&': result += "&amp;"; break;
-        case '<': result += "&lt;"; break;
-        case '>': result += "&gt;"; break;
-        case '"': result += "&quot;"; break;
-        case '\'': result += "&apos;"; break;
-        case '\n': result += "&#10;"; break;
-        case '\r': result += "&#13;"; break;
-        case '\t': result += "&#9;"; break;
-        default: result += c;
+        case '&':
+            result += "&amp;";
+            break;
+        case '<':
+            result += "&lt;";
+            break;
+        case '>':
+            result += "&gt;";
+            break;
+        case '"':
+            result += "&quot;";
+            break;
+        case '\'':
+            result += "&apos;";
+            break;
+        case '\n':
+            result += "&#10;";
+            break;
+        case '\r':
+            result += "&#13;";
+            break;
+        case '\t':
+            result += "&#9;";
+            break;
+        default:
+            result += c;
         }
     }
     return result;

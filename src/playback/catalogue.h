@@ -67,8 +67,8 @@ inline constexpr std::size_t MAX_CATALOGUE_BYTES =
     4 * MAX_CATALOGUE_LINE_BYTES * (2 + CATALOGUE_MIDI_NUMBERS + 2 * CATALOGUE_MIDI_NUMBERS);
 
 // Empties the catalogue and reads the file of that name in the program
-// folder. A file larger than MAX_CATALOGUE_BYTES is not read. A missing or broken file ends the reading silently: the catalogue
-// keeps what was read before the failure.
+// folder. A file larger than MAX_CATALOGUE_BYTES is not read. A missing or broken file ends the reading silently: the
+// catalogue keeps what was read before the failure.
 void LoadCatalogue(TInstrumentSet& catalogue, TXmlDocument& document, std::string fileName);
 // Every category with entries takes the INDEX of its first entry as its
 // base number.

@@ -34,8 +34,8 @@ void TInstrConfList::Refresh()
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string fileName = entry->path().filename().string();
-        if (fileName.size() >= SET_FILE_EXTENSION_LENGTH &&
-            ToLowerCase(fileName.substr(fileName.size() - SET_FILE_EXTENSION_LENGTH)) == SET_FILE_EXTENSION)
+        if (fileName.size() >= SET_FILE_EXTENSION_LENGTH
+            && ToLowerCase(fileName.substr(fileName.size() - SET_FILE_EXTENSION_LENGTH)) == SET_FILE_EXTENSION)
             names.push_back(fileName.substr(0, fileName.size() - SET_FILE_EXTENSION_LENGTH));
     }
     std::sort(names.begin(), names.end());

@@ -4,13 +4,13 @@
 #include <iterator>
 #include <sstream>
 
+#include "midiport/player.h"
 #include "model/commonconsts.h"
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "platform/random.h"
 #include "platform/textfile.h"
 #include "platform/xmldocument.h"
-#include "midiport/player.h"
 
 namespace {
 
@@ -61,8 +61,7 @@ constexpr char ROOT_KEY[] = "INSTRUMENT_CONF";
 // its indentation and CR LF. Each line gets 64 bytes, and four times that
 // leaves room for other spacing and for elements of other names.
 constexpr std::size_t MAX_LINE_BYTES = 64;
-constexpr std::size_t MAX_FILE_BYTES =
-    4 * MAX_LINE_BYTES * (2 + std::size(NUMBER_ELEMENTS) + std::size(FLAG_ELEMENTS));
+constexpr std::size_t MAX_FILE_BYTES = 4 * MAX_LINE_BYTES * (2 + std::size(NUMBER_ELEMENTS) + std::size(FLAG_ELEMENTS));
 constexpr int MIDI_VALUE_COUNT = 128;
 // The keys 35 to 81 of the General MIDI percussion map.
 constexpr int FIRST_DRUM_KEY = 35;
@@ -79,8 +78,8 @@ std::string PathForMessage(const std::string& setName, const TMessageBundle* bun
     }
 }
 
-void WriteElement(std::ostream& out, const std::string& key, const std::string& attributeKey,
-                  const std::string& value, const TMessageBundle* bundle)
+void WriteElement(std::ostream& out, const std::string& key, const std::string& attributeKey, const std::string& value,
+                  const TMessageBundle* bundle)
 {
     WriteIndent(out, 1);
     out << XML_OPEN_TAG << bundle->GetText(key) << ' ' << bundle->GetText(attributeKey) << XML_ATTRIBUTE_START
@@ -145,23 +144,74 @@ void TInstrumentConf::SetFlag(std::atomic<bool> TInstrumentConf::*field, bool va
     NotifyChanged();
 }
 
-void TInstrumentConf::SetMelodyProgram(int value) { SetNumber(&TInstrumentConf::melodyProgram, value); }
-void TInstrumentConf::SetChordProgram(int value) { SetNumber(&TInstrumentConf::chordProgram, value); }
-void TInstrumentConf::SetBassProgram(int value) { SetNumber(&TInstrumentConf::bassProgram, value); }
-void TInstrumentConf::SetEditMelodyProgram(int value) { SetNumber(&TInstrumentConf::editMelodyProgram, value); }
-void TInstrumentConf::SetEditChordProgram(int value) { SetNumber(&TInstrumentConf::editChordProgram, value); }
-void TInstrumentConf::SetDrumKey(int value) { SetNumber(&TInstrumentConf::drumKey, value); }
-void TInstrumentConf::SetUpBeatDrumKey(int value) { SetNumber(&TInstrumentConf::upBeatDrumKey, value); }
-void TInstrumentConf::SetMelodyVolume(int value) { SetNumber(&TInstrumentConf::melodyVolume, value); }
-void TInstrumentConf::SetChordVolume(int value) { SetNumber(&TInstrumentConf::chordVolume, value); }
-void TInstrumentConf::SetBassVolume(int value) { SetNumber(&TInstrumentConf::bassVolume, value); }
-void TInstrumentConf::SetEditMelodyVolume(int value) { SetNumber(&TInstrumentConf::editMelodyVolume, value); }
-void TInstrumentConf::SetEditChordVolume(int value) { SetNumber(&TInstrumentConf::editChordVolume, value); }
-void TInstrumentConf::SetDrumVolume(int value) { SetNumber(&TInstrumentConf::drumVolume, value); }
-void TInstrumentConf::SetMuteMelody(bool value) { SetFlag(&TInstrumentConf::muteMelody, value); }
-void TInstrumentConf::SetMuteChord(bool value) { SetFlag(&TInstrumentConf::muteChord, value); }
-void TInstrumentConf::SetMuteBass(bool value) { SetFlag(&TInstrumentConf::muteBass, value); }
-void TInstrumentConf::SetMuteDrum(bool value) { SetFlag(&TInstrumentConf::muteDrum, value); }
+void TInstrumentConf::SetMelodyProgram(int value)
+{
+    SetNumber(&TInstrumentConf::melodyProgram, value);
+}
+void TInstrumentConf::SetChordProgram(int value)
+{
+    SetNumber(&TInstrumentConf::chordProgram, value);
+}
+void TInstrumentConf::SetBassProgram(int value)
+{
+    SetNumber(&TInstrumentConf::bassProgram, value);
+}
+void TInstrumentConf::SetEditMelodyProgram(int value)
+{
+    SetNumber(&TInstrumentConf::editMelodyProgram, value);
+}
+void TInstrumentConf::SetEditChordProgram(int value)
+{
+    SetNumber(&TInstrumentConf::editChordProgram, value);
+}
+void TInstrumentConf::SetDrumKey(int value)
+{
+    SetNumber(&TInstrumentConf::drumKey, value);
+}
+void TInstrumentConf::SetUpBeatDrumKey(int value)
+{
+    SetNumber(&TInstrumentConf::upBeatDrumKey, value);
+}
+void TInstrumentConf::SetMelodyVolume(int value)
+{
+    SetNumber(&TInstrumentConf::melodyVolume, value);
+}
+void TInstrumentConf::SetChordVolume(int value)
+{
+    SetNumber(&TInstrumentConf::chordVolume, value);
+}
+void TInstrumentConf::SetBassVolume(int value)
+{
+    SetNumber(&TInstrumentConf::bassVolume, value);
+}
+void TInstrumentConf::SetEditMelodyVolume(int value)
+{
+    SetNumber(&TInstrumentConf::editMelodyVolume, value);
+}
+void TInstrumentConf::SetEditChordVolume(int value)
+{
+    SetNumber(&TInstrumentConf::editChordVolume, value);
+}
+void TInstrumentConf::SetDrumVolume(int value)
+{
+    SetNumber(&TInstrumentConf::drumVolume, value);
+}
+void TInstrumentConf::SetMuteMelody(bool value)
+{
+    SetFlag(&TInstrumentConf::muteMelody, value);
+}
+void TInstrumentConf::SetMuteChord(bool value)
+{
+    SetFlag(&TInstrumentConf::muteChord, value);
+}
+void TInstrumentConf::SetMuteBass(bool value)
+{
+    SetFlag(&TInstrumentConf::muteBass, value);
+}
+void TInstrumentConf::SetMuteDrum(bool value)
+{
+    SetFlag(&TInstrumentConf::muteDrum, value);
+}
 
 void TInstrumentConf::ApplyToPlayer(TPlayer* player) const
 {

@@ -27,8 +27,8 @@ TJunction JoinMotive(const TMotive* previous, const TMotive& motive, int endTime
     TJunction junction;
     junction.frameStart = lastBarLine;
     if (previous != nullptr && previous->upbeat == motive.upbeat) {
-        const bool tied = firstChord != nullptr && previousChord != nullptr &&
-                          previousChord->HasVoices(firstChord->voices) && motive.upbeat != 0;
+        const bool tied = firstChord != nullptr && previousChord != nullptr
+                          && previousChord->HasVoices(firstChord->voices) && motive.upbeat != 0;
         if (tied)
             return junction;
         if (previousChord != nullptr)

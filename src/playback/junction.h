@@ -17,7 +17,6 @@ struct TJunction
     // When the motive's first chord starts; none when the motive has no
     // chord or the previous one holds on with the same voices.
     std::optional<int> firstChordOn;
-
 };
 
 // The index-th chord of a motive when it sounds: a motive sounds its first

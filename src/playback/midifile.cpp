@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <list>
 
+#include "midiport/player.h"
 #include "model/composition.h"
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "platform/textfile.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "midiport/player.h"
 
 namespace {
 
@@ -50,9 +50,27 @@ void WriteConductorTrack(const TPeriodData& period, TBytes& out)
     const int sign = std::clamp(period.key.GetSign(), -7, 7);
     const int delay = TEMPO_DELAY_BASE - std::clamp(period.GetTempo(), 1, TEMPO_DELAY_BASE - 1);
     const TBytes tempo = EncodeBigEndian32(QUARTER_MICROSECONDS_PER_DELAY * delay);
-    WriteTrackChunk({0x00, 0xFF, 0x58, 0x04, beats, beatPower, 0x18, 0x08,
-                     0x00, 0xFF, 0x59, 0x02, static_cast<std::uint8_t>(sign), 0x00,
-                     0x00, 0xFF, 0x51, 0x03, tempo[1], tempo[2], tempo[3]},
+    WriteTrackChunk({0x00,
+                     0xFF,
+                     0x58,
+                     0x04,
+                     beats,
+                     beatPower,
+                     0x18,
+                     0x08,
+                     0x00,
+                     0xFF,
+                     0x59,
+                     0x02,
+                     static_cast<std::uint8_t>(sign),
+                     0x00,
+                     0x00,
+                     0xFF,
+                     0x51,
+                     0x03,
+                     tempo[1],
+                     tempo[2],
+                     tempo[3]},
                     out);
 }
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "midiport/player.h"
 #include "model/chords.h"
 #include "model/key.h"
 #include "model/motives.h"
 #include "playback/instruments.h"
 #include "playback/junction.h"
-#include "midiport/player.h"
 
 namespace {
 
@@ -33,7 +33,10 @@ void AddChordUnits(std::vector<TPlayUnit>& units, const TChord& chord, const TKe
 } // namespace
 
 TMotivePlayer::TMotivePlayer(TPlayer* port, TInstrumentConf* set)
-    : timer(std::make_unique<TRealTimer>()), player(port), nextUnit(schedule.end()), instrumentConf(set)
+    : timer(std::make_unique<TRealTimer>()),
+      player(port),
+      nextUnit(schedule.end()),
+      instrumentConf(set)
 {
     timer->onTimer = [this](TRealTimer* sender) { OnTimerTick(sender); };
 }

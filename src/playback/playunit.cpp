@@ -4,10 +4,15 @@
 
 TPlayUnit::TPlayUnit(int time, int note, int channel, int velocity, bool isNoteOn, int noteIndex, int motiveNumber,
                      TMotivePlayerListener* listener)
-    : note(note), time(time), channel(channel), velocity(velocity), isNoteOn(isNoteOn), noteIndex(noteIndex),
-      motiveNumber(motiveNumber), listener(listener)
-{
-}
+    : note(note),
+      time(time),
+      channel(channel),
+      velocity(velocity),
+      isNoteOn(isNoteOn),
+      noteIndex(noteIndex),
+      motiveNumber(motiveNumber),
+      listener(listener)
+{}
 
 bool TPlayUnit::IsEarlier(const TPlayUnit& other) const
 {
@@ -18,8 +23,7 @@ bool TPlayUnit::IsEarlier(const TPlayUnit& other) const
 
 bool TPlayUnit::IsSameEvent(const TPlayUnit& other) const
 {
-    return note == other.note && channel == other.channel && velocity == other.velocity &&
-           isNoteOn == other.isNoteOn;
+    return note == other.note && channel == other.channel && velocity == other.velocity && isNoteOn == other.isNoteOn;
 }
 
 void TPlayUnit::SendAndNotify(TPlayer* player) const

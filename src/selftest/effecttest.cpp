@@ -65,16 +65,16 @@ constexpr int MORE_PER_CYCLE = 5;
 constexpr int RHYTHM_SCHEME_LENGTH = 10;
 
 const char* const PANEL_NAMES[PANEL_COUNT] = {
-    "sequenceUpPanel",      "sequenceDownPanel",     "variationPanel",   "repeatPanel",     "piecePanel",
-    "rythmPanel",           "otherEffectPanel",      "harmSequenceUpPanel", "harmSequenceDownPanel",
-    "harmRepeatPanel",      "harmPiecePanel",        "harmRhythtPanel",  "harmOtherPanel",
+    "sequenceUpPanel", "sequenceDownPanel", "variationPanel",      "repeatPanel",           "piecePanel",
+    "rythmPanel",      "otherEffectPanel",  "harmSequenceUpPanel", "harmSequenceDownPanel", "harmRepeatPanel",
+    "harmPiecePanel",  "harmRhythtPanel",   "harmOtherPanel",
 };
 
 // Twenty eighths, seven quarters, seven dotted quarters, the longer notes
 // and two rests.
 const std::vector<DURATION> GENERATION_RHYTHM_POOL = {
-    30,  30,  30,  30,  30,  30,  30,  30,  30,  30,  30,  30,  30,  30,  30,  30,  30,  30,  30,  30, 60,
-    60,  60,  60,  60,  60,  60,  90,  90,  90,  90,  90,  90,  90,  120, 150, 180, 210, 240, -30, -60,
+    30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30,  30,  30,  30,  30,  30,  30,  60,
+    60, 60, 60, 60, 60, 60, 90, 90, 90, 90, 90, 90, 90, 120, 150, 180, 210, 240, -30, -60,
 };
 
 // A motive that breaks the notation rules ends the test.
@@ -84,12 +84,12 @@ struct TInvalidMotive
 
 // Writes the three results of the panel, each checked; the first invalid
 // one ends the test.
-void ReportResults(std::ostream& report, std::ostream& console, TEffectMotivePanel* panel, int r, int i,
-                   bool& result)
+void ReportResults(std::ostream& report, std::ostream& console, TEffectMotivePanel* panel, int r, int i, bool& result)
 {
     for (int j = 0; j < RESULT_COUNT; ++j) {
         const TMotive& motive = panel->GetHolder(j)->motive;
-        report << "Result:\n" << "r=" << r << " i=" << i << " j=" << j;
+        report << "Result:\n"
+               << "r=" << r << " i=" << i << " j=" << j;
         motive.PrintDebug(report);
         const bool valid = CheckMotiveValid(motive);
         result = result && valid;
@@ -103,8 +103,8 @@ void ReportResults(std::ostream& report, std::ostream& console, TEffectMotivePan
 
 // One cycle: a random motive, twenty developments of it and its results,
 // then five more of random panels.
-void RunEffectCycle(const std::vector<TEffectMotivePanel*>& panels, std::ostream& report, std::ostream& console,
-                    int r, bool& result)
+void RunEffectCycle(const std::vector<TEffectMotivePanel*>& panels, std::ostream& report, std::ostream& console, int r,
+                    bool& result)
 {
     static constexpr int BEATS[] = {2, 3};
     static constexpr int BEAT_VALUES[] = {30, 60, 120};

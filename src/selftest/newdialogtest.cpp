@@ -21,8 +21,7 @@ TNewDialogTestThread::TNewDialogTestThread(TMainWindow* window, int rounds, int 
     : TSelfTestThread(window, "new dialog test"),
       rounds(rounds),
       pause(pause)
-{
-}
+{}
 
 TNewDialogTestThread::~TNewDialogTestThread()
 {

@@ -4,7 +4,7 @@
 
 #include "platform/random.h"
 
-const std::vector<DURATION> EDIT_RHYTHM_POOL = {30,  60,  90,   120,  150,  180,  210,  240, -30,
+const std::vector<DURATION> EDIT_RHYTHM_POOL = {30,  60,  90,  120,  150,  180,  210,  240, -30,
                                                 -60, -60, -90, -120, -150, -180, -210, -240};
 
 namespace {

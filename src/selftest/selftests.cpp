@@ -82,6 +82,6 @@ void TSelfTests::RunEffectTest(TMainWindow* window)
     if (area == nullptr)
         throw std::runtime_error("The effect test needs the development panels.");
     if (!RunEffectGenerationTest(area->GetPanels()))
-        throw std::runtime_error("The effect test found a motive that breaks the notation rules.\n" +
-                                 GetEffectReportPath());
+        throw std::runtime_error("The effect test found a motive that breaks the notation rules.\n"
+                                 + GetEffectReportPath());
 }

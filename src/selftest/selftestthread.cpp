@@ -9,8 +9,7 @@ TSelfTestThread::TSelfTestThread(TMainWindow* window, std::string testName, TFai
     : window(window),
       testName(std::move(testName)),
       failureReport(failureReport)
-{
-}
+{}
 
 std::string TSelfTestThread::GetFailure() const
 {

@@ -11,11 +11,7 @@ class TMainWindow;
 
 // How a self-test tells of the failure that ended it: in a message box, or
 // only through TSelfTestThread::GetFailure.
-enum class TFailureReport
-{
-    MESSAGE_BOX,
-    SILENT
-};
+enum class TFailureReport { MESSAGE_BOX, SILENT };
 
 // A developer self-test on a worker thread. Its body does every step on the
 // user-interface thread through Synchronize and sleeps between steps. An

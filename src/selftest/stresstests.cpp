@@ -48,8 +48,7 @@ TTestUniversal::TTestUniversal(TMainWindow* window, int rounds, int pause)
     : TSelfTestThread(window, "universal test"),
       rounds(rounds),
       pause(pause)
-{
-}
+{}
 
 TTestUniversal::~TTestUniversal()
 {
@@ -104,8 +103,7 @@ TScrollChecker::TScrollChecker(TMainWindow* window, int rounds, int pause)
     : TSelfTestThread(window, "scroll test"),
       rounds(rounds),
       pause(pause)
-{
-}
+{}
 
 TScrollChecker::~TScrollChecker()
 {

@@ -3,7 +3,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -11,13 +10,14 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "chooser/variantview.h"
 #include "help/democontrols.h"
+#include "model/messagebundle.h"
 #include "platform/gui/pointer.h"
 #include "platform/messagebox.h"
-#include "model/messagebundle.h"
 #include "platform/programdir.h"
 #include "platform/random.h"
 #include "platform/textfile.h"
@@ -29,13 +29,13 @@ namespace {
 // The bundle keys of the step kinds, by kind; kind 8 switches the mode or,
 // without mode changes, presses the play button.
 constexpr std::array<const char*, 8> STEP_KEYS = {"PRESS",
-                                                 "PRESS_TO_PREVIOUS_MOTIVE",
-                                                 "PRESS_TO_START",
-                                                 "PRESS_TO_TAKT_START",
-                                                 "PRESS_TO_PREVIOUS_NOTE",
-                                                 "PRESS_TO_NEXT_NOTE",
-                                                 "PRESS_TO_NEXT_MOTIVE",
-                                                 "PRESS_PLAY"};
+                                                  "PRESS_TO_PREVIOUS_MOTIVE",
+                                                  "PRESS_TO_START",
+                                                  "PRESS_TO_TAKT_START",
+                                                  "PRESS_TO_PREVIOUS_NOTE",
+                                                  "PRESS_TO_NEXT_NOTE",
+                                                  "PRESS_TO_NEXT_MOTIVE",
+                                                  "PRESS_PLAY"};
 constexpr int MODE_STEP = 8;
 // The overlay page shown while a replay runs.
 constexpr char REPLAY_PAGE[] = "helpSelectNotes1.html";
@@ -53,8 +53,7 @@ TTestVariantViewThread::TTestVariantViewThread(TBaseService* baseService, TForHe
                                                TDemoControls* controls)
     : TDynamicHelpThread(baseService, helpService, controls),
       viewControls(controls)
-{
-}
+{}
 
 TTestVariantViewThread::~TTestVariantViewThread()
 {
@@ -176,8 +175,8 @@ void TTestVariantViewThread::WriteStep(std::ostream& out, const std::string& typ
     out << "    " << bundle->GetText("OPEN_BRACKET") << bundle->GetText("DO") << " " << bundle->GetText("TYPE")
         << opener << type << "\"";
     if (point != nullptr)
-        out << " " << bundle->GetText("X") << opener << point->x << "\"" << " " << bundle->GetText("Y") << opener
-            << point->y << "\"";
+        out << " " << bundle->GetText("X") << opener << point->x << "\""
+            << " " << bundle->GetText("Y") << opener << point->y << "\"";
     out << bundle->GetText("CLOSE_BRACKET_WITH_END") << "\n";
 }
 

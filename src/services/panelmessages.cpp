@@ -9,9 +9,11 @@ extern "C" void AnnotateIgnoreWritesEnd(const char* file, int line);
 #endif
 
 TPanelMessageEvent::TPanelMessageEvent(int message, int wParam, std::int32_t lParam)
-    : QEvent(EventType()), message(message), wParam(wParam), lParam(lParam)
-{
-}
+    : QEvent(EventType()),
+      message(message),
+      wParam(wParam),
+      lParam(lParam)
+{}
 
 QEvent::Type TPanelMessageEvent::EventType()
 {

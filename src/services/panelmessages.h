@@ -7,9 +7,9 @@ class QWidget;
 
 // The three messages that threads other than the user-interface thread post
 // to the main window's message panel (TBaseService::GetPostMessagePanel).
-inline constexpr int PANEL_MESSAGE_TICK = 0x0200;        // one tick of the chooser
-inline constexpr int PANEL_MESSAGE_NOTE = 0x0207;        // note highlight on or off
-inline constexpr int PANEL_MESSAGE_PLAY_STATE = 0x0208;  // play light on or off
+inline constexpr int PANEL_MESSAGE_TICK = 0x0200;       // one tick of the chooser
+inline constexpr int PANEL_MESSAGE_NOTE = 0x0207;       // note highlight on or off
+inline constexpr int PANEL_MESSAGE_PLAY_STATE = 0x0208; // play light on or off
 // wParam of the messages: started (the left-button bit) or stopped (the
 // right-button bit).
 inline constexpr int PANEL_STARTED = 1;

@@ -10,8 +10,7 @@ class TMotive;
 class TMotivePlayerListener;
 
 // How a motive relates to the motive before it in the period; one byte.
-enum TMotiveContextKind : std::uint8_t
-{
+enum TMotiveContextKind : std::uint8_t {
     // The first motive of the period, with an upbeat.
     CONTEXT_FIRST_WITH_UPBEAT = 0,
     // The first motive of the period, without one.

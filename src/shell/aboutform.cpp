@@ -5,8 +5,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "model/messagebundle.h"
 #include "forms/formlook.h"
+#include "model/messagebundle.h"
 #include "services/services.h"
 
 namespace {
@@ -27,7 +27,9 @@ QLabel* MakeCentredLabel(QWidget* parent, const QString& text, int top)
 } // namespace
 
 TAbout::TAbout(QWidget* owner, TBaseActionInterface* actions, TBaseService* service)
-    : QDialog(owner), actions(actions), service(service)
+    : QDialog(owner),
+      actions(actions),
+      service(service)
 {
     SetUpFixedDialog(this, owner, CLIENT_WIDTH, CLIENT_HEIGHT, "About");
     SetFaceColor(this);

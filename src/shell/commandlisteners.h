@@ -47,9 +47,9 @@ class TDorudHelpButtonListener : public TButtonListener
 {
 public:
     TDorudHelpButtonListener(TBaseActionInterface* actions, std::string topic)
-        : actions(actions), topic(std::move(topic))
-    {
-    }
+        : actions(actions),
+          topic(std::move(topic))
+    {}
     void HandleButtonPress(QWidget*) override { actions->ShowManualTopic(topic); }
     TBaseActionInterface* actions;
     std::string topic;

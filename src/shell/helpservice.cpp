@@ -5,9 +5,12 @@
 
 THelpService::THelpService(QWidget* owner, TBaseService* service, TForHelpService* helpService,
                            const TCanvasRegistry* canvases, TMainWindowParts* parts)
-    : owner(owner), service(service), helpService(helpService), canvases(canvases), parts(parts)
-{
-}
+    : owner(owner),
+      service(service),
+      helpService(helpService),
+      canvases(canvases),
+      parts(parts)
+{}
 
 void THelpService::StartDemonstration(TDemonstrationKind kind)
 {

@@ -27,8 +27,8 @@ public:
     // owner: the parent of the manual window; service and helpService: what
     // the manual and the demonstrations are given; canvases and parts: where
     // the cells, holders and tabs are found (parts may be null).
-    THelpService(QWidget* owner, TBaseService* service, TForHelpService* helpService,
-                 const TCanvasRegistry* canvases, TMainWindowParts* parts);
+    THelpService(QWidget* owner, TBaseService* service, TForHelpService* helpService, const TCanvasRegistry* canvases,
+                 TMainWindowParts* parts);
 
     // The manual window and the demonstrations; null: the help commands do
     // nothing. Not owned.

@@ -3,12 +3,12 @@
 #include <QSlider>
 #include <exception>
 
-#include "variantmodels/variantmodel.h"
 #include "model/commonconsts.h"
 #include "model/utilities.h"
 #include "platform/gui/application.h"
 #include "platform/gui/paintbox.h"
 #include "platform/gui/uithread.h"
+#include "variantmodels/variantmodel.h"
 #include "views/bufferedpanel.h"
 #include "views/resources.h"
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/scheme.h"
+#include "midiport/player.h"
 #include "model/composition.h"
 #include "model/messagebundle.h"
 #include "platform/gui/application.h"
 #include "platform/xmldocument.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "midiport/player.h"
 #include "services/services.h"
 #include "shell/canvasregistry.h"
 #include "shell/commanddialogs.h"
@@ -288,7 +288,8 @@ private:
     bool SaveToChosenFile();
     bool SaveAndMarkUnmodified(const std::string& path);
     // Runs a command, showing any exception it throws.
-    template <typename TFunction> void RunCommand(TFunction command);
+    template <typename TFunction>
+    void RunCommand(TFunction command);
 
     // Owned members, constructed in this order and destroyed in reverse.
     TPeriodData periodData;
@@ -337,7 +338,8 @@ private:
     std::atomic<bool> playEnabled{true};
 };
 
-template <typename TFunction> void TMainWindow::RunCommand(TFunction command)
+template <typename TFunction>
+void TMainWindow::RunCommand(TFunction command)
 {
     try {
         command();

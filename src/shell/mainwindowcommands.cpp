@@ -8,8 +8,8 @@
 #include <QUrl>
 #include <filesystem>
 
-#include "model/documentsize.h"
 #include "model/commonconsts.h"
+#include "model/documentsize.h"
 #include "model/utilities.h"
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
@@ -169,7 +169,8 @@ bool TMainWindow::ConfirmOverwrite(std::string path)
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         return true;
-    const std::string text = messageBundle.GetText("the file") + "\n" + path + "\n" + messageBundle.GetText("already exists");
+    const std::string text =
+        messageBundle.GetText("the file") + "\n" + path + "\n" + messageBundle.GetText("already exists");
     return dialogs->Ask(text, messageBundle.GetText("warning"), this);
 }
 

@@ -6,9 +6,9 @@
 #include <QMenuBar>
 #include <QSlider>
 
+#include "forms/formlook.h"
 #include "model/commonconsts.h"
 #include "platform/gui/canvas.h"
-#include "forms/formlook.h"
 #include "shell/mainwindow.h"
 #include "shell/rawperioddata.h"
 
@@ -89,7 +89,8 @@ void TMainWindow::BuildMenu()
                           void (TMainWindow::*command)()) {
         action = menu->addAction(caption);
         action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, command] { RunCommand([this, command] { (this->*command)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, command] { RunCommand([this, command] { (this->*command)(); }); });
     };
     screen.File1 = menuBar()->addMenu("File");
     screen.File1->setObjectName("File1");
@@ -121,7 +122,8 @@ void TMainWindow::BuildMenu()
         action = screen.Help1->addAction(caption);
         action->setObjectName(name);
         const std::string topic = key;
-        connect(action, &QAction::triggered, this, [this, topic] { RunCommand([this, topic] { ShowManualTopic(topic); }); });
+        connect(action, &QAction::triggered, this,
+                [this, topic] { RunCommand([this, topic] { ShowManualTopic(topic); }); });
     };
     addTopic(screen.tableOfContents, "tableOfContents", "Table of Contents", "table_of_contents");
     addTopic(screen.introduction, "introduction", "Introduction", "introduction_manual");
@@ -348,8 +350,8 @@ void TMainWindow::CreateNavigationTree()
 }
 
 void TMainWindow::BuildPeriod(const std::vector<int>& phrasesPerSentence, const std::vector<int>& motivesPerPhrase,
-                              const std::vector<std::int8_t>& phraseLetters, const TKey& key,
-                              const TMeasure& measure, std::int16_t upbeat, int tempo)
+                              const std::vector<std::int8_t>& phraseLetters, const TKey& key, const TMeasure& measure,
+                              std::int16_t upbeat, int tempo)
 {
     // Nothing may play into the sentences about to go; the strip shows them
     // until the period change shows the new ones.

@@ -3,7 +3,8 @@
 #include "services/panelmessages.h"
 
 TPostMessagePanel::TPostMessagePanel(QWidget* parent, TPanelMessageReceiver* receiver)
-    : QWidget(parent), receiver(receiver)
+    : QWidget(parent),
+      receiver(receiver)
 {
     setObjectName("post_message_panel");
     setGeometry(-5, -5, 4, 4);

@@ -5,6 +5,11 @@
 #include <QObject>
 #include <filesystem>
 
+#include "forms/instrumentform.h"
+#include "forms/midideviceform.h"
+#include "forms/newinstrumentform.h"
+#include "midiport/deviceopening.h"
+#include "midiport/player.h"
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "platform/gui/application.h"
@@ -12,14 +17,9 @@
 #include "platform/messagebox.h"
 #include "platform/midi/output.h"
 #include "platform/xmldocument.h"
-#include "forms/instrumentform.h"
-#include "forms/midideviceform.h"
-#include "forms/newinstrumentform.h"
 #include "playback/instrconflist.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "midiport/deviceopening.h"
-#include "midiport/player.h"
 #include "services/services.h"
 #include "shell/commanddialogs.h"
 #include "shell/config.h"
@@ -151,8 +151,8 @@ void TMidiSetup::PlaybackStarting()
     PostToUiThread(postContext.get(), [this] {
         const std::string reason = GetMidiSystem().DescribeOpenFailure(config->midiDevice);
         TMessageBundle* messages = service->GetMessageBundle();
-        ShowMessageBox(std::string(SILENT_PLAYBACK) + (reason.empty() ? "" : "\n" + reason) + "\n" + NO_SOUND_ADVICE +
-                           " The MIDI output is chosen under Tools, Midi Devices.",
+        ShowMessageBox(std::string(SILENT_PLAYBACK) + (reason.empty() ? "" : "\n" + reason) + "\n" + NO_SOUND_ADVICE
+                           + " The MIDI output is chosen under Tools, Midi Devices.",
                        messages->GetText("warning"));
     });
 }

@@ -2,17 +2,17 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QPainter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
+#include "forms/formlook.h"
+#include "forms/listbox.h"
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "platform/random.h"
-#include "forms/formlook.h"
-#include "forms/listbox.h"
 #include "services/services.h"
 #include "views/keypanel.h"
 #include "views/temppanel.h"
@@ -28,8 +28,8 @@ constexpr int COMBO_HEIGHT = 21;
 constexpr int PANEL_LEFT = 9;
 constexpr int PANEL_TOP = 18;
 constexpr int MAX_MOTIVES_PER_PHRASE = 4;
-constexpr std::uint8_t FIRST_LETTER = 5;  // "A"
-constexpr std::uint8_t LAST_LETTER = 15;  // "A2"
+constexpr std::uint8_t FIRST_LETTER = 5; // "A"
+constexpr std::uint8_t LAST_LETTER = 15; // "A2"
 constexpr int DEFAULT_LETTER_SCHEME = 3;
 
 // A group box whose caption sits in the frame's top line, so that controls
@@ -97,8 +97,7 @@ TListBox* MakeList(QWidget* parent, int left, int top, int width, int height)
 
 } // namespace
 
-TNewDialog::TNewDialog(QWidget* owner, TBaseService* service, TBaseActionInterface* actions,
-                       bool manualWasVisible)
+TNewDialog::TNewDialog(QWidget* owner, TBaseService* service, TBaseActionInterface* actions, bool manualWasVisible)
     : QDialog(owner),
       service(service),
       actions(actions),

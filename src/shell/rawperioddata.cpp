@@ -21,18 +21,14 @@ TRawPhrase::TRawPhrase(int motiveCount, const TMessageBundle* bundle, std::uint8
     : bundle(bundle),
       letter(letter),
       motiveCount(motiveCount)
-{
-}
+{}
 
 std::string TRawPhrase::Text() const
 {
     return bundle->GetText("phrase small") + "-" + LetterLabel(letter) + " (" + IntToText(motiveCount) + ")";
 }
 
-TRawLetterScheme::TRawLetterScheme(std::vector<std::uint8_t> letters)
-    : letters(std::move(letters))
-{
-}
+TRawLetterScheme::TRawLetterScheme(std::vector<std::uint8_t> letters) : letters(std::move(letters)) {}
 
 std::string TRawLetterScheme::Text() const
 {
@@ -47,14 +43,12 @@ std::string TRawLetterScheme::Text() const
 
 TRawPeriodData::TRawPeriodData(const TMessageBundle* bundle)
     : TRawPeriodData({2, 2}, {2, 2, 2, 2}, {5, 6, 11, 10}, bundle)
-{
-}
+{}
 
 TRawPeriodData::TRawPeriodData(const std::vector<int>& phrasesPerSentence, const std::vector<int>& motivesPerPhrase,
                                const TMessageBundle* bundle)
     : TRawPeriodData(phrasesPerSentence, motivesPerPhrase, {}, bundle)
-{
-}
+{}
 
 TRawPeriodData::TRawPeriodData(const std::vector<int>& phrasesPerSentence, const std::vector<int>& motivesPerPhrase,
                                const std::vector<std::uint8_t>& letters, const TMessageBundle* bundle)
@@ -100,8 +94,7 @@ bool TRawPeriodData::HasSentence(int index) const
 
 bool TRawPeriodData::HasPhrase(int index) const
 {
-    return HasSentence(selectedSentence) && index >= 0 &&
-           index < static_cast<int>(sentences[selectedSentence].size());
+    return HasSentence(selectedSentence) && index >= 0 && index < static_cast<int>(sentences[selectedSentence].size());
 }
 
 void TRawPeriodData::SelectFirstPhrase()

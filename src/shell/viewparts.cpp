@@ -44,7 +44,8 @@ class TStripPart : public TPeriodStripPart
 {
 public:
     TStripPart(QWidget* owner, TBaseService* service, TPeriodData* period)
-        : service(service), panel(new TPeriodPanel(owner, STRIP_VISIBLE_WIDTH, service, period))
+        : service(service),
+          panel(new TPeriodPanel(owner, STRIP_VISIBLE_WIDTH, service, period))
     {
         panel->resize(STRIP_VISIBLE_WIDTH, TPeriodPanel::GetPanelHeight());
     }
@@ -59,10 +60,7 @@ public:
             made.push_back(CellSlot(cell));
         return made;
     }
-    TMotiveAndListenerPair GetNeighbourContext(TMotive* motive) override
-    {
-        return panel->GetNeighbourContext(motive);
-    }
+    TMotiveAndListenerPair GetNeighbourContext(TMotive* motive) override { return panel->GetNeighbourContext(motive); }
     void SetInsertPosition(int cellIndex, int ticks) override
     {
         TUMotiveSet* cell = CellAt(cellIndex);
@@ -97,10 +95,7 @@ public:
     TNotesBtnGroupListener* GetNotesListener() override { return panel; }
     TRythmBtnGroupListener* GetRhythmListener() override { return panel; }
     TChordBtnGroupListener* GetChordListener() override { return panel; }
-    void SetScrollerListener(TPeriodPanelScrollerListener* listener) override
-    {
-        panel->SetScrollerListener(listener);
-    }
+    void SetScrollerListener(TPeriodPanelScrollerListener* listener) override { panel->SetScrollerListener(listener); }
 
 private:
     TUMotiveSet* CellAt(int index)

@@ -41,7 +41,10 @@ int RoundUpToBar(int ticks, int length)
 TChordMotiveVariantModel::TChordMotiveVariantModel(TVariantModelAsistent* assistant, TMotive* motive,
                                                    TMotive* neighbourMotive, int position,
                                                    TMotiveContextKind contextKind)
-    : position(position), motive(motive), neighbourMotive(neighbourMotive), contextKind(contextKind),
+    : position(position),
+      motive(motive),
+      neighbourMotive(neighbourMotive),
+      contextKind(contextKind),
       assistant(assistant)
 {
     if (!IsPositionInRange(position))
@@ -344,9 +347,9 @@ TForHarmEffectVariantModel::TForHarmEffectVariantModel(TForHarmEffectVariantMode
                                                        TVariantModelAsistent* assistant, TMotive* motive,
                                                        TMotive* neighbourMotive, int position,
                                                        TMotiveContextKind contextKind)
-    : TChordMotiveVariantModel(assistant, motive, neighbourMotive, position, contextKind), listener(listener)
-{
-}
+    : TChordMotiveVariantModel(assistant, motive, neighbourMotive, position, contextKind),
+      listener(listener)
+{}
 
 void TForHarmEffectVariantModel::SetChord(const TChord& chord)
 {

@@ -17,8 +17,8 @@ class TVariantModelAsistent;
 class TChordMotiveVariantModel : public TVariantModel
 {
 public:
-    TChordMotiveVariantModel(TVariantModelAsistent* assistant, TMotive* motive, TMotive* neighbourMotive,
-                             int position, TMotiveContextKind contextKind);
+    TChordMotiveVariantModel(TVariantModelAsistent* assistant, TMotive* motive, TMotive* neighbourMotive, int position,
+                             TMotiveContextKind contextKind);
 
     const TKey& GetKey() const override;
     const TMeasure& GetMeasure() const override;

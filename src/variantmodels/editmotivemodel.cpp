@@ -181,8 +181,8 @@ bool TEditMotiveVariantModel::IsPositionInRange(int ticks) const
 
 bool TEditMotiveVariantModel::IsNoteInRange(const TNote& note) const
 {
-    return IsOnStaff(note.pitch) && note.duration > 0 && note.time >= GetStartPosition() &&
-           note.time + note.duration <= GetStartPosition() + GetMeasureLength();
+    return IsOnStaff(note.pitch) && note.duration > 0 && note.time >= GetStartPosition()
+           && note.time + note.duration <= GetStartPosition() + GetMeasureLength();
 }
 
 bool TEditMotiveVariantModel::MoveToNoteAt(int ticks)

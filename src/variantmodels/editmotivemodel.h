@@ -13,8 +13,8 @@
 class TEditMotiveVariantModel : public TChordMotiveVariantModel
 {
 public:
-    TEditMotiveVariantModel(TVariantModelAsistent* assistant, TMotive* motive, TMotive* neighbourMotive,
-                            int position, TMotiveContextKind contextKind, TMotive* previousMotive);
+    TEditMotiveVariantModel(TVariantModelAsistent* assistant, TMotive* motive, TMotive* neighbourMotive, int position,
+                            TMotiveContextKind contextKind, TMotive* previousMotive);
 
     bool IsChordMode() const override;
     bool IsNoteMode() const override;

@@ -14,11 +14,7 @@ std::unique_ptr<TCustomBitmap>& ScratchHolder()
 
 } // namespace
 
-TCommonBufferedPanel::TCommonBufferedPanel(QWidget* owner)
-    : TPaintBox(owner),
-      glyphs(GetGlyphsBitmap())
-{
-}
+TCommonBufferedPanel::TCommonBufferedPanel(QWidget* owner) : TPaintBox(owner), glyphs(GetGlyphsBitmap()) {}
 
 TCustomBitmap& TCommonBufferedPanel::SharedScratch()
 {
@@ -54,11 +50,7 @@ void TCommonBufferedPanel::FlushBuffer()
     ShowFront();
 }
 
-TDblBufferedPanel::TDblBufferedPanel(QWidget* owner)
-    : TPaintBox(owner),
-      glyphs(GetGlyphsBitmap())
-{
-}
+TDblBufferedPanel::TDblBufferedPanel(QWidget* owner) : TPaintBox(owner), glyphs(GetGlyphsBitmap()) {}
 
 void TDblBufferedPanel::ResizeBackBuffer(int width, int height, const std::string& name)
 {

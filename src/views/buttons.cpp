@@ -17,8 +17,7 @@ bool RightOrMiddleHeld(Qt::MouseButtons buttons)
 
 TRealButton::TRealButton(QWidget* owner, const TGlyphRect& glyph, std::uint8_t drawMode, bool sticky)
     : TRealButton(owner, glyph, glyph, drawMode, sticky)
-{
-}
+{}
 
 TRealButton::TRealButton(QWidget* owner, const TGlyphRect& glyph, const TGlyphRect& disabledGlyph,
                          std::uint8_t drawMode, bool sticky)
@@ -27,8 +26,7 @@ TRealButton::TRealButton(QWidget* owner, const TGlyphRect& glyph, const TGlyphRe
       disabledGlyph(disabledGlyph),
       sticky(sticky),
       drawMode(drawMode)
-{
-}
+{}
 
 void TRealButton::DrawPicture()
 {
@@ -86,10 +84,8 @@ void TRealButton::HandleMouseUp()
         listener->HandleButtonPress(this);
 }
 
-TFlatButton::TFlatButton(QWidget* owner, const TGlyphRect& glyph)
-    : TFlatButton(owner, glyph, glyph, TSecondGlyph::DOWN)
-{
-}
+TFlatButton::TFlatButton(QWidget* owner, const TGlyphRect& glyph) : TFlatButton(owner, glyph, glyph, TSecondGlyph::DOWN)
+{}
 
 TFlatButton::TFlatButton(QWidget* owner, const TGlyphRect& glyph, const TGlyphRect& second, TSecondGlyph kind)
     : TCommonBufferedPanel(owner),
@@ -196,15 +192,13 @@ void TFlatButton::mouseReleaseEvent(QMouseEvent* event)
 TFlatButtonWithID::TFlatButtonWithID(QWidget* owner, int id, const TGlyphRect& glyph)
     : TFlatButton(owner, glyph),
       id(id)
-{
-}
+{}
 
 TFlatButtonWithID::TFlatButtonWithID(QWidget* owner, int id, const TGlyphRect& glyph, const TGlyphRect& second,
                                      TSecondGlyph kind)
     : TFlatButton(owner, glyph, second, kind),
       id(id)
-{
-}
+{}
 
 void TFlatGroup::ClearOtherHovers(TFlatButton* button)
 {
@@ -214,11 +208,7 @@ void TFlatGroup::ClearOtherHovers(TFlatButton* button)
     }
 }
 
-TDragged::TDragged(QWidget* owner, TUMotiveCanvas* canvas)
-    : TCommonBufferedPanel(owner),
-      canvas(canvas)
-{
-}
+TDragged::TDragged(QWidget* owner, TUMotiveCanvas* canvas) : TCommonBufferedPanel(owner), canvas(canvas) {}
 
 void TDragged::DrawPicture()
 {
@@ -242,9 +232,7 @@ bool TDragged::DragOver(QWidget* source, QPoint)
     return source == this;
 }
 
-void TDragged::DragDrop(QWidget*, QPoint)
-{
-}
+void TDragged::DragDrop(QWidget*, QPoint) {}
 
 void TDragged::mousePressEvent(QMouseEvent* event)
 {

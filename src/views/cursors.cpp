@@ -205,8 +205,8 @@ QPoint HotSpot(std::int16_t id)
 
 QCursor GetProgramCursor(std::int16_t id)
 {
-    const bool known = (id >= CURSOR_DELETE && id <= CURSOR_INOTE) || (id >= CURSOR_CURRTM && id <= CURSOR_CHANGEN) ||
-                       id == CURSOR_PLAY || id == CURSOR_MSELECT;
+    const bool known = (id >= CURSOR_DELETE && id <= CURSOR_INOTE) || (id >= CURSOR_CURRTM && id <= CURSOR_CHANGEN)
+                       || id == CURSOR_PLAY || id == CURSOR_MSELECT;
     if (!known)
         return QCursor(Qt::ArrowCursor);
     static std::map<std::int16_t, QCursor> cursors;

@@ -18,20 +18,20 @@ public:
     // Positions of the panels in creation order; the relative panels come
     // last.
     enum TPanelIndex : int {
-    SEQUENCE_UP,
-    SEQUENCE_DOWN,
-    VARIATION,
-    REPEAT,
-    PIECE,
-    RHYTHM,
-    OTHER,
-    REL_SEQUENCE_UP,
-    REL_SEQUENCE_DOWN,
-    REL_REPEAT,
-    REL_PIECE,
-    REL_RHYTHM,
-    REL_OTHER,
-};
+        SEQUENCE_UP,
+        SEQUENCE_DOWN,
+        VARIATION,
+        REPEAT,
+        PIECE,
+        RHYTHM,
+        OTHER,
+        REL_SEQUENCE_UP,
+        REL_SEQUENCE_DOWN,
+        REL_REPEAT,
+        REL_PIECE,
+        REL_RHYTHM,
+        REL_OTHER,
+    };
     static constexpr int TAB_HEIGHT = 20;
 
     // The panels become hidden children of the owner at the rectangle; the

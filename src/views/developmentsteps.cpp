@@ -31,8 +31,8 @@ int ShiftPitch(int pitch, int shift)
 int ChordToneWithin(const TChord& chord, const TKey& key, int step, int shift)
 {
     for (int count = std::abs(shift); count >= 1; --count) {
-        const int tone = shift > 0 ? chord.GetChordToneAbove(step, key, count)
-                                   : chord.GetChordToneBelow(step, key, count);
+        const int tone =
+            shift > 0 ? chord.GetChordToneAbove(step, key, count) : chord.GetChordToneBelow(step, key, count);
         if (tone >= LOWEST_STEP && tone <= HIGHEST_STEP)
             return tone;
     }
@@ -43,10 +43,9 @@ int ChordToneWithin(const TChord& chord, const TKey& key, int step, int shift)
 
 bool IsDuplicateResult(const TMotive& candidate, const TMotive& source, const std::vector<TMotive>& earlier)
 {
-    return candidate == source
-           || std::any_of(earlier.begin(), earlier.end(), [&candidate](const TMotive& result) {
-                  return candidate == result;
-              });
+    return candidate == source || std::any_of(earlier.begin(), earlier.end(), [&candidate](const TMotive& result) {
+               return candidate == result;
+           });
 }
 
 void MarkAllChordNotes(std::list<TNote>& notes)

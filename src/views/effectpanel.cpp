@@ -102,8 +102,8 @@ void TRawPanel::MotiveFinished()
 
 void TRawPanel::PostPlaybackMessage(bool started)
 {
-    PostPanelMessage(service->GetPostMessagePanel(), PANEL_MESSAGE_PLAY_STATE,
-                     started ? PANEL_STARTED : PANEL_STOPPED, canvas->canvasNumber);
+    PostPanelMessage(service->GetPostMessagePanel(), PANEL_MESSAGE_PLAY_STATE, started ? PANEL_STARTED : PANEL_STOPPED,
+                     canvas->canvasNumber);
 }
 
 void TRawPanel::ShowPlaybackStarted()

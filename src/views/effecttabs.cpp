@@ -21,8 +21,7 @@ TPanelChooser::TPanelChooser(QWidget* owner, QWidget* panel, std::string caption
       panel(panel),
       caption(std::move(caption)),
       hasIcon(hasIcon)
-{
-}
+{}
 
 int TPanelChooser::IconRoom() const
 {

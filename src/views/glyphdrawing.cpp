@@ -66,8 +66,8 @@ void PaintGlyphMaskedAt(TCanvas& destination, int x, int y, const TGlyphRect& gl
     PaintGlyphMasked(destination, bitmap, glyph, x, y);
 }
 
-void DrawGlyphPairCentered(TCanvas& canvas, const TBitmap& bitmap, const TGlyphRect& first,
-                           const TGlyphRect& second, int centreX, int y)
+void DrawGlyphPairCentered(TCanvas& canvas, const TBitmap& bitmap, const TGlyphRect& first, const TGlyphRect& second,
+                           int centreX, int y)
 {
     const int firstWidth = GetRectWidth(first);
     const int left = centreX - (firstWidth + GetRectWidth(second) + 3) / 2;

@@ -23,8 +23,14 @@ TBitmap* GetGlyphsBitmap();
 // instead of failing or painting blank glyphs on every paint.
 bool LoadGlyphSheet(const std::string& path = GetProgramDir() + "glyphs.bmp");
 
-inline int GetRectWidth(const TGlyphRect& rect) { return rect.right - rect.left + 1; }
-inline int GetRectHeight(const TGlyphRect& rect) { return rect.bottom - rect.top + 1; }
+inline int GetRectWidth(const TGlyphRect& rect)
+{
+    return rect.right - rect.left + 1;
+}
+inline int GetRectHeight(const TGlyphRect& rect)
+{
+    return rect.bottom - rect.top + 1;
+}
 
 // Copies the glyph to (x, y) in the destination's current copy mode.
 void PaintGlyph(TCanvas& destination, const TBitmap& bitmap, const TGlyphRect& glyph, int x, int y);
@@ -34,8 +40,8 @@ void PaintGlyphMasked(TCanvas& destination, const TBitmap& bitmap, const TGlyphR
 void PaintGlyphMaskedAt(TCanvas& destination, int x, int y, const TGlyphRect& glyph, const TBitmap& bitmap);
 // Two glyphs masked side by side, 3 pixels apart, centred on centreX, their
 // bottom rows level.
-void DrawGlyphPairCentered(TCanvas& canvas, const TBitmap& bitmap, const TGlyphRect& first,
-                           const TGlyphRect& second, int centreX, int y);
+void DrawGlyphPairCentered(TCanvas& canvas, const TBitmap& bitmap, const TGlyphRect& first, const TGlyphRect& second,
+                           int centreX, int y);
 
 // Width of a chord's label: its degree glyph, 3 pixels, its figure glyph.
 int GetChordLabelWidth(const TChord& chord);

@@ -95,8 +95,7 @@ bool THarmEffectPanel::CanRegenerate(const TMotive& motive) const
 
 THarmSequenceUpPanel::THarmSequenceUpPanel(QWidget* owner, TBaseService* service, TScheme* scheme)
     : THarmBaseRepeatPanel(owner, false, service, scheme)
-{
-}
+{}
 
 void THarmSequenceUpPanel::RegenerateFromHarmony()
 {
@@ -105,8 +104,7 @@ void THarmSequenceUpPanel::RegenerateFromHarmony()
 
 THarmSequenceDownPanel::THarmSequenceDownPanel(QWidget* owner, TBaseService* service, TScheme* scheme)
     : THarmBaseRepeatPanel(owner, false, service, scheme)
-{
-}
+{}
 
 void THarmSequenceDownPanel::RegenerateFromHarmony()
 {
@@ -115,8 +113,7 @@ void THarmSequenceDownPanel::RegenerateFromHarmony()
 
 THarmRepeatPanel::THarmRepeatPanel(QWidget* owner, TBaseService* service, TScheme* scheme)
     : THarmEffectPanel(owner, false, service, scheme)
-{
-}
+{}
 
 void THarmRepeatPanel::RegenerateFromHarmony()
 {
@@ -125,8 +122,7 @@ void THarmRepeatPanel::RegenerateFromHarmony()
 
 THarmPiecePanel::THarmPiecePanel(QWidget* owner, TBaseService* service, TScheme* scheme)
     : THarmEffectPanel(owner, true, service, scheme)
-{
-}
+{}
 
 void THarmPiecePanel::RegenerateFromHarmony()
 {
@@ -135,8 +131,7 @@ void THarmPiecePanel::RegenerateFromHarmony()
 
 THarmRhythmPanel::THarmRhythmPanel(QWidget* owner, TBaseService* service, TScheme* scheme)
     : THarmEffectPanel(owner, true, service, scheme)
-{
-}
+{}
 
 void THarmRhythmPanel::RegenerateFromHarmony()
 {
@@ -145,8 +140,7 @@ void THarmRhythmPanel::RegenerateFromHarmony()
 
 THarmOtherPanel::THarmOtherPanel(QWidget* owner, TBaseService* service, TScheme* scheme)
     : THarmEffectPanel(owner, false, service, scheme)
-{
-}
+{}
 
 void THarmOtherPanel::RegenerateFromHarmony()
 {

@@ -5,8 +5,7 @@
 THintPanel::THintPanel(QWidget* owner, int left, int top, int right, int bottom)
     : TCommonBufferedPanel(owner),
       glyph{left, top, right, bottom}
-{
-}
+{}
 
 void THintPanel::SetGlyph(int left, int top, int right, int bottom)
 {

@@ -21,7 +21,10 @@ constexpr const char* NOTE_HINTS[] = {
 // The rhythm row: steps of a sixteenth, an eighth and a quarter, then the
 // motive's own rhythm.
 constexpr TGlyphRect RHYTHM_GLYPHS[] = {
-    GLYPH_RHYTHM_MODES[2], GLYPH_RHYTHM_MODES[1], GLYPH_RHYTHM_MODES[0], GLYPH_RHYTHM_MODES[3],
+    GLYPH_RHYTHM_MODES[2],
+    GLYPH_RHYTHM_MODES[1],
+    GLYPH_RHYTHM_MODES[0],
+    GLYPH_RHYTHM_MODES[3],
 };
 constexpr const char* RHYTHM_HINTS[] = {"step sixteenth", "step eighth", "step quarter", "the same rhythm"};
 
@@ -30,9 +33,7 @@ constexpr const char* CHORD_HINTS[] = {"select chords", "select chords under not
 
 } // namespace
 
-TButtonGroupPanel::TButtonGroupPanel(QWidget* owner, TMessageBundle* bundle)
-    : QWidget(owner),
-      bundle(bundle)
+TButtonGroupPanel::TButtonGroupPanel(QWidget* owner, TMessageBundle* bundle) : QWidget(owner), bundle(bundle)
 {
     QPalette face = palette();
     face.setColor(QPalette::Window, QColor::fromRgb(ToRgb(FACE_COLOR)));
@@ -105,8 +106,7 @@ void TInsertNotesButtonGrpPanel::ReportMode(std::uint8_t mode)
         listener->HandleNoteModeChosen(mode);
 }
 
-TRythmButtonGrpPanel::TRythmButtonGrpPanel(QWidget* owner, TMessageBundle* bundle)
-    : TButtonGroupPanel(owner, bundle)
+TRythmButtonGrpPanel::TRythmButtonGrpPanel(QWidget* owner, TMessageBundle* bundle) : TButtonGroupPanel(owner, bundle)
 {
     CreateButtons(RHYTHM_GLYPHS, RHYTHM_HINTS, static_cast<int>(std::size(RHYTHM_GLYPHS)));
 }
@@ -124,8 +124,7 @@ void TRythmButtonGrpPanel::ReportMode(std::uint8_t mode)
         listener->HandleRhythmModeChosen(mode);
 }
 
-TChordButtonGrpPanel::TChordButtonGrpPanel(QWidget* owner, TMessageBundle* bundle)
-    : TButtonGroupPanel(owner, bundle)
+TChordButtonGrpPanel::TChordButtonGrpPanel(QWidget* owner, TMessageBundle* bundle) : TButtonGroupPanel(owner, bundle)
 {
     CreateButtons(CHORD_GLYPHS, CHORD_HINTS, static_cast<int>(std::size(CHORD_GLYPHS)));
 }

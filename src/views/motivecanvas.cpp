@@ -20,10 +20,7 @@ std::unique_ptr<TCustomBitmap>& NotationHolder()
 
 } // namespace
 
-TBaseMotiveCanvas::TBaseMotiveCanvas(QWidget* owner)
-    : TCommonBufferedPanel(owner)
-{
-}
+TBaseMotiveCanvas::TBaseMotiveCanvas(QWidget* owner) : TCommonBufferedPanel(owner) {}
 
 TMotiveCanvas::TMotiveCanvas(QWidget* owner, TMotivePlayer* player, TMotive* motive)
     : TBaseMotiveCanvas(owner),
@@ -40,21 +37,13 @@ TMotiveCanvas::TMotiveCanvas(QWidget* owner, TMotivePlayer* player, TMotive* mot
 
 TMotiveCanvas::~TMotiveCanvas() = default;
 
-void TMotiveCanvas::ShowNoteStarted(int, int)
-{
-}
+void TMotiveCanvas::ShowNoteStarted(int, int) {}
 
-void TMotiveCanvas::ShowNoteStopped(int, int)
-{
-}
+void TMotiveCanvas::ShowNoteStopped(int, int) {}
 
-void TMotiveCanvas::TakeInsertPosition(int)
-{
-}
+void TMotiveCanvas::TakeInsertPosition(int) {}
 
-void TMotiveCanvas::PrepareForChange()
-{
-}
+void TMotiveCanvas::PrepareForChange() {}
 
 void TMotiveCanvas::NoteStarted(int motiveNumber, int noteIndex)
 {

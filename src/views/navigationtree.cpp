@@ -35,9 +35,7 @@ void RemoveChildrenFrom(QTreeWidgetItem* parent, int first)
 
 } // namespace
 
-TNavigationTree::TNavigationTree(QWidget* owner, TMessageBundle* bundle)
-    : QTreeWidget(owner),
-      bundle(bundle)
+TNavigationTree::TNavigationTree(QWidget* owner, TMessageBundle* bundle) : QTreeWidget(owner), bundle(bundle)
 {
     setColumnCount(1);
     setHeaderHidden(true);

@@ -64,21 +64,16 @@ TNoteView::TNoteView(int pitch, std::uint8_t accidental, DURATION duration, std:
       kind(kind),
       index(index),
       colour(colour)
-{
-}
+{}
 
-TBasePainter::TBasePainter()
-    : glyphs(GetGlyphsBitmap())
-{
-}
+TBasePainter::TBasePainter() : glyphs(GetGlyphsBitmap()) {}
 
 TBasePainter::TBasePainter(TCanvas* canvas, int width, int height)
     : canvas(canvas),
       glyphs(GetGlyphsBitmap()),
       width(width),
       height(height)
-{
-}
+{}
 
 void TBasePainter::Bind(TCanvas* newCanvas, int newWidth, int newHeight)
 {
@@ -230,8 +225,7 @@ int TBasePainter::DrawRest(DURATION duration, int time, int previousLength, int 
         left -= (GetRectWidth(GLYPH_DOT) + 3) / 2;
     DrawGlyphMasked(left, top, glyph);
     if (dotted)
-        DrawDot(left + GetRectWidth(glyph) + 2,
-                top + (GetRectHeight(glyph) - GetRectHeight(GLYPH_DOT) - 2) / 2);
+        DrawDot(left + GetRectWidth(glyph) + 2, top + (GetRectHeight(glyph) - GetRectHeight(GLYPH_DOT) - 2) / 2);
     return centre;
 }
 

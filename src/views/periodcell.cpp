@@ -143,9 +143,10 @@ void TSelectionPanel::DrawPicture()
 }
 
 TColoredBox::TColoredBox(QWidget* owner, std::uint8_t mark, std::uint8_t level)
-    : TCommonBufferedPanel(owner), level(level < LEVEL_COLORS.size() ? level : 0), mark(mark)
-{
-}
+    : TCommonBufferedPanel(owner),
+      level(level < LEVEL_COLORS.size() ? level : 0),
+      mark(mark)
+{}
 
 void TColoredBox::DrawPicture()
 {
@@ -155,8 +156,7 @@ void TColoredBox::DrawPicture()
     FlushBuffer();
 }
 
-TUMotiveSet::TUMotiveSet(QWidget* owner, TBaseService* service, TMotive* motive)
-    : QWidget(owner), service(service)
+TUMotiveSet::TUMotiveSet(QWidget* owner, TBaseService* service, TMotive* motive) : QWidget(owner), service(service)
 {
     playPanel = new TPlayPanel(this);
     selectionPanel = new TSelectionPanel(this);

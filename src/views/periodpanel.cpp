@@ -45,7 +45,9 @@ TMotiveAndListenerPair MakePair(TMotive* motive, TMotivePlayerListener* listener
 } // namespace
 
 TPeriodPanel::TPeriodPanel(QWidget* owner, int visibleWidth, TBaseService* service, TPeriodData* period)
-    : QWidget(owner), service(service), visibleWidth(visibleWidth)
+    : QWidget(owner),
+      service(service),
+      visibleWidth(visibleWidth)
 {
     PaintFace(*this);
     if (period != nullptr)
@@ -152,8 +154,7 @@ void TPeriodPanel::ShowPeriod(TPeriodData& period)
         TSentenceView sentence;
         const int mark = SENTENCE_MARKS[sentenceCount % SENTENCE_MARKS.size()];
         ++sentenceCount;
-        sentence.headerCell =
-            placeHeader(next(oldSentenceHeaders, sentencesUsed), static_cast<std::uint8_t>(mark), 1);
+        sentence.headerCell = placeHeader(next(oldSentenceHeaders, sentencesUsed), static_cast<std::uint8_t>(mark), 1);
         for (TPhraseData& phraseData : sentenceData.phrases) {
             TPhraseView phrase;
             phrase.headerCell =
@@ -239,8 +240,7 @@ void TPeriodPanel::ScrollControlToScreenX(TUMotiveSet* cell, int screenX)
         return;
     const int origin = mapToGlobal(QPoint(0, 0)).x();
     const long long position = static_cast<long long>(cell->GetCanvas()->x()) + cell->x() - (screenX - origin);
-    scrollBar->setValue(static_cast<int>(
-        std::clamp<long long>(position, scrollBar->minimum(), scrollBar->maximum())));
+    scrollBar->setValue(static_cast<int>(std::clamp<long long>(position, scrollBar->minimum(), scrollBar->maximum())));
 }
 
 void TPeriodPanel::RevealCell(TUMotiveSet* cell)

@@ -19,23 +19,19 @@ void TBaseRepeatMotivePanel::ShiftResults(const TMotive& motive, const std::arra
 
 TSequenceUpMotivePanel::TSequenceUpMotivePanel(QWidget* owner, TBaseService* service, TScheme* scheme)
     : TBaseRepeatMotivePanel(owner, false, service, scheme)
-{
-}
+{}
 
 TSequenceDownMotivePanel::TSequenceDownMotivePanel(QWidget* owner, TBaseService* service, TScheme* scheme)
     : TBaseRepeatMotivePanel(owner, false, service, scheme)
-{
-}
+{}
 
 TRepeatMotivePanel::TRepeatMotivePanel(QWidget* owner, TBaseService* service, TScheme* scheme)
     : TBaseRepeatMotivePanel(owner, false, service, scheme)
-{
-}
+{}
 
 TRandomEffectPanel::TRandomEffectPanel(QWidget* owner, TBaseService* service, TScheme* scheme)
     : TEffectMotivePanel(owner, true, service, scheme)
-{
-}
+{}
 
 void TRandomEffectPanel::ApplyEffect(TMotive motive)
 {
@@ -72,8 +68,7 @@ std::vector<TMotive> TNewRythmMotivePanel::Generate()
 
 TOtherEffectsPanel::TOtherEffectsPanel(QWidget* owner, TBaseService* service, TScheme* scheme)
     : TEffectMotivePanel(owner, false, service, scheme)
-{
-}
+{}
 
 void TOtherEffectsPanel::ApplyEffect(TMotive motive)
 {

@@ -1,15 +1,8 @@
 #include "views/resources.h"
 
-TCustomBitmap::TCustomBitmap(std::string name)
-    : name(std::move(name))
-{
-}
+TCustomBitmap::TCustomBitmap(std::string name) : name(std::move(name)) {}
 
-TCustomBitmap::TCustomBitmap(int width, int height, std::string name)
-    : TBitmap(width, height),
-      name(std::move(name))
-{
-}
+TCustomBitmap::TCustomBitmap(int width, int height, std::string name) : TBitmap(width, height), name(std::move(name)) {}
 
 std::map<std::string, std::unique_ptr<TCustomBitmap>>& TResourceFactory::Cache()
 {

@@ -35,7 +35,9 @@ void TColoredBoxSet::HandleButtonPress(QWidget*)
 }
 
 TKeyBox::TKeyBox(QWidget* owner, const TKey& key, const TMeasure& measure)
-    : TBaseMotiveCanvas(owner), measure(measure), key(key)
+    : TBaseMotiveCanvas(owner),
+      measure(measure),
+      key(key)
 {
     BindPainter();
 }

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "model/measure.h"
 #include "model/key.h"
+#include "model/measure.h"
 #include "services/services.h"
 #include "views/motivecanvas.h"
 #include "views/notepainter.h"

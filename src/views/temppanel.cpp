@@ -17,8 +17,7 @@ constexpr std::array<int, 7> NAME_TEMPOS{55, 70, 85, 100, 115, 130, 145};
 
 } // namespace
 
-TCSpinEdit::TCSpinEdit(QWidget* parent)
-    : QSpinBox(parent)
+TCSpinEdit::TCSpinEdit(QWidget* parent) : QSpinBox(parent)
 {
     lineEdit()->setReadOnly(true);
 }

@@ -408,7 +408,7 @@ void TUMotiveCanvas::ShowSnapshot(int index)
 
 void TUMotiveCanvas::HandleButtonPress(QWidget* sender)
 {
-    TRealButton* button = sender == backButton.get() ? backButton.get()
+    TRealButton* button = sender == backButton.get()      ? backButton.get()
                           : sender == forwardButton.get() ? forwardButton.get()
                                                           : nullptr;
     if (button == nullptr || !button->isEnabled())

@@ -55,10 +55,7 @@ protected:
 // takes motives dropped on it, and highlights the notes that sound during
 // playback, bringing back the version that plays when the motive was edited
 // in the meantime.
-class TUMotiveCanvas : public TMotiveCanvas,
-                       public TButtonListener,
-                       public TProcessPlayingInterface,
-                       public TDropTarget
+class TUMotiveCanvas : public TMotiveCanvas, public TButtonListener, public TProcessPlayingInterface, public TDropTarget
 {
 public:
     static constexpr int CHORD_ZONE_TOP = 131;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "variantmodels/editmotivemodel.h"
 #include "engine/scheme.h"
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"
 #include "playback/motiveplayer.h"
+#include "variantmodels/editmotivemodel.h"
 #include "views/cursors.h"
 #include "views/glyphdrawing.h"
 #include "views/umotivecanvas.h"
@@ -168,7 +168,8 @@ std::int16_t TChordWithTransferUMInterface::GetCursorId()
     return CURSOR_ICHORD;
 }
 
-std::unique_ptr<TChordMotiveVariantModel> TChordWithTransferUMInterface::MakeModel(const TMotiveAndListenerPair& context)
+std::unique_ptr<TChordMotiveVariantModel> TChordWithTransferUMInterface::MakeModel(
+    const TMotiveAndListenerPair& context)
 {
     return MakeModelOf<TWithTransparentVariantModel>(context);
 }
@@ -322,8 +323,8 @@ std::unique_ptr<TVariantModel> TEditUMInterface::CreateVariantModel()
     const TMotiveAndListenerPair context = service->GetMotiveContext(motive);
     const int insertPosition = canvas->GetInsertPosition();
     const int position = insertPosition != -1 ? insertPosition : motive->GetStartTime();
-    auto model = std::make_unique<TEditMotiveVariantModel>(service->GetVariantModelAsistent(), motive, context.motive, position,
-                                              context.kind, context.previousMotive);
+    auto model = std::make_unique<TEditMotiveVariantModel>(service->GetVariantModelAsistent(), motive, context.motive,
+                                                           position, context.kind, context.previousMotive);
     scheme.ResetPositions();
     PrepareRhythmScheme(scheme);
     PrepareNoteScheme(scheme);
@@ -366,8 +367,7 @@ void TEditUMInterface::PrepareNoteScheme(TScheme& scheme)
         scheme.mode = TScheme::MODE_TURNS;
         break;
     case 1:
-        scheme.SetTurnScheme({TURN_CHORD_REPEAT, TURN_CHORD_LEAP_1, TURN_CHORD_LEAP_2, TURN_CHORD_LEAP_3}, false,
-                             true);
+        scheme.SetTurnScheme({TURN_CHORD_REPEAT, TURN_CHORD_LEAP_1, TURN_CHORD_LEAP_2, TURN_CHORD_LEAP_3}, false, true);
         scheme.mode = TScheme::MODE_TURNS;
         break;
     case 2:
@@ -403,7 +403,8 @@ void TDeleteUMInterface::HandleMouseMove(TShiftState, int x, int y)
     int pitch = 0;
     GetNotePosition(x, y, tick, pitch);
     auto& notes = canvas->motive->notes;
-    const auto found = std::find_if(notes.begin(), notes.end(), [tick](const TNote& note) { return note.time == tick; });
+    const auto found =
+        std::find_if(notes.begin(), notes.end(), [tick](const TNote& note) { return note.time == tick; });
     if (found == notes.end())
         return;
     notes.erase(found);

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "variantmodels/chordmodels.h"
 #include "services/services.h"
+#include "variantmodels/chordmodels.h"
 
 class TUMotiveCanvas;
 class TVariantModel;

@@ -25,8 +25,8 @@ void SetFittingText(QLabel* label, const std::string& text)
     label->setText(QString::fromStdString(text));
     QFont font = label->parentWidget()->font();
     if (font.pixelSize() > 0)
-        while (QFontMetrics(font).horizontalAdvance(label->text()) > label->width() &&
-               font.pixelSize() > SMALLEST_PIXEL_SIZE)
+        while (QFontMetrics(font).horizontalAdvance(label->text()) > label->width()
+               && font.pixelSize() > SMALLEST_PIXEL_SIZE)
             font.setPixelSize(font.pixelSize() - 1);
     label->setFont(font);
 }
@@ -75,8 +75,8 @@ void TZataktPanel::FillDurations()
 {
     durationCombo->clear();
     const std::vector<std::string> names = service->GetMessageBundle()->GetList("duration group");
-    const int count = std::clamp(measure.GetLength() / DURATION_STEP - 1, 0,
-                                 std::min(MAX_DURATIONS, static_cast<int>(names.size())));
+    const int count =
+        std::clamp(measure.GetLength() / DURATION_STEP - 1, 0, std::min(MAX_DURATIONS, static_cast<int>(names.size())));
     for (int i = 0; i < count; ++i)
         durationCombo->addItem(QString::fromStdString(names[i]));
     durationCombo->setCurrentIndex(count > 0 ? 0 : -1);

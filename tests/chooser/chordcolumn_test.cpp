@@ -8,12 +8,12 @@
 
 #include "chooser/chordcolumn.h"
 #include "chooser/floatingform.h"
-#include "variantmodels/variantmodel.h"
 #include "chooser/variantview.h"
 #include "chooser/variantviewparts.h"
+#include "support/chooser_fixture.h"
 #include "support/deliveredinput.h"
 #include "support/edgepush.h"
-#include "support/chooser_fixture.h"
+#include "variantmodels/variantmodel.h"
 #include "views/glyphdrawing.h"
 
 namespace {
@@ -49,7 +49,8 @@ public:
     bool IsNoteMode() const override { return false; }
     void SetChord(const TChord& chord) override
     {
-        log->push_back("SetChord " + std::to_string(chord.time) + " " + chord.typeName + " " + VoicesText(chord.voices));
+        log->push_back("SetChord " + std::to_string(chord.time) + " " + chord.typeName + " "
+                       + VoicesText(chord.voices));
         std::erase_if(motive->chords, [&](const TChord& other) { return other.time == chord.time; });
         motive->chords.push_back(chord);
         motive->chords.sort(CompareChordsByTime);
@@ -194,8 +195,12 @@ protected:
 
     // One push against the edge at the view x; pushes until the condition
     // holds: the number of pushes, or -1.
-    void Push(int viewX) { PushAgainstEdge(*view, *pointer, viewX, [this] { Forward(); }); }
-    template <typename Condition> int PushUntil(int viewX, Condition done, int most = 60)
+    void Push(int viewX)
+    {
+        PushAgainstEdge(*view, *pointer, viewX, [this] { Forward(); });
+    }
+    template <typename Condition>
+    int PushUntil(int viewX, Condition done, int most = 60)
     {
         return StepsUntil([&] { Push(viewX); }, done, most);
     }
@@ -278,11 +283,20 @@ TEST(ChordColumnGeometry, CellsByCandidateCountAndColumnSide)
         int y;
         int edge;
     } cases[] = {
-        {1, 0, 0, 220, 0, 239},  {1, 0, 1, 0, 0, 0},      {7, 6, 0, 106, 0, 125},  {7, 6, 1, 114, 0, 114},
+        {1, 0, 0, 220, 0, 239},
+        {1, 0, 1, 0, 0, 0},
+        {7, 6, 0, 106, 0, 125},
+        {7, 6, 1, 114, 0, 114},
         // The second row starts one cell beyond the first row's outer end
         // and runs back toward the centre.
-        {10, 7, 0, 87, 0, 106},  {14, 13, 0, 201, 0, 220}, {10, 0, 0, 220, 30, 239}, {10, 7, 1, 133, 0, 133},
-        {14, 13, 1, 19, 0, 19},  {21, 14, 0, 220, 0, 239}, {21, 20, 1, 114, 0, 114}, {21, 0, 1, 0, 60, 0},
+        {10, 7, 0, 87, 0, 106},
+        {14, 13, 0, 201, 0, 220},
+        {10, 0, 0, 220, 30, 239},
+        {10, 7, 1, 133, 0, 133},
+        {14, 13, 1, 19, 0, 19},
+        {21, 14, 0, 220, 0, 239},
+        {21, 20, 1, 114, 0, 114},
+        {21, 0, 1, 0, 60, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + " " + std::to_string(c.index) + " " + std::to_string(c.column));
@@ -326,7 +340,7 @@ TEST(ChordColumnGeometry, WalkingUnderTheGridFollowsTheSnake)
         int index;
         int first;
         int last;
-    } cases[] = {{0, 0, 10, 0, 0, 6}, {6, 0, 10, 6, 0, 6}, {7, 0, 10, 7, 0, 6},
+    } cases[] = {{0, 0, 10, 0, 0, 6}, {6, 0, 10, 6, 0, 6},  {7, 0, 10, 7, 0, 6},
                  {7, 1, 10, 7, 7, 9}, {1, 1, 10, 13, 7, 9}, {3, 2, 17, 17, 14, 16}};
     for (const auto& c : cases) {
         int first = -1;
@@ -488,10 +502,11 @@ TEST_F(ChordColumn, HoveringAVoicingWritesTheChordAndSoundsIt)
     EXPECT_EQ(log, (TLog{"NotifyAboutToChange", "SetChord 0 " + chosen.typeName + " " + VoicesText(voices)}));
     // The chord sounds on the chord channel, soprano first.
     const auto& pitch = motive.key.GetPitchTable();
-    EXPECT_EQ(NotesOn(CHANNEL_EDIT_CHORD), (std::vector<std::vector<int>>{{pitch[voices[0]], VELOCITY_EDIT_CHORD_FIRST},
-                                                                          {pitch[voices[1]], VELOCITY_EDIT_CHORD_INNER},
-                                                                          {pitch[voices[2]], VELOCITY_EDIT_CHORD_INNER},
-                                                                          {pitch[voices[3]], VELOCITY_EDIT_CHORD_BASS}}));
+    EXPECT_EQ(NotesOn(CHANNEL_EDIT_CHORD),
+              (std::vector<std::vector<int>>{{pitch[voices[0]], VELOCITY_EDIT_CHORD_FIRST},
+                                             {pitch[voices[1]], VELOCITY_EDIT_CHORD_INNER},
+                                             {pitch[voices[2]], VELOCITY_EDIT_CHORD_INNER},
+                                             {pitch[voices[3]], VELOCITY_EDIT_CHORD_BASS}}));
     // The other column offers the next measure after the chord just written.
     EXPECT_FALSE(Column(0)->IsEmpty());
     EXPECT_EQ(view->GetClipMaker().GetActiveClipId(), TChordVS::VOICING_CLIP);
@@ -750,8 +765,7 @@ TEST_F(ChordColumn, TheGridThePanelsAndAPushAsTheUserSeesThem)
     EXPECT_GT(edge.red(), 128);
     EXPECT_LT(edge.red(), 255);
     EXPECT_EQ(edge.red(), edge.blue());
-    view->FrontImage().copy(bx - 40, by - 20, 80, 80).scaled(320, 320).save(MORVANE_BUILD_DIR
-                                                                             "/chord_column_push.png");
+    view->FrontImage().copy(bx - 40, by - 20, 80, 80).scaled(320, 320).save(MORVANE_BUILD_DIR "/chord_column_push.png");
     form->grab().save(MORVANE_BUILD_DIR "/chord_column_push_view.png");
     view->Close();
 }

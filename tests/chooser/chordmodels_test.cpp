@@ -3,12 +3,12 @@
 #include <array>
 #include <memory>
 
-#include "variantmodels/chordmodels.h"
 #include "engine/analysis.h"
 #include "engine/generator.h"
 #include "model/notelist.h"
-#include "platform/random.h"
 #include "model_fixture.h"
+#include "platform/random.h"
+#include "variantmodels/chordmodels.h"
 
 using namespace chooser_test;
 
@@ -148,7 +148,12 @@ TEST(ChordModel, UpbeatChordComesFromTheNeighbour)
         Log log;
     };
     const Case cases[] = {
-        {"neighbour with chords", 60, true, {Tonic(0), Dominant(240)}, {Shape(Dominant(0))}, 240,
+        {"neighbour with chords",
+         60,
+         true,
+         {Tonic(0), Dominant(240)},
+         {Shape(Dominant(0))},
+         240,
          {"M1 position 240", "M1 changed"}},
         {"neighbour without chords", 60, true, {}, {}, 180, {}},
         {"no neighbour", 60, false, {Tonic(0), Dominant(240)}, {}, 180, {}},
@@ -262,13 +267,19 @@ TEST(ChordModel, PositionsOutsideTheChordRangeAreRefused)
         bool accepted;
     };
     const Case cases[] = {
-        {0, 1, -30, false}, {0, 1, 240, true},  {0, 1, 270, false}, {0, 2, 480, true}, {0, 2, 510, false},
+        {0, 1, -30, false},
+        {0, 1, 240, true},
+        {0, 1, 270, false},
+        {0, 2, 480, true},
+        {0, 2, 510, false},
         // The chord column steps to the bar line after the last measure.
-        {60, 1, 480, true}, {60, 1, 510, false}, {60, 2, 720, true}, {60, 2, 750, false},
+        {60, 1, 480, true},
+        {60, 1, 510, false},
+        {60, 2, 720, true},
+        {60, 2, 750, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "upbeat " << c.upbeat << ", motives " << c.motives << ", ticks "
-                                        << c.ticks);
+        SCOPED_TRACE(testing::Message() << "upbeat " << c.upbeat << ", motives " << c.motives << ", ticks " << c.ticks);
         TPeriodDouble period(c.motives, c.upbeat);
         const auto model = OpenOn<TChordMotiveVariantModel>(period, 0);
         const int start = model->GetPosition();

@@ -121,10 +121,10 @@ TEST_F(ClipMaker, PushBacksTrembleOnePixelAndTurnAtTheTopAndBottom)
         TPoint hand;
         TPoint pushedTo;
     } pushes[] = {
-        {{R - 1, 200}, {R - 2, 201}}, // first push: down
-        {{R - 1, 201}, {R - 2, 200}}, // then up
-        {{R - 1, 200}, {R - 2, 201}}, // and down again
-        {{R - 1, T}, {R - 2, T + 1}}, // the top edge turns it down
+        {{R - 1, 200}, {R - 2, 201}},     // first push: down
+        {{R - 1, 201}, {R - 2, 200}},     // then up
+        {{R - 1, 200}, {R - 2, 201}},     // and down again
+        {{R - 1, T}, {R - 2, T + 1}},     // the top edge turns it down
         {{R - 1, B - 1}, {R - 2, B - 2}}, // the bottom edge turns it up
     };
     for (const auto& push : pushes) {

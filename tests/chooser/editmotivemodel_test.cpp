@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "variantmodels/editmotivemodel.h"
 #include "model_fixture.h"
+#include "variantmodels/editmotivemodel.h"
 
 using namespace chooser_test;
 
@@ -34,7 +34,9 @@ TEST(EditMotiveVariantModel, PutNoteMakesRoomForTheNote)
         std::vector<Span> after;
     };
     const Case cases[] = {
-        {"covers one note and the start of the next", Notes({{0, 60}, {60, 60}, {120, 120}}), {60, 120},
+        {"covers one note and the start of the next",
+         Notes({{0, 60}, {60, 60}, {120, 120}}),
+         {60, 120},
          {{0, 60}, {60, 120}, {180, 60}}},
         {"into a gap", Notes({{0, 60}, {180, 60}}), {90, 30}, {{0, 60}, {90, 30}, {180, 60}}},
         {"inside a long note", Notes({{0, 120}}), {60, 30}, {{0, 60}, {60, 30}}},
@@ -42,9 +44,13 @@ TEST(EditMotiveVariantModel, PutNoteMakesRoomForTheNote)
         {"after the last note", Notes({{0, 60}}), {60, 60}, {{0, 60}, {60, 60}}},
         {"into an empty motive", {}, {120, 30}, {{120, 30}}},
         {"in place of a note of the same time", Notes({{0, 60}, {60, 60}}), {0, 60}, {{0, 60}, {60, 60}}},
-        {"over several notes", Notes({{0, 30}, {30, 30}, {60, 30}, {90, 90}, {180, 60}}), {30, 120},
+        {"over several notes",
+         Notes({{0, 30}, {30, 30}, {60, 30}, {90, 90}, {180, 60}}),
+         {30, 120},
          {{0, 30}, {30, 120}, {150, 30}, {180, 60}}},
-        {"inside one note and over the next", Notes({{0, 90}, {90, 60}, {150, 90}}), {60, 120},
+        {"inside one note and over the next",
+         Notes({{0, 90}, {90, 60}, {150, 90}}),
+         {60, 120},
          {{0, 60}, {60, 120}, {180, 60}}},
         {"before the first note", Notes({{120, 120}}), {0, 60}, {{0, 60}, {120, 120}}},
         {"to the end of the measure", Notes({{0, 120}, {120, 120}}), {180, 60}, {{0, 120}, {120, 60}, {180, 60}}},
@@ -215,8 +221,7 @@ TEST(EditMotiveVariantModel, MeasureAndMotiveStarts)
 
         model->MoveToMeasureStart();
         EXPECT_EQ(model->GetPosition(), c.measureStart);
-        EXPECT_EQ(period.log,
-                  (Log{"store M0", "seek " + std::to_string(c.measureStart) + " " + start, "M0 changed"}));
+        EXPECT_EQ(period.log, (Log{"store M0", "seek " + std::to_string(c.measureStart) + " " + start, "M0 changed"}));
 
         period.log.clear();
         model->SetPosition(c.from);

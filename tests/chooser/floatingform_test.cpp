@@ -12,19 +12,19 @@
 #include "chooser/buttonlisteners.h"
 #include "chooser/clipmaker.h"
 #include "chooser/floatingform.h"
-#include "variantmodels/variantmodel.h"
 #include "chooser/variantstrategy.h"
 #include "chooser/variantviewinterface.h"
 #include "engine/scheme.h"
 #include "model/messagebundle.h"
-#include "support/fakenotemodel.h"
-#include "support/deliveredinput.h"
-#include "support/fakepointer.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "support/service_doubles.h"
+#include "support/deliveredinput.h"
+#include "support/fakenotemodel.h"
+#include "support/fakepointer.h"
 #include "support/glyphsheet.h"
 #include "support/recordingport.h"
+#include "support/service_doubles.h"
+#include "variantmodels/variantmodel.h"
 #include "views/resources.h"
 
 namespace {
@@ -35,8 +35,7 @@ using TLog = std::vector<std::string>;
 class TFakeModel : public TFakeNoteModel
 {
 public:
-    TFakeModel(bool noteMode, TMotive* motive, int position, TLog* log)
-        : TFakeNoteModel(motive, position), log(log)
+    TFakeModel(bool noteMode, TMotive* motive, int position, TLog* log) : TFakeNoteModel(motive, position), log(log)
     {
         chordMode = !noteMode;
         endPosition = 480;
@@ -92,9 +91,10 @@ class TFakeVariantView : public QWidget, public TVariantViewInterface
 {
 public:
     TFakeVariantView(TBaseService* service, TBaseActionInterface* actions, TLog* log)
-        : service(service), actions(actions), log(log)
-    {
-    }
+        : service(service),
+          actions(actions),
+          log(log)
+    {}
 
     bool HideVariants() override { return false; }
     void ShowVariants(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int, int) override

@@ -116,7 +116,9 @@ class TCanvasDouble : public TMotiveListener
 {
 public:
     TCanvasDouble(TPeriodDouble& period, TMotive& motive, std::string name)
-        : period(period), motive(motive), name(std::move(name))
+        : period(period),
+          motive(motive),
+          name(std::move(name))
     {
         motive.listener = this;
     }

@@ -8,7 +8,6 @@
 
 #include "chooser/floatingform.h"
 #include "chooser/notecolumn.h"
-#include "variantmodels/variantmodel.h"
 #include "chooser/variantview.h"
 #include "chooser/variantviewparts.h"
 #include "engine/scheme.h"
@@ -16,15 +15,16 @@
 #include "platform/systeminfo.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "support/noterows.h"
-#include "support/service_doubles.h"
+#include "support/chooser_fixture.h"
 #include "support/deliveredinput.h"
 #include "support/edgepush.h"
-#include "support/chooser_fixture.h"
 #include "support/fakenotemodel.h"
 #include "support/fakepointer.h"
 #include "support/glyphsheet.h"
+#include "support/noterows.h"
 #include "support/recordingport.h"
+#include "support/service_doubles.h"
+#include "variantmodels/variantmodel.h"
 #include "views/glyphdrawing.h"
 #include "views/resources.h"
 
@@ -129,10 +129,7 @@ protected:
         view->StopTimer();
     }
 
-    TNoteVariantStrategy* Column(int column)
-    {
-        return dynamic_cast<TNoteVariantStrategy*>(view->GetStrategy(column));
-    }
+    TNoteVariantStrategy* Column(int column) { return dynamic_cast<TNoteVariantStrategy*>(view->GetStrategy(column)); }
 
     // A move of the pointer while the button is held, as the canvas or the
     // view forwards it.
@@ -147,14 +144,18 @@ protected:
     {
         const TPoint at = pointer->GetCursorPos();
         const TPoint origin = view->GetScreenOrigin();
-        view->GetStrategy(view->GetActiveColumn())->HandleMouseMove(shift, at.x - origin.x, at.y - origin.y,
-                                                                    view->GetActiveColumn());
+        view->GetStrategy(view->GetActiveColumn())
+            ->HandleMouseMove(shift, at.x - origin.x, at.y - origin.y, view->GetActiveColumn());
     }
 
     // One push against the edge at the view x; pushes until the condition
     // holds: the number of pushes, or -1.
-    void Push(int viewX) { PushAgainstEdge(*view, *pointer, viewX, [this] { Forward(); }); }
-    template <typename Condition> int PushUntil(int viewX, Condition done, int most = 60)
+    void Push(int viewX)
+    {
+        PushAgainstEdge(*view, *pointer, viewX, [this] { Forward(); });
+    }
+    template <typename Condition>
+    int PushUntil(int viewX, Condition done, int most = 60)
     {
         return StepsUntil([&] { Push(viewX); }, done, most);
     }
@@ -404,7 +405,9 @@ TEST_F(NoteColumn, ASwitchPushBuildsOnlyAtTheHeightOfACandidateOfTheOtherColumn)
 
     // Over the header no candidate of the other column: never through.
     MoveTo(250, 10);
-    EXPECT_EQ(PushUntil(239, [&] { return view->GetActiveColumn() == 0; }, 80), -1);
+    EXPECT_EQ(PushUntil(
+                  239, [&] { return view->GetActiveColumn() == 0; }, 80),
+              -1);
     view->Close();
 }
 

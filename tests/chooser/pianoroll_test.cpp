@@ -10,25 +10,25 @@
 #include <string>
 #include <vector>
 
-#include "variantmodels/editmotivemodel.h"
 #include "chooser/menus.h"
 #include "chooser/pianoroll.h"
 #include "chooser/variantstrategy.h"
 #include "chooser/variantview.h"
 #include "engine/scheme.h"
-#include "model/messagebundle.h"
-#include "playback/instruments.h"
 #include "midiport/player.h"
+#include "model/messagebundle.h"
+#include "model_fixture.h"
+#include "playback/instruments.h"
 #include "playback/timer.h"
-#include "support/service_doubles.h"
 #include "support/deliveredinput.h"
 #include "support/fakepointer.h"
 #include "support/glyphsheet.h"
 #include "support/recordingport.h"
+#include "support/service_doubles.h"
+#include "variantmodels/editmotivemodel.h"
 #include "views/buttons.h"
 #include "views/cursors.h"
 #include "views/resources.h"
-#include "model_fixture.h"
 
 using namespace chooser_test;
 
@@ -191,7 +191,8 @@ TEST_F(PianoRoll, GridGeometryFollowsTheMeterAndTheUpbeat)
         motive.measure = c.meter;
         motive.SetUpbeat(c.upbeat);
         view->ShowVariants(&scheme,
-                           std::make_unique<TEditMotiveVariantModel>(period.get(), &motive, nullptr, motive.GetStartTime(),
+                           std::make_unique<TEditMotiveVariantModel>(period.get(), &motive, nullptr,
+                                                                     motive.GetStartTime(),
                                                                      CONTEXT_FIRST_WITHOUT_UPBEAT, nullptr),
                            100, 600);
         ASSERT_EQ(Model().GetStartPosition(), c.start);
@@ -209,8 +210,8 @@ TEST_F(PianoRoll, GridGeometryFollowsTheMeterAndTheUpbeat)
 TEST_F(PianoRoll, TimeUnderXCountsTheBarGapAsTheBarLine)
 {
     Open(60);
-    const std::pair<int, int> cases[] = {{57, -1}, {58, 180}, {87, 210}, {116, 240}, {120, 240}, {129, 240},
-                                         {130, 240}, {159, 270}, {303, 390}, {304, -1}};
+    const std::pair<int, int> cases[] = {{57, -1},   {58, 180},  {87, 210},  {116, 240}, {120, 240},
+                                         {129, 240}, {130, 240}, {159, 270}, {303, 390}, {304, -1}};
     for (const auto& [x, ticks] : cases)
         EXPECT_EQ(roll->TimeAtX(x), ticks) << x;
     // The gap holds no cell.
@@ -599,8 +600,8 @@ TEST_F(PianoRoll, ToggleButtonsStatesAndCaptions)
         const TCanvasFlatButton* button;
         std::string caption;
     };
-    for (const Case& c : {Case{&playChord, "Play the Chord"}, Case{&insert, "Edit notes"},
-                          Case{&erase, "Delete notes"}}) {
+    for (const Case& c :
+         {Case{&playChord, "Play the Chord"}, Case{&insert, "Edit notes"}, Case{&erase, "Delete notes"}}) {
         const auto [x, y] = at(*c.button);
         Move(x, y);
         EXPECT_TRUE(c.button->IsHovered());
@@ -691,11 +692,8 @@ TEST_F(PianoRoll, NoteMenuBesideANoteAndAtItsFixedPlace)
         int column;
         TPoint place;
     } cases[] = {
-        {30, 60, 0, {65, 31}},
-        {30, 60, 1, {116, 31}},
-        {15, 60, 0, {65, 164}},
-        {22, 150, 0, {123, 126}},
-        {22, 180, 1, {87, 126}},
+        {30, 60, 0, {65, 31}},    {30, 60, 1, {116, 31}},  {15, 60, 0, {65, 164}},
+        {22, 150, 0, {123, 126}}, {22, 180, 1, {87, 126}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TNoteColumnMenu::PlaceBesideNote(c.step, c.duration, c.column), c.place)

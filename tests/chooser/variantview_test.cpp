@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMouseEvent>
+#include <QScreen>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -16,7 +16,6 @@
 #include "chooser/floatingform.h"
 #include "chooser/menus.h"
 #include "chooser/notecolumn.h"
-#include "variantmodels/variantmodel.h"
 #include "chooser/variantstrategy.h"
 #include "chooser/variantview.h"
 #include "engine/scheme.h"
@@ -26,12 +25,13 @@
 #include "playback/motiveplayer.h"
 #include "playback/timer.h"
 #include "shell/messagepanel.h"
-#include "support/service_doubles.h"
 #include "support/deliveredinput.h"
 #include "support/fakenotemodel.h"
 #include "support/fakepointer.h"
 #include "support/glyphsheet.h"
 #include "support/recordingport.h"
+#include "support/service_doubles.h"
+#include "variantmodels/variantmodel.h"
 #include "views/motivecanvas.h"
 #include "views/resources.h"
 #include "views/umotivecanvas.h"
@@ -46,7 +46,8 @@ class TTestModel : public TFakeNoteModel
 {
 public:
     TTestModel(bool noteMode, TMotive* motive, int position, bool* deleted = nullptr)
-        : TFakeNoteModel(motive, position), deleted(deleted)
+        : TFakeNoteModel(motive, position),
+          deleted(deleted)
     {
         chordMode = !noteMode;
         endPosition = 480;
@@ -71,9 +72,11 @@ class TTestStrategy : public TVariantStrategy
 {
 public:
     TTestStrategy(TVariantView* view, int interval, TLog* log, int* ticks)
-        : view(view), interval(interval), log(log), ticks(ticks)
-    {
-    }
+        : view(view),
+          interval(interval),
+          log(log),
+          ticks(ticks)
+    {}
 
     void HandlePushThrough(int, int, bool) override {}
     void DrawColumn(int column) override
@@ -160,7 +163,10 @@ public:
     {
         log->push_back("roll Move " + std::to_string(x) + " " + std::to_string(y));
     }
-    void HandleMouseUp(int x, int y) override { log->push_back("roll Up " + std::to_string(x) + " " + std::to_string(y)); }
+    void HandleMouseUp(int x, int y) override
+    {
+        log->push_back("roll Up " + std::to_string(x) + " " + std::to_string(y));
+    }
 
     TCanvas* canvas = nullptr;
 
@@ -201,7 +207,10 @@ class TViewService : public TFakeBaseService
 {
 public:
     void EnableMainWindow(bool enabled) override { mainWindowEnabled.push_back(enabled); }
-    std::unique_ptr<TVariantModel> CreateNoteVariantModel(TMotive* motive) override { return std::make_unique<TTestModel>(true, motive, 180); }
+    std::unique_ptr<TVariantModel> CreateNoteVariantModel(TMotive* motive) override
+    {
+        return std::make_unique<TTestModel>(true, motive, 180);
+    }
     std::unique_ptr<TVariantModel> CreateChordVariantModel(TMotive* motive) override
     {
         return std::make_unique<TTestModel>(false, motive, 240);
@@ -298,7 +307,10 @@ protected:
         view->ForwardMouseMove(ssLeft, at.x, at.y);
     }
 
-    bool PointerConfined() { return pointer->GetClipCursor() != TRect{0, 0, ScreenArea().width(), ScreenArea().height()}; }
+    bool PointerConfined()
+    {
+        return pointer->GetClipCursor() != TRect{0, 0, ScreenArea().width(), ScreenArea().height()};
+    }
 
     // The channel-voice messages of the recorder as (status, key, velocity).
     std::vector<std::vector<int>> Messages()
@@ -553,11 +565,8 @@ TEST_F(VariantView, ReopensInTheColumnAOneSwitchLedInto)
         bool forget;
         int column;
     } cases[] = {
-        {true, 180, 1, false, 1},
-        {true, 180, 2, false, 0},
-        {true, 120, 1, false, 0},
-        {false, 180, 1, false, 0},
-        {true, 180, 1, true, 0},
+        {true, 180, 1, false, 1},  {true, 180, 2, false, 0}, {true, 120, 1, false, 0},
+        {false, 180, 1, false, 0}, {true, 180, 1, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.position) + " " + std::to_string(c.changes));
@@ -582,10 +591,8 @@ TEST_F(VariantView, MetronomeClickAndItsSilencing)
     view->GetAudition().SoundClick(false);
     view->SilenceClick();
     view->SilenceClick();
-    EXPECT_EQ(Messages(), (std::vector<std::vector<int>>{{0x99, 62, 100},
-                                                         {0x89, 62, 100},
-                                                         {0x99, 60, 80},
-                                                         {0x89, 60, 80}}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::vector<int>>{{0x99, 62, 100}, {0x89, 62, 100}, {0x99, 60, 80}, {0x89, 60, 80}}));
     view->GetAudition().SoundClick(false);
     recorder.Clear();
     view->Close();
@@ -891,8 +898,8 @@ TEST_F(VariantView, TheTraceHookGetsTheGestureAsADragScript)
              Qt::NoButton);
         ASSERT_EQ(view->GetVariantModel(), nullptr);
         EXPECT_EQ(lines, (std::vector<std::string>{"<DYNAMIC_HELP>\n", "    <MOVE X=\"200\" Y=\"100\"/>\n",
-                                                   "    <MOVE X=\"239\" Y=\"7\"/>\n", "    <MOVE X=\"300\" Y=\"449\"/>\n",
-                                                   "</DYNAMIC_HELP>\n"}));
+                                                   "    <MOVE X=\"239\" Y=\"7\"/>\n",
+                                                   "    <MOVE X=\"300\" Y=\"449\"/>\n", "</DYNAMIC_HELP>\n"}));
     }
     service.popup = nullptr;
     TMotiveCanvas::FreeSharedBuffer();

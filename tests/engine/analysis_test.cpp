@@ -63,7 +63,8 @@ TEST(TurnAnalysis, GroupsAndFiguresOfOneMeasure)
         {"a chord move down to the same pitch and down a leap",
          OneMeasure({{27, T}, {27, T}, {18, T}}, true),
          {Turn(TURN_CHORD_MOVE, T, T, T, 0), Turn(TURN_CHORD_MOVE, F, T, T, 4)}},
-        {"a repeated chord tone without a chord: class A of 0", OneMeasure({{20, T}, {20, T}}, false),
+        {"a repeated chord tone without a chord: class A of 0",
+         OneMeasure({{20, T}, {20, T}}, false),
          {Turn(TURN_CHORD_MOVE, T, T, T, 0)}},
         {"a chord move of 9 steps without a chord: class A 3",
          OneMeasure({{18, T}, {27, T}}, false),
@@ -74,9 +75,11 @@ TEST(TurnAnalysis, GroupsAndFiguresOfOneMeasure)
         {"leap to a non-chord tone at the end of the measure",
          OneMeasure({{18, T}, {21, F}}, true),
          {Turn(TURN_LEAP_NONCHORD, T, F, T, 2)}},
-        {"leap without a chord: class B of 3", OneMeasure({{18, T}, {21, F}}, false),
+        {"leap without a chord: class B of 3",
+         OneMeasure({{18, T}, {21, F}}, false),
          {Turn(TURN_LEAP_NONCHORD, T, F, T, 2)}},
-        {"non-chord tone resolved to a chord tone", OneMeasure({{21, F}, {20, T}}, true),
+        {"non-chord tone resolved to a chord tone",
+         OneMeasure({{21, F}, {20, T}}, true),
          {Turn(TURN_NONCHORD_CHORD, F, T, T, 0)}},
         {"two non-chord tones closed by step",
          OneMeasure({{20, T}, {21, F}, {24, F}, {25, T}}, true),
@@ -84,10 +87,12 @@ TEST(TurnAnalysis, GroupsAndFiguresOfOneMeasure)
         {"two non-chord tones without a chord: class A of 3",
          OneMeasure({{20, T}, {21, F}, {24, F}, {25, T}}, false),
          {Turn(TURN_TWO_NONCHORD, T, T, T, 1)}},
-        {"two non-chord tones at the end", OneMeasure({{20, T}, {19, F}, {17, F}}, true),
+        {"two non-chord tones at the end",
+         OneMeasure({{20, T}, {19, F}, {17, F}}, true),
          {Turn(TURN_TWO_NONCHORD, F, F, T, 1)}},
         {"step then leap", OneMeasure({{20, T}, {21, F}, {27, T}}, true), {Turn(TURN_STEP_LEAP, T, T, T, 3)}},
-        {"a trailing chord tone and a non-chord step form a run", OneMeasure({{22, T}, {21, F}}, true),
+        {"a trailing chord tone and a non-chord step form a run",
+         OneMeasure({{22, T}, {21, F}}, true),
          {Turn(TURN_STEP_RUN, F, T, T, 0)}},
         {"one note", OneMeasure({{20, T}}, true), {Turn(TURN_SINGLE, T, T, T, 0)}},
         {"no recogniser: one chord move per pair, counts by class F",
@@ -144,8 +149,7 @@ TEST(TurnAnalysis, MeasureAnalysisCorrectsTheFlagsAndAppendsItsGroups)
     std::vector<TTurnVector> groups(1);
     TTurnWithDirVector turns{Turn(TURN_SINGLE, T, T, T, 0)};
     AnalyseMeasureTurns(notes, MakeTonicThreeChord(), A_MINOR, groups, turns);
-    EXPECT_EQ(Shapes(notes), (std::vector<Shape>{{0, 20, 60, T}, {60, 21, 60, F}, {120, 20, 60, T},
-                                                 {180, 24, 60, F}}));
+    EXPECT_EQ(Shapes(notes), (std::vector<Shape>{{0, 20, 60, T}, {60, 21, 60, F}, {120, 20, 60, T}, {180, 24, 60, F}}));
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_TRUE(groups[0].empty());
     EXPECT_EQ(Pitches(groups[1]), (std::vector<int>{20, 21, 20}));

@@ -12,10 +12,9 @@ TEST(SchemeState, StartsWithTheDefaults)
     const TScheme scheme;
     EXPECT_EQ(scheme.rhythmScheme, (dur_vector{30, 60, 90, 120, 150, 180, 210, 240}));
     EXPECT_FALSE(scheme.rhythmInOrder);
-    EXPECT_EQ(scheme.turnScheme,
-              (std::vector<TURN_ROUND>{TURN_CHORD_REPEAT, TURN_CHORD_LEAP_1, TURN_CHORD_LEAP_2, TURN_CHORD_LEAP_3,
-                                       TURN_NEIGHBOUR, TURN_STEP_RUN, TURN_TWO_NONCHORD, TURN_LEAP_NONCHORD,
-                                       TURN_STEP_LEAP}));
+    EXPECT_EQ(scheme.turnScheme, (std::vector<TURN_ROUND>{TURN_CHORD_REPEAT, TURN_CHORD_LEAP_1, TURN_CHORD_LEAP_2,
+                                                          TURN_CHORD_LEAP_3, TURN_NEIGHBOUR, TURN_STEP_RUN,
+                                                          TURN_TWO_NONCHORD, TURN_LEAP_NONCHORD, TURN_STEP_LEAP}));
     EXPECT_FALSE(scheme.turnInOrder);
     EXPECT_EQ(scheme.turnPosition, 0);
     EXPECT_EQ(scheme.rhythmPosition, 0);
@@ -31,7 +30,8 @@ TEST(SchemeState, StartsWithTheDefaults)
 
 TEST(SchemeState, VocabularyHoldsTheTwentyOneChordsInTheirOrder)
 {
-    const struct {
+    const struct
+    {
         const char* type;
         int level;
         bool followsAny;
@@ -148,7 +148,8 @@ TEST(SchemeState, PositionPastANewSchemesEndBecomesZero)
 
 TEST(SchemeState, SeekFindsTheEntryThatBeginsAtTheTime)
 {
-    const struct {
+    const struct
+    {
         int time;
         int start;
         int position;
@@ -171,7 +172,8 @@ TEST(SchemeState, SeekFindsTheEntryThatBeginsAtTheTime)
 
 TEST(SchemeState, SnapMovesToTheBeginOfTheEntryHoldingTheTime)
 {
-    const struct {
+    const struct
+    {
         int time;
         int start;
         int position;

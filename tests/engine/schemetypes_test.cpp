@@ -57,12 +57,13 @@ TEST(ScVariant, StartsWithEveryFieldDefined)
 
 TEST(TurnRoundWithDir, KindAloneGivesTheKindsDefaultCount)
 {
-    const struct {
+    const struct
+    {
         TURN_ROUND kind;
         int count;
     } cases[] = {
-        {TURN_SINGLE, 0},       {TURN_CHORD_MOVE, 0},    {TURN_NEIGHBOUR, 0},     {TURN_STEP_RUN, 0},
-        {TURN_TWO_NONCHORD, 1}, {TURN_LEAP_NONCHORD, 2}, {TURN_STEP_LEAP, 2},     {TURN_NONCHORD_CHORD, 0},
+        {TURN_SINGLE, 0},       {TURN_CHORD_MOVE, 0},    {TURN_NEIGHBOUR, 0}, {TURN_STEP_RUN, 0},
+        {TURN_TWO_NONCHORD, 1}, {TURN_LEAP_NONCHORD, 2}, {TURN_STEP_LEAP, 2}, {TURN_NONCHORD_CHORD, 0},
     };
     for (const auto& c : cases) {
         const TTurnRoundWithDir turn(c.kind);

@@ -16,7 +16,7 @@ namespace {
 bool SameSettings(const TConfig& a, const TConfig& b)
 {
     return a.midiDevice == b.midiDevice && a.instrumentSchemeName == b.instrumentSchemeName
-        && a.cursorDelay == b.cursorDelay && a.advancedMode == b.advancedMode;
+           && a.cursorDelay == b.cursorDelay && a.advancedMode == b.advancedMode;
 }
 
 bool IsPlainText(const std::string& text)

@@ -11,11 +11,11 @@
 
 #include <QMouseEvent>
 
-#include "model/documentsize.h"
 #include "help/democontrols.h"
+#include "model/composition.h"
+#include "model/documentsize.h"
 #include "platform/gui/drag.h"
 #include "platform/gui/uithread.h"
-#include "model/composition.h"
 #include "platform/xmldocument.h"
 #include "services/services.h"
 #include "support/fakepointer.h"

@@ -8,13 +8,13 @@
 #include <QTest>
 #include <functional>
 
-#include "model/documentsize.h"
 #include "chooser/variantview.h"
 #include "demowindow.h"
 #include "help/dynamichelp.h"
 #include "help/helpform.h"
 #include "help/webbrowser.h"
 #include "midiport/player.h"
+#include "model/documentsize.h"
 #include "support/documenttext.h"
 #include "support/files.h"
 
@@ -30,8 +30,8 @@ std::string NotesOf(const TMotive& motive)
 {
     std::string text;
     for (const TNote& note : motive.notes)
-        text += (text.empty() ? "" : " ") + std::to_string(note.time) + ":" + std::to_string(note.pitch) + "/" +
-                std::to_string(note.duration);
+        text += (text.empty() ? "" : " ") + std::to_string(note.time) + ":" + std::to_string(note.pitch) + "/"
+                + std::to_string(note.duration);
     return text;
 }
 
@@ -222,11 +222,19 @@ TEST_F(Demonstrations, ChordDemonstrationsRunToTheirEndWithTheChordsChosen)
     } cases[] = {
         {&TMainWindow::StartSelectChordDemo,
          {{1, "0:TONIC_THREE_CHORD 240:TONIC_SIXTH_CHORD"}, {0, "0:DOMINANT_THREE_CHORD 240:LOWM_SIXTH_CHORD"}},
-         "chooser", "demo_select_chord", false},
-        {&TMainWindow::StartSimpleEffectDemo, {{1, "0:TONIC_THREE_CHORD 240:TONIC_FOUR_CHORD"}},
-         "helpSimpleEffect8.html", "demo_simple_effect", true},
-        {&TMainWindow::StartRelEffectDemo, {{1, "0:TONIC_THREE_CHORD 240:TONIC_SIXTH_CHORD"}},
-         "helpRelEffect8.html", "demo_rel_effect", true},
+         "chooser",
+         "demo_select_chord",
+         false},
+        {&TMainWindow::StartSimpleEffectDemo,
+         {{1, "0:TONIC_THREE_CHORD 240:TONIC_FOUR_CHORD"}},
+         "helpSimpleEffect8.html",
+         "demo_simple_effect",
+         true},
+        {&TMainWindow::StartRelEffectDemo,
+         {{1, "0:TONIC_THREE_CHORD 240:TONIC_SIXTH_CHORD"}},
+         "helpRelEffect8.html",
+         "demo_rel_effect",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shotName);
@@ -242,15 +250,15 @@ TEST_F(Demonstrations, ChordDemonstrationsRunToTheirEndWithTheChordsChosen)
             placed = placed && (overlay->x() == expectedX || OverlayPage().empty());
             const std::vector<TUMotiveSet*> cells = window->GetPeriodCells();
             for (const auto& [cell, chords] : c.cellChords)
-                if (cell < static_cast<int>(cells.size()) && ChordsOf(*cells[cell]->GetMotive()) == chords &&
-                    std::find(seen.begin(), seen.end(), std::make_pair(cell, chords)) == seen.end())
+                if (cell < static_cast<int>(cells.size()) && ChordsOf(*cells[cell]->GetMotive()) == chords
+                    && std::find(seen.begin(), seen.end(), std::make_pair(cell, chords)) == seen.end())
                     seen.emplace_back(cell, chords);
             // In the chooser: once the first chord of the second cell is
             // written.
-            const bool atShot = std::string(c.shotPage) == "chooser"
-                                    ? window->IsFloatingFormVisible() && cells.size() > 1 &&
-                                          !cells[1]->GetMotive()->chords.empty()
-                                    : OverlayPage() == c.shotPage;
+            const bool atShot =
+                std::string(c.shotPage) == "chooser"
+                    ? window->IsFloatingFormVisible() && cells.size() > 1 && !cells[1]->GetMotive()->chords.empty()
+                    : OverlayPage() == c.shotPage;
             if (!shot && atShot) {
                 SaveScreenshot(c.shotName);
                 shot = true;
@@ -315,8 +323,8 @@ TEST_F(Demonstrations, AKeyEndsSelectNotesAtTheNextCheck)
             ASSERT_TRUE(RunUntilPage("helpSelectNotes3.html"));
             ASSERT_TRUE(TDemoWindowEnvironment::RunUntil(
                 [&] {
-                    return window->IsFloatingFormVisible() &&
-                           NotesOf(*window->GetPeriodCells()[0]->GetMotive()).rfind("180:24/", 0) == 0;
+                    return window->IsFloatingFormVisible()
+                           && NotesOf(*window->GetPeriodCells()[0]->GetMotive()).rfind("180:24/", 0) == 0;
                 },
                 30s));
         } else {

@@ -20,21 +20,20 @@
 #include <sstream>
 #include <sys/prctl.h>
 
-#include "model/documentsize.h"
-#include "headless/eventwait.h"
 #include "demo_doubles.h"
+#include "headless/eventwait.h"
 #include "help/demonstrations.h"
 #include "help/dynamichelp.h"
 #include "help/helpform.h"
 #include "help/webbrowser.h"
+#include "model/documentsize.h"
 #include "model/messagebundle.h"
 #include "platform/gui/uithread.h"
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
 #include "support/service_doubles.h"
 
-namespace
-{
+namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -206,10 +205,9 @@ private:
         auto* recording = static_cast<TRecordingControl*>(control);
         recording->onInput = [this, name](const TRecordingControl::TInput& input) {
             const char* type = input.type == QEvent::MouseButtonPress ? "press "
-                               : input.type == QEvent::MouseMove     ? "move "
-                                                                     : "release ";
-            Note(type + name + " " + Text(input.position) +
-                 (input.modifiers & Qt::ControlModifier ? " ctrl" : ""));
+                               : input.type == QEvent::MouseMove      ? "move "
+                                                                      : "release ";
+            Note(type + name + " " + Text(input.position) + (input.modifiers & Qt::ControlModifier ? " ctrl" : ""));
         };
         if (auto* target = dynamic_cast<TDropControl*>(control))
             target->onDrop = [this, name](QWidget* source, QPoint at) {
@@ -229,10 +227,10 @@ private:
 // The drag scripts of the help folder: two points each, in client
 // coordinates of the variant view.
 const std::map<std::string, std::vector<QPoint>> scripts = {
-    {"helpSelectNotes", {{12, 40}, {30, 61}}},      {"helpSelectNotes1", {{14, 42}, {33, 64}}},
-    {"helpSelectNotes2", {{16, 44}, {36, 67}}},     {"helpSelectNotes3", {{18, 46}, {39, 70}}},
-    {"helpSelectChord", {{200, 300}, {210, 320}}},  {"helpSelectChord1", {{202, 302}, {214, 324}}},
-    {"helpSimpleEffect", {{50, 100}, {60, 120}}},   {"helpRelEffect", {{70, 140}, {80, 160}}},
+    {"helpSelectNotes", {{12, 40}, {30, 61}}},     {"helpSelectNotes1", {{14, 42}, {33, 64}}},
+    {"helpSelectNotes2", {{16, 44}, {36, 67}}},    {"helpSelectNotes3", {{18, 46}, {39, 70}}},
+    {"helpSelectChord", {{200, 300}, {210, 320}}}, {"helpSelectChord1", {{202, 302}, {214, 324}}},
+    {"helpSimpleEffect", {{50, 100}, {60, 120}}},  {"helpRelEffect", {{70, 140}, {80, 160}}},
     {"helpRelEffect1", {{72, 142}, {84, 164}}},
 };
 
@@ -294,7 +292,10 @@ public:
         MoveTo(QPoint(left.x() + dx, centre.y()));
     }
     void AimOrigin(int dx, int dy) { MoveTo(canvas->mapToGlobal(QPoint(0, 0)) + QPoint(dx, dy)); }
-    void AimCentre(QWidget* control) { MoveTo(control->mapToGlobal(QPoint(control->width() / 2, control->height() / 2))); }
+    void AimCentre(QWidget* control)
+    {
+        MoveTo(control->mapToGlobal(QPoint(control->width() / 2, control->height() / 2)));
+    }
     void Insert(int ticks) { Step({"insert canvas" + std::to_string(cell) + " " + std::to_string(ticks)}); }
     // The press at the given client point, the script's points with the
     // pointer over the variant view and the canvas told in its own
@@ -397,10 +398,7 @@ private:
         Add("waited");
         EndStep();
     }
-    void Drop(QWidget* target)
-    {
-        Step({"main off", "drop " + NameOf(target) + " <- " + NameOf(source) + " 1,1"});
-    }
+    void Drop(QWidget* target) { Step({"main off", "drop " + NameOf(target) + " <- " + NameOf(source) + " 1,1"}); }
 
     TTracingHelpService& service;
     std::string folder;
@@ -464,21 +462,18 @@ void SimpleEffectTable(TExpectedRun& e)
     e.CellHandle(0), e.AimCentre(e.Source()), e.Check(), e.Hold(100), e.Check(), e.DragBegins(), e.Hold(100);
     e.Tab(0), e.AimCentre(e.TabControl()), e.Check(), e.Hold(50), e.Check(), e.DropOnTab();
     e.Page("helpSimpleEffect4.html"), e.Hold(200), e.Check();
-    e.SequenceUpPlayButton(), e.AimCentre(e.Button()), e.Check(), e.Hold(100), e.Check(),
-        e.PressPlayButton(20);
+    e.SequenceUpPlayButton(), e.AimCentre(e.Button()), e.Check(), e.Hold(100), e.Check(), e.PressPlayButton(20);
     e.Page("helpSimpleEffect5.html"), e.Hold(300), e.Page("helpSimpleEffect6.html"), e.Hold(300);
-    e.CellSelectionPanel(0), e.AimCentre(e.Selection()), e.Check(), e.Hold(100), e.Check(),
-        e.PressSelectionPanel();
+    e.CellSelectionPanel(0), e.AimCentre(e.Selection()), e.Check(), e.Hold(100), e.Check(), e.PressSelectionPanel();
     e.Page("helpSimpleEffect7.html"), e.Hold(200), e.Check();
     e.SequenceUpResultCanvas(), e.AimCentre(e.Canvas()), e.Check(), e.Hold(50), e.Check();
     e.Script("helpSimpleEffect", 0, 0);
     e.Page("helpSimpleEffect8.html"), e.Hold(200), e.Check();
-    e.SequenceUpResultHandle(), e.AimCentre(e.Source()), e.Check(), e.Hold(50), e.Check(),
-        e.DragBegins(), e.Hold(100), e.Check();
+    e.SequenceUpResultHandle(), e.AimCentre(e.Source()), e.Check(), e.Hold(50), e.Check(), e.DragBegins(), e.Hold(100),
+        e.Check();
     e.CellCanvas(1), e.AimCentre(e.Canvas()), e.Check(), e.Hold(50), e.Check(), e.DropOnCanvas();
     e.Page("helpSimpleEffect9.html"), e.Hold(200), e.Check();
-    e.PhrasePlayPanel(0), e.AimCentre(e.Panel()), e.Check(), e.Hold(100), e.Check(),
-        e.PressPlayPanel(20);
+    e.PhrasePlayPanel(0), e.AimCentre(e.Panel()), e.Check(), e.Hold(100), e.Check(), e.PressPlayPanel(20);
     e.Finish();
 }
 
@@ -492,8 +487,7 @@ void RelEffectTable(TExpectedRun& e)
     e.CellHandle(0), e.AimCentre(e.Source()), e.Check(), e.Hold(100), e.Check(), e.DragBegins(), e.Hold(100);
     e.Tab(7), e.AimCentre(e.TabControl()), e.Hold(50), e.DropOnTab();
     e.Page("helpRelEffect4.html"), e.Hold(300), e.Check(), e.Page("helpRelEffect5.html"), e.Hold(300), e.Check();
-    e.CellSelectionPanel(0), e.AimCentre(e.Selection()), e.Check(), e.Hold(100), e.Check(),
-        e.PressSelectionPanel();
+    e.CellSelectionPanel(0), e.AimCentre(e.Selection()), e.Check(), e.Hold(100), e.Check(), e.PressSelectionPanel();
     e.Page("helpRelEffect6.html"), e.Hold(200), e.Check(), e.Page("helpRelEffect7.html"), e.Hold(200), e.Check();
     e.RelSequenceUpResultCanvas(), e.AimCentre(e.Canvas()), e.Check(), e.Hold(50), e.Check();
     e.Script("helpRelEffect1", 0, 0);
@@ -501,12 +495,11 @@ void RelEffectTable(TExpectedRun& e)
     e.AimCentre(e.Canvas()), e.Check(), e.Hold(50), e.Check();
     e.Script("helpRelEffect", 0, 0);
     e.Page("helpRelEffect8.html"), e.Hold(200), e.Check();
-    e.RelSequenceUpResultHandle(), e.AimCentre(e.Source()), e.Check(), e.Hold(50), e.Check(),
-        e.DragBegins(), e.Hold(100), e.Check();
+    e.RelSequenceUpResultHandle(), e.AimCentre(e.Source()), e.Check(), e.Hold(50), e.Check(), e.DragBegins(),
+        e.Hold(100), e.Check();
     e.CellCanvas(1), e.AimCentre(e.Canvas()), e.Check(), e.Hold(50), e.Check(), e.DropOnCanvas();
     e.Page("helpRelEffect9.html"), e.Hold(200), e.Check();
-    e.PhrasePlayPanel(0), e.AimCentre(e.Panel()), e.Check(), e.Hold(100), e.Check(),
-        e.PressPlayPanel(20);
+    e.PhrasePlayPanel(0), e.AimCentre(e.Panel()), e.Check(), e.Hold(100), e.Check(), e.PressPlayPanel(20);
     e.Finish();
 }
 
@@ -614,8 +607,8 @@ std::string FirstDifference(const std::vector<std::string>& actual, const std::v
 {
     const auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
     std::ostringstream text;
-    text << "entry " << (a - actual.begin()) << ": ran \"" << (a == actual.end() ? "(end)" : *a)
-         << "\", expected \"" << (e == expected.end() ? "(end)" : *e) << "\"";
+    text << "entry " << (a - actual.begin()) << ": ran \"" << (a == actual.end() ? "(end)" : *a) << "\", expected \""
+         << (e == expected.end() ? "(end)" : *e) << "\"";
     return text.str();
 }
 

@@ -12,22 +12,21 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "model/documentsize.h"
-#include "headless/eventwait.h"
 #include "demo_doubles.h"
+#include "headless/eventwait.h"
 #include "help/dragscript.h"
 #include "help/dynamichelp.h"
 #include "help/helpform.h"
+#include "model/documentsize.h"
 #include "model/messagebundle.h"
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
 #include "support/documenttext.h"
-#include "support/service_doubles.h"
 #include "support/glyphsheet.h"
+#include "support/service_doubles.h"
 #include "views/buttons.h"
 
-namespace
-{
+namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -38,9 +37,9 @@ public:
     using TBody = std::function<void(TTestDemo&)>;
 
     TTestDemo(TBaseService* base, TFakeHelpService* service, TBody body)
-        : TDynamicHelpThread(base, service, service), body(std::move(body))
-    {
-    }
+        : TDynamicHelpThread(base, service, service),
+          body(std::move(body))
+    {}
     ~TTestDemo() override { Stop(); }
 
     using TDynamicHelpThread::AbortDemo;
@@ -48,19 +47,19 @@ public:
     using TDynamicHelpThread::CheckCanceled;
     using TDynamicHelpThread::DropOnCanvas;
     using TDynamicHelpThread::DropOnTab;
-    using TDynamicHelpThread::FetchCellPlayPanel;
     using TDynamicHelpThread::FetchCellHandle;
+    using TDynamicHelpThread::FetchCellPlayPanel;
     using TDynamicHelpThread::FetchEffectTab;
     using TDynamicHelpThread::FetchSequenceUpPlayButton;
-    using TDynamicHelpThread::SynchronizeMouse;
-    using TDynamicHelpThread::TMouseAction;
-    using TDynamicHelpThread::TMouseTarget;
     using TDynamicHelpThread::FinishDemo;
     using TDynamicHelpThread::HoldCursor;
     using TDynamicHelpThread::MoveCursorTo;
     using TDynamicHelpThread::PlayDragScript;
     using TDynamicHelpThread::StartDemo;
     using TDynamicHelpThread::Synchronize;
+    using TDynamicHelpThread::SynchronizeMouse;
+    using TDynamicHelpThread::TMouseAction;
+    using TDynamicHelpThread::TMouseTarget;
     using TDynamicHelpThread::WaitForPlaybackEnd;
 
     using TDynamicHelpThread::cellIndex;
@@ -125,8 +124,9 @@ protected:
     DemoEngineTest() : service(&period, 2)
     {
         SetPointerServiceForTests(&pointer);
-        previousHandler = SetMessageBoxHandler(
-            [this](const std::string& text, const std::string& caption) { messages.push_back({text, caption}); });
+        previousHandler = SetMessageBoxHandler([this](const std::string& text, const std::string& caption) {
+            messages.push_back({text, caption});
+        });
         base.bundle = &bundle;
         base.periodData = &period;
 
@@ -364,7 +364,7 @@ TEST_F(DemoEngineTest, AScriptOfAnotherDocumentElementPlaysNoMoves)
 struct BadScript
 {
     const char* what;
-    const char* file;   // null: the file is missing
+    const char* file; // null: the file is missing
     const char* text;
     std::size_t size = 0; // other than 0: the file is made this large (with zero bytes after the text)
 };
@@ -449,7 +449,8 @@ TEST_F(DemoEngineTest, TheUsersDocumentIsParkedAndRestoredByteForByte)
     RunUntilMark(demo, "scene");
     during = DocumentText(period);
     windowsDisabled = !service.mainForm.isEnabled() && !service.floatingForm.isEnabled();
-    overlayShown = demo.overlay != nullptr && demo.overlay->isVisible() && demo.overlay->pos() == service.mainForm.pos();
+    overlayShown =
+        demo.overlay != nullptr && demo.overlay->isVisible() && demo.overlay->pos() == service.mainForm.pos();
     viewMarked = service.variantViewDemo;
     RunToEnd(demo);
 
@@ -551,7 +552,7 @@ std::string SlowScript()
 struct CancelCase
 {
     const char* keyAt;
-    std::vector<std::string> marks;   // the marks the body passes
+    std::vector<std::string> marks; // the marks the body passes
     bool scriptPlayed;
 };
 

@@ -13,8 +13,7 @@
 #include "platform/programdir.h"
 #include "support/deliveredinput.h"
 
-namespace
-{
+namespace {
 class OverlayTest : public testing::Test
 {
 protected:
@@ -130,8 +129,7 @@ TEST_F(OverlayTest, EveryDemonstrationPageLoadsAndFits)
 {
     THelpForm overlay(&mainWindow, &bundle);
     overlay.show();
-    for (const std::string& page : OverlayPages())
-    {
+    for (const std::string& page : OverlayPages()) {
         SCOPED_TRACE(page);
         overlay.ShowPage(page);
         QApplication::processEvents();
@@ -140,7 +138,8 @@ TEST_F(OverlayTest, EveryDemonstrationPageLoadsAndFits)
         EXPECT_NE(title.toStdString(), "Page not found");
         EXPECT_EQ(overlay.browser->verticalScrollBar()->maximum(), 0);
         if (page == "helpSelectNotes1.html" || page == "helpRelEffect75.html")
-            overlay.grab().save(QString(MORVANE_BUILD_DIR) + "/overlay-" + QString::fromStdString(page).replace(".html", ".png"));
+            overlay.grab().save(QString(MORVANE_BUILD_DIR) + "/overlay-"
+                                + QString::fromStdString(page).replace(".html", ".png"));
     }
 }
 } // namespace

@@ -18,8 +18,7 @@
 #include "support/files.h"
 #include "views/temppanel.h"
 
-namespace
-{
+namespace {
 namespace fs = std::filesystem;
 
 // Targets of href and src attributes, without their #fragment.
@@ -27,8 +26,7 @@ std::vector<std::string> LinkTargets(const std::string& html)
 {
     static const std::regex attribute(R"re((href|src)\s*=\s*"([^"]*)")re", std::regex::icase);
     std::vector<std::string> targets;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), attribute); it != std::sregex_iterator(); ++it)
-    {
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), attribute); it != std::sregex_iterator(); ++it) {
         std::string target = (*it)[2];
         target = target.substr(0, target.find('#'));
         targets.push_back(target);
@@ -50,13 +48,11 @@ std::vector<fs::path> PagesIn(const std::string& folder)
 TEST(HelpPages, EveryLinkLeadsToAFileOfTheFolder)
 {
     for (const char* folder : {"manual/", "dynamichelp/"})
-        for (const fs::path& page : PagesIn(folder))
-        {
+        for (const fs::path& page : PagesIn(folder)) {
             SCOPED_TRACE(page.string());
             const std::string html = ReadFile(page);
             EXPECT_NE(html.find("<title>"), std::string::npos);
-            for (const std::string& target : LinkTargets(html))
-            {
+            for (const std::string& target : LinkTargets(html)) {
                 if (target.empty())
                     continue;
                 EXPECT_EQ(target.find(':'), std::string::npos) << target;
@@ -73,11 +69,9 @@ TEST(HelpPages, TheTableOfContentsLinksEveryManualPage)
     std::set<std::string> linked;
     for (const std::string& target : LinkTargets(ReadFile(manual + "table_of_contents.html")))
         linked.insert(target);
-    for (const TTopicPage& topic : MANUAL_TOPICS)
-    {
+    for (const TTopicPage& topic : MANUAL_TOPICS) {
         SCOPED_TRACE(topic.page);
-        if (std::string(topic.page) != "table_of_contents.html")
-        {
+        if (std::string(topic.page) != "table_of_contents.html") {
             EXPECT_TRUE(linked.count(topic.page));
         }
         const std::vector<std::string> targets = LinkTargets(ReadFile(manual + topic.page));
@@ -95,17 +89,14 @@ TEST(HelpPages, NoManualPageScalesAPictureBelowItsOwnSize)
     static const std::regex image(R"re(<img\b[^>]*>)re", std::regex::icase);
     static const std::regex attribute(R"re(\b(src|width|height|style)\s*=\s*"([^"]*)")re", std::regex::icase);
     int pictures = 0;
-    for (const fs::path& page : PagesIn("manual/"))
-    {
+    for (const fs::path& page : PagesIn("manual/")) {
         const std::string html = ReadFile(page);
-        for (auto tag = std::sregex_iterator(html.begin(), html.end(), image); tag != std::sregex_iterator(); ++tag)
-        {
+        for (auto tag = std::sregex_iterator(html.begin(), html.end(), image); tag != std::sregex_iterator(); ++tag) {
             const std::string text = tag->str();
             SCOPED_TRACE(page.filename().string() + ": " + text);
             std::map<std::string, std::string> attributes;
             for (auto it = std::sregex_iterator(text.begin(), text.end(), attribute); it != std::sregex_iterator();
-                 ++it)
-            {
+                 ++it) {
                 std::string name = (*it)[1];
                 std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
                 attributes[name] = (*it)[2];
@@ -120,8 +111,7 @@ TEST(HelpPages, NoManualPageScalesAPictureBelowItsOwnSize)
                 const char* name;
                 int own;
             } sides[] = {{"width", own.width()}, {"height", own.height()}};
-            for (const auto& side : sides)
-            {
+            for (const auto& side : sides) {
                 if (attributes.count(side.name) == 0)
                     continue;
                 const std::string& value = attributes[side.name];
@@ -142,15 +132,16 @@ TEST(HelpPages, NoManualPageScalesAPictureBelowItsOwnSize)
 TEST(HelpPages, TheManualDescribesTheTempoNumberAsItPlays)
 {
     const auto quartersPerMinute = [](int number) { return std::lround(60000.0 / (8.0 * (200 - number))); };
-    const auto flat = [](const fs::path& page) { return std::regex_replace(ReadFile(page), std::regex(R"(\s+)"), " "); };
+    const auto flat = [](const fs::path& page) {
+        return std::regex_replace(ReadFile(page), std::regex(R"(\s+)"), " ");
+    };
 
     const std::string table = flat(GetProgramDir() + "manual/new_dialog.html");
     static const std::regex row(R"(<tr><td>([A-Za-z]+)</td><td>(\d+)</td><td>(\d+)</td></tr>)");
     TEngMessageBundle bundle;
     const std::vector<std::string> names = bundle.GetList("temp group");
     std::set<std::string> named;
-    for (auto it = std::sregex_iterator(table.begin(), table.end(), row); it != std::sregex_iterator(); ++it)
-    {
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), row); it != std::sregex_iterator(); ++it) {
         const std::string name = (*it)[1];
         const int number = std::stoi((*it)[2]);
         SCOPED_TRACE(name);
@@ -165,12 +156,12 @@ TEST(HelpPages, TheManualDescribesTheTempoNumberAsItPlays)
     static const std::regex claim(R"((\d+) plays (\d+) quarter notes a minute)");
     static const std::regex beats(R"(50 to 150\)? beats a minute|beats a minute \(50 to 150)");
     int claims = 0;
-    for (const fs::path& page : PagesIn("manual/"))
-    {
+    for (const fs::path& page : PagesIn("manual/")) {
         SCOPED_TRACE(page.string());
         const std::string text = flat(page);
         EXPECT_FALSE(std::regex_search(text, beats));
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), claim); it != std::sregex_iterator(); ++it, ++claims)
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), claim); it != std::sregex_iterator();
+             ++it, ++claims)
             EXPECT_EQ(std::stol((*it)[2]), quartersPerMinute(std::stoi((*it)[1]))) << (*it)[0];
     }
     EXPECT_GE(claims, 2);

@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,12 +15,11 @@
 #include "helppages.h"
 #include "model/messagebundle.h"
 #include "platform/programdir.h"
-#include "support/service_doubles.h"
 #include "support/deliveredinput.h"
 #include "support/screenshot.h"
+#include "support/service_doubles.h"
 
-namespace
-{
+namespace {
 std::string ManualUrl(const std::string& page)
 {
     return "file://" + GetProgramDir() + "manual/" + page;
@@ -61,8 +60,7 @@ TEST_F(ManualWindowTest, LaysOutTheButtonBarAboveTheBrowser)
 // page, and the window shows that page, found in the program folder.
 TEST_F(ManualWindowTest, EveryTopicKeyOpensItsPage)
 {
-    for (const TTopicPage& topic : MANUAL_TOPICS)
-    {
+    for (const TTopicPage& topic : MANUAL_TOPICS) {
         SCOPED_TRACE(topic.key);
         form.close();
         form.ShowPage(bundle.GetText(topic.key));
@@ -220,8 +218,7 @@ TEST_F(ManualWindowTest, ContentsButtonLeavesSizePlaceAndVisibilityAlone)
 
 TEST_F(ManualWindowTest, ATopicRestoresAMinimisedOrMaximisedWindow)
 {
-    for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized})
-    {
+    for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
         form.ShowPage("introduction.html");
         form.setWindowState(state);
         form.ShowPage("modal_me.html");
@@ -261,8 +258,7 @@ TEST_F(ManualWindowTest, AnUnknownKeyOrAMissingPageShowsANotFoundPage)
 TEST_F(ManualWindowTest, WritesScreenshotsOfPages)
 {
     QImage previous;
-    for (const char* page : {"table_of_contents.html", "motive.html", "chord_editor.html", "rel_effects_how_to.html"})
-    {
+    for (const char* page : {"table_of_contents.html", "motive.html", "chord_editor.html", "rel_effects_how_to.html"}) {
         SCOPED_TRACE(page);
         form.ShowPage(page);
         const QString path = QString(MORVANE_BUILD_DIR) + "/manual-" + QString(page).replace(".html", ".png");
@@ -278,8 +274,7 @@ TEST_F(ManualWindowTest, WritesScreenshotsOfPages)
 }
 } // namespace
 
-namespace
-{
+namespace {
 // The pictures the build took of the program show in their pages, at the
 // size of what they show.
 TEST_F(ManualWindowTest, ThePagesShowThePicturesOfTheProgram)
@@ -296,8 +291,7 @@ TEST_F(ManualWindowTest, ThePagesShowThePicturesOfTheProgram)
         {"simple_effects_how_to.html", "pictures/development_tabs.png", QSize(1016, 0)},
         {"new_dialog.html", "pictures/new_dialog.png", QSize(0, 0)},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         form.ShowPage(c.page);
         form.show();
@@ -305,8 +299,8 @@ TEST_F(ManualWindowTest, ThePagesShowThePicturesOfTheProgram)
         const QUrl url = QUrl::fromLocalFile(QString::fromStdString(GetProgramDir() + "manual/" + c.picture));
         const QVariant picture = form.webBrowser->document()->resource(QTextDocument::ImageResource, url);
         ASSERT_TRUE(picture.isValid());
-        const QImage image = picture.value<QImage>().isNull() ? picture.value<QPixmap>().toImage()
-                                                                : picture.value<QImage>();
+        const QImage image =
+            picture.value<QImage>().isNull() ? picture.value<QPixmap>().toImage() : picture.value<QImage>();
         ASSERT_FALSE(image.isNull());
         if (c.size.width() > 0) {
             EXPECT_EQ(image.width(), c.size.width());

@@ -15,8 +15,7 @@
 #include "help/webbrowser.h"
 #include "platform/programdir.h"
 
-namespace
-{
+namespace {
 namespace fs = std::filesystem;
 
 std::string Title(const TWebBrowser& browser)
@@ -27,8 +26,7 @@ std::string Title(const TWebBrowser& browser)
 // Folder names may hold characters that mean something in an address.
 TEST(WebBrowser, ShowsPagesOfAFolderWhateverItsNameHolds)
 {
-    for (const char* name : {"pages #1", "50% done", "a?b"})
-    {
+    for (const char* name : {"pages #1", "50% done", "a?b"}) {
         SCOPED_TRACE(name);
         const fs::path folder = fs::path(GetProgramDir()) / "browser-test" / name;
         fs::create_directories(folder);
@@ -52,8 +50,7 @@ TEST(WebBrowser, ShowsPagesOfAFolderWhateverItsNameHolds)
 TEST(WebBrowser, AMissingFileOrAFolderShowsAPageThatNamesIt)
 {
     TWebBrowser browser(nullptr);
-    for (const std::string& path : {GetProgramDir() + "no-such-page.html", GetProgramDir()})
-    {
+    for (const std::string& path : {GetProgramDir() + "no-such-page.html", GetProgramDir()}) {
         SCOPED_TRACE(path);
         browser.Navigate(path);
         EXPECT_EQ(Title(browser), "Page not found");

@@ -60,8 +60,8 @@ constexpr int MIXED = POSITION_MIXED;
 int FirstFailingRule(const TVoices& prev, const TVoices& next, const TKey& key)
 {
     using Rule = bool (*)(const TVoices&, const TVoices&, const TKey&);
-    const Rule rules[] = {CheckLeapCount,          CheckVoiceOverlap,    CheckMixedMotion,
-                          CheckParallelFifthsOctaves, CheckAugmentedSteps, CheckHiddenFifthsOctaves};
+    const Rule rules[] = {CheckLeapCount,      CheckVoiceOverlap,       CheckMixedMotion, CheckParallelFifthsOctaves,
+                          CheckAugmentedSteps, CheckHiddenFifthsOctaves};
     for (int i = 0; i < 6; ++i)
         if (!rules[i](prev, next, key))
             return i + 1;
@@ -199,16 +199,35 @@ TEST(Voicing, RebuildingReplacesAndRepeatsExactly)
 // tone with octave alternatives, the order of spacings and the counts.
 TEST(Voicing, EveryArrangementKeepsTheRulesOfTheGenerator)
 {
-    const char* names[] = {"TONIC_THREE_CHORD",          "TONIC_SIXTH_CHORD",          "TONIC_FOUR_CHORD",
-                           "TOPM_THREE_CHORD",           "LOWM_THREE_CHORD",           "TOPM_FOUR_CHORD",
-                           "SUBDOMINANT_THREE_CHORD",    "SUBDOMINANT_SIXTH_CHORD",    "SUBDOMINANT_FOUR_CHORD",
-                           "LOWINTRO_THREE_CHORD",       "LOWINTRO_SIXTH_CHORD",       "LOWINTRO_FOUR_CHORD",
-                           "LOWINTRO_SIXTH_FIFTH_CHORD", "LOWINTRO_FOURTH_THIRD_CHORD", "LOWINTRO_SECOND_CHORD",
-                           "K_SIXTH_FOURTH_CHORD",       "LOWM_FOUR_CHORD",            "DOMINANT_THREE_CHORD",
-                           "LOWM_SIXTH_CHORD",           "DOMINANT_SIXTH_CHORD",       "DOMINANT_FOUR_CHORD",
-                           "DOMINANT_SIXTH_FIFTH_CHORD", "DOMINANT_FOURTH_THIRD_CHORD", "DOMINANT_SECOND_CHORD",
-                           "TOPINTRO_SIXTH_CHORD",       "TOPINTRO_FOUR_CHORD",        "TOPINTRO_SIXTH_FIFTH_CHORD",
-                           "TOPINTRO_FOURTH_THIRD_CHORD", "TOPINTRO_SECOND_CHORD"};
+    const char* names[] = {"TONIC_THREE_CHORD",
+                           "TONIC_SIXTH_CHORD",
+                           "TONIC_FOUR_CHORD",
+                           "TOPM_THREE_CHORD",
+                           "LOWM_THREE_CHORD",
+                           "TOPM_FOUR_CHORD",
+                           "SUBDOMINANT_THREE_CHORD",
+                           "SUBDOMINANT_SIXTH_CHORD",
+                           "SUBDOMINANT_FOUR_CHORD",
+                           "LOWINTRO_THREE_CHORD",
+                           "LOWINTRO_SIXTH_CHORD",
+                           "LOWINTRO_FOUR_CHORD",
+                           "LOWINTRO_SIXTH_FIFTH_CHORD",
+                           "LOWINTRO_FOURTH_THIRD_CHORD",
+                           "LOWINTRO_SECOND_CHORD",
+                           "K_SIXTH_FOURTH_CHORD",
+                           "LOWM_FOUR_CHORD",
+                           "DOMINANT_THREE_CHORD",
+                           "LOWM_SIXTH_CHORD",
+                           "DOMINANT_SIXTH_CHORD",
+                           "DOMINANT_FOUR_CHORD",
+                           "DOMINANT_SIXTH_FIFTH_CHORD",
+                           "DOMINANT_FOURTH_THIRD_CHORD",
+                           "DOMINANT_SECOND_CHORD",
+                           "TOPINTRO_SIXTH_CHORD",
+                           "TOPINTRO_FOUR_CHORD",
+                           "TOPINTRO_SIXTH_FIFTH_CHORD",
+                           "TOPINTRO_FOURTH_THIRD_CHORD",
+                           "TOPINTRO_SECOND_CHORD"};
     for (const TKey& key : {D_MAJOR, TKey(0, false), TKey(-4, true), TKey(4, false), TKey(-6, true)}) {
         for (const char* name : names) {
             SCOPED_TRACE(::testing::Message() << name << " sign " << key.GetSign() << " minor " << key.IsMinor());
@@ -307,13 +326,11 @@ TEST_F(DominantAfterTonic, EveryCandidateJudged)
 {
     // Each candidate with its first failing rule.
     const std::pair<TVoices, int> judged[] = {
-        {{13, 11, 8, 4}, PASSES},  {{13, 8, 4, 4}, LEAP},      {{15, 13, 11, 11}, OVERLAP},
-        {{15, 13, 11, 4}, PASSES}, {{15, 11, 6, 4}, OVERLAP},  {{18, 15, 13, 11}, LEAP},
-        {{18, 15, 13, 4}, LEAP},   {{18, 13, 8, 4}, PAIR},     {{20, 18, 15, 11}, LEAP},
-        {{20, 18, 15, 4}, LEAP},   {{20, 15, 11, 11}, LEAP},   {{20, 15, 11, 4}, LEAP},
-        {{13, 8, 8, 4}, OVERLAP},  {{15, 15, 13, 11}, LEAP},   {{15, 15, 13, 4}, LEAP},
-        {{15, 13, 8, 4}, PASSES},  {{15, 8, 6, 4}, LEAP},      {{20, 15, 8, 4}, LEAP},
-        {{20, 15, 15, 11}, LEAP},  {{20, 15, 15, 4}, LEAP},
+        {{13, 11, 8, 4}, PASSES},  {{13, 8, 4, 4}, LEAP},    {{15, 13, 11, 11}, OVERLAP}, {{15, 13, 11, 4}, PASSES},
+        {{15, 11, 6, 4}, OVERLAP}, {{18, 15, 13, 11}, LEAP}, {{18, 15, 13, 4}, LEAP},     {{18, 13, 8, 4}, PAIR},
+        {{20, 18, 15, 11}, LEAP},  {{20, 18, 15, 4}, LEAP},  {{20, 15, 11, 11}, LEAP},    {{20, 15, 11, 4}, LEAP},
+        {{13, 8, 8, 4}, OVERLAP},  {{15, 15, 13, 11}, LEAP}, {{15, 15, 13, 4}, LEAP},     {{15, 13, 8, 4}, PASSES},
+        {{15, 8, 6, 4}, LEAP},     {{20, 15, 8, 4}, LEAP},   {{20, 15, 15, 11}, LEAP},    {{20, 15, 15, 4}, LEAP},
     };
     for (const auto& [next, failing] : judged)
         EXPECT_EQ(FirstFailingRule(PREVIOUS, next, D_MAJOR), failing)

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "model/documentsize.h"
 #include "model/composition.h"
+#include "model/documentsize.h"
 #include "platform/conversion.h"
 #include "platform/xmldocument.h"
 #include "support/files.h"
@@ -134,9 +134,9 @@ class DocumentFile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("morvane_document_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = std::filesystem::temp_directory_path()
+                 / ("morvane_document_" + std::to_string(::getpid()) + "_"
+                    + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
@@ -262,8 +262,8 @@ TEST(Document, OddValuesRoundTrip)
     // The escaped type name is one attribute value that reads back whole.
     TXmlDocument document;
     document.LoadFromText(text);
-    const TXmlNode chord = document.DocumentElement().ChildNodes()[4].ChildNodes()[0].ChildNodes()[0]
-                               .ChildNodes()[0].ChildNodes()[0];
+    const TXmlNode chord =
+        document.DocumentElement().ChildNodes()[4].ChildNodes()[0].ChildNodes()[0].ChildNodes()[0].ChildNodes()[0];
     EXPECT_EQ(chord.Attribute("CHORD_TYPE"), "a<b>&\"c\" 'd'\n");
 
     const TPeriodData back = Read(text);
@@ -309,7 +309,8 @@ TEST(Document, TheReaderToleratesWhatItCanRead)
          [](const TPeriodData& p) { EXPECT_EQ(p.sentences.at(0).phrases.at(0).suffix, 5); }},
         {"a letter that is none of the eleven is A", Document({{1, "<SENTENCE><PHRASE SUFFIX=\"a1\"/></SENTENCE>"}}),
          [](const TPeriodData& p) { EXPECT_EQ(p.sentences.at(0).phrases.at(0).suffix, 5); }},
-        {"no key: the motives take the key the period had", Lines({{0, "<PERIOD>"}, {1, plainMotive}, {0, "</PERIOD>"}}),
+        {"no key: the motives take the key the period had",
+         Lines({{0, "<PERIOD>"}, {1, plainMotive}, {0, "</PERIOD>"}}),
          [](const TPeriodData& p) {
              EXPECT_EQ(p.key, TKey(-4, true));
              EXPECT_EQ(FirstMotive(p).key, TKey(-4, true));
@@ -393,8 +394,8 @@ TEST(Document, TheReaderToleratesWhatItCanRead)
         {"tempos beyond 50 to 150 are clamped", Document({{1, "<TEMP VALUE=\"400\"/>"}}),
          [](const TPeriodData& p) { EXPECT_EQ(p.tempo, 150); }},
         {"the largest meter and upbeat",
-         Document({{1, "<MEASURE BEATS_PER_MEASURE=\"3\" BEAT_VALUE=\"QUARTER\"/>"},
-                   {1, "<MOTIVE_TYPE VALUE=\"330\"/>"}}),
+         Document(
+             {{1, "<MEASURE BEATS_PER_MEASURE=\"3\" BEAT_VALUE=\"QUARTER\"/>"}, {1, "<MOTIVE_TYPE VALUE=\"330\"/>"}}),
          [](const TPeriodData& p) {
              EXPECT_EQ(p.measure.GetLength(), 360);
              EXPECT_EQ(p.upbeat, 330);
@@ -533,9 +534,11 @@ TEST(Document, KnowsWhetherItChangedSinceItWasMarkedUnmodified)
         {"a note's time", [](TPeriodData& p) { FirstMotiveOf(p).notes.back().time = 200; }, true},
         {"a note's duration", [](TPeriodData& p) { FirstMotiveOf(p).notes.back().duration = 30; }, true},
         {"a note's sharp", [](TPeriodData& p) { FirstMotiveOf(p).notes.back().isSharp = true; }, true},
-        {"a note's chord-note flag", [](TPeriodData& p) { FirstMotiveOf(p).notes.front().isChordNote = false; },
-         true},
-        {"a chord's voices", [](TPeriodData& p) { FirstMotiveOf(p).chords.front().SetVoices({26, 19, 14, 10}); },
+        {"a note's chord-note flag", [](TPeriodData& p) { FirstMotiveOf(p).notes.front().isChordNote = false; }, true},
+        {"a chord's voices",
+         [](TPeriodData& p) {
+             FirstMotiveOf(p).chords.front().SetVoices({26, 19, 14, 10});
+         },
          true},
         {"a chord's time", [](TPeriodData& p) { FirstMotiveOf(p).chords.front().time = 120; }, true},
         {"a chord's type", [](TPeriodData& p) { FirstMotiveOf(p).chords.front().SetTypeName("D"); }, true},
@@ -664,7 +667,9 @@ TEST_F(DocumentFile, AFailedSaveSaysSoAndKeepsTitleAndFolder)
 TEST_F(DocumentFile, AReadOnlyDocumentIsNotReplaced)
 {
     const auto path = folder / "locked.ptt";
-    { std::ofstream(path, std::ios::binary) << "<PERIOD/>"; }
+    {
+        std::ofstream(path, std::ios::binary) << "<PERIOD/>";
+    }
     const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
     std::filesystem::permissions(path, readOnly);
     TPeriodData period = ExamplePeriod();

@@ -32,8 +32,8 @@ TEST(MessageBundle, HoldsFiveListsInTheirOrder)
 {
     TEngMessageBundle bundle;
     const std::pair<const char*, std::size_t> sizes[] = {
-        {"major group", 15}, {"minor group", 15}, {"temp group", 7}, {"duration group", 8}, {"motive type group", 3},
-        {"error", 0},        {"", 0},
+        {"major group", 15},      {"minor group", 15}, {"temp group", 7}, {"duration group", 8},
+        {"motive type group", 3}, {"error", 0},        {"", 0},
     };
     for (const auto& [key, size] : sizes)
         EXPECT_EQ(bundle.GetList(key).size(), size) << key;

@@ -64,7 +64,11 @@ TEST(Rhythm, CasesWithUpbeatsBarLinesAndRests)
         {"no notes, 3/4", {}, 0, 360, 360, {-240, -120}},
         {"no notes, 2/4 with an upbeat of 60", {}, 180, 240, 420, {-60, -180}},
         {"gaps split at the bar line", Notes({{180, 20, 60}, {300, 21, 60}}), 180, 240, 420, {60, -60, 60, -60}},
-        {"a gap across two bar lines splits at the later one", Notes({{0, 20, 120}, {600, 21, 120}}), 0, 240, 720,
+        {"a gap across two bar lines splits at the later one",
+         Notes({{0, 20, 120}, {600, 21, 120}}),
+         0,
+         240,
+         720,
          {120, -240, -120, -120, 120}},
         {"a note at the start comes first", Notes({{0, 20, 240}}), 0, 240, 240, {240}},
         {"a note across the bar line stays whole", Notes({{210, 20, 60}}), 180, 240, 420, {-30, 60, -150}},
@@ -73,8 +77,7 @@ TEST(Rhythm, CasesWithUpbeatsBarLinesAndRests)
         {"rests of 330", Notes({{330, 20, 30}}), 0, 360, 360, {-240, -90, 30}},
         {"a note of no length is passed over", Notes({{0, 20, 0}, {0, 21, 120}}), 0, 240, 240, {120, -120}},
         {"notes at or after the end are not walked", Notes({{0, 20, 240}, {240, 21, 60}}), 0, 240, 240, {240}},
-        {"a note running past the end ends the walk", Notes({{120, 20, 240}, {300, 21, 60}}), 0, 240, 240,
-         {-120, 240}},
+        {"a note running past the end ends the walk", Notes({{120, 20, 240}, {300, 21, 60}}), 0, 240, 240, {-120, 240}},
     };
     for (const Case& c : cases) {
         dur_vector rhythm = {99};
@@ -136,8 +139,8 @@ TEST(Rhythm, OfAMotiveAndTheElementAtAPosition)
         int index;
         int start;
     };
-    for (const Case& c : {Case{180, 0, 180}, Case{239, 0, 180}, Case{250, 1, 240}, Case{300, 2, 300},
-                          Case{419, 3, 360}, Case{420, -1, 420}, Case{100, -1, 100}}) {
+    for (const Case& c : {Case{180, 0, 180}, Case{239, 0, 180}, Case{250, 1, 240}, Case{300, 2, 300}, Case{419, 3, 360},
+                          Case{420, -1, 420}, Case{100, -1, 100}}) {
         int position = c.position;
         EXPECT_EQ(FindRhythmIndexAt(motive, position), c.index) << c.position;
         EXPECT_EQ(position, c.start) << c.position;

@@ -12,9 +12,18 @@
 TEST(TextConversions, Durations)
 {
     const std::pair<DURATION, const char*> written[] = {
-        {30, "SIXTEENTH"}, {60, "EIGHTH"}, {90, "POINTED_EIGHTH"}, {120, "QUARTER"}, {150, "QUARTER_AND_SIXTEENTH"},
-        {180, "POINTED_QUARTER"}, {210, "QUARTER_AND_POINTED_EIGHTH"}, {240, "HALF"}, {45, "45"}, {-30, "-30"},
-        {0, "0"}, {480, "480"},
+        {30, "SIXTEENTH"},
+        {60, "EIGHTH"},
+        {90, "POINTED_EIGHTH"},
+        {120, "QUARTER"},
+        {150, "QUARTER_AND_SIXTEENTH"},
+        {180, "POINTED_QUARTER"},
+        {210, "QUARTER_AND_POINTED_EIGHTH"},
+        {240, "HALF"},
+        {45, "45"},
+        {-30, "-30"},
+        {0, "0"},
+        {480, "480"},
     };
     for (const auto& [ticks, text] : written) {
         EXPECT_EQ(DurationToText(ticks), text);
@@ -33,7 +42,7 @@ TEST(TextConversions, Durations)
 
 TEST(TextConversions, PhraseLetters)
 {
-    const std::pair<int, const char*> letters[] = {{0, ""},   {4, ""},   {16, ""},   {-3, ""},   {5, "A"},
+    const std::pair<int, const char*> letters[] = {{0, ""},    {4, ""},    {16, ""},   {-3, ""}, {5, "A"},
                                                    {10, "A1"}, {14, "E1"}, {15, "A2"}, {9, "E"}};
     for (const auto& [code, text] : letters)
         EXPECT_EQ(SuffixToText(static_cast<std::int8_t>(code)), text) << code;
@@ -108,15 +117,32 @@ std::string TwoByteLetters(int count)
 TEST(FileNames, SetNamesAreNotBlankValidFileNamesWithoutTwoDotsInARow)
 {
     const std::pair<std::string, bool> cases[] = {
-        {"Piano", true},          {" Strings 2 ", true},    {"a.b", true},      {".hidden", true},
-        {"end.", true},           {std::string(215, 'n'), true},
-        {"", false},              {"   ", false},           {"my..set", false}, {"..", false},
-        {"...", false},           {"a:b", false},           {"a/b", false},     {std::string(216, 'n'), false},
+        {"Piano", true},
+        {" Strings 2 ", true},
+        {"a.b", true},
+        {".hidden", true},
+        {"end.", true},
+        {std::string(215, 'n'), true},
+        {"", false},
+        {"   ", false},
+        {"my..set", false},
+        {"..", false},
+        {"...", false},
+        {"a:b", false},
+        {"a/b", false},
+        {std::string(216, 'n'), false},
         // The length counts bytes of UTF-8: a two-byte letter counts twice.
-        {TwoByteLetters(107) + "n", true},         {TwoByteLetters(108), false},   {TwoByteLetters(120), false},
+        {TwoByteLetters(107) + "n", true},
+        {TwoByteLetters(108), false},
+        {TwoByteLetters(120), false},
         // Control characters, which a file name could hold but no set name should.
-        {"a\tb", false},          {"a\nb", false},          {"\x1b[0m", false}, {"a\x01", false},
-        {"a\x1f", false},         {"a\x7f", false},         {"a\rb", false},
+        {"a\tb", false},
+        {"a\nb", false},
+        {"\x1b[0m", false},
+        {"a\x01", false},
+        {"a\x1f", false},
+        {"a\x7f", false},
+        {"a\rb", false},
     };
     for (const auto& [name, valid] : cases)
         EXPECT_EQ(IsValidSetName(name), valid) << name;
@@ -150,8 +176,8 @@ TEST(Shared, LowerCaseCursorDelayAndWindowsFamily)
 TEST(Shared, MessageBoxesGoThroughTheInstalledHandler)
 {
     std::string seen;
-    TMessageBoxHandler previous = SetMessageBoxHandler(
-        [&](const std::string& text, const std::string& caption) { seen = caption + "|" + text; });
+    TMessageBoxHandler previous =
+        SetMessageBoxHandler([&](const std::string& text, const std::string& caption) { seen = caption + "|" + text; });
     ShowMessageBox("Unable to open file\n/x.ptt", "Error");
     SetMessageBoxHandler(previous);
     EXPECT_EQ(seen, "Error|Unable to open file\n/x.ptt");

@@ -154,8 +154,8 @@ TEST(MidiSystem, TheRecordingSystemKeepsEveryMessageInOrder)
     device->SendShortMessage(0x91 | 0x3C << 8 | 0x5A << 16);
     device->SendShortMessage(0xC4 | 0x59 << 8);
     device->SendLongMessage({0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7});
-    EXPECT_EQ(recorder.Bytes(), (std::vector<std::uint8_t>{0x91, 0x3C, 0x5A, 0xC4, 0x59, 0xF0, 0x7E, 0x7F, 0x09,
-                                                           0x01, 0xF7}));
+    EXPECT_EQ(recorder.Bytes(),
+              (std::vector<std::uint8_t>{0x91, 0x3C, 0x5A, 0xC4, 0x59, 0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}));
     EXPECT_EQ(recorder.Messages().size(), 3u);
     EXPECT_EQ(recorder.Messages()[0].device, 1);
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/textfile.h"
-#include "support/filesizelimit.h"
 #include "support/files.h"
+#include "support/filesizelimit.h"
 
 namespace {
 
@@ -40,7 +40,6 @@ TCallWatch& Watch()
     return watch;
 }
 
-
 } // namespace
 
 // The file-mode mask is shared by every thread of the process.
@@ -53,7 +52,9 @@ extern "C" mode_t umask(mode_t mask)
 
 extern "C" int fsync(int fd)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (Watch().endAtFileSync && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
         ::_exit(0);
     if (Watch().watching && ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
@@ -108,9 +109,9 @@ class TextFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("morvane_text_file_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = std::filesystem::temp_directory_path()
+                 / ("morvane_text_file_" + std::to_string(::getpid()) + "_"
+                    + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
@@ -172,7 +173,9 @@ TEST_F(TextFileTest, AReadOnlyTargetStaysAsItWas)
         SCOPED_TRACE(static_cast<int>(mode));
         const auto path = folder / "locked.ptt";
         std::filesystem::remove(path);
-        { std::ofstream(path, std::ios::binary) << "previous\r\n"; }
+        {
+            std::ofstream(path, std::ios::binary) << "previous\r\n";
+        }
         std::filesystem::permissions(path, mode);
         EXPECT_FALSE(SaveTextFileAtomically(path.string(), "new"));
         EXPECT_EQ(ReadFile(path), "previous\r\n");
@@ -190,7 +193,9 @@ TEST_F(TextFileTest, AReplacedFileKeepsItsPermissionBitsAndANewOneGetsTheUsualOn
     for (perms mode : modes) {
         SCOPED_TRACE(static_cast<int>(mode));
         const auto path = folder / "kept.ptt";
-        { std::ofstream(path, std::ios::binary) << "previous"; }
+        {
+            std::ofstream(path, std::ios::binary) << "previous";
+        }
         std::filesystem::permissions(path, mode);
         ASSERT_TRUE(SaveTextFileAtomically(path.string(), "new"));
         EXPECT_EQ(ReadFile(path), "new");
@@ -208,7 +213,9 @@ TEST_F(TextFileTest, ASymbolicLinkIsFollowedAndStays)
 {
     std::filesystem::create_directories(folder / "real");
     const auto file = folder / "real" / "doc.ptt";
-    { std::ofstream(file, std::ios::binary) << "previous"; }
+    {
+        std::ofstream(file, std::ios::binary) << "previous";
+    }
     struct Case
     {
         const char* what;
@@ -281,22 +288,22 @@ TEST_F(TextFileTest, TheNextSaveOfTheTargetRemovesOnlyItsOwnTemporaryFilesOfEnde
     const std::string other = ".notes.ptt" + head.substr(std::string(".doc.ptt").size());
 
     const std::vector<std::string> kept = {
-        ".doc.ptt.2023.backup",                      // a user's backup of the target
-        ".zshrc.2023.backup",                        // and of another file
-        ".doc.ptt." + ended + ".Ab12Cd",             // no mark of this program
-        ".doc.ptt." + process + "." + suffix,        // the stale name without the mark
-        other + process + "." + suffix,              // another target's temporary file
-        head + running + "." + suffix,               // a save of a running process
-        head + process + "." + suffix.substr(1),     // five letters
-        head + process + "." + suffix + "x",         // seven letters
-        head + process + ".Ab-2Cd",                  // a sign among them
-        head + process + "." + suffix + ".bak",      // more after them
-        head + "x" + process + "." + suffix,         // no number
-        head + "0" + process + "." + suffix,         // a number written otherwise
-        head + "99999999999." + suffix,              // no process number at all
-        head + "." + suffix,                         // an empty number
-        stale.substr(1),                             // not hidden
-        "." + stale,                                 // one dot more
+        ".doc.ptt.2023.backup",                  // a user's backup of the target
+        ".zshrc.2023.backup",                    // and of another file
+        ".doc.ptt." + ended + ".Ab12Cd",         // no mark of this program
+        ".doc.ptt." + process + "." + suffix,    // the stale name without the mark
+        other + process + "." + suffix,          // another target's temporary file
+        head + running + "." + suffix,           // a save of a running process
+        head + process + "." + suffix.substr(1), // five letters
+        head + process + "." + suffix + "x",     // seven letters
+        head + process + ".Ab-2Cd",              // a sign among them
+        head + process + "." + suffix + ".bak",  // more after them
+        head + "x" + process + "." + suffix,     // no number
+        head + "0" + process + "." + suffix,     // a number written otherwise
+        head + "99999999999." + suffix,          // no process number at all
+        head + "." + suffix,                     // an empty number
+        stale.substr(1),                         // not hidden
+        "." + stale,                             // one dot more
         ".Doc.ptt" + head.substr(std::string(".doc.ptt").size()) + process + "." + suffix, // other case
         "notes.txt",
     };

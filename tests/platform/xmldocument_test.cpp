@@ -88,7 +88,8 @@ TEST(XmlDocument, EscapedAttributesSurviveARoundTrip)
 
 TEST(XmlDocument, LoadsFilesWithCrLfLineEnds)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / ("morvane_xml_test_" + std::to_string(::getpid()) + ".xml")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("morvane_xml_test_" + std::to_string(::getpid()) + ".xml")).string();
     ASSERT_TRUE(SaveTextFileAtomically(path, "<R>\n    <C X=\"1\"/>\n</R>"));
     TXmlDocument document;
     document.LoadFromFile(path, 1024);

@@ -12,11 +12,7 @@ constexpr TColor YELLOW = 0x00FFFF;
 class CanvasTest : public testing::Test
 {
 protected:
-    CanvasTest()
-        : bitmap(20, 20)
-    {
-        Fill(clWhite);
-    }
+    CanvasTest() : bitmap(20, 20) { Fill(clWhite); }
 
     void Fill(TColor color)
     {

@@ -193,7 +193,7 @@ TEST(TrackingPointer, KnowsThePositionFromDeliveredMouseEventsWithoutAskingTheSe
         const char* what;
         QPoint at;
     };
-    const TStep steps[] = {{"move", {20, 20}}, {"move", {150, 40}}, {"press", {151, 41}},
+    const TStep steps[] = {{"move", {20, 20}},  {"move", {150, 40}},    {"press", {151, 41}},
                            {"move", {160, 90}}, {"release", {161, 95}}, {"move", {299, 199}}};
     for (const TStep& step : steps) {
         if (std::string(step.what) == "move")
@@ -334,10 +334,17 @@ TEST(TrackingPointer, TellsObserversOfMovesAndConfinementsOnly)
         std::function<void()> step;
         bool told;
     } steps[] = {
-        {"an event at a new place", [&] { delivered::Move(&window, {40, 50}); }, true},
+        {"an event at a new place",
+         [&] {
+             delivered::Move(&window, {40, 50});
+         },
+         true},
         {"reads", [&] { pointer.GetCursorPos(); }, false},
         {"the program's move", [&] { pointer.SetCursorPos(corner.x + 60, corner.y + 70); }, true},
-        {"a confinement", [&] { pointer.ClipCursor({corner.x + 10, corner.y + 10, corner.x + 100, corner.y + 100}); },
+        {"a confinement",
+         [&] {
+             pointer.ClipCursor({corner.x + 10, corner.y + 10, corner.x + 100, corner.y + 100});
+         },
          true},
         {"the server's answer, unchanged", readUntilAsked, false},
         {"the server's answer, moved",

@@ -31,10 +31,7 @@ bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 5000)
 class TWorker : public TThread
 {
 public:
-    explicit TWorker(std::function<void(TWorker&)> body)
-        : body(std::move(body))
-    {
-    }
+    explicit TWorker(std::function<void(TWorker&)> body) : body(std::move(body)) {}
     ~TWorker() override { EndThread(); }
 
     using TThread::Sleep;
@@ -92,9 +89,7 @@ TEST(Synchronize, RunsTheFunctionOnTheUiThreadAndWaitsForIt)
 {
     std::vector<std::string> steps;
     TWorker worker([&](TWorker& self) {
-        self.Synchronize([&] {
-            steps.push_back(IsUiThread() ? "ui" : "worker");
-        });
+        self.Synchronize([&] { steps.push_back(IsUiThread() ? "ui" : "worker"); });
         steps.push_back("after");
     });
     worker.Start();

@@ -62,10 +62,10 @@ TInstrumentSet LoadShipped(const std::string& fileName)
 TEST_F(CatalogueTest, EntriesAreNumberedFromTheFirstIndexWhateverTheirOwnSay)
 {
     const TInstrumentSet catalogue = Load("<INSTRUMENTS>"
-                                         "<CATEGORY NAME=\"Odd\">"
-                                         "<PITCH NAME=\"a\" INDEX=\"24\"/><PITCH NAME=\"b\" INDEX=\"5\"/>"
-                                         "<PITCH NAME=\"c\" INDEX=\"99\"/>"
-                                         "</CATEGORY></INSTRUMENTS>");
+                                          "<CATEGORY NAME=\"Odd\">"
+                                          "<PITCH NAME=\"a\" INDEX=\"24\"/><PITCH NAME=\"b\" INDEX=\"5\"/>"
+                                          "<PITCH NAME=\"c\" INDEX=\"99\"/>"
+                                          "</CATEGORY></INSTRUMENTS>");
     ASSERT_EQ(catalogue.categories.size(), 1u);
     EXPECT_EQ(catalogue.categories[0].baseNumber, 24);
     EXPECT_EQ(NameOfNumber(catalogue, 24), "a");
@@ -96,13 +96,14 @@ TEST_F(CatalogueTest, TheEarlierOfTwoOverlappingCategoriesWins)
 
 TEST_F(CatalogueTest, OnlyExactNamesAreReadAndTheRootNameIsNotCompared)
 {
-    const TInstrumentSet catalogue = Load("<anything>"
-                                          "<CATEGORY><PITCH NAME=\"nameless\" INDEX=\"1\" COLOUR=\"red\"/></CATEGORY>"
-                                          "<CATEGORY NAME=\"Empty\"><Pitch NAME=\"x\" INDEX=\"3\"/></CATEGORY>"
-                                          "<category NAME=\"lower\"><PITCH NAME=\"y\" INDEX=\"4\"/></category>"
-                                          "<GROUP><CATEGORY NAME=\"nested\"/></GROUP>"
-                                          "<CATEGORY NAME=\"Deep\"><SUB><PITCH NAME=\"z\" INDEX=\"5\"/></SUB></CATEGORY>"
-                                          "</anything>");
+    const TInstrumentSet catalogue =
+        Load("<anything>"
+             "<CATEGORY><PITCH NAME=\"nameless\" INDEX=\"1\" COLOUR=\"red\"/></CATEGORY>"
+             "<CATEGORY NAME=\"Empty\"><Pitch NAME=\"x\" INDEX=\"3\"/></CATEGORY>"
+             "<category NAME=\"lower\"><PITCH NAME=\"y\" INDEX=\"4\"/></category>"
+             "<GROUP><CATEGORY NAME=\"nested\"/></GROUP>"
+             "<CATEGORY NAME=\"Deep\"><SUB><PITCH NAME=\"z\" INDEX=\"5\"/></SUB></CATEGORY>"
+             "</anything>");
     EXPECT_EQ(CategoryNames(catalogue), (std::vector<std::string>{"", "Empty", "Deep"}));
     EXPECT_EQ(NameOfNumber(catalogue, 1), "nameless");
     EXPECT_TRUE(catalogue.categories[1].entries.empty());
@@ -114,10 +115,11 @@ TEST_F(CatalogueTest, OnlyExactNamesAreReadAndTheRootNameIsNotCompared)
 
 TEST_F(CatalogueTest, ACategoryWhoseFirstEntryHasNoIndexCoversNothing)
 {
-    const TInstrumentSet catalogue = Load("<INSTRUMENTS>"
-                                          "<CATEGORY NAME=\"A\"><PITCH NAME=\"no index\"/><PITCH NAME=\"b\" INDEX=\"0\"/></CATEGORY>"
-                                          "<CATEGORY NAME=\"B\"><PITCH NAME=\"c\" INDEX=\"0\"/><PITCH NAME=\"d\"/></CATEGORY>"
-                                          "</INSTRUMENTS>");
+    const TInstrumentSet catalogue =
+        Load("<INSTRUMENTS>"
+             "<CATEGORY NAME=\"A\"><PITCH NAME=\"no index\"/><PITCH NAME=\"b\" INDEX=\"0\"/></CATEGORY>"
+             "<CATEGORY NAME=\"B\"><PITCH NAME=\"c\" INDEX=\"0\"/><PITCH NAME=\"d\"/></CATEGORY>"
+             "</INSTRUMENTS>");
     ASSERT_EQ(catalogue.categories.size(), 2u);
     EXPECT_FALSE(catalogue.categories[0].baseNumber.has_value());
     EXPECT_EQ(catalogue.categories[0].entries.size(), 2u);

@@ -16,8 +16,8 @@
 #include "platform/programdir.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "support/service_doubles.h"
 #include "support/recordingport.h"
+#include "support/service_doubles.h"
 
 // Runs the action on the next modal dialog of type T once it is the active
 // modal window; the action may open further modal dialogs.
@@ -40,8 +40,7 @@ void WhenModal(std::function<void(T*)> action)
 inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint position, Qt::MouseButton button,
                       Qt::MouseButtons held)
 {
-    QMouseEvent event(type, QPointF(position), widget->mapToGlobal(QPointF(position)), button, held,
-                      Qt::NoModifier);
+    QMouseEvent event(type, QPointF(position), widget->mapToGlobal(QPointF(position)), button, held, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -75,8 +74,9 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directory(folder);
         RecordingPortTest::SetUp();
-        previous = SetMessageBoxHandler(
-            [this](const std::string& text, const std::string& caption) { shown.push_back({text, caption}); });
+        previous = SetMessageBoxHandler([this](const std::string& text, const std::string& caption) {
+            shown.push_back({text, caption});
+        });
         service.player = &port;
         service.motivePlayer = &motivePlayer;
         service.bundle = &bundle;
@@ -104,13 +104,40 @@ protected:
     // programs on channels 0 to 4, then the volumes of channels 0 to 4 and 9.
     static std::vector<std::uint8_t> SetBytes(const TInstrumentConf& values)
     {
-        return {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7,
-                0xC0, std::uint8_t(values.melodyProgram), 0xC1, std::uint8_t(values.chordProgram),
-                0xC2, std::uint8_t(values.bassProgram), 0xC3, std::uint8_t(values.editMelodyProgram),
-                0xC4, std::uint8_t(values.editChordProgram),
-                0xB0, 7, std::uint8_t(values.melodyVolume), 0xB1, 7, std::uint8_t(values.chordVolume),
-                0xB2, 7, std::uint8_t(values.bassVolume), 0xB3, 7, std::uint8_t(values.editMelodyVolume),
-                0xB4, 7, std::uint8_t(values.editChordVolume), 0xB9, 7, std::uint8_t(values.drumVolume)};
+        return {0xF0,
+                0x7E,
+                0x7F,
+                0x09,
+                0x01,
+                0xF7,
+                0xC0,
+                std::uint8_t(values.melodyProgram),
+                0xC1,
+                std::uint8_t(values.chordProgram),
+                0xC2,
+                std::uint8_t(values.bassProgram),
+                0xC3,
+                std::uint8_t(values.editMelodyProgram),
+                0xC4,
+                std::uint8_t(values.editChordProgram),
+                0xB0,
+                7,
+                std::uint8_t(values.melodyVolume),
+                0xB1,
+                7,
+                std::uint8_t(values.chordVolume),
+                0xB2,
+                7,
+                std::uint8_t(values.bassVolume),
+                0xB3,
+                7,
+                std::uint8_t(values.editMelodyVolume),
+                0xB4,
+                7,
+                std::uint8_t(values.editChordVolume),
+                0xB9,
+                7,
+                std::uint8_t(values.drumVolume)};
     }
 
     const std::filesystem::path folder = std::filesystem::path(GetProgramDir()) / "instruments";

@@ -5,10 +5,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "forms_fixture.h"
 #include "forms/newinstrumentform.h"
 #include "forms/openinstrform.h"
 #include "forms/volumeform.h"
+#include "forms_fixture.h"
 #include "support/deliveredinput.h"
 
 namespace {
@@ -79,9 +79,9 @@ TEST_F(InstrumentDialogsTest, VolumeDialogAcceptsOnly0To127)
         bool accepted;
         int volume;
     };
-    const TCase cases[] = {{"0", true, 0},     {"127", true, 127}, {"64", true, 64}, {"128", false, 100},
-                           {"-1", false, 100}, {"", false, 100},   {"abc", false, 100}, {"1 2", false, 100},
-                           {"99999999999", false, 100}};
+    const TCase cases[] = {{"0", true, 0},      {"127", true, 127},  {"64", true, 64},
+                           {"128", false, 100}, {"-1", false, 100},  {"", false, 100},
+                           {"abc", false, 100}, {"1 2", false, 100}, {"99999999999", false, 100}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.text);
         shown.clear();

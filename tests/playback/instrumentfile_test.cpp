@@ -56,7 +56,7 @@ TEST_F(InstrumentFileTest, TheDefaultSetIsSavedByteForByte)
     EXPECT_EQ(saved, DEFAULT_SET_FILE);
     EXPECT_EQ(saved.size(), 608u);
     EXPECT_EQ(saved.substr(19, 31), std::string("\x20\x20\x20\x20\x3C\x4D\x45\x4C\x4F\x44\x59\x5F\x56\x4F\x49\x43\x45"
-                                                 "\x20\x50\x49\x54\x43\x48\x3D\x22\x31\x22\x2F\x3E\x0D\x0A"));
+                                                "\x20\x50\x49\x54\x43\x48\x3D\x22\x31\x22\x2F\x3E\x0D\x0A"));
 
     // Saving again overwrites the file with the same bytes.
     ASSERT_TRUE(TInstrumentConf().SaveToFile("Default", &bundle));
@@ -129,8 +129,7 @@ TEST_F(InstrumentFileTest, TheReaderToleratesWhatItNeedNotUnderstand)
         {"an element name in lower case", file("<melody_voice PITCH=\"20\"/>"), [](TInstrumentConf&) {}},
         {"a number without its attribute", file("<BASS_VOLUME/>"), [](TInstrumentConf& c) { c.bassVolume = 0; }},
         {"a flag without its attribute", file("<MUTE_CHORD/>"), [](TInstrumentConf& c) { c.muteChord = false; }},
-        {"another flag text", file("<MUTE_MELODY VALUE=\"TRUE\"/>"),
-         [](TInstrumentConf& c) { c.muteMelody = false; }},
+        {"another flag text", file("<MUTE_MELODY VALUE=\"TRUE\"/>"), [](TInstrumentConf& c) { c.muteMelody = false; }},
         {"a declaration, comments, other attributes and orders",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- a set -->\n<INSTRUMENT_CONF>\n"
          "  <MUTE_BASS NOTE=\"x\" VALUE=\"NO\"/>\n  <!-- programs -->\n"
@@ -140,8 +139,7 @@ TEST_F(InstrumentFileTest, TheReaderToleratesWhatItNeedNotUnderstand)
              c.muteBass = false;
              c.chordProgram = 21;
          }},
-        {"a repeated element: the later one wins",
-         file("<DRUM_VOLUME VOLUME=\"30\"/><DRUM_VOLUME VOLUME=\"31\"/>"),
+        {"a repeated element: the later one wins", file("<DRUM_VOLUME VOLUME=\"30\"/><DRUM_VOLUME VOLUME=\"31\"/>"),
          [](TInstrumentConf& c) { c.drumVolume = 31; }},
         {"the attribute of another element kind", file("<DRUM_VOICE VOLUME=\"50\"/>"),
          [](TInstrumentConf& c) { c.drumKey = 0; }},
@@ -172,13 +170,14 @@ TEST_F(InstrumentFileTest, AFileThatFailsLeavesTheSetAsItWas)
     struct TFailureCase
     {
         const char* what;
-        const char* body; // null: no file at all
+        const char* body;     // null: no file at all
         std::size_t size = 0; // other than 0: the file is made this large (zero bytes after the body)
     };
     const TFailureCase cases[] = {
         {"a number of letters after a good element",
          "<INSTRUMENT_CONF><MELODY_VOICE PITCH=\"20\"/><CHORD_VOICE PITCH=\"abc\"/></INSTRUMENT_CONF>"},
-        {"an empty number", "<INSTRUMENT_CONF><MELODY_VOICE PITCH=\"20\"/><BASS_VOLUME VOLUME=\"\"/></INSTRUMENT_CONF>"},
+        {"an empty number",
+         "<INSTRUMENT_CONF><MELODY_VOICE PITCH=\"20\"/><BASS_VOLUME VOLUME=\"\"/></INSTRUMENT_CONF>"},
         {"a number with a plus sign", "<INSTRUMENT_CONF><DRUM_VOICE PITCH=\"+5\"/></INSTRUMENT_CONF>"},
         {"a number with spaces", "<INSTRUMENT_CONF><DRUM_VOICE PITCH=\" 5\"/></INSTRUMENT_CONF>"},
         {"a number out of range", "<INSTRUMENT_CONF><DRUM_VOICE PITCH=\"4294967296\"/></INSTRUMENT_CONF>"},

@@ -26,8 +26,9 @@ protected:
     {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directory(folder);
-        previousHandler = SetMessageBoxHandler(
-            [this](const std::string& text, const std::string& caption) { messages.push_back({text, caption}); });
+        previousHandler = SetMessageBoxHandler([this](const std::string& text, const std::string& caption) {
+            messages.push_back({text, caption});
+        });
     }
 
     void TearDown() override

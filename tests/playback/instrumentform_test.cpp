@@ -2,28 +2,28 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QScreen>
-#include <QTest>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <fstream>
 #include <sstream>
 
 #include "engine/scheme.h"
-#include "forms_fixture.h"
 #include "forms/instrumentform.h"
 #include "forms/listbox.h"
 #include "forms/newinstrumentform.h"
 #include "forms/openinstrform.h"
 #include "forms/pitchform.h"
 #include "forms/volumeform.h"
+#include "forms_fixture.h"
 #include "platform/xmldocument.h"
 #include "shell/messagepanel.h"
+#include "support/deliveredinput.h"
 #include "views/buttons.h"
 #include "views/umotivecanvas.h"
-#include "support/deliveredinput.h"
 
 namespace {
 
@@ -258,8 +258,8 @@ TEST_F(InstrumentEditorTest, FormsOpenWholeOnTheScreenWhereverTheirOwnerStands)
             form->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
             EXPECT_TRUE(screen.contains(form->frameGeometry()))
-                << form->frameGeometry().x() << "," << form->frameGeometry().y() << " "
-                << form->frameGeometry().width() << "x" << form->frameGeometry().height();
+                << form->frameGeometry().x() << "," << form->frameGeometry().y() << " " << form->frameGeometry().width()
+                << "x" << form->frameGeometry().height();
             form->hide();
         }
     }
@@ -351,8 +351,8 @@ TEST_F(InstrumentEditorTest, AuditionsAChordRowAndSendsTheSetAgainWhenTheChooser
     });
     EXPECT_EQ(caption, "Instruments - Chord - Play mode");
     EXPECT_EQ(pressed, (Bytes{0xC1, 88, 0xB1, 7, 100, 0x91, 72, 100, 0x91, 64, 100, 0x91, 55, 100, 0x91, 36, 100}));
-    EXPECT_EQ(moved, (Bytes{0x81, 72, 100, 0x81, 64, 100, 0x81, 55, 100, 0x81, 36, 100, 0xC1, 90, 0xB1, 7, 100,
-                            0x91, 72, 100, 0x91, 64, 100, 0x91, 55, 100, 0x91, 36, 100}));
+    EXPECT_EQ(moved, (Bytes{0x81, 72,  100,  0x81, 64,  100,  0x81, 55,  100,  0x81, 36,  100,  0xC1, 90, 0xB1,
+                            7,    100, 0x91, 72,   100, 0x91, 64,   100, 0x91, 55,   100, 0x91, 36,   100}));
     EXPECT_EQ(released, (Bytes{0x81, 72, 100, 0x81, 64, 100, 0x81, 55, 100, 0x81, 36, 100}));
     // Cancel keeps the program and gives every channel the set back.
     EXPECT_EQ(set.chordProgram, 89);
@@ -503,7 +503,8 @@ TEST_F(InstrumentEditorTest, AFailedSaveOnOkIsReportedAndTheEditorStaysOpen)
     });
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(shown, (std::vector<TShown>{{"The error occurs while saving of the file\n" + SavePath("Broken"), "Error"}}));
+    EXPECT_EQ(shown,
+              (std::vector<TShown>{{"The error occurs while saving of the file\n" + SavePath("Broken"), "Error"}}));
     EXPECT_TRUE(std::filesystem::is_directory(SetPath("Broken")));
 }
 
@@ -519,7 +520,8 @@ TEST_F(InstrumentEditorTest, AFailedSaveAsKeepsTheOldName)
         EXPECT_EQ(shown->windowTitle(), "Set of Instruments - Default");
         delivered::Click(shown->cancelButton);
     });
-    EXPECT_EQ(shown, (std::vector<TShown>{{"The error occurs while saving of the file\n" + SavePath("Broken"), "Error"}}));
+    EXPECT_EQ(shown,
+              (std::vector<TShown>{{"The error occurs while saving of the file\n" + SavePath("Broken"), "Error"}}));
 }
 
 TEST_F(InstrumentEditorTest, AFailedOpenKeepsTheNameAndSendsNothing)
@@ -634,9 +636,9 @@ TEST_F(InstrumentEditorTest, TheTestMotivePlaysWithTheEditedProgramsAndItsNotesL
         if (it->rfind("program 0 ", 0) == 0)
             lastProgram = *it;
     EXPECT_EQ(lastProgram, "program 0 3");
-    EXPECT_NE(std::find_if(firstNote, sent.end(),
-                           [](const std::string& text) { return text.rfind("on 0 64", 0) == 0; }),
-              sent.end());
+    EXPECT_NE(
+        std::find_if(firstNote, sent.end(), [](const std::string& text) { return text.rfind("on 0 64", 0) == 0; }),
+        sent.end());
     // Its chord and bass sound on channels 1 and 2.
     for (const char* channel : {"on 1 ", "on 2 "})
         EXPECT_NE(std::find_if(sent.begin() + played, sent.end(),

@@ -2,10 +2,10 @@
 
 #include <functional>
 
+#include "midiport/player.h"
 #include "platform/midi/recording.h"
 #include "platform/random.h"
 #include "playback/instruments.h"
-#include "midiport/player.h"
 #include "support/instrumentvalues.h"
 
 namespace {
@@ -57,17 +57,20 @@ struct TSetterCase
     std::function<bool(const TInstrumentConf&)> holdsNew;
 };
 
-#define NUMBER_SETTER(setter, field, fresh)                                                                        \
-    TSetterCase                                                                                                    \
-    {                                                                                                              \
-        #setter, [](TInstrumentConf& c) { c.setter(c.field); }, [](TInstrumentConf& c) { c.setter(fresh); },     \
-            [](const TInstrumentConf& c) { return c.field == (fresh); }                                            \
+#define NUMBER_SETTER(setter, field, fresh)                                                                            \
+    TSetterCase                                                                                                        \
+    {                                                                                                                  \
+#setter, [](TInstrumentConf                                                                                    \
+                    & c) { c.setter(c.field); }, [](TInstrumentConf                                                    \
+                                                    & c) { c.setter(fresh); },                                         \
+                                                                            [](const TInstrumentConf&                  \
+                                                                                   c) { return c.field == (fresh); }   \
     }
-#define FLAG_SETTER(setter, field)                                                                                 \
-    TSetterCase                                                                                                    \
-    {                                                                                                              \
-        #setter, [](TInstrumentConf& c) { c.setter(c.field); }, [](TInstrumentConf& c) { c.setter(!c.field); },  \
-            [](const TInstrumentConf& c) { return c.field != TInstrumentConf().field; }                            \
+#define FLAG_SETTER(setter, field)                                                                                     \
+    TSetterCase                                                                                                        \
+    {                                                                                                                  \
+#setter, [](TInstrumentConf& c) { c.setter(c.field); }, [](TInstrumentConf& c) { c.setter(!c.field); },  \
+            [](const TInstrumentConf& c) { return c.field != TInstrumentConf().field; }             \
     }
 
 } // namespace
@@ -221,8 +224,8 @@ TEST(InstrumentConf, ApplyToPlayerSendsSystemOnProgramsAndVolumesInOrder)
         ChangeEveryValue(changed);
         changed.ApplyToPlayer(&player);
         EXPECT_EQ(recorder.Bytes(),
-                  (std::vector<std::uint8_t>{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0xC0, 10,   0xC1, 11,   0xC2, 12,
-                                             0xC3, 13,   0xC4, 14,   0xB0, 0x07, 1,    0xB1, 0x07, 2,    0xB2, 0x07,
+                  (std::vector<std::uint8_t>{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0xC0, 10,   0xC1, 11, 0xC2, 12,
+                                             0xC3, 13,   0xC4, 14,   0xB0, 0x07, 1,    0xB1, 0x07, 2,  0xB2, 0x07,
                                              3,    0xB3, 0x07, 4,    0xB4, 0x07, 5,    0xB9, 0x07, 6}));
     }
     SetMidiSystemForTests(nullptr);

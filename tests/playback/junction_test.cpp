@@ -39,17 +39,29 @@ std::vector<JunctionCase> Cases()
         {"plain after plain without chord", PLAIN_WITHOUT_CHORD, PLAIN_TONIC, 240, {240, std::nullopt, 240}},
         // Same upbeat: the frame starts a measure before the previous end's
         // bar line; the same voices hold on.
-        {"same upbeat, same voices: held", UPBEAT_DOMINANT_TONIC, UPBEAT_TONIC_DOMINANT, 420,
+        {"same upbeat, same voices: held",
+         UPBEAT_DOMINANT_TONIC,
+         UPBEAT_TONIC_DOMINANT,
+         420,
          {240, std::nullopt, std::nullopt}},
         {"same upbeat, other voices", UPBEAT_DOMINANT_TONIC, UPBEAT_DOMINANT_TONIC, 420, {240, 420, 420}},
-        {"same upbeat, no chord at the previous end", UPBEAT_ONE_CHORD, UPBEAT_TONIC_DOMINANT, 420,
+        {"same upbeat, no chord at the previous end",
+         UPBEAT_ONE_CHORD,
+         UPBEAT_TONIC_DOMINANT,
+         420,
          {240, std::nullopt, 420}},
-        {"same upbeat, the new motive without chord", UPBEAT_DOMINANT_TONIC, UPBEAT_WITHOUT_CHORD, 420,
+        {"same upbeat, the new motive without chord",
+         UPBEAT_DOMINANT_TONIC,
+         UPBEAT_WITHOUT_CHORD,
+         420,
          {240, 420, std::nullopt}},
         // A change of upbeat: the frame starts on the next bar line.
         {"upbeat after plain, on the bar line", PLAIN_TONIC, UPBEAT_TONIC_DOMINANT, 240, {240, 240, 240}},
         {"plain after upbeat, at the next bar line", UPBEAT_DOMINANT_TONIC, PLAIN_TONIC, 420, {480, 480, 480}},
-        {"plain after an upbeat motive whose chord ended", UPBEAT_ONE_CHORD, PLAIN_TONIC, 420,
+        {"plain after an upbeat motive whose chord ended",
+         UPBEAT_ONE_CHORD,
+         PLAIN_TONIC,
+         420,
          {480, std::nullopt, 480}},
     };
 }

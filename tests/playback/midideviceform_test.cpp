@@ -8,14 +8,14 @@
 #include <QTimer>
 #include <functional>
 
-#include "model/messagebundle.h"
-#include "platform/messagebox.h"
-#include "platform/midi/recording.h"
-#include "platform/gui/canvas.h"
 #include "forms/midideviceform.h"
 #include "midiport/player.h"
-#include "views/buttons.h"
+#include "model/messagebundle.h"
+#include "platform/gui/canvas.h"
+#include "platform/messagebox.h"
+#include "platform/midi/recording.h"
 #include "support/deliveredinput.h"
+#include "views/buttons.h"
 
 namespace {
 
@@ -181,14 +181,14 @@ TEST_F(MidiForm, ADeviceThatDidNotOpenIsNamedInFullWithTheReason)
     TMidiForm form(nullptr, &bundle, 0);
     ASSERT_EQ(form.deviceList->currentIndex(), 0);
     EXPECT_EQ(form.deviceList->currentText().toStdString(), synthesizer);
-    EXPECT_GE(TextRoom(form.deviceList), form.deviceList->fontMetrics().horizontalAdvance(
-                                             QString::fromStdString(synthesizer)));
+    EXPECT_GE(TextRoom(form.deviceList),
+              form.deviceList->fontMetrics().horizontalAdvance(QString::fromStdString(synthesizer)));
     EXPECT_TRUE(form.rect().contains(form.deviceList->geometry()));
     ASSERT_FALSE(form.deviceNote->isHidden());
     EXPECT_EQ(form.deviceNote->text().toStdString(),
-              synthesizer + ": " + reason + "\n" +
-                  "To hear playback, start PulseAudio or PipeWire, or plug in a sound device, and choose the device "
-                  "again; or choose another MIDI output. Until a device opens, playback stays silent.");
+              synthesizer + ": " + reason + "\n"
+                  + "To hear playback, start PulseAudio or PipeWire, or plug in a sound device, and choose the device "
+                    "again; or choose another MIDI output. Until a device opens, playback stays silent.");
     // The advice reads in a few lines, not a narrow column.
     EXPECT_LE(form.deviceNote->height(), 8 * form.deviceNote->fontMetrics().height());
     // The note stands between the list and the buttons, all of it inside.

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 #include "model/composition.h"
 #include "model/messagebundle.h"
@@ -50,8 +50,8 @@ TPeriodData Period(TKey key, TMeasure measure, int tempo)
 // microseconds per quarter note, in three bytes.
 Bytes Conductor(std::uint8_t beats, std::uint8_t beatPower, std::uint8_t sign, const Bytes& tempo)
 {
-    return Track({0x00, 0xFF, 0x58, 0x04, beats, beatPower, 0x18, 0x08, 0x00, 0xFF, 0x59, 0x02, sign, 0x00, 0x00,
-                  0xFF, 0x51, 0x03, tempo[0], tempo[1], tempo[2]});
+    return Track({0x00, 0xFF, 0x58, 0x04, beats, beatPower, 0x18, 0x08,     0x00,     0xFF,    0x59,
+                  0x02, sign, 0x00, 0x00, 0xFF,  0x51,      0x03, tempo[0], tempo[1], tempo[2]});
 }
 
 // The conductor track's data from byte 8 of the chunk on (after the tag and
@@ -70,11 +70,11 @@ TEST(MidiFileEncoders, VariableLengthQuantities)
         int value;
         Bytes bytes;
     };
-    for (const Case& c : {Case{0, {0x00}}, Case{127, {0x7F}}, Case{128, {0x81, 0x00}}, Case{240, {0x81, 0x70}},
-                          Case{16384, {0x81, 0x80, 0x00}}, Case{0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
-                          // Taken within 0..0x0FFFFFFF.
-                          Case{-1, {0x00}}, Case{0x10000000, {0xFF, 0xFF, 0xFF, 0x7F}},
-                          Case{0x7FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}}})
+    for (const Case& c :
+         {Case{0, {0x00}}, Case{127, {0x7F}}, Case{128, {0x81, 0x00}}, Case{240, {0x81, 0x70}},
+          Case{16384, {0x81, 0x80, 0x00}}, Case{0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
+          // Taken within 0..0x0FFFFFFF.
+          Case{-1, {0x00}}, Case{0x10000000, {0xFF, 0xFF, 0xFF, 0x7F}}, Case{0x7FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}}})
         EXPECT_EQ(EncodeVariableLength(c.value), c.bytes) << c.value;
 }
 
@@ -133,16 +133,15 @@ TEST(MidiFile, OneMotiveByteForByte)
     const TMotive motive = TwoQuarters();
     TInstrumentConf set;
     const Bytes file = BuildMidiFile(period, {&motive}, set);
-    EXPECT_EQ(file,
-              Join({HEADER, Conductor(0x02, 0x02, 0x00, {0x0C, 0x35, 0x00}),
-                    // Melody: program 1, notes 62 and 64 of a quarter each.
-                    Track({0x00, 0xC0, 0x01, 0x00, 0x90, 0x3E, 0x6E, 0x78, 0x80, 0x3E, 0x6E, 0x00, 0x90, 0x40, 0x69,
-                           0x78, 0x80, 0x40, 0x69}),
-                    // Chord: three note-ons under one status, the note-offs
-                    // 240 ticks later under another.
-                    Track({0x00, 0xC1, 0x59, 0x00, 0x91, 0x48, 0x5A, 0x00, 0x43, 0x5A, 0x00, 0x40, 0x5A, 0x81, 0x70,
-                           0x81, 0x48, 0x5A, 0x00, 0x43, 0x5A, 0x00, 0x40, 0x5A}),
-                    Track({0x00, 0xC2, 0x20, 0x00, 0x92, 0x30, 0x6E, 0x81, 0x70, 0x82, 0x30, 0x6E})}));
+    EXPECT_EQ(file, Join({HEADER, Conductor(0x02, 0x02, 0x00, {0x0C, 0x35, 0x00}),
+                          // Melody: program 1, notes 62 and 64 of a quarter each.
+                          Track({0x00, 0xC0, 0x01, 0x00, 0x90, 0x3E, 0x6E, 0x78, 0x80, 0x3E, 0x6E, 0x00, 0x90, 0x40,
+                                 0x69, 0x78, 0x80, 0x40, 0x69}),
+                          // Chord: three note-ons under one status, the note-offs
+                          // 240 ticks later under another.
+                          Track({0x00, 0xC1, 0x59, 0x00, 0x91, 0x48, 0x5A, 0x00, 0x43, 0x5A, 0x00, 0x40,
+                                 0x5A, 0x81, 0x70, 0x81, 0x48, 0x5A, 0x00, 0x43, 0x5A, 0x00, 0x40, 0x5A}),
+                          Track({0x00, 0xC2, 0x20, 0x00, 0x92, 0x30, 0x6E, 0x81, 0x70, 0x82, 0x30, 0x6E})}));
     // The melody track's length field: 23 bytes.
     EXPECT_EQ(Bytes(file.begin() + 14 + 33 + 4, file.begin() + 14 + 33 + 8), (Bytes{0x00, 0x00, 0x00, 0x17}));
 
@@ -167,8 +166,9 @@ protected:
     void SetUp() override
     {
         // CTest runs the cases in parallel processes: one folder each.
-        folder = (std::filesystem::temp_directory_path() /
-                  ("morvane_midifile_" + std::to_string(::getpid()) + "_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
+        folder = (std::filesystem::temp_directory_path()
+                  / ("morvane_midifile_" + std::to_string(::getpid()) + "_"
+                     + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
                      .string();
         std::filesystem::create_directories(folder);
         previous = SetMessageBoxHandler(

@@ -127,14 +127,13 @@ TEST_F(MotivePlayerTest, PlaysAMotiveTickByTickAndStopsInTheTickOfItsEnd)
     EXPECT_EQ(UnitsAt(schedule, 210), (Messages{"210 off 9 60 80", "210 on 9 60 80"}));
     // The chord's note-offs wait outside the schedule, at the motive's end.
     const Messages all = ScheduleText(schedule);
-    EXPECT_EQ(Messages(all.end() - 6, all.end()),
-              (Messages{"240 off 9 60 80", "240 off 0 64 105 #1", "240 off 1 72 90", "240 off 1 67 90",
-                        "240 off 1 64 90", "240 off 2 48 110"}));
+    EXPECT_EQ(Messages(all.end() - 6, all.end()), (Messages{"240 off 9 60 80", "240 off 0 64 105 #1", "240 off 1 72 90",
+                                                            "240 off 1 67 90", "240 off 1 64 90", "240 off 2 48 110"}));
 
-    EXPECT_EQ(Tick(), (Messages{"on 1 72 90", "on 1 67 90", "on 1 64 90", "on 2 48 110", "on 9 62 100",
-                                "on 0 62 110"}));
+    EXPECT_EQ(Tick(),
+              (Messages{"on 1 72 90", "on 1 67 90", "on 1 64 90", "on 2 48 110", "on 9 62 100", "on 0 62 110"}));
     EXPECT_EQ(listener.TakeCalls(), (Messages{"MotiveStarted", "NoteStarted 5 0"}));
-    EXPECT_EQ(Tick(), Messages{}); // 15
+    EXPECT_EQ(Tick(), Messages{});                               // 15
     EXPECT_EQ(Tick(), (Messages{"off 9 62 100", "on 9 60 80"})); // 30
     for (int time = 45; time < 120; time += 15)
         Tick();
@@ -146,8 +145,8 @@ TEST_F(MotivePlayerTest, PlaysAMotiveTickByTickAndStopsInTheTickOfItsEnd)
     EXPECT_EQ(stopCounter.stops, 0);
 
     // The last click's note-off and the chord's pending note-offs in one tick.
-    EXPECT_EQ(Tick(), (Messages{"off 9 60 80", "off 0 64 105", "off 1 72 90", "off 1 67 90", "off 1 64 90",
-                                "off 2 48 110"}));
+    EXPECT_EQ(Tick(),
+              (Messages{"off 9 60 80", "off 0 64 105", "off 1 72 90", "off 1 67 90", "off 1 64 90", "off 2 48 110"}));
     EXPECT_EQ(listener.TakeCalls(), (Messages{"NoteStopped 5 1", "MotiveFinished"}));
     EXPECT_FALSE(player.GetTimer()->IsRunning());
     EXPECT_EQ(stopCounter.stops, 1);
@@ -164,10 +163,10 @@ TEST(MotivePlayerSchedule, TheSameMotiveTwiceFollowsOnTheNextBarLine)
     offline.PlayMotiveWithoutListener(&motive);
     const std::list<TPlayUnit> schedule = offline.CopySchedule();
     // The first chord's note-offs come before the second's note-ons.
-    EXPECT_EQ(UnitsAt(schedule, 240),
-              (Messages{"240 off 0 64 105 #1", "240 off 1 72 90", "240 off 1 67 90", "240 off 1 64 90",
-                        "240 off 2 48 110", "240 on 1 72 90", "240 on 1 67 90", "240 on 1 64 90", "240 on 2 48 110",
-                        "240 on 0 62 110 #0"}));
+    EXPECT_EQ(
+        UnitsAt(schedule, 240),
+        (Messages{"240 off 0 64 105 #1", "240 off 1 72 90", "240 off 1 67 90", "240 off 1 64 90", "240 off 2 48 110",
+                  "240 on 1 72 90", "240 on 1 67 90", "240 on 1 64 90", "240 on 2 48 110", "240 on 0 62 110 #0"}));
     EXPECT_EQ(UnitsAt(schedule, 360), (Messages{"360 off 0 62 110 #0", "360 on 0 64 105 #1"}));
     // No metronome and no marks offline; the copy ends with the last chord's
     // note-offs.
@@ -200,10 +199,10 @@ TEST(MotivePlayerSchedule, AnUpbeatMotiveAfterOneWithTheSameUpbeatTiesTheJunctio
     EXPECT_EQ(UnitsAt(schedule, 420), (Messages{"420 off 0 62 105 #2", "420 on 0 62 105 #0"}));
     // At 480 the tied chord stops before the second chord of the second
     // motive starts.
-    EXPECT_EQ(UnitsAt(schedule, 480),
-              (Messages{"480 off 1 71 90", "480 off 1 67 90", "480 off 1 62 90", "480 off 2 43 110",
-                        "480 off 0 62 105 #0", "480 on 1 72 90", "480 on 1 67 90", "480 on 1 64 90",
-                        "480 on 2 48 110", "480 on 0 64 110 #1"}));
+    EXPECT_EQ(
+        UnitsAt(schedule, 480),
+        (Messages{"480 off 1 71 90", "480 off 1 67 90", "480 off 1 62 90", "480 off 2 43 110", "480 off 0 62 105 #0",
+                  "480 on 1 72 90", "480 on 1 67 90", "480 on 1 64 90", "480 on 2 48 110", "480 on 0 64 110 #1"}));
     EXPECT_EQ(ScheduleText(schedule).back(), "660 off 2 48 110");
     ExpectEveryNoteEnds(schedule);
 
@@ -213,18 +212,18 @@ TEST(MotivePlayerSchedule, AnUpbeatMotiveAfterOneWithTheSameUpbeatTiesTheJunctio
     TMotivePlayer other;
     other.PlayMotiveWithoutListener(&first);
     other.PlayMotiveWithoutListener(&untied);
-    EXPECT_EQ(UnitsAt(other.CopySchedule(), 420),
-              (Messages{"420 off 0 62 105 #2", "420 off 1 71 90", "420 off 1 67 90", "420 off 1 62 90",
-                        "420 off 2 43 110", "420 on 1 72 90", "420 on 1 67 90", "420 on 1 64 90", "420 on 2 48 110",
-                        "420 on 0 62 105 #0"}));
+    EXPECT_EQ(
+        UnitsAt(other.CopySchedule(), 420),
+        (Messages{"420 off 0 62 105 #2", "420 off 1 71 90", "420 off 1 67 90", "420 off 1 62 90", "420 off 2 43 110",
+                  "420 on 1 72 90", "420 on 1 67 90", "420 on 1 64 90", "420 on 2 48 110", "420 on 0 62 105 #0"}));
     ExpectEveryNoteEnds(other.CopySchedule());
 }
 
 TEST(MotivePlayerSchedule, AChangeOfUpbeatStartsTheFrameOnABarLine)
 {
     const TMotive plain = Motive(0, {TNote(0, 21, 240)}, {Chord(TONIC_VOICES)});
-    const TMotive upbeat = Motive(60, {TNote(180, 22, 60), TNote(240, 21, 120)},
-                                  {Chord(DOMINANT_VOICES), Chord(TONIC_VOICES)});
+    const TMotive upbeat =
+        Motive(60, {TNote(180, 22, 60), TNote(240, 21, 120)}, {Chord(DOMINANT_VOICES), Chord(TONIC_VOICES)});
 
     // An upbeat motive after a plain one: the frame starts at the previous
     // end, the new first chord there, the melody 180 ticks later.
@@ -279,38 +278,37 @@ TEST(MotivePlayerSchedule, OnlyOneChordPerMeasureSoundsSoNoChordHangs)
     offline.PlayMotiveWithoutListener(&crowded);
     offline.PlayMotiveWithoutListener(&next);
     const std::list<TPlayUnit> schedule = offline.CopySchedule();
-    EXPECT_EQ(UnitsAt(schedule, 0), (Messages{"0 on 1 72 90", "0 on 1 67 90", "0 on 1 64 90", "0 on 2 48 110",
-                                              "0 on 0 62 110 #0"}));
-    EXPECT_EQ(UnitsAt(schedule, 240),
-              (Messages{"240 off 0 62 110 #0", "240 off 1 72 90", "240 off 1 67 90", "240 off 1 64 90",
-                        "240 off 2 48 110", "240 on 1 71 90", "240 on 1 67 90", "240 on 1 62 90", "240 on 2 43 110",
-                        "240 on 0 64 110 #0"}));
+    EXPECT_EQ(UnitsAt(schedule, 0),
+              (Messages{"0 on 1 72 90", "0 on 1 67 90", "0 on 1 64 90", "0 on 2 48 110", "0 on 0 62 110 #0"}));
+    EXPECT_EQ(
+        UnitsAt(schedule, 240),
+        (Messages{"240 off 0 62 110 #0", "240 off 1 72 90", "240 off 1 67 90", "240 off 1 64 90", "240 off 2 48 110",
+                  "240 on 1 71 90", "240 on 1 67 90", "240 on 1 62 90", "240 on 2 43 110", "240 on 0 64 110 #0"}));
     ExpectEveryNoteEnds(schedule);
 }
 
 TEST(MotivePlayerSchedule, NotesWithoutLengthOrOffTheStaffAreNotScheduled)
 {
-    const TMotive motive = Motive(0,
-                                  {TNote(0, 21, 0), TNote(30, 22, -60), TNote(60, -1, 60), TNote(90, 42, 30),
-                                   TNote(120, 21, 120)},
-                                  {Chord({27, -1, 99, 13})});
+    const TMotive motive =
+        Motive(0, {TNote(0, 21, 0), TNote(30, 22, -60), TNote(60, -1, 60), TNote(90, 42, 30), TNote(120, 21, 120)},
+               {Chord({27, -1, 99, 13})});
     TMotivePlayer offline;
     offline.PlayMotiveWithoutListener(&motive);
     // The remaining note keeps its place in the note list; voices off the
     // staff add nothing.
     EXPECT_EQ(ScheduleText(offline.CopySchedule()),
-              (Messages{"0 on 1 72 90", "0 on 2 48 110", "120 on 0 62 105 #4", "240 off 0 62 105 #4",
-                        "240 off 1 72 90", "240 off 2 48 110"}));
+              (Messages{"0 on 1 72 90", "0 on 2 48 110", "120 on 0 62 105 #4", "240 off 0 62 105 #4", "240 off 1 72 90",
+                        "240 off 2 48 110"}));
 }
 
 TEST_F(MotivePlayerTest, AUnitOffTheTickGridPlaysInTheFirstTickAfterItsTime)
 {
     const TMotive motive = Motive(0, {TNote(7, 21, 30)}, {});
     player.PlayMotive(&motive, nullptr);
-    EXPECT_EQ(Tick(), Messages{});                  // 0
-    EXPECT_EQ(Tick(), Messages{"on 0 62 105"});      // 15
-    EXPECT_EQ(Tick(), Messages{});                  // 30
-    EXPECT_EQ(Tick(), Messages{"off 0 62 105"});     // 45
+    EXPECT_EQ(Tick(), Messages{});               // 0
+    EXPECT_EQ(Tick(), Messages{"on 0 62 105"});  // 15
+    EXPECT_EQ(Tick(), Messages{});               // 30
+    EXPECT_EQ(Tick(), Messages{"off 0 62 105"}); // 45
 }
 
 TEST_F(MotivePlayerTest, AMotiveEnqueuedDuringPlaybackFollowsWithoutAGap)
@@ -333,8 +331,8 @@ TEST_F(MotivePlayerTest, AMotiveEnqueuedDuringPlaybackFollowsWithoutAGap)
     EXPECT_EQ(listener.Calls().back(), "MotiveFinished");
     EXPECT_EQ(secondListener.TakeCalls(), (Messages{"MotiveStarted", "NoteStarted 2 0"}));
     PlayToEnd();
-    EXPECT_EQ(secondListener.TakeCalls(), (Messages{"NoteStopped 2 0", "NoteStarted 2 1", "NoteStopped 2 1",
-                                                    "MotiveFinished"}));
+    EXPECT_EQ(secondListener.TakeCalls(),
+              (Messages{"NoteStopped 2 0", "NoteStarted 2 1", "NoteStopped 2 1", "MotiveFinished"}));
     EXPECT_EQ(stopCounter.stops, 1);
 }
 
@@ -356,8 +354,8 @@ TEST_F(MotivePlayerTest, AMutedPartIsReportedButNotSent)
     player.PlayMotive(&motive, nullptr);
     EXPECT_EQ(Tick(), Messages{"on 0 62 110"});
     set.SetMuteChord(false);
-    EXPECT_EQ(PlayToEnd(), (Messages{"off 0 62 110", "on 0 64 105", "off 0 64 105", "off 1 72 90", "off 1 67 90",
-                                     "off 1 64 90"}));
+    EXPECT_EQ(PlayToEnd(),
+              (Messages{"off 0 62 110", "on 0 64 105", "off 0 64 105", "off 1 72 90", "off 1 67 90", "off 1 64 90"}));
 }
 
 TEST_F(MotivePlayerTest, StopWhileIdleSendsNothingAndTellsBothListeners)

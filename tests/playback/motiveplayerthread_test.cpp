@@ -50,8 +50,8 @@ public:
 
 std::string MessageOfUnit(const TPlayUnit& unit)
 {
-    return std::string(unit.isNoteOn ? "on " : "off ") + std::to_string(unit.channel) + " " +
-           std::to_string(unit.note) + " " + std::to_string(unit.velocity);
+    return std::string(unit.isNoteOn ? "on " : "off ") + std::to_string(unit.channel) + " " + std::to_string(unit.note)
+           + " " + std::to_string(unit.velocity);
 }
 
 class MotivePlayerThreadTest : public RecordingPortTest

@@ -2,11 +2,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "forms_fixture.h"
-#include "playback/catalogue.h"
 #include "forms/listbox.h"
 #include "forms/pitchform.h"
+#include "forms_fixture.h"
 #include "platform/xmldocument.h"
+#include "playback/catalogue.h"
 #include "support/deliveredinput.h"
 
 namespace {
@@ -29,7 +29,8 @@ TPitchCategory MakeCategory(const std::string& name, std::optional<int> base, in
     category.name = name;
     category.baseNumber = base;
     for (int i = 0; i < count; ++i)
-        category.entries.push_back({name + " " + std::to_string(i), base ? std::optional<int>(*base + i) : std::nullopt});
+        category.entries.push_back(
+            {name + " " + std::to_string(i), base ? std::optional<int>(*base + i) : std::nullopt});
     return category;
 }
 
@@ -179,8 +180,7 @@ TEST_F(PitchListTest, HoldingTheButtonAuditionsTheEntryUnderThePointer)
         DragTo(shown, 4);
         DragTo(shown, 5);
         Release(shown, 5);
-        EXPECT_EQ(listener.calls,
-                  (Calls{"start 2", "stop", "start 3", "stop", "start 4", "stop", "start 5", "stop"}));
+        EXPECT_EQ(listener.calls, (Calls{"start 2", "stop", "start 3", "stop", "start 4", "stop", "start 5", "stop"}));
         // Moving without a held button sounds nothing.
         SendMouse(Entries(shown), QEvent::MouseMove, EntryPoint(shown, 1), Qt::NoButton, Qt::NoButton);
         EXPECT_EQ(listener.calls.size(), 8u);

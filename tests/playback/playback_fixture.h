@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "midiport/player.h"
 #include "model/chords.h"
 #include "model/motives.h"
 #include "platform/midi/recording.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "midiport/player.h"
 #include "support/recordingport.h"
 
 // C major: staff step 21 sounds MIDI 62, step 22 MIDI 64.
@@ -51,16 +51,15 @@ inline TMotive TwoQuarters(int id = -1)
 inline std::string MessageText(const std::vector<std::uint8_t>& bytes)
 {
     const char* kind = (bytes.at(0) & 0xF0) == 0x90 ? "on" : (bytes.at(0) & 0xF0) == 0x80 ? "off" : "other";
-    return std::string(kind) + " " + std::to_string(bytes[0] & 0x0F) + " " + std::to_string(bytes.at(1)) + " " +
-           std::to_string(bytes.at(2));
+    return std::string(kind) + " " + std::to_string(bytes[0] & 0x0F) + " " + std::to_string(bytes.at(1)) + " "
+           + std::to_string(bytes.at(2));
 }
 
 // "240 off 1 72 90", with " #i" after a melody note's index.
 inline std::string UnitText(const TPlayUnit& unit)
 {
-    std::string text = std::to_string(unit.time) + (unit.isNoteOn ? " on " : " off ") +
-                       std::to_string(unit.channel) + " " + std::to_string(unit.note) + " " +
-                       std::to_string(unit.velocity);
+    std::string text = std::to_string(unit.time) + (unit.isNoteOn ? " on " : " off ") + std::to_string(unit.channel)
+                       + " " + std::to_string(unit.note) + " " + std::to_string(unit.velocity);
     if (unit.noteIndex != -1)
         text += " #" + std::to_string(unit.noteIndex);
     return text;

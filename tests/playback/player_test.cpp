@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
-#include "platform/midi/recording.h"
 #include "midiport/deviceopening.h"
 #include "midiport/player.h"
+#include "platform/failure.h"
+#include "platform/midi/recording.h"
 
 namespace {
 

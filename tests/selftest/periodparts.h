@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "variantmodels/variantmodel.h"
 #include "model/composition.h"
 #include "shell/mainwindowparts.h"
 #include "support/emptystrip.h"
+#include "variantmodels/variantmodel.h"
 
 // The main window's parts as far as the self-tests need them: a period strip
 // whose cells show the motives of the open document in period order (none

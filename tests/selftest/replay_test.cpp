@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <stdexcept>
 
 #include "chooser/floatingform.h"
-#include "variantmodels/variantmodel.h"
 #include "chooser/notecolumn.h"
 #include "chooser/variantview.h"
 #include "help/democontrols.h"
@@ -16,8 +15,9 @@
 #include "midiport/player.h"
 #include "selftest/varviewtest.h"
 #include "support/fakepointer.h"
-#include "view_fixture.h"
 #include "support/noterows.h"
+#include "variantmodels/variantmodel.h"
+#include "view_fixture.h"
 
 namespace {
 
@@ -100,10 +100,9 @@ protected:
         TColorPanelListener* popup = window->GetVariantPopup();
         ASSERT_NE(popup, nullptr);
         pointer->SetCursorPos(200, 600);
-        popup->ShowVariants(window->GetScheme(),
-                            chordMode ? window->CreateChordVariantModel(motive)
-                                      : window->CreateNoteVariantModel(motive),
-                            200, 600);
+        popup->ShowVariants(
+            window->GetScheme(),
+            chordMode ? window->CreateChordVariantModel(motive) : window->CreateNoteVariantModel(motive), 200, 600);
         window->GetFloatingForm()->StopTimer();
         popup->HideVariants();
         ASSERT_TRUE(window->GetFloatingForm()->GetControl()->isVisible());
@@ -167,11 +166,8 @@ TEST_F(ReplayTest, StepsAreReplayedOnTheOpenChooser)
     recorder.Clear();
 
     const int row = RowMiddle(20);
-    TTestVariantViewThread& thread = MakeReplay({{"DOWN", 100, row},
-                                                 {"MOVE", 101, row},
-                                                 {"MOVE", 102, row + 1},
-                                                 {"UP", 102, row + 1},
-                                                 {"PRESS_PLAY", 0, 0}});
+    TTestVariantViewThread& thread = MakeReplay(
+        {{"DOWN", 100, row}, {"MOVE", 101, row}, {"MOVE", 102, row + 1}, {"UP", 102, row + 1}, {"PRESS_PLAY", 0, 0}});
     const TPoint origin = ViewOrigin();
     bool disabledMeanwhile = false;
     thread.Start();
@@ -189,8 +185,8 @@ TEST_F(ReplayTest, StepsAreReplayedOnTheOpenChooser)
 
     // The press wrote and sounded the note of row 20; the play button
     // played the motive with it on the melody channel.
-    EXPECT_TRUE(std::any_of(motive->notes.begin(), motive->notes.end(),
-                            [](const TNote& note) { return note.pitch == 20; }));
+    EXPECT_TRUE(
+        std::any_of(motive->notes.begin(), motive->notes.end(), [](const TNote& note) { return note.pitch == 20; }));
     const int key = motive->key.GetPitchTable()[20];
     ASSERT_FALSE(NotesOn(CHANNEL_EDIT_MELODY).empty());
     EXPECT_EQ(NotesOn(CHANNEL_EDIT_MELODY).front(), key);
@@ -216,10 +212,8 @@ TEST_F(ReplayTest, MenuItemAndModeStepsActOnTheRealChooser)
         int chordItem;
         TExpect expect;
     } cases[] = {
-        {"PRESS_TO_NEXT_NOTE", false, 5, 0, NEXT_NOTE},
-        {"PRESS_TO_NEXT_MOTIVE", false, 6, 2, NEXT_MOTIVE},
-        {"PRESS_TO_NEXT_MOTIVE", true, 6, 2, NEXT_MOTIVE},
-        {"PRESS_CHANGE_MODE", false, -1, -1, CHORD_MODE},
+        {"PRESS_TO_NEXT_NOTE", false, 5, 0, NEXT_NOTE},    {"PRESS_TO_NEXT_MOTIVE", false, 6, 2, NEXT_MOTIVE},
+        {"PRESS_TO_NEXT_MOTIVE", true, 6, 2, NEXT_MOTIVE}, {"PRESS_CHANGE_MODE", false, -1, -1, CHORD_MODE},
         {"PRESS_CHANGE_MODE", true, -1, -1, NOTE_MODE},
     };
     // Driven by a test the view shows its two note columns, never the piano

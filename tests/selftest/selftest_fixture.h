@@ -19,15 +19,16 @@
 #include "platform/messagebox.h"
 #include "platform/midi/recording.h"
 #include "platform/programdir.h"
-#include "selftest/selftestthread.h"
 #include "selftest/selftests.h"
+#include "selftest/selftestthread.h"
 #include "shell/config.h"
 #include "shell/mainwindow.h"
 #include "support/glyphsheet.h"
 
 namespace fs = std::filesystem;
 
-inline const std::vector<std::string> PROGRAM_FILES = {"ptts", "mids", "instruments", "Logs", "config.xml", "effects.txt"};
+inline const std::vector<std::string> PROGRAM_FILES = {"ptts", "mids",       "instruments",
+                                                       "Logs", "config.xml", "effects.txt"};
 
 // A self-test against a main window in the tests' own program folder: MIDI
 // goes to a recorder, message boxes are collected as "caption|text", and the
@@ -129,4 +130,3 @@ protected:
     // Threads started by a test; they go before the window.
     std::vector<std::unique_ptr<TSelfTestThread>> kept;
 };
-

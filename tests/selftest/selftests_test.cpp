@@ -40,8 +40,8 @@ TEST_F(SelfTestTest, TheNewDialogTestBuildsRandomPeriodsOnTheUserInterfaceThread
     auto* thread = StartThread<TNewDialogTestThread>(6, 1);
     std::vector<int> sentenceCounts;
     ASSERT_TRUE(RunUntil([&] {
-        if (sentenceCounts.empty() ||
-            sentenceCounts.back() != static_cast<int>(window->GetPeriodData()->sentences.size()))
+        if (sentenceCounts.empty()
+            || sentenceCounts.back() != static_cast<int>(window->GetPeriodData()->sentences.size()))
             sentenceCounts.push_back(static_cast<int>(window->GetPeriodData()->sentences.size()));
         return thread->IsFinished();
     }));

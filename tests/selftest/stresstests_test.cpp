@@ -6,8 +6,8 @@
 
 #include "selftest/effecttest.h"
 #include "support/unwritablefile.h"
-#include "views/chordchoice.h"
 #include "view_fixture.h"
+#include "views/chordchoice.h"
 
 namespace {
 
@@ -105,8 +105,8 @@ TEST_F(ViewSelfTestTest, TheUniversalTestEditsTheFirstTwoCells)
     auto* thread = StartThread<TTestUniversal>(60, 2);
     bool melodyWritten = false;
     ASSERT_TRUE(RunUntil([&] {
-        melodyWritten = melodyWritten || !Cells()[0]->GetMotive()->notes.empty() ||
-                        !Cells()[1]->GetMotive()->notes.empty();
+        melodyWritten =
+            melodyWritten || !Cells()[0]->GetMotive()->notes.empty() || !Cells()[1]->GetMotive()->notes.empty();
         return thread->IsFinished();
     }));
     EXPECT_EQ(thread->GetFailure(), "");

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "chooser/variantview.h"
 #include "help/democontrols.h"
 #include "model/messagebundle.h"
 #include "platform/programdir.h"
-#include "chooser/variantview.h"
 #include "selftest/varviewtest.h"
 #include "selftest_fixture.h"
 #include "view_fixture.h"

@@ -34,7 +34,8 @@ protected:
 TEST_F(CanvasRegistryTest, NumbersAddressHoldersCellsAndTheEditorCanvas)
 {
     ASSERT_NE(registry.SetEditorCanvas(&editorControl), nullptr);
-    const struct {
+    const struct
+    {
         int number;
         const TMotive* motive;
     } cases[] = {

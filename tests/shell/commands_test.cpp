@@ -1,26 +1,26 @@
 #include <QCryptographicHash>
-#include <QTest>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTimer>
 #include <QSlider>
+#include <QTest>
+#include <QTimer>
 #include <deque>
 #include <sys/stat.h>
 
-#include "model/documentsize.h"
-#include "mainwindow_fixture.h"
 #include "forms/instrumentform.h"
 #include "forms/newinstrumentform.h"
+#include "mainwindow_fixture.h"
+#include "model/documentsize.h"
 #include "shell/aboutform.h"
 #include "shell/newdialog.h"
+#include "support/deliveredinput.h"
 #include "support/documenttext.h"
 #include "support/files.h"
 #include "support/service_doubles.h"
-#include "support/deliveredinput.h"
 
 namespace {
 
@@ -60,8 +60,7 @@ public:
     std::string RunFileDialog(QFileDialog* dialog) override
     {
         fileDialogs.push_back({dialog->directory().absolutePath().toStdString() + "/", dialog->nameFilters(),
-                               dialog->defaultSuffix().toStdString(),
-                               dialog->acceptMode() == QFileDialog::AcceptSave});
+                               dialog->defaultSuffix().toStdString(), dialog->acceptMode() == QFileDialog::AcceptSave});
         if (paths.empty())
             return {};
         std::string path = paths.front();
@@ -827,11 +826,11 @@ TEST_F(CommandsTest, ManualTopicsShowTheirPagesInOneWindow)
     Screen().introduction->trigger();
     Screen().chapter1->trigger();
     Screen().chapter3->trigger();
-    EXPECT_EQ(help.log, (std::vector<std::string>{"manual made", "page rel_effects_how_to.html",
-                                                  "page simple_effects_how_to.html", "page modal_me.html",
-                                                  "page chord_modal.html", "page new_dialog.html",
-                                                  "page table_of_contents.html", "page introduction.html",
-                                                  "page motive.html", "page sample_1.html"}));
+    EXPECT_EQ(help.log,
+              (std::vector<std::string>{"manual made", "page rel_effects_how_to.html",
+                                        "page simple_effects_how_to.html", "page modal_me.html",
+                                        "page chord_modal.html", "page new_dialog.html", "page table_of_contents.html",
+                                        "page introduction.html", "page motive.html", "page sample_1.html"}));
     EXPECT_TRUE(window->IsManualVisible());
     window->CloseManual();
     EXPECT_FALSE(window->IsManualVisible());
@@ -860,8 +859,7 @@ TEST_F(CommandsTest, ANewDemonstrationEndsThePreviousOneFirst)
     EXPECT_EQ(help.log, (std::vector<std::string>{"demo 1 started", "demo 1 ended", "demo 2 started", "demo 2 ended",
                                                   "demo 3 started", "demo 3 ended", "demo 4 started", "demo 4 ended",
                                                   "demo 1 started", "demo 1 ended", "demo 2 started", "demo 2 ended",
-                                                  "demo 4 started", "demo 4 ended", "demo 3 started",
-                                                  "demo 3 ended"}));
+                                                  "demo 4 started", "demo 4 ended", "demo 3 started", "demo 3 ended"}));
 }
 
 TEST_F(CommandsTest, TheTestMenuIsHiddenAndRunsTheSelfTests)

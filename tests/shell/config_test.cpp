@@ -9,10 +9,10 @@
 #include "platform/messagebox.h"
 #include "platform/systeminfo.h"
 #include "platform/xmldocument.h"
-#include "support/files.h"
-#include "support/service_doubles.h"
 #include "shell/config.h"
 #include "support/fifo.h"
+#include "support/files.h"
+#include "support/service_doubles.h"
 
 namespace {
 
@@ -70,7 +70,8 @@ TEST_F(ConfigTest, FirstStartWritesTheSixLinesAndReadsThemBack)
 
 TEST_F(ConfigTest, ANewFileStartsWithTheCursorDelayOfTheSystemFamily)
 {
-    const struct {
+    const struct
+    {
         int family;
         int level;
     } cases[] = {{0, 7}, {1, 5}, {2, 6}, {3, 4}};
@@ -98,7 +99,8 @@ TEST_F(ConfigTest, LoadingTable)
 {
     // Every case starts from settings other than the defaults, so that an
     // element that does not occur is seen to leave its field alone.
-    const struct {
+    const struct
+    {
         const char* name;
         const char* text;
         int device;
@@ -106,8 +108,9 @@ TEST_F(ConfigTest, LoadingTable)
         int delay;
         bool advanced;
     } cases[] = {
-        {"all four", "<CONFIG><MIDI_DEVICE VALUE=\"2\"/><INSTRUMENT_SCHEME_NAME NAME=\"Organ\"/>"
-                     "<CURSOR_DELAY VALUE=\"7\"/><ADVANCED_MODE VALUE=\"TRUE\"/></CONFIG>",
+        {"all four",
+         "<CONFIG><MIDI_DEVICE VALUE=\"2\"/><INSTRUMENT_SCHEME_NAME NAME=\"Organ\"/>"
+         "<CURSOR_DELAY VALUE=\"7\"/><ADVANCED_MODE VALUE=\"TRUE\"/></CONFIG>",
          2, "Organ", 7, true},
         {"reordered with unknown elements",
          "<X><ADVANCED_MODE VALUE=\"FALSE\"/><COLOUR VALUE=\"red\"/><CURSOR_DELAY VALUE=\"1\"/>"
@@ -182,7 +185,9 @@ TEST_F(ConfigTest, ANamedPipeInPlaceOfTheFileGivesTheDefaultsWithoutWaiting)
     config.SetAdvancedMode(true);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Error|" + bundle.GetText("save error") + "\n" + TConfig::GetFilePath());
-    struct stat status{};
+    struct stat status
+    {
+    };
     ASSERT_EQ(::stat(TConfig::GetFilePath().c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "variantmodels/variantmodel.h"
 #include "model/motives.h"
 #include "playback/motiveplayer.h"
 #include "shell/mainwindowparts.h"
 #include "support/emptystrip.h"
+#include "variantmodels/variantmodel.h"
 
 // A canvas with its play light that records what the message panel tells it.
 class TFakeCanvas : public TProcessPlayingInterface, public TPlaybackLight

@@ -13,29 +13,29 @@
 
 #include "chooser/chordcolumn.h"
 #include "chooser/floatingform.h"
-#include "variantmodels/variantmodel.h"
 #include "chooser/notecolumn.h"
 #include "chooser/variantview.h"
 #include "engine/scheme.h"
+#include "forms/instrumentform.h"
+#include "mainwindow_fixture.h"
 #include "model/messagebundle.h"
 #include "platform/systeminfo.h"
-#include "shell/floatingformpart.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "support/noterows.h"
-#include "support/service_doubles.h"
-#include "forms/instrumentform.h"
+#include "shell/floatingformpart.h"
+#include "shell/viewparts.h"
 #include "support/chooser_fixture.h"
 #include "support/deliveredinput.h"
 #include "support/fakenotemodel.h"
 #include "support/fakepointer.h"
 #include "support/glyphsheet.h"
+#include "support/noterows.h"
 #include "support/recordingport.h"
+#include "support/service_doubles.h"
+#include "variantmodels/variantmodel.h"
 #include "views/periodcell.h"
 #include "views/periodpanel.h"
 #include "views/resources.h"
-#include "mainwindow_fixture.h"
-#include "shell/viewparts.h"
 
 namespace {
 
@@ -243,8 +243,8 @@ TEST_F(FloatingFormInMainWindow, TheChooserLeftOpenByAClickTakesClicksWhileTheMa
     delivered::Move(view, cell);
     delivered::Click(view, cell);
     ASSERT_EQ(motive->notes.size(), notesBefore + 1);
-    EXPECT_TRUE(std::any_of(motive->notes.begin(), motive->notes.end(),
-                            [](const TNote& note) { return note.pitch == 20; }));
+    EXPECT_TRUE(
+        std::any_of(motive->notes.begin(), motive->notes.end(), [](const TNote& note) { return note.pitch == 20; }));
     Chooser()->grab().save(MORVANE_BUILD_DIR "/piano_roll_over_disabled_main_window.png");
 
     delivered::Click(CloseButton());
@@ -430,8 +430,8 @@ TEST_F(FloatingFormInMainWindow, OneGestureInTheNoteColumnsIsOneStepBack)
         ASSERT_NE(view->GetActiveColumn(), from) << "pass " << pass;
     }
     const TPoint at = pointer->GetCursorPos();
-    delivered::SendMouse(view, QEvent::MouseButtonRelease, QPoint(at.x - origin.x, at.y - origin.y),
-                         Qt::LeftButton, Qt::NoButton);
+    delivered::SendMouse(view, QEvent::MouseButtonRelease, QPoint(at.x - origin.x, at.y - origin.y), Qt::LeftButton,
+                         Qt::NoButton);
     const TMotive after = *motive;
     const auto written = std::count_if(after.notes.begin(), after.notes.end(), [&](const TNote& note) {
         return std::find(before.notes.begin(), before.notes.end(), note) == before.notes.end();

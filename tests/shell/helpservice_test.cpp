@@ -34,8 +34,8 @@ TEST_F(HelpServiceTest, ADemonstrationEndsBeforeTheNextStartsAndWithoutHelpParts
     help.SetHelpParts(nullptr);
     help.StartDemonstration(TDemonstrationKind::SELECT_CHORD);
     EXPECT_EQ(help.GetCurrentDemo(), nullptr);
-    EXPECT_EQ(helpParts.log, (std::vector<std::string>{"demo 1 started", "demo 1 ended", "demo 4 started",
-                                                       "demo 4 ended"}));
+    EXPECT_EQ(helpParts.log,
+              (std::vector<std::string>{"demo 1 started", "demo 1 ended", "demo 4 started", "demo 4 ended"}));
 }
 
 TEST_F(HelpServiceTest, TheManualIsMadeOnceAndShowsTheTopicsPage)

@@ -77,8 +77,7 @@ TEST_F(MainScreenTest, ControlsStandAtTheirPlaces)
     const int x2 = 443 + Screen().chordButtonRow->GetPanelWidth() + 5;
     EXPECT_EQ(Screen().howToChordsButton->geometry(), QRect(x2, 19, 70, 21));
     EXPECT_EQ(Screen().chordsHelpButton->geometry(), QRect(x2 + 75, 17, 25, 25));
-    EXPECT_EQ(Screen().howToNotesButton->toolTip().toStdString(),
-              window->GetMessageBundle()->GetText("how to notes"));
+    EXPECT_EQ(Screen().howToNotesButton->toolTip().toStdString(), window->GetMessageBundle()->GetText("how to notes"));
     // Nothing in the bottom panel overlaps.
     const QList<QWidget*> bottom = Screen().bottomPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* a : bottom)
@@ -170,8 +169,8 @@ TEST_F(MainScreenTest, ModeRowsSetTheModesOnEveryCanvas)
         TButtonGroupPanel* row;
         int index;
     };
-    for (const TCase& press : {TCase{Screen().notesButtonRow, 1}, TCase{Screen().rhythmButtonRow, 2},
-                               TCase{Screen().chordButtonRow, 1}}) {
+    for (const TCase& press :
+         {TCase{Screen().notesButtonRow, 1}, TCase{Screen().rhythmButtonRow, 2}, TCase{Screen().chordButtonRow, 1}}) {
         TRealButton* button = press.row->GetButtons()[static_cast<std::size_t>(press.index)];
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
     }
@@ -209,8 +208,7 @@ TEST_F(MainScreenTest, TheTreeFollowsEveryPeriod)
     EXPECT_EQ(Screen().navigationTree->HolderCount(), 15u);
 
     // Five sentences of one phrase with two motives each.
-    window->BuildPeriod({1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {5, 6, 10, 11, 5}, TKey(0, false), TMeasure(2, 120), 0,
-                        100);
+    window->BuildPeriod({1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {5, 6, 10, 11, 5}, TKey(0, false), TMeasure(2, 120), 0, 100);
     root = Screen().navigationTree->topLevelItem(0);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->childCount(), 5);

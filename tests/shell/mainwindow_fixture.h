@@ -12,16 +12,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "headless/eventwait.h"
 #include "fakeparts.h"
-#include "platform/messagebox.h"
-#include "platform/programdir.h"
-#include "platform/midi/recording.h"
-#include "support/deliveredinput.h"
-#include "support/glyphsheet.h"
 #include "forms/midideviceform.h"
+#include "headless/eventwait.h"
+#include "platform/messagebox.h"
+#include "platform/midi/recording.h"
+#include "platform/programdir.h"
 #include "shell/config.h"
 #include "shell/mainwindow.h"
+#include "support/deliveredinput.h"
+#include "support/glyphsheet.h"
 
 // A main window test: MIDI goes to a recorder with two devices, message
 // boxes are collected as "caption|text", and the settings file and the

@@ -20,18 +20,8 @@ const TBytes GM_SYSTEM_ON{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
 // the default instrument set gives them.
 std::vector<TBytes> DefaultSetMessages()
 {
-    return {GM_SYSTEM_ON,
-            {0xC0, 1},
-            {0xC1, 89},
-            {0xC2, 32},
-            {0xC3, 93},
-            {0xC4, 89},
-            {0xB0, 7, 110},
-            {0xB1, 7, 100},
-            {0xB2, 7, 105},
-            {0xB3, 7, 100},
-            {0xB4, 7, 90},
-            {0xB9, 7, 80}};
+    return {GM_SYSTEM_ON,   {0xC0, 1},      {0xC1, 89},     {0xC2, 32},     {0xC3, 93},    {0xC4, 89},
+            {0xB0, 7, 110}, {0xB1, 7, 100}, {0xB2, 7, 105}, {0xB3, 7, 100}, {0xB4, 7, 90}, {0xB9, 7, 80}};
 }
 
 std::vector<TBytes> MessagesOf(const TRecordingMidiSystem& recorder)
@@ -96,10 +86,9 @@ TEST_F(MainWindowTest, PartsAreMadeAndRemovedInTheirOrder)
 {
     {
         TMainWindow window(&parts);
-        EXPECT_EQ(parts.log, (std::vector<std::string>{"create buffers 360", "create floating form",
-                                                       "create effect panels", "create strip",
-                                                       "update effect panels 240 60", "select tab 1",
-                                                       "choose chords"}));
+        EXPECT_EQ(parts.log, (std::vector<std::string>{
+                                 "create buffers 360", "create floating form", "create effect panels", "create strip",
+                                 "update effect panels 240 60", "select tab 1", "choose chords"}));
         parts.log.clear();
     }
     EXPECT_EQ(parts.log, (std::vector<std::string>{"stop chooser timer", "release model", "floating form deleted",
@@ -281,9 +270,9 @@ TEST_F(MainWindowTest, WithoutASoundOutputTheChooserAndTheFirstPlaybackSayWhatTo
         WaitForEvents(20);
         window.StopPlaying();
     }
-    EXPECT_EQ(messages, (std::vector<std::string>{"Warning|Playback is silent: no MIDI output device is open.\n" +
-                                                  reason + "\n" + NO_SOUND_ADVICE_TEXT +
-                                                  " The MIDI output is chosen under Tools, Midi Devices."}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Warning|Playback is silent: no MIDI output device is open.\n"
+                                                  + reason + "\n" + NO_SOUND_ADVICE_TEXT
+                                                  + " The MIDI output is chosen under Tools, Midi Devices."}));
     EXPECT_TRUE(recorder.Messages().empty());
 }
 

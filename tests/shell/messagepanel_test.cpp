@@ -6,7 +6,8 @@
 
 TEST(NoteMessagePacking, PackingAndUnpackingTable)
 {
-    const struct {
+    const struct
+    {
         int noteIndex;
         int canvasNumber;
         int motiveId;

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "headless/eventwait.h"
+#include "midiport/deviceopening.h"
+#include "midiport/player.h"
 #include "model/messagebundle.h"
 #include "platform/messagebox.h"
 #include "platform/midi/recording.h"
@@ -13,8 +15,6 @@
 #include "platform/xmldocument.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
-#include "midiport/deviceopening.h"
-#include "midiport/player.h"
 #include "shell/config.h"
 #include "shell/midisetup.h"
 #include "support/service_doubles.h"

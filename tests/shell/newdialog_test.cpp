@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "forms/listbox.h"
 #include "model/messagebundle.h"
 #include "platform/random.h"
-#include "forms/listbox.h"
 #include "shell/newdialog.h"
-#include "support/service_doubles.h"
 #include "support/deliveredinput.h"
 #include "support/glyphsheet.h"
 #include "support/screenshot.h"
+#include "support/service_doubles.h"
 #include "views/keypanel.h"
 #include "views/resources.h"
 #include "views/temppanel.h"
@@ -167,8 +167,8 @@ TEST_F(NewDialog, ListsOfChoices)
     EXPECT_EQ(dialog->templatesBox->itemText(6).toStdString(),
               "(Sentence-1 (PHRASE-1 (3) + PHRASE-2 (2) + PHRASE-3 (3)))");
     EXPECT_EQ(Items(dialog->motiveCountList), (std::vector<std::string>{"1", "2", "3", "4"}));
-    EXPECT_EQ(Items(dialog->phraseLetterList), (std::vector<std::string>{"A", "B", "C", "D", "E", "A1", "B1", "C1",
-                                                                         "D1", "E1", "A2"}));
+    EXPECT_EQ(Items(dialog->phraseLetterList),
+              (std::vector<std::string>{"A", "B", "C", "D", "E", "A1", "B1", "C1", "D1", "E1", "A2"}));
 }
 
 TEST_F(NewDialog, PlacesOfTheControls)
@@ -243,8 +243,7 @@ TEST_F(NewDialog, ATemplateIsLetteredByTheChosenScheme)
     EXPECT_EQ(dialog->GetPhraseLetters(), (std::vector<char>{5, 6, 11, 10, 5, 6}));
     EXPECT_EQ(dialog->sentenceList->SelectedRow(), 0);
     EXPECT_EQ(dialog->phraseList->SelectedRow(), 0);
-    EXPECT_EQ(Items(dialog->phraseList),
-              (std::vector<std::string>{"Phrase-A (3)", "Phrase-B (2)", "Phrase-B1 (3)"}));
+    EXPECT_EQ(Items(dialog->phraseList), (std::vector<std::string>{"Phrase-A (3)", "Phrase-B (2)", "Phrase-B1 (3)"}));
     EXPECT_EQ(StructureText(), "(Sentence-1 (PHRASE-A (3) + PHRASE-B (2) + PHRASE-B1 (3))) + "
                                "(Sentence-2 (PHRASE-A1 (3) + PHRASE-A (2) + PHRASE-B (3)))");
 }
@@ -332,8 +331,7 @@ TEST_F(NewDialog, ThreeEighthsOfferTheUpbeatsOfAShortMeasure)
     EXPECT_EQ(meter.beats, 3);
     EXPECT_EQ(meter.beatValue, 60);
     EXPECT_EQ(Items(dialog->zataktPanel->durationCombo),
-              (std::vector<std::string>{"Sixteenth", "Eighth", "Pointed Eighth", "Quarter",
-                                        "Quarter and Sixteenth"}));
+              (std::vector<std::string>{"Sixteenth", "Eighth", "Pointed Eighth", "Quarter", "Quarter and Sixteenth"}));
     EXPECT_EQ(dialog->GetUpbeatDuration(), 60);
 
     // Typing that names no meter leaves the meter the upbeats were offered

@@ -180,9 +180,8 @@ TEST_F(RawPeriodData, MovesKeepTheMovedItemSelected)
     EXPECT_EQ(data.GetPhraseCounts(), (std::vector<int>{1, 3}));
     EXPECT_EQ(data.selectedSentence, 1);
     EXPECT_EQ(data.selectedPhrase, 2);
-    EXPECT_EQ(listener.calls,
-              (std::vector<std::string>{"SentenceSelected", "PhraseSelected", "PeriodChanged", "PhrasesChanged",
-                                        "PhrasesChanged", "PeriodChanged"}));
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"SentenceSelected", "PhraseSelected", "PeriodChanged",
+                                                        "PhrasesChanged", "PhrasesChanged", "PeriodChanged"}));
 }
 
 TEST_F(RawPeriodData, AddingAndEditingPhrases)
@@ -200,8 +199,8 @@ TEST_F(RawPeriodData, AddingAndEditingPhrases)
     EXPECT_EQ(data.selectedSentence, 1);
     EXPECT_EQ(data.selectedPhrase, 0);
     EXPECT_EQ(data.StructureText(), "(Sentence-1 (PHRASE-1 (3) + PHRASE-C (4))) + (Sentence-2 (PHRASE-A (2)))");
-    EXPECT_EQ(listener.calls, (std::vector<std::string>{"PhrasesChanged", "PhrasesChanged", "PhrasesChanged",
-                                                        "PeriodChanged"}));
+    EXPECT_EQ(listener.calls,
+              (std::vector<std::string>{"PhrasesChanged", "PhrasesChanged", "PhrasesChanged", "PeriodChanged"}));
 }
 
 TEST_F(RawPeriodData, AssignNotifiesOnceAndKeepsTheListenerWhileACopyCarriesIt)

@@ -113,8 +113,8 @@ inline void Keys(QWidget* widget, const QString& text)
 // not Qt's record of the pointer: for the chooser's own gestures, which the
 // tests replay move by move against a fake pointer. Returns the widget that
 // got it.
-inline QWidget* SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
-                          Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = {})
+inline QWidget* SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+                          Qt::KeyboardModifiers modifiers = {})
 {
     QWidget* top = widget->window();
     if (!top->isVisible())

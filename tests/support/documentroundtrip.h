@@ -86,8 +86,8 @@ inline std::string DrawMotive(TByteDraws& draws, const TDrawnMeter& meter, const
         text += "<CHORDS>";
         for (int i = draws.Pick(3); i > 0; --i) {
             const TChord& chord = vocabulary[static_cast<std::size_t>(draws.Pick(static_cast<int>(vocabulary.size())))];
-            text += "<CHORD" + Attribute("CHORD_TYPE", chord.typeName) +
-                    Attribute("TIME", std::to_string(DrawTime(draws, meter, meter.Length())));
+            text += "<CHORD" + Attribute("CHORD_TYPE", chord.typeName)
+                    + Attribute("TIME", std::to_string(DrawTime(draws, meter, meter.Length())));
             for (const char* voice : {"BASS", "TENOR", "ALT", "SOPRANO"})
                 text += Attribute(voice, std::to_string(draws.OneIn(4) ? -1 : draws.Pick(42)));
             text += "/>";
@@ -96,11 +96,12 @@ inline std::string DrawMotive(TByteDraws& draws, const TDrawnMeter& meter, const
     }
     text += "<NOTES>";
     for (int i = draws.Pick(7); i > 0; --i) {
-        text += "<NOTE" + Attribute("TIME", std::to_string(DrawTime(draws, meter, draws.OneIn(16) ? 10 : 30))) +
-                Attribute("PITCH", std::to_string(draws.Pick(43) - 1)) +
-                Attribute("DURATION", DURATIONS[static_cast<std::size_t>(draws.Pick(static_cast<int>(DURATIONS.size())))]) +
-                Attribute("SIGN", draws.OneIn(4) ? "SHARP" : "NONE") +
-                Attribute("CHORDING_NOTE", draws.OneIn(3) ? "NO" : "YES") + "/>";
+        text +=
+            "<NOTE" + Attribute("TIME", std::to_string(DrawTime(draws, meter, draws.OneIn(16) ? 10 : 30)))
+            + Attribute("PITCH", std::to_string(draws.Pick(43) - 1))
+            + Attribute("DURATION", DURATIONS[static_cast<std::size_t>(draws.Pick(static_cast<int>(DURATIONS.size())))])
+            + Attribute("SIGN", draws.OneIn(4) ? "SHARP" : "NONE")
+            + Attribute("CHORDING_NOTE", draws.OneIn(3) ? "NO" : "YES") + "/>";
     }
     return text + "</NOTES></MOTIVE>";
 }
@@ -135,7 +136,8 @@ inline std::string DrawDocument(TByteDraws& draws, const std::vector<TChord>& vo
     // The meter the document ends with: drawn first, written by the last
     // MEASURE and MOTIVE_TYPE elements; earlier ones name others.
     TDrawnMeter last;
-    const std::string finalBeatValue = BEAT_VALUES[static_cast<std::size_t>(draws.Pick(static_cast<int>(BEAT_VALUES.size())))];
+    const std::string finalBeatValue =
+        BEAT_VALUES[static_cast<std::size_t>(draws.Pick(static_cast<int>(BEAT_VALUES.size())))];
     last.beats = draws.Pick(draws.OneIn(16) ? 5 : 3) + 1;
     last.beatValue = BeatValueTicks(finalBeatValue);
     last.upbeat = draws.OneIn(2) ? 0 : draws.Pick(std::max(last.Length() / 30, 1)) * 30;
@@ -153,19 +155,22 @@ inline std::string DrawDocument(TByteDraws& draws, const std::vector<TChord>& vo
         switch (order[i]) {
         case MEASURE:
             if (i == lastMeasure)
-                text += "<MEASURE" + Attribute("BEATS_PER_MEASURE", std::to_string(last.beats)) +
-                        Attribute("BEAT_VALUE", finalBeatValue) + "/>\n";
+                text += "<MEASURE" + Attribute("BEATS_PER_MEASURE", std::to_string(last.beats))
+                        + Attribute("BEAT_VALUE", finalBeatValue) + "/>\n";
             else
-                text += "<MEASURE" + Attribute("BEATS_PER_MEASURE", std::to_string(draws.Pick(4) + 1)) +
-                        Attribute("BEAT_VALUE", BEAT_VALUES[static_cast<std::size_t>(draws.Pick(static_cast<int>(BEAT_VALUES.size())))]) + "/>\n";
+                text +=
+                    "<MEASURE" + Attribute("BEATS_PER_MEASURE", std::to_string(draws.Pick(4) + 1))
+                    + Attribute("BEAT_VALUE",
+                                BEAT_VALUES[static_cast<std::size_t>(draws.Pick(static_cast<int>(BEAT_VALUES.size())))])
+                    + "/>\n";
             break;
         case KEY:
-            text += "<KEY" + Attribute("LAD", draws.OneIn(2) ? "MINOR" : "MAJOR") +
-                    Attribute("SIGN", std::to_string(draws.Pick(15) - 7)) + "/>\n";
+            text += "<KEY" + Attribute("LAD", draws.OneIn(2) ? "MINOR" : "MAJOR")
+                    + Attribute("SIGN", std::to_string(draws.Pick(15) - 7)) + "/>\n";
             break;
         case MOTIVE_TYPE:
-            text += "<MOTIVE_TYPE" +
-                    Attribute("VALUE", std::to_string(i == lastUpbeat ? last.upbeat : draws.Pick(12) * 30)) + "/>\n";
+            text += "<MOTIVE_TYPE"
+                    + Attribute("VALUE", std::to_string(i == lastUpbeat ? last.upbeat : draws.Pick(12) * 30)) + "/>\n";
             break;
         case TEMP:
             text += "<TEMP" + Attribute("VALUE", std::to_string(draws.Pick(101) + 50)) + "/>\n";
@@ -273,16 +278,20 @@ inline std::vector<TMotive> Develop(int method, const TMotive& source, TScheme& 
     TMotive withoutChords = source;
     withoutChords.chords.clear();
     switch (method) {
-    case 3: return VaryResults(withoutChords, scheme.vocabulary);
-    case 4: return PieceResults(withoutChords);
-    case 5: return NewRhythmResults(withoutChords);
+    case 3:
+        return VaryResults(withoutChords, scheme.vocabulary);
+    case 4:
+        return PieceResults(withoutChords);
+    case 5:
+        return NewRhythmResults(withoutChords);
     case 6: {
         std::vector<TMotive> results;
         for (std::uint8_t type : OTHER_TYPES)
             results.push_back(OtherResult(source, type));
         return results;
     }
-    default: break;
+    default:
+        break;
     }
     THarmSchemes schemes;
     schemes.Analyse(source, scheme.vocabulary);
@@ -293,12 +302,23 @@ inline std::vector<TMotive> Develop(int method, const TMotive& source, TScheme& 
         result.notes.clear();
     const TResultMotives pointers{&results[0], &results[1], &results[2]};
     switch (method) {
-    case 7: RegenerateSequence(schemes, pointers, true); break;
-    case 8: RegenerateSequence(schemes, pointers, false); break;
-    case 9: RegenerateRepeat(schemes, pointers); break;
-    case 10: RegeneratePiece(schemes, pointers, source); break;
-    case 11: RegenerateRhythm(schemes, pointers, source); break;
-    default: RegenerateOther(schemes, pointers);
+    case 7:
+        RegenerateSequence(schemes, pointers, true);
+        break;
+    case 8:
+        RegenerateSequence(schemes, pointers, false);
+        break;
+    case 9:
+        RegenerateRepeat(schemes, pointers);
+        break;
+    case 10:
+        RegeneratePiece(schemes, pointers, source);
+        break;
+    case 11:
+        RegenerateRhythm(schemes, pointers, source);
+        break;
+    default:
+        RegenerateOther(schemes, pointers);
     }
     return results;
 }
@@ -335,9 +355,9 @@ inline std::string EditAsTheProgramDoes(TByteDraws& draws, TPeriodData& period, 
 
 inline std::string DescribeMotiveSettings(const TMotive& motive)
 {
-    return std::to_string(motive.measure.beats) + "/" + std::to_string(motive.measure.beatValue) + " upbeat " +
-           std::to_string(motive.upbeat) + " key " + std::to_string(motive.key.GetSign()) +
-           (motive.key.IsMinor() ? " minor" : " major");
+    return std::to_string(motive.measure.beats) + "/" + std::to_string(motive.measure.beatValue) + " upbeat "
+           + std::to_string(motive.upbeat) + " key " + std::to_string(motive.key.GetSign())
+           + (motive.key.IsMinor() ? " minor" : " major");
 }
 
 // Opens a drawn document over a drawn period, edits it, saves it and opens
@@ -369,10 +389,10 @@ inline std::string FindRoundTripFault(TByteDraws& draws, TScheme& scheme, bool& 
     for (std::size_t i = 0; i < before.size(); ++i) {
         const TMotive& edited = *before[i].motive;
         const TMotive& reopened = *after[i].motive;
-        if (!(edited.key == reopened.key) || edited.measure.beats != reopened.measure.beats ||
-            edited.measure.beatValue != reopened.measure.beatValue || edited.upbeat != reopened.upbeat)
-            return "motive " + std::to_string(i) + " was " + DescribeMotiveSettings(edited) + " and opens as " +
-                   DescribeMotiveSettings(reopened) + documents;
+        if (!(edited.key == reopened.key) || edited.measure.beats != reopened.measure.beats
+            || edited.measure.beatValue != reopened.measure.beatValue || edited.upbeat != reopened.upbeat)
+            return "motive " + std::to_string(i) + " was " + DescribeMotiveSettings(edited) + " and opens as "
+                   + DescribeMotiveSettings(reopened) + documents;
     }
     return {};
 }

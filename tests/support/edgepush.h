@@ -21,7 +21,8 @@ inline void PushAgainstEdge(TVariantView& view, TPointerService& pointer, int vi
 
 // Takes the step until the condition holds: the number of steps taken, or -1
 // when it still does not hold after `most` of them.
-template <typename Step, typename Condition> int StepsUntil(Step step, Condition done, int most)
+template <typename Step, typename Condition>
+int StepsUntil(Step step, Condition done, int most)
 {
     for (int count = 1; count <= most; ++count) {
         step();

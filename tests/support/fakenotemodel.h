@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "variantmodels/variantmodel.h"
 #include "model/motives.h"
 #include "model/notes.h"
+#include "variantmodels/variantmodel.h"
 
 // A note-editing model over one motive, for the chooser's tests and
 // benchmarks: it reads the motive, keeps a position of its own and puts a
@@ -18,9 +18,10 @@ class TFakeNoteModel : public TVariantModel
 {
 public:
     explicit TFakeNoteModel(TMotive* motive, int position = 0, std::vector<std::string>* log = nullptr)
-        : motive(motive), position(position), log(log)
-    {
-    }
+        : motive(motive),
+          position(position),
+          log(log)
+    {}
 
     const TKey& GetKey() const override { return motive->key; }
     const TMeasure& GetMeasure() const override { return motive->measure; }
@@ -38,8 +39,8 @@ public:
     void SetChord(const TChord&) override {}
     void PutNote(const TNote& note) override
     {
-        Log("PutNote " + std::to_string(note.time) + " " + std::to_string(note.pitch) + " " +
-            std::to_string(note.duration));
+        Log("PutNote " + std::to_string(note.time) + " " + std::to_string(note.pitch) + " "
+            + std::to_string(note.duration));
         std::erase_if(motive->notes, [&](const TNote& other) {
             return other.time < note.time + note.duration && note.time < other.time + other.duration;
         });

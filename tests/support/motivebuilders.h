@@ -6,8 +6,7 @@
 #include "model/motives.h"
 
 // A motive with notes given as {time, pitch, duration}.
-inline TMotive MakeMotive(const TKey& key, const TMeasure& meter, short upbeat,
-                          std::vector<std::array<int, 3>> notes)
+inline TMotive MakeMotive(const TKey& key, const TMeasure& meter, short upbeat, std::vector<std::array<int, 3>> notes)
 {
     TMotive motive(key, meter, upbeat);
     for (const auto& [time, pitch, duration] : notes)

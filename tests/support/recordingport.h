@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/midi/recording.h"
 #include "midiport/player.h"
+#include "platform/midi/recording.h"
 
 // A test whose MIDI goes to a recorder: `port` is open on the recorder's
 // device 0 for the whole test.

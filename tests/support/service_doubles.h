@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "variantmodels/variantmodel.h"
 #include "services/services.h"
 #include "services/variantassistant.h"
+#include "variantmodels/variantmodel.h"
 
 // Stand-ins for the main window in tests of the parts that call it: the
 // shared objects are whatever the test puts in, and the calls that matter to

@@ -7,13 +7,13 @@
 
 #include "platform/programdir.h"
 #include "services/services.h"
-#include "views/buttons.h"
-#include "views/glyphdrawing.h"
-#include "views/umotivecanvas.h"
-#include "views/resources.h"
 #include "support/deliveredinput.h"
 #include "support/glyphsheet.h"
 #include "support/service_doubles.h"
+#include "views/buttons.h"
+#include "views/glyphdrawing.h"
+#include "views/resources.h"
+#include "views/umotivecanvas.h"
 
 namespace {
 
@@ -307,8 +307,8 @@ protected:
         target->setGeometry(300, 20, 80, 80);
         plain = new QWidget(&owner);
         plain->setGeometry(300, 120, 80, 60);
-        for (QWidget* widget : {static_cast<QWidget*>(canvas), static_cast<QWidget*>(handle),
-                                static_cast<QWidget*>(target), plain})
+        for (QWidget* widget :
+             {static_cast<QWidget*>(canvas), static_cast<QWidget*>(handle), static_cast<QWidget*>(target), plain})
             widget->show();
     }
     void TearDown() override

@@ -54,9 +54,9 @@ bool IsVoicedInRange(const TChord& chord)
 // Every rule of four-part writing holds from one voicing to the next.
 bool LeadsCorrectly(const TVoices& prev, const TVoices& next, const TKey& key)
 {
-    return CheckLeapCount(prev, next, key) && CheckVoiceOverlap(prev, next, key) &&
-           CheckMixedMotion(prev, next, key) && CheckParallelFifthsOctaves(prev, next, key) &&
-           CheckAugmentedSteps(prev, next, key) && CheckHiddenFifthsOctaves(prev, next, key);
+    return CheckLeapCount(prev, next, key) && CheckVoiceOverlap(prev, next, key) && CheckMixedMotion(prev, next, key)
+           && CheckParallelFifthsOctaves(prev, next, key) && CheckAugmentedSteps(prev, next, key)
+           && CheckHiddenFifthsOctaves(prev, next, key);
 }
 
 // How far, from the target, the nearest soprano lies that the chord's
@@ -155,12 +155,22 @@ TEST_P(FirstMotiveTest, StartsOnTheTonicAfterTheDominantWithTheSameChordsOnEvery
 INSTANTIATE_TEST_SUITE_P(
     ChordChoice, FirstMotiveTest,
     ::testing::Values(
-        FirstMotiveCase{"GMinorWithoutUpbeat", &G_MINOR, &TWO_FOUR, 0, CONTEXT_FIRST_WITHOUT_UPBEAT, {TONIC_THREE_CHORD}},
-        FirstMotiveCase{"GMinorWithUpbeat", &G_MINOR, &TWO_FOUR, UPBEAT, CONTEXT_FIRST_WITH_UPBEAT,
+        FirstMotiveCase{
+            "GMinorWithoutUpbeat", &G_MINOR, &TWO_FOUR, 0, CONTEXT_FIRST_WITHOUT_UPBEAT, {TONIC_THREE_CHORD}},
+        FirstMotiveCase{"GMinorWithUpbeat",
+                        &G_MINOR,
+                        &TWO_FOUR,
+                        UPBEAT,
+                        CONTEXT_FIRST_WITH_UPBEAT,
                         {DOMINANT_THREE_CHORD, TONIC_THREE_CHORD}},
-        FirstMotiveCase{"CMajorThreeFourWithUpbeat", &C_MAJOR, &THREE_FOUR, 120, CONTEXT_FIRST_WITH_UPBEAT,
+        FirstMotiveCase{"CMajorThreeFourWithUpbeat",
+                        &C_MAJOR,
+                        &THREE_FOUR,
+                        120,
+                        CONTEXT_FIRST_WITH_UPBEAT,
                         {DOMINANT_THREE_CHORD, TONIC_THREE_CHORD}},
-        FirstMotiveCase{"AMajorWithoutUpbeat", &A_MAJOR, &THREE_FOUR, 0, CONTEXT_FIRST_WITHOUT_UPBEAT, {TONIC_THREE_CHORD}}),
+        FirstMotiveCase{
+            "AMajorWithoutUpbeat", &A_MAJOR, &THREE_FOUR, 0, CONTEXT_FIRST_WITHOUT_UPBEAT, {TONIC_THREE_CHORD}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The chord before of a motive of the same sentence: the dominant, voiced
@@ -315,7 +325,8 @@ TEST_P(FallbackTest, EveryMeasureGetsAVoicedChord)
     scheme.vocabulary = c.vocabulary;
     TMotive previous = EndingOn(c.before, *c.key);
     for (short upbeat : {short{0}, UPBEAT}) {
-        for (TMotiveContextKind kind : {CONTEXT_SAME_SENTENCE, CONTEXT_NO_PREVIOUS, CONTEXT_FIRST_WITH_UPBEAT, CONTEXT_FIRST_WITHOUT_UPBEAT}) {
+        for (TMotiveContextKind kind :
+             {CONTEXT_SAME_SENTENCE, CONTEXT_NO_PREVIOUS, CONTEXT_FIRST_WITH_UPBEAT, CONTEXT_FIRST_WITHOUT_UPBEAT}) {
             SCOPED_TRACE(testing::Message() << "upbeat " << upbeat << " kind " << kind);
             TMotive* before = kind == CONTEXT_SAME_SENTENCE ? &previous : nullptr;
             for (unsigned seed = 1; seed <= 10; ++seed) {
@@ -349,25 +360,24 @@ TChord VoicedBelowTheMelody()
 
 INSTANTIATE_TEST_SUITE_P(
     ChordChoice, FallbackTest,
-    ::testing::Values(
-        FallbackCase{"NothingLeadsOnFromTheChordBefore",
-                     {MakeTonicThreeChord(), MakeSubdominantThreeChord(), MakeDominantThreeChord()},
-                     &G_MINOR,
-                     VoicedBelowTheMelody(),
-                     {TONIC_THREE_CHORD, SUBDOMINANT_THREE_CHORD, DOMINANT_THREE_CHORD}},
-        // After the dominant nothing of level 15 or more is there, the chord
-        // that may follow any is major only, and the subdominant may not
-        // follow the dominant.
-        FallbackCase{"NoCandidateAtAll",
-                     {MakeLowmThreeChord(), MakeSubdominantThreeChord()},
-                     &G_MINOR,
-                     VoicedNear(MakeDominantThreeChord(), G_MINOR, 25),
-                     {SUBDOMINANT_THREE_CHORD}},
-        FallbackCase{"NoChordUsableInTheMode",
-                     {MakeLowmThreeChord(), MakeLowintroThreeChord()},
-                     &G_MINOR,
-                     VoicedNear(MakeDominantThreeChord(), G_MINOR, 25),
-                     {TONIC_THREE_CHORD}}),
+    ::testing::Values(FallbackCase{"NothingLeadsOnFromTheChordBefore",
+                                   {MakeTonicThreeChord(), MakeSubdominantThreeChord(), MakeDominantThreeChord()},
+                                   &G_MINOR,
+                                   VoicedBelowTheMelody(),
+                                   {TONIC_THREE_CHORD, SUBDOMINANT_THREE_CHORD, DOMINANT_THREE_CHORD}},
+                      // After the dominant nothing of level 15 or more is there, the chord
+                      // that may follow any is major only, and the subdominant may not
+                      // follow the dominant.
+                      FallbackCase{"NoCandidateAtAll",
+                                   {MakeLowmThreeChord(), MakeSubdominantThreeChord()},
+                                   &G_MINOR,
+                                   VoicedNear(MakeDominantThreeChord(), G_MINOR, 25),
+                                   {SUBDOMINANT_THREE_CHORD}},
+                      FallbackCase{"NoChordUsableInTheMode",
+                                   {MakeLowmThreeChord(), MakeLowintroThreeChord()},
+                                   &G_MINOR,
+                                   VoicedNear(MakeDominantThreeChord(), G_MINOR, 25),
+                                   {TONIC_THREE_CHORD}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChordChoice, TheSameRandomStateGivesTheSameChordsOnAnyThread)

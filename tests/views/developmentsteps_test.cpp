@@ -34,12 +34,12 @@ std::vector<TSource> Sources()
 {
     return {
         {"two-four", MakeMotive(C_MAJOR, TWO_FOUR, 0, {{0, 20, 60}, {60, 22, 60}, {120, 24, 60}, {180, 23, 60}})},
-        {"three-four", MakeMotive(C_MAJOR, THREE_FOUR, 0,
-                                  {{0, 27, 120}, {120, 25, 60}, {180, 24, 60}, {240, 22, 120}})},
-        {"minor with upbeat", MakeMotive(G_MINOR, TWO_FOUR, 60,
-                                         {{180, 21, 60}, {240, 24, 60}, {300, 23, 60}, {360, 22, 60}})},
-        {"three-four with upbeat", MakeMotive(C_MAJOR, THREE_FOUR, 120,
-                                              {{240, 20, 120}, {360, 24, 120}, {480, 27, 60}, {540, 26, 60}})},
+        {"three-four",
+         MakeMotive(C_MAJOR, THREE_FOUR, 0, {{0, 27, 120}, {120, 25, 60}, {180, 24, 60}, {240, 22, 120}})},
+        {"minor with upbeat",
+         MakeMotive(G_MINOR, TWO_FOUR, 60, {{180, 21, 60}, {240, 24, 60}, {300, 23, 60}, {360, 22, 60}})},
+        {"three-four with upbeat",
+         MakeMotive(C_MAJOR, THREE_FOUR, 120, {{240, 20, 120}, {360, 24, 120}, {480, 27, 60}, {540, 26, 60}})},
     };
 }
 
@@ -72,10 +72,10 @@ TEST(ShiftMotive, MovesEachNoteAwayFromTheEdgeOfTheRange)
         int expected;
     };
     const TCase cases[] = {
-        {34, 1, 33}, {34, 2, 32}, {34, 3, 31},   // sequence up at the top goes down
+        {34, 1, 33},  {34, 2, 32},  {34, 3, 31},  // sequence up at the top goes down
         {13, -1, 14}, {13, -2, 15}, {13, -3, 16}, // sequence down at the bottom goes up
-        {20, 3, 23}, {20, -3, 17}, {30, 7, 23},  {16, -7, 23},
-        {20, 0, 20}, {5, 7, 5},                   // outside the range both ways: stays
+        {20, 3, 23},  {20, -3, 17}, {30, 7, 23},
+        {16, -7, 23}, {20, 0, 20},  {5, 7, 5}, // outside the range both ways: stays
     };
     for (const TCase& c : cases) {
         const TMotive source = MakeMotive(C_MAJOR, TWO_FOUR, 0, {{0, c.pitch, 120}});
@@ -122,9 +122,8 @@ TEST(RetryRule, TakesTheFirstDrawThatIsNoDuplicate)
     const std::vector<int> pitches = {20, 21, 22, 23};
     int draws = 0;
     TMotive result = source;
-    DrawDistinctResult(result, source, {earlier}, [&](TMotive& draw) {
-        draw.notes.front().pitch = pitches[static_cast<std::size_t>(draws++)];
-    });
+    DrawDistinctResult(result, source, {earlier},
+                       [&](TMotive& draw) { draw.notes.front().pitch = pitches[static_cast<std::size_t>(draws++)]; });
     EXPECT_EQ(draws, 3);
     EXPECT_EQ(result.notes.front().pitch, 22);
 }
@@ -316,9 +315,9 @@ TEST_F(RelativeResults, SequenceUpTakesTheNearestChordToneThatStaysInRange)
         int expected;
     };
     const TCase cases[] = {
-        {30, 1, 31}, {30, 2, 34}, {30, 3, 34}, // the third lies above 34: the second
-        {33, 3, 34},                           // only the first stays in range
-        {34, 1, 34},                           // none does: the light stays
+        {30, 1, 31},  {30, 2, 34},  {30, 3, 34}, // the third lies above 34: the second
+        {33, 3, 34},                             // only the first stays in range
+        {34, 1, 34},                             // none does: the light stays
         {20, -1, 17}, {20, -3, 13}, {15, -3, 13}, {13, -1, 13},
     };
     for (const TCase& c : cases) {
@@ -338,8 +337,11 @@ TEST_F(RelativeResults, EachMethodWritesThreeResultsUnderTheSourceHarmony)
         bool distinct;
     };
     const TMethod methods[] = {
-        {"sequence up", [](const THarmSchemes& s, const TResultMotives& r, const TMotive&) { RegenerateSequence(s, r, true); }, false},
-        {"sequence down", [](const THarmSchemes& s, const TResultMotives& r, const TMotive&) { RegenerateSequence(s, r, false); }, false},
+        {"sequence up",
+         [](const THarmSchemes& s, const TResultMotives& r, const TMotive&) { RegenerateSequence(s, r, true); }, false},
+        {"sequence down",
+         [](const THarmSchemes& s, const TResultMotives& r, const TMotive&) { RegenerateSequence(s, r, false); },
+         false},
         {"piece", RegeneratePiece, true},
         {"rhythm", RegenerateRhythm, true},
         {"other", [](const THarmSchemes& s, const TResultMotives& r, const TMotive&) { RegenerateOther(s, r); }, false},

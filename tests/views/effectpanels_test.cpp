@@ -14,13 +14,13 @@
 #include "model/composition.h"
 #include "model/messagebundle.h"
 #include "model/notelist.h"
+#include "platform/gui/drag.h"
 #include "platform/random.h"
 #include "playback/motiveplayer.h"
-#include "support/motivebuilders.h"
-#include "support/service_doubles.h"
 #include "support/deliveredinput.h"
 #include "support/glyphsheet.h"
-#include "platform/gui/drag.h"
+#include "support/motivebuilders.h"
+#include "support/service_doubles.h"
 #include "views/chordchoice.h"
 #include "views/developmentarea.h"
 #include "views/resources.h"
@@ -138,7 +138,10 @@ std::vector<TSourceCase> SourceCases()
         {"two-four", C_MAJOR, TWO_FOUR, 0, {{0, 20, 60}, {60, 22, 60}, {120, 24, 60}, {180, 23, 60}}},
         {"three-four", C_MAJOR, THREE_FOUR, 0, {{0, 27, 120}, {120, 25, 60}, {180, 24, 60}, {240, 22, 120}}},
         {"minor with upbeat", G_MINOR, TWO_FOUR, 60, {{180, 21, 60}, {240, 24, 60}, {300, 23, 60}, {360, 22, 60}}},
-        {"three-four with upbeat", C_MAJOR, THREE_FOUR, 120,
+        {"three-four with upbeat",
+         C_MAJOR,
+         THREE_FOUR,
+         120,
          {{240, 20, 120}, {360, 24, 120}, {480, 27, 60}, {540, 26, 60}}},
     };
 }
@@ -377,8 +380,8 @@ TEST_F(EffectPanels, RelativeResultsWaitForChordsThenShareThem)
     panel.HandleChordsChanged(pressed);
     for (int i = 0; i < RESULT_COUNT; ++i) {
         const TMotive& result = Result(REL_RHYTHM, i);
-        EXPECT_TRUE(std::equal(result.chords.begin(), result.chords.end(), harmonised.chords.begin(),
-                               harmonised.chords.end()));
+        EXPECT_TRUE(
+            std::equal(result.chords.begin(), result.chords.end(), harmonised.chords.begin(), harmonised.chords.end()));
         EXPECT_FALSE(result.notes.empty());
     }
     // New period settings forget the analysis: "more" does nothing.
@@ -391,8 +394,8 @@ TEST_F(EffectPanels, RelativeResultsWaitForChordsThenShareThem)
 TEST_F(EffectPanels, ScreenshotOfAPanelWithThreeResults)
 {
     UsePeriod(G_MINOR, TWO_FOUR, 60);
-    Drop(REL_SEQUENCE_UP, Harmonised(MakeMotive(G_MINOR, TWO_FOUR, 60,
-                                                {{180, 21, 60}, {240, 24, 60}, {300, 23, 60}, {360, 22, 60}})));
+    Drop(REL_SEQUENCE_UP,
+         Harmonised(MakeMotive(G_MINOR, TWO_FOUR, 60, {{180, 21, 60}, {240, 24, 60}, {300, 23, 60}, {360, 22, 60}})));
     TEffectMotivePanel& panel = Panel(REL_SEQUENCE_UP);
     panel.GetHolder(1)->ShowPlaybackStarted();
     QApplication::processEvents();

@@ -74,8 +74,8 @@ protected:
 
     static void Press(QWidget& widget, Qt::MouseButton button = Qt::LeftButton)
     {
-        QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), widget.mapToGlobal(QPointF(5, 5)), button,
-                          button, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), widget.mapToGlobal(QPointF(5, 5)), button, button,
+                          Qt::NoModifier);
         QApplication::sendEvent(&widget, &event);
     }
 

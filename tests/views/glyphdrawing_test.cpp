@@ -7,11 +7,11 @@
 #include "model/chords.h"
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
+#include "support/fifo.h"
+#include "support/glyphsheet.h"
 #include "views/bufferedpanel.h"
 #include "views/glyphdrawing.h"
 #include "views/resources.h"
-#include "support/fifo.h"
-#include "support/glyphsheet.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ constexpr TColor FACE = 13160660;
 class PatternSheet
 {
 public:
-    PatternSheet()
-        : bitmap(64, 64)
+    PatternSheet() : bitmap(64, 64)
     {
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
@@ -39,8 +38,7 @@ public:
 class GlyphCopy : public testing::Test
 {
 protected:
-    GlyphCopy()
-        : target(40, 40)
+    GlyphCopy() : target(40, 40)
     {
         Canvas().brush.color = GREEN;
         Canvas().FillRect({0, 0, 40, 40});
@@ -108,12 +106,10 @@ TEST_F(GlyphCopy, PairCentredPutsBothGlyphsOnOneBottomRow)
 TEST(DurationGlyphs, EveryNoteAndRestHasItsSymbolAndOtherValuesNone)
 {
     const std::pair<DURATION, TGlyphRect> table[] = {
-        {30, {187, 1, 207, 33}},     {60, {165, 1, 185, 33}},     {90, {230, 1, 250, 33}},
-        {120, {148, 1, 163, 33}},    {150, {393, 71, 419, 103}},  {180, {209, 1, 228, 33}},
-        {210, {421, 71, 447, 103}},  {240, {131, 1, 146, 33}},    {-30, {513, 36, 525, 68}},
-        {-60, {500, 36, 511, 68}},   {-90, {484, 36, 498, 68}},   {-120, {470, 36, 482, 68}},
-        {-150, {533, 2, 555, 34}},   {-180, {516, 2, 531, 34}},   {-210, {490, 2, 514, 34}},
-        {-240, {470, 2, 488, 34}},
+        {30, {187, 1, 207, 33}},    {60, {165, 1, 185, 33}},   {90, {230, 1, 250, 33}},    {120, {148, 1, 163, 33}},
+        {150, {393, 71, 419, 103}}, {180, {209, 1, 228, 33}},  {210, {421, 71, 447, 103}}, {240, {131, 1, 146, 33}},
+        {-30, {513, 36, 525, 68}},  {-60, {500, 36, 511, 68}}, {-90, {484, 36, 498, 68}},  {-120, {470, 36, 482, 68}},
+        {-150, {533, 2, 555, 34}},  {-180, {516, 2, 531, 34}}, {-210, {490, 2, 514, 34}},  {-240, {470, 2, 488, 34}},
     };
     for (const auto& [duration, rect] : table)
         EXPECT_EQ(GetDurationGlyphRect(duration), rect) << duration;
@@ -131,9 +127,8 @@ TEST(DurationGlyphs, InnerRectangleShrinksByTwoAndKeepsTheEmptyOneEmpty)
 
 TEST(DegreeGlyphs, DegreesTwoToSevenHaveTheirLabelsAndOthersTheFirst)
 {
-    const TGlyphRect labels[] = {{580, 301, 596, 315}, {580, 282, 596, 296}, {580, 262, 596, 276},
-                                 {580, 244, 596, 258}, {580, 225, 596, 239}, {580, 206, 596, 220},
-                                 {580, 187, 596, 201}};
+    const TGlyphRect labels[] = {{580, 301, 596, 315}, {580, 282, 596, 296}, {580, 262, 596, 276}, {580, 244, 596, 258},
+                                 {580, 225, 596, 239}, {580, 206, 596, 220}, {580, 187, 596, 201}};
     for (int degree = 1; degree <= 7; ++degree)
         EXPECT_EQ(GetDegreeGlyphRect(static_cast<std::int8_t>(degree)), labels[degree - 1]) << degree;
     for (int other : {0, 8, -1, 127})
@@ -238,10 +233,7 @@ namespace {
 class WithGlyphSheet : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        InstallGlyphSheet();
-    }
+    void SetUp() override { InstallGlyphSheet(); }
     void TearDown() override { TResourceFactory::ClearCache(); }
 };
 
@@ -291,8 +283,8 @@ TEST_F(WithGlyphSheet, AFileThatDoesNotLoadRaisesAndIsNotCached)
 TEST_F(WithGlyphSheet, AMissingSheetIsReportedOnceAtStartUp)
 {
     std::vector<std::string> shown;
-    const TMessageBoxHandler previous = SetMessageBoxHandler(
-        [&](const std::string& text, const std::string&) { shown.push_back(text); });
+    const TMessageBoxHandler previous =
+        SetMessageBoxHandler([&](const std::string& text, const std::string&) { shown.push_back(text); });
     EXPECT_FALSE(LoadGlyphSheet(GetProgramDir() + "missing/glyphs.bmp"));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("missing/glyphs.bmp"), std::string::npos);
@@ -336,8 +328,8 @@ namespace {
 class TTestDblPanel : public TDblBufferedPanel
 {
 public:
-    using TDblBufferedPanel::TDblBufferedPanel;
     using TDblBufferedPanel::DrawGlyphTransparent;
+    using TDblBufferedPanel::TDblBufferedPanel;
 
     void DrawPicture() override {}
 };
@@ -391,8 +383,8 @@ TEST_F(WithGlyphSheet, ASheetThatIsANamedPipeIsReportedWithoutWaiting)
     TPipeWithoutWriter pipe(path);
     ASSERT_TRUE(pipe.IsMade());
     std::vector<std::string> shown;
-    const TMessageBoxHandler previous = SetMessageBoxHandler(
-        [&](const std::string& text, const std::string&) { shown.push_back(text); });
+    const TMessageBoxHandler previous =
+        SetMessageBoxHandler([&](const std::string& text, const std::string&) { shown.push_back(text); });
     bool loaded = true;
     EXPECT_TRUE(pipe.ReturnsInTime([&] { loaded = LoadGlyphSheet(path); }));
     EXPECT_FALSE(loaded);
@@ -420,18 +412,26 @@ TEST_F(WithGlyphSheet, ADamagedSheetIsReportedOnceAtStartUp)
         std::function<void()> make;
     };
     const Case cases[] = {
-        {"cut after its first half", [&] { std::ofstream(path, std::ios::binary) << bytes.substr(0, bytes.size() / 2); }},
+        {"cut after its first half",
+         [&] { std::ofstream(path, std::ios::binary) << bytes.substr(0, bytes.size() / 2); }},
         {"cut after its header", [&] { std::ofstream(path, std::ios::binary) << bytes.substr(0, 60); }},
-        {"a picture of 2 x 2 pixels", [&] { ASSERT_TRUE(QImage(2, 2, QImage::Format_RGB32).save(QString::fromStdString(path), "BMP")); }},
+        {"a picture of 2 x 2 pixels",
+         [&] { ASSERT_TRUE(QImage(2, 2, QImage::Format_RGB32).save(QString::fromStdString(path), "BMP")); }},
         {"a picture narrower than the sheet",
-         [&] { ASSERT_TRUE(QImage(GLYPH_SHEET_WIDTH - 1, GLYPH_SHEET_HEIGHT, QImage::Format_RGB32).save(QString::fromStdString(path), "BMP")); }},
+         [&] {
+             ASSERT_TRUE(QImage(GLYPH_SHEET_WIDTH - 1, GLYPH_SHEET_HEIGHT, QImage::Format_RGB32)
+                             .save(QString::fromStdString(path), "BMP"));
+         }},
         {"a picture lower than the sheet",
-         [&] { ASSERT_TRUE(QImage(GLYPH_SHEET_WIDTH, GLYPH_SHEET_HEIGHT - 1, QImage::Format_RGB32).save(QString::fromStdString(path), "BMP")); }},
+         [&] {
+             ASSERT_TRUE(QImage(GLYPH_SHEET_WIDTH, GLYPH_SHEET_HEIGHT - 1, QImage::Format_RGB32)
+                             .save(QString::fromStdString(path), "BMP"));
+         }},
         {"an empty file", [&] { std::ofstream(path, std::ios::binary).flush(); }},
     };
     std::vector<std::string> shown;
-    const TMessageBoxHandler previous = SetMessageBoxHandler(
-        [&](const std::string& text, const std::string&) { shown.push_back(text); });
+    const TMessageBoxHandler previous =
+        SetMessageBoxHandler([&](const std::string& text, const std::string&) { shown.push_back(text); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         shown.clear();

@@ -125,7 +125,8 @@ TEST_F(GlyphSheet, EveryGlyphHoldsInkAndKeepsItsLastRowAndColumnWhite)
 TEST_F(GlyphSheet, IsWrittenEnlargedForViewing)
 {
     const QImage& image = sheet->Canvas().Image();
-    const QImage large = image.scaled(image.width() * 4, image.height() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage large =
+        image.scaled(image.width() * 4, image.height() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     const std::string path = std::string(MORVANE_BUILD_DIR) + "/glyphs-4x.png";
     ASSERT_TRUE(large.save(QString::fromStdString(path), "PNG"));
     // Read back, each pixel of the sheet is a block of four by four.

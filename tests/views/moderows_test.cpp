@@ -45,7 +45,11 @@ struct TButtonRow
 const std::vector<TButtonRow> ROWS{
     {TRowKind::NOTES,
      'n',
-     {{583, 2, 598, 33}, {583, 35, 598, 66}, {558, 70, 573, 101}, {575, 70, 590, 101}, {592, 70, 607, 101},
+     {{583, 2, 598, 33},
+      {583, 35, 598, 66},
+      {558, 70, 573, 101},
+      {575, 70, 590, 101},
+      {592, 70, 607, 101},
       {93, 195, 108, 226}},
      {22, 22, 22, 22, 22, 22},
      152,
@@ -69,8 +73,8 @@ const std::vector<TButtonRow> ROWS{
 void Click(QWidget* widget)
 {
     const QPointF position(widget->width() / 2, widget->height() / 2);
-    QMouseEvent press(QEvent::MouseButtonPress, position, widget->mapToGlobal(position), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, position, widget->mapToGlobal(position), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, position, widget->mapToGlobal(position), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);

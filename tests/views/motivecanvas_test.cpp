@@ -6,14 +6,14 @@
 #include <chrono>
 #include <thread>
 
+#include "notation_support.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
+#include "support/glyphsheet.h"
+#include "support/recordingport.h"
 #include "views/buttons.h"
 #include "views/motivecanvas.h"
 #include "views/resources.h"
-#include "support/glyphsheet.h"
-#include "support/recordingport.h"
-#include "notation_support.h"
 
 namespace {
 

@@ -28,8 +28,7 @@ public:
     };
     using TSentence = std::vector<TPhrase>;
 
-    TStripOutline(int keyBoxWidth, int cellWidth, std::vector<TSentence> structure)
-        : sentences(std::move(structure))
+    TStripOutline(int keyBoxWidth, int cellWidth, std::vector<TSentence> structure) : sentences(std::move(structure))
     {
         int x = keyBoxWidth;
         periodLeft = x;
@@ -97,8 +96,7 @@ struct TNodeLine
 
 void Collect(const QTreeWidgetItem* item, int depth, std::vector<TNodeLine>& lines)
 {
-    lines.push_back({item->text(0).toStdString(), TNavigationTree::GetHolder(item)->value, depth,
-                     item->isExpanded()});
+    lines.push_back({item->text(0).toStdString(), TNavigationTree::GetHolder(item)->value, depth, item->isExpanded()});
     for (int i = 0; i < item->childCount(); ++i)
         Collect(item->child(i), depth + 1, lines);
 }
@@ -173,21 +171,11 @@ TEST_F(NavigationTree, TheDefaultPeriodGivesFifteenOpenNodes)
     tree->Rebuild(&outline);
     const int k = KEY_BOX;
     const std::vector<TNodeLine> expected{
-        {"Period", k, 0, true},
-        {"Sentence 1", k + 23, 1, true},
-        {"Phrase A", k + 46, 2, true},
-        {"Motive 1", k + 69, 3, false},
-        {"Motive 2", k + 304, 3, false},
-        {"Phrase B", k + 539, 2, true},
-        {"Motive 1", k + 562, 3, false},
-        {"Motive 2", k + 797, 3, false},
-        {"Sentence 2", k + 1032, 1, true},
-        {"Phrase A1", k + 1055, 2, true},
-        {"Motive 1", k + 1078, 3, false},
-        {"Motive 2", k + 1313, 3, false},
-        {"Phrase B1", k + 1548, 2, true},
-        {"Motive 1", k + 1571, 3, false},
-        {"Motive 2", k + 1806, 3, false},
+        {"Period", k, 0, true},           {"Sentence 1", k + 23, 1, true},  {"Phrase A", k + 46, 2, true},
+        {"Motive 1", k + 69, 3, false},   {"Motive 2", k + 304, 3, false},  {"Phrase B", k + 539, 2, true},
+        {"Motive 1", k + 562, 3, false},  {"Motive 2", k + 797, 3, false},  {"Sentence 2", k + 1032, 1, true},
+        {"Phrase A1", k + 1055, 2, true}, {"Motive 1", k + 1078, 3, false}, {"Motive 2", k + 1313, 3, false},
+        {"Phrase B1", k + 1548, 2, true}, {"Motive 1", k + 1571, 3, false}, {"Motive 2", k + 1806, 3, false},
     };
     EXPECT_EQ(Lines(*tree), expected);
     EXPECT_EQ(tree->HolderCount(), 15u);
@@ -231,8 +219,7 @@ TEST_F(NavigationTree, EachLevelShowsItsIcon)
 TEST_F(NavigationTree, SentencesAreNumberedOneToFourInTurnAndPhrasesByTheirLetters)
 {
     // Five sentences; phrases without a letter and with digit and letter codes.
-    TStripOutline outline(KEY_BOX, 281,
-                          {{{0, 1}}, {{1, 1}, {4, 1}}, {{CODE_A, 3}}, {{15, 1}}, {{CODE_B1, 1}}});
+    TStripOutline outline(KEY_BOX, 281, {{{0, 1}}, {{1, 1}, {4, 1}}, {{CODE_A, 3}}, {{15, 1}}, {{CODE_B1, 1}}});
     tree->Rebuild(&outline);
     std::vector<std::string> sentences;
     std::vector<std::string> phrases;
@@ -247,10 +234,10 @@ TEST_F(NavigationTree, SentencesAreNumberedOneToFourInTurnAndPhrasesByTheirLette
     }
     EXPECT_EQ(sentences,
               (std::vector<std::string>{"Sentence 1", "Sentence 2", "Sentence 3", "Sentence 4", "Sentence 1"}));
-    EXPECT_EQ(phrases, (std::vector<std::string>{"Phrase ", "Phrase 1", "Phrase 4", "Phrase A", "Phrase A2",
-                                                 "Phrase B1"}));
-    EXPECT_EQ(motives, (std::vector<std::string>{"Motive 1", "Motive 1", "Motive 1", "Motive 1", "Motive 2",
-                                                 "Motive 3", "Motive 1", "Motive 1"}));
+    EXPECT_EQ(phrases,
+              (std::vector<std::string>{"Phrase ", "Phrase 1", "Phrase 4", "Phrase A", "Phrase A2", "Phrase B1"}));
+    EXPECT_EQ(motives, (std::vector<std::string>{"Motive 1", "Motive 1", "Motive 1", "Motive 1", "Motive 2", "Motive 3",
+                                                 "Motive 1", "Motive 1"}));
     EXPECT_EQ(tree->HolderCount(), 1u + 5u + 6u + 8u);
 }
 

@@ -4,10 +4,10 @@
 
 #include <QPainter>
 
+#include "notation_support.h"
+#include "support/glyphsheet.h"
 #include "views/motivecanvas.h"
 #include "views/resources.h"
-#include "support/glyphsheet.h"
-#include "notation_support.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ TEST(NotationScreenshots, ATableOfMotivesWithTheirStaffHeads)
     InstallGlyphSheet();
     TShot shots[] = {
         {"two-four", MakeMotive(0, false, 2, 120, 0, {{0, 22, 60}, {60, 24, 60}, {120, 27, 120}})},
-        {"three-four-beams", MakeMotive(1, false, 3, 120, 0,
-                                        {{0, 28, 120}, {120, 27, 30}, {150, 26, 30}, {180, 25, 60}, {240, 24, 120}})},
+        {"three-four-beams",
+         MakeMotive(1, false, 3, 120, 0, {{0, 28, 120}, {120, 27, 30}, {150, 26, 30}, {180, 25, 60}, {240, 24, 120}})},
         {"three-eight-upbeat", MakeMotive(-1, false, 3, 60, 60, {{120, 27, 60}, {180, 30, 90}, {270, 29, 30}})},
         {"a-minor-raised-sevenths",
          MakeMotive(0, true, 2, 120, 0, {{0, 25, 60}, {60, 24, 60, true}, {120, 25, 60}, {180, 24, 60, true}})},
@@ -39,10 +39,10 @@ TEST(NotationScreenshots, ATableOfMotivesWithTheirStaffHeads)
         {"rests", MakeMotive(2, false, 2, 120, 0, {{60, 28, 60}, {150, 26, 30}})},
         {"long-rest", MakeMotive(0, false, 3, 120, 0, {{150, 14, 30}, {180, 16, 180}})},
         {"ties", MakeMotive(-2, false, 3, 120, 0, {{0, 29, 150}, {150, 28, 30}, {180, 24, 210}})},
-        {"lower-staff", MakeMotive(0, false, 2, 120, 0, {{0, 13, 30}, {30, 15, 30}, {60, 17, 60}, {120, 19, 90},
-                                                         {210, 18, 30}})},
-        {"dotted-and-colours", MakeMotive(3, false, 2, 120, 60, {{180, 31, 60}, {240, 33, 120, false, true},
-                                                                   {360, 32, 60}})},
+        {"lower-staff",
+         MakeMotive(0, false, 2, 120, 0, {{0, 13, 30}, {30, 15, 30}, {60, 17, 60}, {120, 19, 90}, {210, 18, 30}})},
+        {"dotted-and-colours",
+         MakeMotive(3, false, 2, 120, 60, {{180, 31, 60}, {240, 33, 120, false, true}, {360, 32, 60}})},
         {"seven-sharps", MakeMotive(7, false, 2, 120, 0, {{0, 27, 240}})},
         {"seven-flats-minor", MakeMotive(-7, true, 3, 120, 0, {{0, 26, 120, true}, {120, 25, 240}})},
     };

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "notation_support.h"
+#include "support/glyphsheet.h"
 #include "views/notepainter.h"
 #include "views/resources.h"
-#include "support/glyphsheet.h"
-#include "notation_support.h"
 
 namespace {
 
@@ -78,9 +78,9 @@ TEST_F(NotePainter, HeadsAndStemsSitWhereTheStepAndDurationSay)
         TGlyphRect head;
     };
     const TCase cases[] = {
-        {13, 120, true, GLYPH_HEAD_STEM_UP[0]},   {14, 120, false, GLYPH_HEAD_STEM_DOWN[0]},
+        {13, 120, true, GLYPH_HEAD_STEM_UP[0]},    {14, 120, false, GLYPH_HEAD_STEM_DOWN[0]},
         {19, 120, false, GLYPH_HEAD_STEM_DOWN[0]}, {20, 120, true, GLYPH_HEAD_STEM_UP[0]},
-        {25, 180, true, GLYPH_HEAD_STEM_UP[0]},   {26, 120, false, GLYPH_HEAD_STEM_DOWN[0]},
+        {25, 180, true, GLYPH_HEAD_STEM_UP[0]},    {26, 120, false, GLYPH_HEAD_STEM_DOWN[0]},
         {34, 120, false, GLYPH_HEAD_STEM_DOWN[0]}, {22, 240, true, GLYPH_HEAD_LONG[0]},
         {29, 240, false, GLYPH_HEAD_LONG[0]},
     };
@@ -115,8 +115,7 @@ TEST_F(NotePainter, LedgerLinesAboveBelowAndBetweenTheStaves)
         std::vector<int> rows;
     };
     const TCase cases[] = {
-        {8, {140}}, {6, {140, 150}}, {33, {20}}, {34, {20, 10}}, {20, {80}},
-        {9, {}},    {19, {}},        {21, {}},   {31, {}},
+        {8, {140}}, {6, {140, 150}}, {33, {20}}, {34, {20, 10}}, {20, {80}}, {9, {}}, {19, {}}, {21, {}}, {31, {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.step);
@@ -341,8 +340,8 @@ TEST_F(NotePainter, TheRaisedSeventhOfEachKindOfKeyCarriesItsSign)
 
 TEST_F(NotePainter, OnlyTheFirstSharpedNoteOfAMeasureShowsItsSign)
 {
-    const TCanvas& canvas = Draw(MakeMotive(0, true, 3, 120, 0,
-                                            {{0, 24, 120, true}, {120, 24, 120, true}, {240, 31, 120, true}}));
+    const TCanvas& canvas =
+        Draw(MakeMotive(0, true, 3, 120, 0, {{0, 24, 120, true}, {120, 24, 120, true}, {240, 31, 120, true}}));
     EXPECT_TRUE(ShowsInkOf(canvas, 19 - 4 - 8, Y(24) - 8, GLYPH_SHARP));
     EXPECT_FALSE(ShowsInkOf(canvas, 111 - 4 - 8, Y(24) - 8, GLYPH_SHARP));
     EXPECT_FALSE(ShowsInkOf(canvas, 203 - 4 - 8, Y(31) - 8, GLYPH_SHARP));
@@ -397,8 +396,11 @@ TEST_F(NotePainter, StaffHeadsShowClefsKeyAndTimeSignature)
         int signatureWidth;
     };
     const TCase cases[] = {
-        {0, TMeasure(2, 120), 48},  {2, TMeasure(3, 120), 74},  {-3, TMeasure(3, 60), 78},
-        {7, TMeasure(2, 120), 43 + 7 * 8 + 14 + 11}, {-7, TMeasure(3, 120), 43 + 7 * 6 + 14 + 11},
+        {0, TMeasure(2, 120), 48},
+        {2, TMeasure(3, 120), 74},
+        {-3, TMeasure(3, 60), 78},
+        {7, TMeasure(2, 120), 43 + 7 * 8 + 14 + 11},
+        {-7, TMeasure(3, 120), 43 + 7 * 6 + 14 + 11},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.sign);

@@ -4,9 +4,9 @@
 #include <QPixmap>
 #include <set>
 
+#include "model/messagebundle.h"
 #include "notation_support.h"
 #include "strip_support.h"
-#include "model/messagebundle.h"
 #include "views/navigationtree.h"
 #include "views/notepainter.h"
 
@@ -70,8 +70,8 @@ TEST_F(PeriodStrip, TheDefaultPeriodStandsInPeriodOrder)
 
     // Entries in tree order: period, sentence, phrase, two motives, phrase,
     // two motives, then the second sentence alike.
-    const std::vector<int> lefts{key,       key + 23,  key + 46,  key + 69,  key + 304,
-                                 key + 539, key + 562, key + 797, key + 1032, key + 1055,
+    const std::vector<int> lefts{key,        key + 23,   key + 46,   key + 69,   key + 304,
+                                 key + 539,  key + 562,  key + 797,  key + 1032, key + 1055,
                                  key + 1078, key + 1313, key + 1548, key + 1571, key + 1806};
     for (std::size_t i = 0; i < lefts.size(); ++i)
         EXPECT_EQ(panel.GetView().GetMotiveCellLeft(static_cast<int>(i)), lefts[i]) << i;
@@ -86,7 +86,8 @@ TEST_F(PeriodStrip, TheDefaultPeriodStandsInPeriodOrder)
     EXPECT_EQ(panel.GetMotiveLeft(1, 1, 1), key + 1806);
     EXPECT_EQ(panel.GetMotiveLeft(2, 0, 0), -1);
 
-    EXPECT_EQ(panel.GetView().GetPhrasePlayPanel(3), panel.GetView().sentences[1].phrases[1].headerCell->GetPlayPanel());
+    EXPECT_EQ(panel.GetView().GetPhrasePlayPanel(3),
+              panel.GetView().sentences[1].phrases[1].headerCell->GetPlayPanel());
     EXPECT_EQ(panel.GetView().GetPhrasePlayPanel(4), nullptr);
 }
 
@@ -247,7 +248,12 @@ TEST_F(PeriodStrip, PlayRequestsQueueTheirMotivesAndRejectIndicesOutside)
         {"phrase -1", [&] { panel.PlayPhrase(-1); }, 0},
         {"sentence 2", [&] { panel.PlaySentence(2); }, 0},
         {"sentence -1", [&] { panel.PlaySentence(-1); }, 0},
-        {"a foreign header", [&] { TColoredBoxSet other(nullptr, 1, 1); panel.PlayNode(&other); }, 0},
+        {"a foreign header",
+         [&] {
+             TColoredBoxSet other(nullptr, 1, 1);
+             panel.PlayNode(&other);
+         },
+         0},
     };
     for (const TCase& c : cases) {
         player.Stop();
@@ -482,8 +488,15 @@ TStripLayout LayoutOf(TPeriodPanel& panel)
     for (const QObject* child : panel.GetInnerPanel()->children())
         if (const auto* widget = qobject_cast<const QWidget*>(child))
             shownChildren += widget->isVisibleTo(panel.GetInnerPanel()) ? 1 : 0;
-    TStripLayout layout{panel.GetKeyBox()->width(), panel.GetContentWidth(), panel.GetScrollBar()->maximum(),
-                        {}, {}, {}, {}, {}, shownChildren};
+    TStripLayout layout{panel.GetKeyBox()->width(),
+                        panel.GetContentWidth(),
+                        panel.GetScrollBar()->maximum(),
+                        {},
+                        {},
+                        {},
+                        {},
+                        {},
+                        shownChildren};
     layout.headerLefts.push_back(panel.GetView().headerCell->x());
     for (TSentenceView& sentence : panel.GetView().sentences) {
         layout.headerLefts.push_back(sentence.headerCell->x());
@@ -507,8 +520,8 @@ TEST_F(PeriodStrip, AnotherPeriodShowsAsInANewStripInTheControlsThatStand)
     FillDefaultPeriod(first);
     // More motives in another meter and key, then fewer in a third, then the
     // second again in the cells the third left over.
-    TPeriodData second = MakePeriod({{{3, 5}, {2, 6}}, {{1, 10}}, {{4, 11}, {1, 5}}}, TKey(3, false),
-                                    TMeasure(3, 120), 120);
+    TPeriodData second =
+        MakePeriod({{{3, 5}, {2, 6}}, {{1, 10}}, {{4, 11}, {1, 5}}}, TKey(3, false), TMeasure(3, 120), 120);
     TPeriodData third = MakePeriod({{{3, 6}}}, TKey(-4, true), TMeasure(4, 120), 0);
     for (TPeriodData* period : {&second, &third})
         for (auto& sentence : period->sentences)

@@ -11,9 +11,9 @@
 
 #include "model/messagebundle.h"
 #include "platform/random.h"
-#include "support/service_doubles.h"
 #include "support/glyphsheet.h"
 #include "support/screenshot.h"
+#include "support/service_doubles.h"
 #include "views/glyphdrawing.h"
 #include "views/hintpanel.h"
 #include "views/keypanel.h"
@@ -228,9 +228,14 @@ TEST_F(SettingPanels, UpbeatLengthsOfferedForEachMeter)
 {
     TZataktPanel panel(&owner, TMeasure(2, 120), &service);
     panel.FillMotiveTypes();
-    const std::vector<std::string> all{"Sixteenth", "Eighth",          "Pointed Eighth",
-                                       "Quarter",   "Quarter and Sixteenth", "Pointed Quarter",
-                                       "Quarter and pointed Eighth", "Half"};
+    const std::vector<std::string> all{"Sixteenth",
+                                       "Eighth",
+                                       "Pointed Eighth",
+                                       "Quarter",
+                                       "Quarter and Sixteenth",
+                                       "Pointed Quarter",
+                                       "Quarter and pointed Eighth",
+                                       "Half"};
     struct TCase
     {
         int beats;
@@ -260,8 +265,8 @@ TEST_F(SettingPanels, UpbeatTicksOfEachMotiveType)
         int item;
         int ticks;
     };
-    for (const TCase& c : {TCase{2, 1, 60}, TCase{0, 3, 120}, TCase{0, 0, 210}, TCase{2, 6, 210}, TCase{1, 3, 0},
-                           TCase{1, 0, 0}}) {
+    for (const TCase& c :
+         {TCase{2, 1, 60}, TCase{0, 3, 120}, TCase{0, 0, 210}, TCase{2, 6, 210}, TCase{1, 3, 0}, TCase{1, 0, 0}}) {
         ClickRow(panel.typeList, c.type);
         ChooseItem(panel.durationCombo, c.item);
         EXPECT_EQ(panel.typeList->currentRow(), c.type);
@@ -347,8 +352,8 @@ TEST_F(SettingPanels, Screenshot)
     const QImage before = WriteScreenshot(form, MORVANE_BUILD_DIR "/setting_panels.png");
     ASSERT_EQ(before.size(), form.size());
     // The three panels show their texts.
-    for (const QWidget* panel : {static_cast<QWidget*>(&key), static_cast<QWidget*>(&upbeat),
-                                 static_cast<QWidget*>(&tempo)})
+    for (const QWidget* panel :
+         {static_cast<QWidget*>(&key), static_cast<QWidget*>(&upbeat), static_cast<QWidget*>(&tempo)})
         EXPECT_GT(DarkPixels(before, panel->geometry()), 50) << panel->metaObject()->className();
     ClickRow(upbeat.typeList, 0);
     const QImage iamb = WriteScreenshot(form, MORVANE_BUILD_DIR "/setting_panels_iamb.png");

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "model/composition.h"
-#include "playback/motiveplayer.h"
 #include "playback/instruments.h"
+#include "playback/motiveplayer.h"
 #include "services/panelmessages.h"
 #include "support/recordingport.h"
 #include "umotivecanvas_support.h"
@@ -26,8 +26,8 @@ public:
         const auto* message = static_cast<TPanelMessageEvent*>(event);
         if (message->message == PANEL_MESSAGE_PLAY_STATE) {
             numbers.push_back(message->lParam);
-            for (TUMotiveSet* cell : strip != nullptr ? strip->GetView().CollectMotiveCells()
-                                                      : std::vector<TUMotiveSet*>()) {
+            for (TUMotiveSet* cell :
+                 strip != nullptr ? strip->GetView().CollectMotiveCells() : std::vector<TUMotiveSet*>()) {
                 if (cell->GetCanvas()->canvasNumber != message->lParam)
                     continue;
                 if (message->wParam == PANEL_STARTED)

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "variantmodels/variantmodel.h"
 #include "engine/scheme.h"
-#include "support/service_doubles.h"
 #include "support/fakepointer.h"
 #include "support/glyphsheet.h"
+#include "support/service_doubles.h"
+#include "variantmodels/variantmodel.h"
 #include "views/motivecanvas.h"
 #include "views/resources.h"
 #include "views/umotivecanvas.h"
@@ -111,8 +111,7 @@ public:
         return canvas;
     }
 
-    static void Send(QWidget& widget, QEvent::Type type, int x, int y, Qt::MouseButton button,
-                     Qt::MouseButtons buttons)
+    static void Send(QWidget& widget, QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
         const QPointF local(x, y);
         QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);

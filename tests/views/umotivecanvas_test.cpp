@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "notation_support.h"
-#include "umotivecanvas_support.h"
 #include "services/panelmessages.h"
+#include "umotivecanvas_support.h"
 #include "views/buttons.h"
 
 namespace {

@@ -112,8 +112,8 @@ TEST_F(UMotiveCanvasModes, TicksMapBackToTheMiddleOfTheirCells)
         int x;
     };
     const Case cases[] = {
-        {false, 0, 19}, {false, 60, 65}, {false, 210, 180}, {true, 180, 19},
-        {true, 210, 42}, {true, 240, 85}, {true, 390, 200}, {true, 480, 0},
+        {false, 0, 19},  {false, 60, 65}, {false, 210, 180}, {true, 180, 19},
+        {true, 210, 42}, {true, 240, 85}, {true, 390, 200},  {true, 480, 0},
     };
     for (const Case& c : cases) {
         TMotive& motive = Keep(c.upbeat ? WithUpbeat() : OneMeasure());
@@ -248,11 +248,8 @@ TEST_F(UMotiveCanvasModes, HoveringMovesTheInsertPositionToTheCellOrTheRhythmEle
     };
     // A half-length note, then two eighths.
     const Case cases[] = {
-        {0, CellX(60), 60, 60},
-        {1, CellX(90), 60, 90},
-        {3, CellX(60), 60, 0},
-        {3, CellX(150), 60, 120},
-        {3, CellX(210), 60, 180},
+        {0, CellX(60), 60, 60},   {1, CellX(90), 60, 90},   {3, CellX(60), 60, 0},
+        {3, CellX(150), 60, 120}, {3, CellX(210), 60, 180},
     };
     for (const Case& c : cases) {
         TMotive& motive = Keep(OneMeasure({{0, 20, 120}, {120, 21, 60}, {180, 22, 60}}));
@@ -284,9 +281,9 @@ TEST_F(UMotiveCanvasModes, TheNoteModelSetsTheSchemeUpForTheRhythmAndNoteModes)
         std::vector<TURN_ROUND> turns;
         int schemeMode;
     };
-    const std::vector<TURN_ROUND> classic = {TURN_CHORD_REPEAT,  TURN_CHORD_LEAP_1, TURN_CHORD_LEAP_2,
-                                             TURN_CHORD_LEAP_3,  TURN_NEIGHBOUR,    TURN_STEP_RUN,
-                                             TURN_TWO_NONCHORD,  TURN_LEAP_NONCHORD, TURN_STEP_LEAP};
+    const std::vector<TURN_ROUND> classic = {TURN_CHORD_REPEAT, TURN_CHORD_LEAP_1,  TURN_CHORD_LEAP_2,
+                                             TURN_CHORD_LEAP_3, TURN_NEIGHBOUR,     TURN_STEP_RUN,
+                                             TURN_TWO_NONCHORD, TURN_LEAP_NONCHORD, TURN_STEP_LEAP};
     const std::vector<TURN_ROUND> arpeggio = {TURN_CHORD_REPEAT, TURN_CHORD_LEAP_1, TURN_CHORD_LEAP_2,
                                               TURN_CHORD_LEAP_3};
     const Case cases[] = {
@@ -489,8 +486,10 @@ TEST_F(UMotiveCanvasModes, ScreenshotOfEachModeWithASoundingNote)
         bool upbeat;
     };
     const Case cases[] = {
-        {"note mode 0, chord mode 0", 0, 0, false}, {"note mode 5 (delete)", 5, 0, false},
-        {"note mode 3, chord mode 1", 3, 1, true},  {"chord mode 2", 3, 2, false},
+        {"note mode 0, chord mode 0", 0, 0, false},
+        {"note mode 5 (delete)", 5, 0, false},
+        {"note mode 3, chord mode 1", 3, 1, true},
+        {"chord mode 2", 3, 2, false},
         {"chord mode 3", 3, 3, true},
     };
     const int cellWidth = 320;
@@ -501,7 +500,7 @@ TEST_F(UMotiveCanvasModes, ScreenshotOfEachModeWithASoundingNote)
     int index = 0;
     for (const Case& c : cases) {
         TMotive& motive = Keep(c.upbeat ? WithUpbeat({{180, 22, 60}, {240, 21, 120}, {360, 20, 60}})
-                                  : OneMeasure({{0, 20, 60}, {60, 22, 60}, {120, 24, 120}}));
+                                        : OneMeasure({{0, 20, 60}, {60, 22, 60}, {120, 24, 120}}));
         motive.chords.push_back(ChordAt(0));
         if (c.upbeat)
             motive.chords.push_back(ChordAt(240));

@@ -192,7 +192,7 @@ void Keyboard(QImage& sheet)
 
 void PianoRoll(QImage& sheet)
 {
-    {   // Play the chord: a chord with sound waves.
+    { // Play the chord: a chord with sound waves.
         QImage ink = NewInk(GLYPH_PIANO_ROLL[0], PAPER);
         for (int i = 0; i < 3; ++i)
             SmallHead(ink, 5, 15 - 4 * i, INK);
@@ -204,7 +204,7 @@ void PianoRoll(QImage& sheet)
         painter.end();
         Place(sheet, GLYPH_PIANO_ROLL[0], ink);
     }
-    {   // Edit notes: a pencil writing a note.
+    { // Edit notes: a pencil writing a note.
         QImage ink = NewInk(GLYPH_PIANO_ROLL[1], PAPER);
         SmallNoteAt(ink, 2, 2, INK);
         for (int i = 0; i < 3; ++i)
@@ -212,7 +212,7 @@ void PianoRoll(QImage& sheet)
         FillBox(ink, 8, 15, 2, 2, SHADOW);
         Place(sheet, GLYPH_PIANO_ROLL[1], ink);
     }
-    {   // Delete notes: a note struck out.
+    { // Delete notes: a note struck out.
         QImage ink = NewInk(GLYPH_PIANO_ROLL[2], PAPER);
         SmallNoteAt(ink, 7, 2, GREY);
         for (int i = 0; i < 2; ++i) {
@@ -222,23 +222,23 @@ void PianoRoll(QImage& sheet)
         Place(sheet, GLYPH_PIANO_ROLL[2], ink);
     }
     Keyboard(sheet);
-    {   // The position marker, pointing down at the position line.
+    { // The position marker, pointing down at the position line.
         QImage ink = NewInk(GLYPH_PIANO_ROLL[4], PAPER);
         Triangle(ink, {-0.5, 0}, {7.5, 0}, {3.5, 8.5}, QColor(210, 0, 0));
         Place(sheet, GLYPH_PIANO_ROLL[4], ink);
     }
-    {   // The dragged pitch, pointed at on the keyboard.
+    { // The dragged pitch, pointed at on the keyboard.
         QImage ink = NewInk(GLYPH_PIANO_ROLL[5], PAPER);
         Triangle(ink, {0, 0}, {11, 5.5}, {0, 11}, PLAY_GREEN_COLOUR);
         Place(sheet, GLYPH_PIANO_ROLL[5], ink);
     }
-    {   // The step band at rest: a step to the right.
+    { // The step band at rest: a step to the right.
         QImage ink = NewInk(GLYPH_PIANO_ROLL[6], PAPER);
         RightTriangle(ink, 1, 0, 9, GREY);
         VLine(ink, 9, 0, 8, GREY);
         Place(sheet, GLYPH_PIANO_ROLL[6], ink);
     }
-    {   // The step cursor.
+    { // The step cursor.
         QImage ink = NewInk(GLYPH_PIANO_ROLL[7], PAPER);
         FillBox(ink, 0, 8, 7, 4, INK);
         Triangle(ink, {6, 2}, {14, 10}, {6, 18}, INK);

@@ -72,9 +72,8 @@ void RedCross(QImage& ink, int x, int y, int size)
 void HelpMark(QImage& ink, const QRectF& box)
 {
     Ellipse(ink, box, HELP_BLUE, QColor(10, 50, 130));
-    FillFitted(ink, TextOutline("?"), box.adjusted(box.width() * 0.3, box.height() * 0.2, -box.width() * 0.3,
-                                                   -box.height() * 0.2),
-               PAPER);
+    FillFitted(ink, TextOutline("?"),
+               box.adjusted(box.width() * 0.3, box.height() * 0.2, -box.width() * 0.3, -box.height() * 0.2), PAPER);
 }
 
 void Toolbar(QImage& sheet)
@@ -105,7 +104,7 @@ void Toolbar(QImage& sheet)
         Frame(ink, 0, 4, 9, 9, QColor(110, 0, 0));
         Place(sheet, GLYPH_TOOLBAR[4], ink);
     }
-    {   // The save button, disabled.
+    { // The save button, disabled.
         QImage ink = NewInk(GLYPH_TOOLBAR[5], FACE);
         Floppy(ink, 1, 1, 13, QColor(150, 150, 150), QColor(225, 225, 225));
         Place(sheet, GLYPH_TOOLBAR[5], ink);
@@ -114,7 +113,7 @@ void Toolbar(QImage& sheet)
 
 void InstrumentSets(QImage& sheet)
 {
-    {   // New set: a page of notes with a green plus.
+    { // New set: a page of notes with a green plus.
         QImage ink = NewInk(GLYPH_INSTRUMENT_SET[0], FACE);
         Page(ink, 0, 1, 11, 15);
         SmallNote(ink, 4, 12, 7, INK);
@@ -124,7 +123,7 @@ void InstrumentSets(QImage& sheet)
         FillBox(ink, 10, 11, 1, 5, PLAY_GREEN);
         Place(sheet, GLYPH_INSTRUMENT_SET[0], ink);
     }
-    {   // Modify set: a page of notes with a pencil.
+    { // Modify set: a page of notes with a pencil.
         QImage ink = NewInk(GLYPH_INSTRUMENT_SET[1], FACE);
         Page(ink, 0, 1, 11, 15);
         SmallNote(ink, 4, 12, 7, INK);
@@ -133,7 +132,7 @@ void InstrumentSets(QImage& sheet)
         FillBox(ink, 5, 15, 2, 2, SHADOW);
         Place(sheet, GLYPH_INSTRUMENT_SET[1], ink);
     }
-    {   // Delete set: a page of notes struck out.
+    { // Delete set: a page of notes struck out.
         QImage ink = NewInk(GLYPH_INSTRUMENT_SET[2], FACE);
         Page(ink, 1, 1, 11, 15);
         SmallNote(ink, 5, 12, 7, INK);
@@ -144,24 +143,24 @@ void InstrumentSets(QImage& sheet)
 
 void InstrumentEditor(QImage& sheet)
 {
-    {   // Open a set: a folder with a note.
+    { // Open a set: a folder with a note.
         QImage ink = NewInk(GLYPH_INSTRUMENT_EDITOR[1], FACE);
         Folder(ink, 1, 2, 17, 13);
         SmallNote(ink, 17, 13, 7, INK);
         Place(sheet, GLYPH_INSTRUMENT_EDITOR[1], ink);
     }
-    {   // Save a set: a disk with a note.
+    { // Save a set: a disk with a note.
         QImage ink = NewInk(GLYPH_INSTRUMENT_EDITOR[2], FACE);
         Floppy(ink, 1, 1, 16, DISK_BLUE, PAPER);
         SmallNote(ink, 8, 6, 7, INK);
         Place(sheet, GLYPH_INSTRUMENT_EDITOR[2], ink);
     }
-    {   // Play: shared with the result rows and the chooser.
+    { // Play: shared with the result rows and the chooser.
         QImage ink = NewInk(GLYPH_INSTRUMENT_EDITOR[3], FACE);
         PlayTriangle(ink, 5, 2, 13, 16, PLAY_GREEN, DARK_GREEN);
         Place(sheet, GLYPH_INSTRUMENT_EDITOR[3], ink);
     }
-    {   // The tick of a mute box.
+    { // The tick of a mute box.
         QImage ink = NewInk(GLYPH_INSTRUMENT_EDITOR[4], FACE);
         for (int i = 0; i < 2; ++i) {
             Line(ink, 0, 3 + i, 2, 5 + i, INK);
@@ -169,7 +168,7 @@ void InstrumentEditor(QImage& sheet)
         }
         Place(sheet, GLYPH_INSTRUMENT_EDITOR[4], ink);
     }
-    {   // The edit button: "...".
+    { // The edit button: "...".
         QImage ink = NewInk(GLYPH_INSTRUMENT_EDITOR[5], FACE);
         for (int i = 0; i < 3; ++i)
             FillBox(ink, 2 + 4 * i, 7, 2, 2, INK);
@@ -179,7 +178,7 @@ void InstrumentEditor(QImage& sheet)
 
 void ToolPanel(QImage& sheet)
 {
-    {   // How-to buttons: a demonstration starts.
+    { // How-to buttons: a demonstration starts.
         QImage ink = NewInk(GLYPH_TOOL_PANEL[0], FACE);
         PlayTriangle(ink, 2, 2, 9, 10, PLAY_GREEN, DARK_GREEN);
         Caption(ink, "How to...", QRectF(12, 0, ink.width() - 12, ink.height()), INK);
@@ -220,13 +219,13 @@ void ResultRowAndChooserBar(QImage& sheet)
         MoreArrow(ink);
         Place(sheet, GLYPH_RESULT_ROW[1], ink);
     }
-    {   // Play all: two play triangles.
+    { // Play all: two play triangles.
         QImage ink = NewInk(GLYPH_RESULT_ROW[2], FACE);
         PlayTriangle(ink, 2, 3, 9, 14, PLAY_GREEN, DARK_GREEN);
         PlayTriangle(ink, 10, 3, 9, 14, PLAY_GREEN, DARK_GREEN);
         Place(sheet, GLYPH_RESULT_ROW[2], ink);
     }
-    {   // Shown in chord editing: back to the melody.
+    { // Shown in chord editing: back to the melody.
         QImage ink = NewInk(GLYPH_CHOOSER_BAR[1], FACE);
         FillFitted(ink, MusicSymbol(0x1D160), QRectF(5, 1, 11, 18), DISK_BLUE);
         Place(sheet, GLYPH_CHOOSER_BAR[1], ink);
@@ -241,7 +240,7 @@ void ResultRowAndChooserBar(QImage& sheet)
         HelpMark(ink, QRectF(2, 1.5, 17, 17));
         Place(sheet, GLYPH_CHOOSER_BAR[3], ink);
     }
-    {   // Shown in note editing: to the chords.
+    { // Shown in note editing: to the chords.
         QImage ink = NewInk(GLYPH_CHOOSER_BAR[4], FACE);
         for (int i = 0; i < 3; ++i)
             SmallHead(ink, 9, 15 - 4 * i, DISK_BLUE);
@@ -252,7 +251,7 @@ void ResultRowAndChooserBar(QImage& sheet)
 
 void Marks(QImage& sheet)
 {
-    {   // Drop here: an arrow into a tray.
+    { // Drop here: an arrow into a tray.
         QImage ink = NewInk(GLYPH_PANEL_MARK, PAPER);
         FillBox(ink, 5, 0, 3, 5, DARK_GREEN);
         Triangle(ink, {1.5, 4.5}, {11.5, 4.5}, {6.5, 9.5}, DARK_GREEN);
@@ -303,7 +302,7 @@ void HistoryAndPlayPanel(QImage& sheet)
         PlayTriangle(ink, 3, 2, 11, 15, QColor(90, 90, 90), SHADOW);
         Place(sheet, GLYPH_PLAY_PANEL[0], ink);
     }
-    {   // Lit: on the lit bar's colour.
+    { // Lit: on the lit bar's colour.
         QImage ink = NewInk(GLYPH_PLAY_PANEL[1], LIT_BACKGROUND);
         PlayTriangle(ink, 3, 2, 12, 16, PAPER, QColor(30, 80, 150));
         Place(sheet, GLYPH_PLAY_PANEL[1], ink);

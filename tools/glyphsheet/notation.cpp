@@ -185,8 +185,7 @@ void Figure(QImage& sheet, const TGlyphRect& glyph, const QString& digits)
 {
     QImage ink = NewInk(glyph, PAPER);
     const double width = 5.0 * digits.size() + (digits.size() - 1);
-    FillFitted(ink, TextOutline(digits), QRectF((ink.width() - width) / 2, 0, width, ink.height()), INK, STRETCH,
-               0.4);
+    FillFitted(ink, TextOutline(digits), QRectF((ink.width() - width) / 2, 0, width, ink.height()), INK, STRETCH, 0.4);
     Place(sheet, glyph, ink);
 }
 

@@ -96,8 +96,7 @@ QPainterPath TextOutline(const QString& text, bool bold, bool condensed)
     return path;
 }
 
-void FillFitted(QImage& ink, const QPainterPath& path, const QRectF& box, const QColor& colour, TFit fit,
-                double stroke)
+void FillFitted(QImage& ink, const QPainterPath& path, const QRectF& box, const QColor& colour, TFit fit, double stroke)
 {
     FillHard(ink, FitTransform(path.boundingRect(), box, fit).map(path), colour, stroke);
 }
@@ -138,8 +137,8 @@ void Line(QImage& ink, int x1, int y1, int x2, int y2, const QColor& colour)
     const int steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
     for (int i = 0; i <= steps; ++i) {
         const double t = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
-        FillBox(ink, static_cast<int>(std::lround(x1 + (x2 - x1) * t)), static_cast<int>(std::lround(y1 + (y2 - y1) * t)),
-                1, 1, colour);
+        FillBox(ink, static_cast<int>(std::lround(x1 + (x2 - x1) * t)),
+                static_cast<int>(std::lround(y1 + (y2 - y1) * t)), 1, 1, colour);
     }
 }
 

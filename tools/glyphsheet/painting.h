@@ -34,8 +34,8 @@ enum TFit {
 
 // Fills the outline scaled into the box, with hard edges: a pixel is inked
 // when the outline covers most of it. A stroke widens thin lines.
-void FillFitted(QImage& ink, const QPainterPath& path, const QRectF& box, const QColor& colour,
-                TFit fit = KEEP_ASPECT, double stroke = 0);
+void FillFitted(QImage& ink, const QPainterPath& path, const QRectF& box, const QColor& colour, TFit fit = KEEP_ASPECT,
+                double stroke = 0);
 void FillFittedMirrored(QImage& ink, const QPainterPath& path, const QRectF& box, const QColor& colour);
 
 // Plain pixel shapes.

@@ -152,14 +152,14 @@ void DrawDegreeLabels(QImage& sheet)
 
 void NoteModes(QImage& sheet)
 {
-    {   // In the line: notes stepping up next to each other.
+    { // In the line: notes stepping up next to each other.
         QImage ink = Card(GLYPH_NOTE_MODES[1]);
         for (int i = 0; i < 4; ++i)
             SmallHead(ink, 4 + 2 * i, 24 - 5 * i, INK);
         Line(ink, 4, 21, 10, 6, GREY);
         Place(sheet, GLYPH_NOTE_MODES[1], ink);
     }
-    {   // Arpeggio: chord tones one above the other with the arpeggio wave.
+    { // Arpeggio: chord tones one above the other with the arpeggio wave.
         QImage ink = Card(GLYPH_NOTE_MODES[2]);
         for (int i = 0; i < 3; ++i)
             SmallHead(ink, 9, 23 - 7 * i, INK);
@@ -167,12 +167,12 @@ void NoteModes(QImage& sheet)
             FillBox(ink, (y / 2) % 2 == 0 ? 3 : 4, y, 1, 1, INK);
         Place(sheet, GLYPH_NOTE_MODES[2], ink);
     }
-    {   // Classic way: the plain note.
+    { // Classic way: the plain note.
         QImage ink = Card(GLYPH_NOTE_MODES[3]);
         FillFitted(ink, MusicSymbol(QUARTER_NOTE), Inner(ink), INK);
         Place(sheet, GLYPH_NOTE_MODES[3], ink);
     }
-    {   // New way: a note with a spark.
+    { // New way: a note with a spark.
         QImage ink = Card(GLYPH_NOTE_MODES[4]);
         FillFitted(ink, MusicSymbol(EIGHTH_NOTE), QRectF(3, 9, 9, 19), INK);
         const QColor spark(230, 150, 0);
@@ -181,14 +181,14 @@ void NoteModes(QImage& sheet)
         FillBox(ink, 8, 4, 3, 3, spark);
         Place(sheet, GLYPH_NOTE_MODES[4], ink);
     }
-    {   // All: every candidate.
+    { // All: every candidate.
         QImage ink = Card(GLYPH_NOTE_MODES[5]);
         for (int row = 0; row < 5; ++row)
             for (int column = 0; column < 2; ++column)
                 SmallHead(ink, 5 + 5 * column, 5 + 5 * row, INK);
         Place(sheet, GLYPH_NOTE_MODES[5], ink);
     }
-    {   // Delete notes: a note struck out.
+    { // Delete notes: a note struck out.
         QImage ink = Card(GLYPH_NOTE_MODES[0]);
         FillFitted(ink, MusicSymbol(QUARTER_NOTE), Inner(ink), GREY);
         const QColor red(210, 0, 0);
@@ -212,7 +212,7 @@ void EighthPair(QImage& ink, int x, int y)
 
 void RhythmAndChordModes(QImage& sheet)
 {
-    {   // The same rhythm: a rhythm, an equals sign, the same rhythm.
+    { // The same rhythm: a rhythm, an equals sign, the same rhythm.
         QImage ink = Card(GLYPH_RHYTHM_MODES[3]);
         EighthPair(ink, 2, 3);
         HLine(ink, 4, 9, 14, INK);
@@ -220,14 +220,14 @@ void RhythmAndChordModes(QImage& sheet)
         EighthPair(ink, 2, 19);
         Place(sheet, GLYPH_RHYTHM_MODES[3], ink);
     }
-    {   // Select chords: a chord of three heads on one stem.
+    { // Select chords: a chord of three heads on one stem.
         QImage ink = Card(GLYPH_CHORD_MODES[0]);
         for (int i = 0; i < 3; ++i)
             SmallHead(ink, 6, 21 - 4 * i, INK);
         VLine(ink, 8, 6, 20, INK);
         Place(sheet, GLYPH_CHORD_MODES[0], ink);
     }
-    {   // Chords under the notes: a melody note above, an arrow, the chord.
+    { // Chords under the notes: a melody note above, an arrow, the chord.
         QImage ink = Card(GLYPH_CHORD_MODES[1]);
         const QColor melody(0, 80, 200);
         SmallHead(ink, 6, 5, melody);
@@ -262,21 +262,21 @@ void BarLine(QImage& ink, int x)
 
 void MotiveTypes(QImage& sheet)
 {
-    {   // Iamb: weak | strong.
+    { // Iamb: weak | strong.
         QImage ink = Card(GLYPH_UPBEAT_TYPES[0]);
         Breve(ink, 12, 16);
         BarLine(ink, 34);
         Long(ink, 44, 16);
         Place(sheet, GLYPH_UPBEAT_TYPES[0], ink);
     }
-    {   // Choree: | strong weak.
+    { // Choree: | strong weak.
         QImage ink = Card(GLYPH_UPBEAT_TYPES[1]);
         BarLine(ink, 8);
         Long(ink, 18, 16);
         Breve(ink, 42, 16);
         Place(sheet, GLYPH_UPBEAT_TYPES[1], ink);
     }
-    {   // Amphibrach: weak | strong weak.
+    { // Amphibrach: weak | strong weak.
         QImage ink = Card(GLYPH_UPBEAT_TYPES[2]);
         Breve(ink, 6, 16);
         BarLine(ink, 25);

@@ -11,8 +11,8 @@
 #include <exception>
 #include <iostream>
 
-#include "model/documentsize.h"
 #include "model/composition.h"
+#include "model/documentsize.h"
 #include "platform/xmldocument.h"
 
 int main(int argc, char** argv)
@@ -33,8 +33,8 @@ int main(int argc, char** argv)
         std::cerr << argv[1] << ": unreadable\n";
         return 1;
     }
-    std::cout << "period " << period.sentences.size() << " " << period.tempo << " " << period.measure.beats
-              << " " << period.measure.beatValue << " " << period.upbeat << "\n";
+    std::cout << "period " << period.sentences.size() << " " << period.tempo << " " << period.measure.beats << " "
+              << period.measure.beatValue << " " << period.upbeat << "\n";
     int s = 0;
     for (const TSentenceData& sentence : period.sentences) {
         int p = 0;

@@ -132,8 +132,8 @@ public:
         int rowMiddle = -1;
         for (int distance = 0; distance < 22 && rowMiddle == -1; ++distance)
             for (int candidate : {step + distance, step - distance})
-                if (rowMiddle == -1 && candidate >= 13 && candidate <= 34 &&
-                    view->GetOtherColumnItemAtY(RowMiddle(candidate)) != -1)
+                if (rowMiddle == -1 && candidate >= 13 && candidate <= 34
+                    && view->GetOtherColumnItemAtY(RowMiddle(candidate)) != -1)
                     rowMiddle = RowMiddle(candidate);
         if (rowMiddle == -1)
             Fail("no row offered near step " + std::to_string(step));
@@ -217,7 +217,8 @@ public:
         const int column = view->GetActiveColumn();
         TMotive* motive = view->GetVariantModel()->GetMotive();
         const std::string before = Notes(*motive);
-        if (!PushUntil(column == 0 ? 0 : TVariantView::VIEW_WIDTH, [&] { return Notes(*motive) != before; }, 200))
+        if (!PushUntil(
+                column == 0 ? 0 : TVariantView::VIEW_WIDTH, [&] { return Notes(*motive) != before; }, 200))
             Fail("the note did not grow");
     }
 
@@ -225,8 +226,8 @@ public:
     {
         std::string text;
         for (const TNote& note : motive.notes)
-            text += " " + std::to_string(note.time) + ":" + std::to_string(note.pitch) + "/" +
-                    std::to_string(note.duration);
+            text += " " + std::to_string(note.time) + ":" + std::to_string(note.pitch) + "/"
+                    + std::to_string(note.duration);
         return text;
     }
 
@@ -301,9 +302,9 @@ void WriteStartDocuments(TRecorder& recorder)
     // Cell 0 empty, under the chords the program chose.
     recorder.WriteStartDocument("helpSelectNotes", {}, true);
     // Two motives with melodies and no chords yet.
-    recorder.WriteStartDocument("helpSelectChord", {Melody({{20, 60}, {22, 60}, {21, 60}, {23, 60}}),
-                                                    Melody({{24, 60}, {23, 60}, {22, 120}})},
-                                false);
+    recorder.WriteStartDocument(
+        "helpSelectChord", {Melody({{20, 60}, {22, 60}, {21, 60}, {23, 60}}), Melody({{24, 60}, {23, 60}, {22, 120}})},
+        false);
     // A first motive with its chords; the second cell takes a result.
     recorder.WriteStartDocument("helpSimpleEffect", {Melody({{20, 60}, {22, 60}, {21, 60}, {23, 60}})}, true);
     recorder.WriteStartDocument("helpRelEffect", {Melody({{23, 60}, {24, 60}, {22, 60}, {20, 60}})}, true);

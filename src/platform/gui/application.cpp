@@ -25,8 +25,7 @@ void ShowModalBox(const std::string& text, const std::string& caption)
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(APPLICATION_TITLE);
     // The platform's Qt objects belong to this thread: they are made here,

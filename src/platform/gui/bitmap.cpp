@@ -36,36 +36,29 @@ bool IsCutShortBmp(const std::string& bytes)
     if (bytes.size() < ReadLittleEndian(bytes, 2, 4))
         return true;
     const std::uint64_t compression = ReadLittleEndian(bytes, 30, 4);
-    if (ReadLittleEndian(bytes, FILE_HEADER, 4) < INFO_HEADER ||
-        (compression != UNCOMPRESSED && compression != BIT_FIELDS))
+    if (ReadLittleEndian(bytes, FILE_HEADER, 4) < INFO_HEADER
+        || (compression != UNCOMPRESSED && compression != BIT_FIELDS))
         return false;
     const auto width = static_cast<std::int32_t>(ReadLittleEndian(bytes, 18, 4));
     const auto height = static_cast<std::int32_t>(ReadLittleEndian(bytes, 22, 4));
     const std::uint64_t bitsPerPixel = ReadLittleEndian(bytes, 28, 2);
     const std::uint64_t rowBytes = (std::uint64_t(std::abs(std::int64_t{width})) * bitsPerPixel + 31) / 32 * 4;
-    const std::uint64_t pixelEnd = ReadLittleEndian(bytes, 10, 4) + rowBytes * std::uint64_t(std::abs(std::int64_t{height}));
+    const std::uint64_t pixelEnd =
+        ReadLittleEndian(bytes, 10, 4) + rowBytes * std::uint64_t(std::abs(std::int64_t{height}));
     return bytes.size() < pixelEnd;
 }
 
 } // namespace
 
-TBitmapLoadError::TBitmapLoadError(const std::string& path)
-    : std::runtime_error("Cannot load the picture " + path)
-{
-}
+TBitmapLoadError::TBitmapLoadError(const std::string& path) : std::runtime_error("Cannot load the picture " + path) {}
 
 TBitmapLoadError::TBitmapLoadError(const std::string& path, const std::string& reason)
     : std::runtime_error("Cannot load the picture " + path + ": " + reason)
-{
-}
+{}
 
-TBitmap::TBitmap()
-    : canvas(&image)
-{
-}
+TBitmap::TBitmap() : canvas(&image) {}
 
-TBitmap::TBitmap(int width, int height)
-    : canvas(&image)
+TBitmap::TBitmap(int width, int height) : canvas(&image)
 {
     SetSize(width, height);
 }
@@ -74,17 +67,17 @@ void TBitmap::LoadFromFile(const std::string& path, int minimumWidth, int minimu
 {
     std::string bytes;
     QImage loaded;
-    if (!ReadRegularFile(path, bytes, MAX_FILE_BYTES) ||
-        !loaded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())) ||
-        loaded.isNull())
+    if (!ReadRegularFile(path, bytes, MAX_FILE_BYTES)
+        || !loaded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))
+        || loaded.isNull())
         throw TBitmapLoadError(path);
     if (IsCutShortBmp(bytes))
         throw TBitmapLoadError(path, "the file ends before its last row of pixels");
     if (loaded.width() < minimumWidth || loaded.height() < minimumHeight)
-        throw TBitmapLoadError(path, "it has " + std::to_string(loaded.width()) + " x " +
-                                         std::to_string(loaded.height()) + " pixels, at least " +
-                                         std::to_string(minimumWidth) + " x " + std::to_string(minimumHeight) +
-                                         " are needed");
+        throw TBitmapLoadError(path, "it has " + std::to_string(loaded.width()) + " x "
+                                         + std::to_string(loaded.height()) + " pixels, at least "
+                                         + std::to_string(minimumWidth) + " x " + std::to_string(minimumHeight)
+                                         + " are needed");
     image = loaded.convertToFormat(QImage::Format_RGB32);
 }
 

@@ -92,14 +92,11 @@ QRgb ToRgb(TColor color)
 
 TColor FromRgb(QRgb rgb)
 {
-    return static_cast<TColor>(qRed(rgb)) | static_cast<TColor>(qGreen(rgb)) << 8 |
-           static_cast<TColor>(qBlue(rgb)) << 16;
+    return static_cast<TColor>(qRed(rgb)) | static_cast<TColor>(qGreen(rgb)) << 8
+           | static_cast<TColor>(qBlue(rgb)) << 16;
 }
 
-TCanvas::TCanvas(QImage* image)
-    : image(image)
-{
-}
+TCanvas::TCanvas(QImage* image) : image(image) {}
 
 bool TCanvas::Inside(int x, int y) const
 {
@@ -323,9 +320,9 @@ void TCanvas::CopyUnscaled(const TRect& dest, const TCanvas& source, const TRect
     const bool upward = sameImage && dest.top > sourceRect.top;
     for (int step = 0; step < bottom - top; ++step) {
         const int dy = upward ? bottom - 1 - step : top + step;
-        const QRgb* read = sameImage ? &pixels.At(sourceRect.left + left, sourceRect.top + dy)
-                                     : reinterpret_cast<const QRgb*>(from.constScanLine(sourceRect.top + dy)) +
-                                           sourceRect.left + left;
+        const QRgb* read =
+            sameImage ? &pixels.At(sourceRect.left + left, sourceRect.top + dy)
+                      : reinterpret_cast<const QRgb*>(from.constScanLine(sourceRect.top + dy)) + sourceRect.left + left;
         if (sameImage) {
             std::copy_n(read, count, row.begin());
             read = row.data();

@@ -16,9 +16,7 @@ std::vector<TPaintBox*>& Holders()
 
 } // namespace
 
-TPaintBox::TPaintBox(QWidget* parent)
-    : QWidget(parent),
-      frontCanvas(&front)
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent), frontCanvas(&front)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

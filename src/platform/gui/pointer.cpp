@@ -68,9 +68,7 @@ TPoint TPointerService::GetScreenSize()
     return ScreenSize();
 }
 
-void TPointerService::ConfinementChanged(bool)
-{
-}
+void TPointerService::ConfinementChanged(bool) {}
 
 TPoint TPointerService::Clamp(TPoint position)
 {
@@ -135,8 +133,7 @@ private:
     TTrackingPointerService& owner;
 };
 
-TTrackingPointerService::TTrackingPointerService(TPointerSource& source)
-    : source(source), watcher(new TWatcher(*this))
+TTrackingPointerService::TTrackingPointerService(TPointerSource& source) : source(source), watcher(new TWatcher(*this))
 {
     if (qApp != nullptr)
         qApp->installEventFilter(watcher);

@@ -174,10 +174,7 @@ struct TThread::TShared
     std::exception_ptr fatalException;
 };
 
-TThread::TThread()
-    : shared(std::make_shared<TShared>())
-{
-}
+TThread::TThread() : shared(std::make_shared<TShared>()) {}
 
 TThread::~TThread()
 {
@@ -280,8 +277,7 @@ void TThread::Synchronize(const std::function<void()>& function)
     std::exception_ptr error;
     {
         std::unique_lock lock(shared->mutex);
-        shared->wake.wait(lock,
-                          [&] { return call->state == TSyncCall::DONE || call->state == TSyncCall::DROPPED; });
+        shared->wake.wait(lock, [&] { return call->state == TSyncCall::DONE || call->state == TSyncCall::DROPPED; });
         shared->pendingCall.reset();
         error = std::move(call->error);
     }

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenuBar>
-#include <QScreen>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>

@@ -21,9 +21,10 @@ class TAlsaOutDevice : public TMidiOutDevice
 {
 public:
     TAlsaOutDevice(snd_seq_t* sequencer, int sourcePort, snd_midi_event_t* parser)
-        : seq(sequencer), port(sourcePort), encoder(parser)
-    {
-    }
+        : seq(sequencer),
+          port(sourcePort),
+          encoder(parser)
+    {}
 
     ~TAlsaOutDevice() override
     {
@@ -39,10 +40,7 @@ public:
         Send(bytes, 1 + MidiDataByteCount(status));
     }
 
-    void SendLongMessage(const std::vector<std::uint8_t>& bytes) override
-    {
-        Send(bytes.data(), bytes.size());
-    }
+    void SendLongMessage(const std::vector<std::uint8_t>& bytes) override { Send(bytes.data(), bytes.size()); }
 
 private:
     void Send(const std::uint8_t* bytes, std::size_t count)
@@ -51,8 +49,8 @@ private:
         snd_midi_event_reset_encode(encoder);
         snd_seq_event_t event;
         snd_seq_ev_clear(&event);
-        if (snd_midi_event_encode(encoder, bytes, static_cast<long>(count), &event) <= 0 ||
-            event.type == SND_SEQ_EVENT_NONE)
+        if (snd_midi_event_encode(encoder, bytes, static_cast<long>(count), &event) <= 0
+            || event.type == SND_SEQ_EVENT_NONE)
             return;
         snd_seq_ev_set_source(&event, port);
         snd_seq_ev_set_subs(&event);
@@ -96,9 +94,9 @@ std::vector<TAlsaPort> ListAlsaOutputPorts()
             const unsigned needed = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
             if ((snd_seq_port_info_get_capability(info) & needed) != needed)
                 continue;
-            ports.push_back({id, snd_seq_port_info_get_port(info),
-                             std::string(snd_seq_client_info_get_name(client)) + ": " +
-                                 snd_seq_port_info_get_name(info)});
+            ports.push_back(
+                {id, snd_seq_port_info_get_port(info),
+                 std::string(snd_seq_client_info_get_name(client)) + ": " + snd_seq_port_info_get_name(info)});
         }
     }
     snd_seq_close(seq);
@@ -111,12 +109,12 @@ std::unique_ptr<TMidiOutDevice> OpenAlsaOutput(const TAlsaPort& target)
     if (seq == nullptr)
         return nullptr;
     snd_seq_set_client_name(seq, "Morvane");
-    const int port = snd_seq_create_simple_port(seq, "Morvane output",
-                                                SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
-                                                SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    const int port =
+        snd_seq_create_simple_port(seq, "Morvane output", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
+                                   SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     snd_midi_event_t* encoder = nullptr;
-    if (port < 0 || snd_seq_connect_to(seq, port, target.client, target.port) < 0 ||
-        snd_midi_event_new(256, &encoder) < 0) {
+    if (port < 0 || snd_seq_connect_to(seq, port, target.client, target.port) < 0
+        || snd_midi_event_new(256, &encoder) < 0) {
         snd_seq_close(seq);
         return nullptr;
     }

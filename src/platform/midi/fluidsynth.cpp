@@ -129,19 +129,32 @@ void TFluidSynthDevice::SendShortMessage(std::uint32_t message)
     if (!open)
         return;
     switch (status & 0xF0) {
-    case 0x80: fluid->noteOff(synth, channel, data1); break;
+    case 0x80:
+        fluid->noteOff(synth, channel, data1);
+        break;
     case 0x90:
         if (data2 == 0)
             fluid->noteOff(synth, channel, data1);
         else
             fluid->noteOn(synth, channel, data1, data2);
         break;
-    case 0xA0: fluid->keyPressure(synth, channel, data1, data2); break;
-    case 0xB0: fluid->controlChange(synth, channel, data1, data2); break;
-    case 0xC0: fluid->programChange(synth, channel, data1); break;
-    case 0xD0: fluid->channelPressure(synth, channel, data1); break;
-    case 0xE0: fluid->pitchBend(synth, channel, data1 | (data2 << 7)); break;
-    default: break;
+    case 0xA0:
+        fluid->keyPressure(synth, channel, data1, data2);
+        break;
+    case 0xB0:
+        fluid->controlChange(synth, channel, data1, data2);
+        break;
+    case 0xC0:
+        fluid->programChange(synth, channel, data1);
+        break;
+    case 0xD0:
+        fluid->channelPressure(synth, channel, data1);
+        break;
+    case 0xE0:
+        fluid->pitchBend(synth, channel, data1 | (data2 << 7));
+        break;
+    default:
+        break;
     }
 }
 

@@ -8,7 +8,8 @@
 
 namespace {
 
-template <typename TFunction> bool Find(void* library, const char* name, TFunction*& function)
+template <typename TFunction>
+bool Find(void* library, const char* name, TFunction*& function)
 {
     function = reinterpret_cast<TFunction*>(dlsym(library, name));
     return function != nullptr;

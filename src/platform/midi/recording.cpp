@@ -16,10 +16,7 @@ public:
         system.Record(device, std::move(bytes));
     }
 
-    void SendLongMessage(const std::vector<std::uint8_t>& bytes) override
-    {
-        system.Record(device, bytes);
-    }
+    void SendLongMessage(const std::vector<std::uint8_t>& bytes) override { system.Record(device, bytes); }
 
 private:
     TRecordingMidiSystem& system;
@@ -34,8 +31,7 @@ TRecordingMidiSystem::TRecordingMidiSystem(std::vector<std::string> deviceNames)
       failReasons(names.size()),
       lastFailures(names.size()),
       openCounts(names.size(), 0)
-{
-}
+{}
 
 std::vector<std::string> TRecordingMidiSystem::OutputDeviceNames()
 {
