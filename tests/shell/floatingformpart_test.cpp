@@ -199,6 +199,20 @@ protected:
         window->GetFloatingForm()->StopTimer();
     }
 
+    // A press on the first chord of the chord column on the right, with
+    // the pointer over it; the chooser's screen origin it was placed by.
+    TPoint PressFirstChord(TVariantView* view, const TChordVariantStrategy& right)
+    {
+        const int n = static_cast<int>(right.GetCandidates().size());
+        const int cellX = 239 + TChordVariantStrategy::GetCellX(0, 1) + 9;
+        const int cellY = TChordVariantStrategy::GetCellY(0, n) + 15;
+        const TPoint origin = view->GetScreenOrigin();
+        pointer->SetCursorPos(origin.x + cellX, origin.y + cellY);
+        delivered::Press(view, QPoint(cellX, cellY));
+        window->GetFloatingForm()->StopTimer();
+        return origin;
+    }
+
     std::vector<TUMotiveSet*> Cells()
     {
         auto* strip = dynamic_cast<TPeriodPanel*>(window->GetPeriodStrip()->GetControl());
@@ -324,13 +338,7 @@ TEST_F(FloatingFormInMainWindow, APressInACanvasChordZoneOpensTheChordChooser)
     delivered::Release(canvas, at);
     EXPECT_FALSE(window->isEnabled());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Chooser()));
-    const int n = static_cast<int>(right->GetCandidates().size());
-    const int cellX = 239 + TChordVariantStrategy::GetCellX(0, 1) + 9;
-    const int cellY = TChordVariantStrategy::GetCellY(0, n) + 15;
-    const TPoint origin = view->GetScreenOrigin();
-    pointer->SetCursorPos(origin.x + cellX, origin.y + cellY);
-    delivered::Press(view, QPoint(cellX, cellY));
-    window->GetFloatingForm()->StopTimer();
+    const TPoint origin = PressFirstChord(view, *right);
     ASSERT_FALSE(right->GetSelection().voicingAreas.empty());
     const TRectWithCheck box = right->GetSelection().voicingAreas.front().first;
     QPoint last;
@@ -468,13 +476,7 @@ TEST_F(FloatingFormInMainWindow, OneGestureInTheChordColumnIsOneStepBack)
     auto* right = dynamic_cast<TChordVariantStrategy*>(view->GetStrategy(1));
     ASSERT_NE(right, nullptr);
     ASSERT_FALSE(right->IsEmpty());
-    const int n = static_cast<int>(right->GetCandidates().size());
-    const int cellX = 239 + TChordVariantStrategy::GetCellX(0, 1) + 9;
-    const int cellY = TChordVariantStrategy::GetCellY(0, n) + 15;
-    const TPoint origin = view->GetScreenOrigin();
-    pointer->SetCursorPos(origin.x + cellX, origin.y + cellY);
-    delivered::Press(view, QPoint(cellX, cellY));
-    window->GetFloatingForm()->StopTimer();
+    const TPoint origin = PressFirstChord(view, *right);
     // Over the first voicing and then the second: each writes the chord.
     std::vector<std::list<TChord>> written;
     QPoint last;
