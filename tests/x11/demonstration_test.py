@@ -34,7 +34,9 @@ class DemonstrationTest(unittest.TestCase):
         session.menu_command("Demo", item)
         overlay = session.wait_for_other_window(OVERLAY_TITLE)
         session.wait_until(lambda: "dynamichelp" in session.window_title(), "the demonstration's own period")
-        session.wait_until_drawn(overlay)
+        # The overlay on its own: in a read of the main window, the part
+        # another window of a deeper visual covers comes out black.
+        session.screenshot(f"demonstration-{name}-overlay", session.wait_until_drawn(overlay))
         session.screenshot(f"demonstration-{name}", session.wait_until_still())
         return overlay
 
