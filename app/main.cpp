@@ -1,3 +1,5 @@
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 #include "helpparts.h"
@@ -11,6 +13,13 @@
 #include "shell/mainwindow.h"
 #include "shell/viewparts.h"
 #include "views/glyphdrawing.h"
+
+namespace {
+
+// How long the program, once closed, waits for a MIDI device still opening.
+constexpr auto DEVICE_OPENING_WAIT_AT_EXIT = std::chrono::seconds(2);
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,6 +48,20 @@ int main(int argc, char** argv)
         // same at every start.
         SeedRandom(static_cast<unsigned>(std::time(nullptr)));
         application.exec();
+        // Closed: the question about unsaved changes has been answered and
+        // the settings were written whenever they changed, so nothing of the
+        // user's waits to be saved. The teardown would wait for every device
+        // still opening, though, for ever when the sound system does not
+        // answer: then playback stops, the device is reset as the teardown
+        // resets it, and the program ends at once. The early opening is asked
+        // only once the window's openings, which may take its device, have
+        // ended.
+        const auto deadline = std::chrono::steady_clock::now() + DEVICE_OPENING_WAIT_AT_EXIT;
+        if (!mainWindow.WaitForDeviceOpening(deadline) || !sound.WaitUntilEnded(deadline)) {
+            mainWindow.GetMotivePlayer()->DetachListenersAndStop();
+            mainWindow.GetPlayer()->SendGMSystemOn();
+            std::_Exit(0);
+        }
     } catch (...) {
         TApplication::ShowCurrentException();
     }

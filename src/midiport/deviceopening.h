@@ -1,7 +1,13 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <future>
+#include <list>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/midi/output.h"
 
@@ -23,8 +29,49 @@ public:
     // Waits until the device has opened or failed; null when it did not open
     // and at every call after the first. Any thread, one at a time.
     std::unique_ptr<TMidiOutDevice> Take();
+    // Waits until the device has opened or failed, but not past the
+    // deadline: false when it is still opening then. True at once after
+    // Take. Not while another thread takes the device.
+    bool WaitUntilEnded(std::chrono::steady_clock::time_point deadline) const;
 
 private:
     const int deviceNumber;
     std::future<std::unique_ptr<TMidiOutDevice>> device;
+};
+
+// The threads on which devices open, one for each opening. Each ends on its
+// own, but a sound system that does not answer can hold one for ever: the
+// owner can wait for them with a limit, and the program can then end without
+// joining them.
+class TOpeningThreads
+{
+public:
+    TOpeningThreads() = default;
+    // Joins every thread.
+    ~TOpeningThreads();
+    TOpeningThreads(const TOpeningThreads&) = delete;
+    TOpeningThreads& operator=(const TOpeningThreads&) = delete;
+
+    // Runs the body on a thread of its own. The threads of bodies that have
+    // ended are joined first.
+    void Start(std::function<void()> body);
+    // Waits until every body has ended, but not past the deadline: false
+    // when one still runs then.
+    bool WaitUntilEnded(std::chrono::steady_clock::time_point deadline);
+    // Waits until every body has ended and joins its thread.
+    void Join();
+
+private:
+    struct TOpeningThread
+    {
+        std::thread thread;
+        bool ended = false;
+    };
+
+    void JoinEnded();
+
+    std::mutex mutex;
+    std::condition_variable endedSignal;
+    // Started, not yet joined; ended is written under the mutex.
+    std::list<TOpeningThread> threads;
 };

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -232,8 +233,16 @@ public:
     void ApplyInstruments();
     bool IsPlayEnabled() const { return playEnabled; }
     // True from construction until the configured device has opened or its
-    // failure has been dealt with.
+    // failure has been dealt with, and again while a chosen device opens.
     bool IsOpeningMidiDevice() const { return midiSetup.IsOpeningDevice(); }
+    // After the window has closed: waits until no MIDI device is opening any
+    // more, but not past the deadline. False when one still is: the window's
+    // destructor would wait for it, for ever when the sound system does not
+    // answer.
+    bool WaitForDeviceOpening(std::chrono::steady_clock::time_point deadline)
+    {
+        return midiSetup.WaitForDeviceOpening(deadline);
+    }
 
     // The settings, the controls of the main screen and the parts made by
     // the window, as the button listeners, the self-tests and the tests

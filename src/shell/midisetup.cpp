@@ -45,10 +45,14 @@ TMidiSetup::~TMidiSetup()
     JoinDeviceOpening();
 }
 
+bool TMidiSetup::WaitForDeviceOpening(std::chrono::steady_clock::time_point deadline)
+{
+    return openings.WaitUntilEnded(deadline);
+}
+
 void TMidiSetup::JoinDeviceOpening()
 {
-    if (deviceOpening.joinable())
-        deviceOpening.join();
+    openings.Join();
 }
 
 void TMidiSetup::StopPlaying()
@@ -56,23 +60,25 @@ void TMidiSetup::StopPlaying()
     service->GetMotivePlayer()->Stop();
 }
 
-void TMidiSetup::OpenConfiguredDevice(TDeviceOpening* started)
+void TMidiSetup::StartOpening(int number, TDeviceOpening* started, TOpened opened)
 {
-    const int configured = config->midiDevice;
-    if (started != nullptr && started->GetDeviceNumber() != configured)
-        started = nullptr;
     openingDevice = true;
-    deviceOpening = std::thread([this, configured, started] {
+    const int opening = ++lastOpening;
+    openings.Start([this, number, started, opening, opened = std::move(opened)] {
         auto device = std::make_shared<std::unique_ptr<TMidiOutDevice>>();
         try {
-            *device = started != nullptr ? started->Take() : TPlayer::OpenDevice(configured);
+            *device = started != nullptr ? started->Take() : TPlayer::OpenDevice(number);
         } catch (...) {
             device->reset();
         }
         // Dropped unheard when the setup has gone in between.
-        PostToUiThread(postContext.get(), [this, configured, device] {
+        PostToUiThread(postContext.get(), [this, opening, device, opened] {
+            REQUIRE_UI_THREAD();
+            if (opening != lastOpening)
+                return;
+            openingDevice = false;
             try {
-                FinishOpeningDevice(configured, std::move(*device));
+                opened(std::move(*device));
             } catch (...) {
                 TApplication::ShowCurrentException();
             }
@@ -80,24 +86,33 @@ void TMidiSetup::OpenConfiguredDevice(TDeviceOpening* started)
     });
 }
 
+void TMidiSetup::OpenConfiguredDevice(TDeviceOpening* started)
+{
+    const int configured = config->midiDevice;
+    if (started != nullptr && started->GetDeviceNumber() != configured)
+        started = nullptr;
+    StartOpening(configured, started, [this, configured](std::unique_ptr<TMidiOutDevice> device) {
+        FinishOpeningDevice(configured, std::move(device));
+    });
+}
+
 void TMidiSetup::FinishOpeningDevice(int configured, std::unique_ptr<TMidiOutDevice> device)
 {
-    REQUIRE_UI_THREAD();
-    openingDevice = false;
-    TMessageBundle* messages = service->GetMessageBundle();
     if (device) {
-        service->GetPlayer()->Take(std::move(device), configured);
-        ApplyInstruments();
+        UseDevice(configured, std::move(device));
         return;
     }
+    TMessageBundle* messages = service->GetMessageBundle();
     ShowMessageBox(messages->GetText("open midi error"), messages->GetText("error"));
     const int chosen = ChooseDevice(configured);
-    if (chosen == -1)
-        return;
-    if (OpenDevice(chosen)) {
-        config->SetMidiDevice(chosen);
-        ApplyInstruments();
-    }
+    if (chosen != -1)
+        OpenChosenDevice(chosen, false);
+}
+
+void TMidiSetup::UseDevice(int number, std::unique_ptr<TMidiOutDevice> device)
+{
+    service->GetPlayer()->Take(std::move(device), number);
+    ApplyInstruments();
 }
 
 int TMidiSetup::ChooseDevice(int currentDevice)
@@ -108,39 +123,36 @@ int TMidiSetup::ChooseDevice(int currentDevice)
     return form.GetSelectedDevice();
 }
 
-bool TMidiSetup::OpenDevice(int index)
+void TMidiSetup::OpenChosenDevice(int chosen, bool reopenConfiguredOnFailure)
 {
-    TPlayer* player = service->GetPlayer();
-    try {
-        player->Open(index);
-        return true;
-    } catch (...) {
-        player->Close();
+    // A device may not open while it is open already.
+    service->GetPlayer()->Close();
+    StartOpening(chosen, nullptr, [this, chosen, reopenConfiguredOnFailure](std::unique_ptr<TMidiOutDevice> device) {
+        if (device) {
+            service->GetPlayer()->Take(std::move(device), chosen);
+            config->SetMidiDevice(chosen);
+            ApplyInstruments();
+            return;
+        }
         TMessageBundle* messages = service->GetMessageBundle();
         ShowMessageBox(messages->GetText("open midi error"), messages->GetText("error"));
-        return false;
-    }
+        if (!reopenConfiguredOnFailure)
+            return;
+        // The configured device again, silently.
+        const int configured = config->midiDevice;
+        StartOpening(configured, nullptr, [this, configured](std::unique_ptr<TMidiOutDevice> device) {
+            if (device)
+                UseDevice(configured, std::move(device));
+        });
+    });
 }
 
 void TMidiSetup::SelectDevice()
 {
     StopPlaying();
     const int chosen = ChooseDevice(config->midiDevice);
-    if (chosen == -1)
-        return;
-    if (OpenDevice(chosen)) {
-        config->SetMidiDevice(chosen);
-        ApplyInstruments();
-        return;
-    }
-    // The configured device again, silently.
-    TPlayer* player = service->GetPlayer();
-    try {
-        player->Open(config->midiDevice);
-        ApplyInstruments();
-    } catch (...) {
-        player->Close();
-    }
+    if (chosen != -1)
+        OpenChosenDevice(chosen, true);
 }
 
 void TMidiSetup::PlaybackStarting()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
-#include <thread>
+
+#include "midiport/deviceopening.h"
 
 class QComboBox;
 class QObject;
@@ -10,14 +13,14 @@ class TBaseActionInterface;
 class TBaseService;
 class TCommandDialogs;
 class TConfig;
-class TDeviceOpening;
 class TMidiOutDevice;
 class TXmlDocument;
 
 // The main window's MIDI output device and instrument sets: opens the
-// configured device on a thread of its own at start-up, lets the user choose
-// another one, keeps the list of stored sets, loads the chosen set and sends
-// it to the port, and runs the commands that make, change and delete sets.
+// configured device at start-up and the one the user chooses, each on a
+// thread of its own, keeps the list of stored sets, loads the chosen set and
+// sends it to the port, and runs the commands that make, change and delete
+// sets.
 // The port, the motive player, the set in use, the messages and the manual
 // come from the service; the settings keep the device and the set.
 class TMidiSetup
@@ -27,7 +30,7 @@ public:
     // form's buttons run. None is owned; all outlive the setup.
     TMidiSetup(QWidget* owner, TBaseService* service, TBaseActionInterface* actions, TConfig* config,
                TXmlDocument* document);
-    // Waits for the device's thread; what it found is then dropped.
+    // Waits for the devices' threads; what they found is then dropped.
     ~TMidiSetup();
 
     // The list that shows the stored sets and the one in use; null until the
@@ -44,19 +47,25 @@ public:
     // taken when it is the configured one (not owned; it outlives the
     // setup).
     void OpenConfiguredDevice(TDeviceOpening* started = nullptr);
-    // True from OpenConfiguredDevice until the device has opened or its
-    // failure has been dealt with.
+    // True from the start of a device's opening until the device has opened
+    // or its failure has been dealt with.
     bool IsOpeningDevice() const { return openingDevice; }
-    // Waits until the device's thread has ended.
+    // Waits until every device's thread has ended, but not past the
+    // deadline: false when one is still opening then, as with a sound system
+    // that does not answer.
+    bool WaitForDeviceOpening(std::chrono::steady_clock::time_point deadline);
+    // Waits until every device's thread has ended.
     void JoinDeviceOpening();
 
     // The modal device chooser; -1 when cancelled.
     int ChooseDevice(int currentDevice);
-    // False, after the "open midi error" message, when the device does not
-    // open; the port is then closed.
-    bool OpenDevice(int index);
-    // The command: the chosen device opens and is kept in the settings; when
-    // it does not open, the configured one again, silently.
+    // The port closes, and the chosen device opens on a thread of its own;
+    // back on the user-interface thread the port takes it, the settings keep
+    // it and it gets the set in use. When it does not open, "open midi error"
+    // is said and, when asked, the configured device opens again, silently.
+    void OpenChosenDevice(int chosen, bool reopenConfiguredOnFailure);
+    // The command: the chosen device opens as OpenChosenDevice says, and
+    // the configured one again when it does not open.
     void SelectDevice();
 
     // Fills the list with the stored sets and loads the configured one; a
@@ -78,7 +87,16 @@ public:
     void PlaybackStarting();
 
 private:
+    using TOpened = std::function<void(std::unique_ptr<TMidiOutDevice>)>;
+
+    // Opens the device on a thread of its own, or takes the one that started
+    // opening earlier. Back on the user-interface thread, opened gets the
+    // device (null when it did not open), unless another opening has started
+    // since: that one's device is the one wanted, and this one is closed.
+    void StartOpening(int number, TDeviceOpening* started, TOpened opened);
     void FinishOpeningDevice(int configured, std::unique_ptr<TMidiOutDevice> device);
+    // The device the port takes, under its number, with the set in use.
+    void UseDevice(int number, std::unique_ptr<TMidiOutDevice> device);
     void StopPlaying();
 
     QWidget* owner;
@@ -89,8 +107,10 @@ private:
     QComboBox* setList = nullptr;
     TCommandDialogs* dialogs = nullptr;
     bool openingDevice = false;
+    // Counts the openings started; the last one's result is the one wanted.
+    int lastOpening = 0;
     bool silenceTold = false;
-    // What the device's thread posts is dropped once this has gone.
+    // What the devices' threads post is dropped once this has gone.
     std::unique_ptr<QObject> postContext;
-    std::thread deviceOpening;
+    TOpeningThreads openings;
 };

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSlider>
@@ -120,6 +121,7 @@ protected:
     }
     void TearDown() override
     {
+        recorder.LetOpensGo();
         window.reset();
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
         std::filesystem::remove_all(folder);
@@ -143,6 +145,14 @@ protected:
     }
     // The window's controls.
     const TMainScreen& Screen() const { return window->GetScreen(); }
+    // Opens a menu of the menu bar with a click; true once it shows.
+    bool OpenMenu(QMenu* menu)
+    {
+        Show();
+        QMenuBar* bar = window->menuBar();
+        delivered::Click(bar, bar->actionGeometry(menu->menuAction()).center());
+        return QTest::qWaitFor([menu] { return menu->isVisible(); }) && QTest::qWaitForWindowExposed(menu);
+    }
 
     // An edit as the user makes one: the tempo one step up with the arrow
     // key in the tempo panel's number box.
@@ -616,12 +626,50 @@ TEST_F(CommandsTest, AChosenDeviceThatFailsReopensTheConfiguredOneSilently)
     AnswerDeviceChooser(1);
     recorder.Clear();
     Screen().NewMidiDevice->trigger();
+    WaitForMidiDevice(*window);
     EXPECT_EQ(messages, (std::vector<std::string>{"Error|Cannot open MIDI output device."}));
     EXPECT_EQ(window->GetPlayer()->GetDeviceNumber(), 0);
     EXPECT_EQ(window->GetConfig().midiDevice, 0);
     // The reopened device received the instrument set again.
     ASSERT_FALSE(recorder.Messages().empty());
     EXPECT_EQ(recorder.Messages().front().bytes, (std::vector<std::uint8_t>{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}));
+}
+
+// The sound system does not answer while the device the user chose opens:
+// the window goes on answering (its menus open), and the port stays closed
+// until the answer comes. Then the device is taken and kept; one that fails
+// says so, and the configured device opens again.
+TEST_F(CommandsTest, ADeviceChosenWhileTheSoundSystemDoesNotAnswerLeavesTheWindowAnswering)
+{
+    struct TCase
+    {
+        bool fails;
+        int device;
+        std::vector<std::string> messages;
+    };
+    window->SetCommandDialogs(nullptr);
+    for (const TCase& c : {TCase{true, 0, {"Error|Cannot open MIDI output device."}}, TCase{false, 1, {}}}) {
+        SCOPED_TRACE(c.fails ? "the chosen device fails" : "the chosen device opens");
+        messages.clear();
+        recorder.SetOpenFails(1, c.fails);
+        recorder.HoldOpens(1);
+        AnswerDeviceChooser(1);
+        ASSERT_TRUE(OpenMenu(Screen().Edit1));
+        delivered::Click(Screen().Edit1, Screen().Edit1->actionGeometry(Screen().NewMidiDevice).center());
+        EXPECT_TRUE(window->IsOpeningMidiDevice());
+        EXPECT_EQ(window->GetPlayer()->GetDeviceNumber(), -1);
+
+        ASSERT_TRUE(OpenMenu(Screen().File1));
+        delivered::Key(Screen().File1, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Screen().File1->isVisible(); }));
+        EXPECT_TRUE(messages.empty());
+
+        recorder.LetOpensGo();
+        WaitForMidiDevice(*window);
+        EXPECT_EQ(window->GetPlayer()->GetDeviceNumber(), c.device);
+        EXPECT_EQ(window->GetConfig().midiDevice, c.device);
+        EXPECT_EQ(messages, c.messages);
+    }
 }
 
 // Instrument sets

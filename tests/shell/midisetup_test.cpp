@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "headless/eventwait.h"
 #include "midiport/deviceopening.h"
@@ -41,12 +43,30 @@ protected:
     }
     void TearDown() override
     {
+        recorder.LetOpensGo();
         setup.reset();
         player.Close();
         SetMessageBoxHandler(previousHandler);
         SetMidiSystemForTests(nullptr);
         std::filesystem::remove_all(TConfig::GetFilePath());
         std::filesystem::remove_all(GetProgramDir() + "instruments");
+    }
+
+    // Runs the event loop until no device is opening any more.
+    void WaitForOpening()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (setup->IsOpeningDevice() && std::chrono::steady_clock::now() < deadline)
+            WaitForEvents(10);
+        ASSERT_FALSE(setup->IsOpeningDevice());
+    }
+    // Waits until that many opens wait on the held recorder.
+    void WaitForHeldOpens(int count)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (recorder.WaitingOpenCount() < count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(recorder.WaitingOpenCount(), count);
     }
 
     TRecordingMidiSystem recorder{{"Synth", "Port"}};
@@ -66,14 +86,17 @@ protected:
 
 TEST_F(MidiSetupTest, ASetAppliedAfterADeviceFailedToOpenGoesNowhere)
 {
-    ASSERT_TRUE(setup->OpenDevice(0));
+    setup->OpenChosenDevice(0, false);
+    WaitForOpening();
+    EXPECT_EQ(player.GetDeviceNumber(), 0);
     setup->ApplyInstruments();
     ASSERT_FALSE(recorder.Messages().empty());
     EXPECT_EQ(recorder.Messages().back().device, 0);
 
     recorder.SetOpenFails(1, true);
     recorder.Clear();
-    EXPECT_FALSE(setup->OpenDevice(1));
+    setup->OpenChosenDevice(1, false);
+    WaitForOpening();
     EXPECT_EQ(messages, (std::vector<std::string>{"Error|Cannot open MIDI output device."}));
     // The device that was open before is closed too.
     EXPECT_EQ(player.GetDeviceNumber(), -1);
@@ -142,6 +165,66 @@ TEST_F(MidiSetupTest, ASetupThatGoesWhileItsDeviceOpensDropsTheDevice)
     QCoreApplication::processEvents();
     EXPECT_EQ(player.GetDeviceNumber(), -1);
     EXPECT_TRUE(messages.empty());
+}
+
+// A sound system that does not answer holds the device's thread, never the
+// one that waits for it: the wait ends at its deadline, the port stays closed
+// meanwhile, and the device is taken once the system answers after all. The
+// same holds for the device that started opening before the setup.
+TEST_F(MidiSetupTest, ADeviceThatDoesNotAnswerHoldsOnlyItsOwnThread)
+{
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "opening early" : "opened by the setup");
+        recorder.HoldOpens(0);
+        std::optional<TDeviceOpening> started;
+        if (early)
+            started.emplace(0);
+        config.midiDevice = 0;
+        setup->OpenConfiguredDevice(early ? &*started : nullptr);
+        WaitForHeldOpens(1);
+        EXPECT_FALSE(setup->WaitForDeviceOpening(std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
+        EXPECT_TRUE(setup->IsOpeningDevice());
+        EXPECT_EQ(player.GetDeviceNumber(), -1);
+
+        recorder.LetOpensGo();
+        EXPECT_TRUE(setup->WaitForDeviceOpening(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+        // The setup's thread took the early device: that opening has ended.
+        if (early) {
+            EXPECT_TRUE(started->WaitUntilEnded(std::chrono::steady_clock::now()));
+        }
+        WaitForOpening();
+        EXPECT_EQ(player.GetDeviceNumber(), 0);
+        EXPECT_TRUE(messages.empty());
+        setup->JoinDeviceOpening();
+        player.Close();
+    }
+}
+
+// The device the user chose while another one was still opening is the one
+// the port takes and the settings keep, even when the other answers later;
+// that one is closed unheard.
+TEST_F(MidiSetupTest, TheDeviceChosenWhileAnotherOpensIsTheOneTaken)
+{
+    recorder.HoldOpens(0);
+    config.midiDevice = 0;
+    setup->OpenConfiguredDevice();
+    WaitForHeldOpens(1);
+    setup->OpenChosenDevice(1, true);
+    WaitForOpening();
+    EXPECT_EQ(player.GetDeviceNumber(), 1);
+    EXPECT_EQ(config.midiDevice, 1);
+
+    recorder.LetOpensGo();
+    ASSERT_TRUE(setup->WaitForDeviceOpening(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.OpenCount(0), 1);
+    EXPECT_EQ(player.GetDeviceNumber(), 1);
+    EXPECT_EQ(config.midiDevice, 1);
+    EXPECT_FALSE(setup->IsOpeningDevice());
+    EXPECT_TRUE(messages.empty());
+    for (const TRecordedMidiMessage& message : recorder.Messages())
+        EXPECT_EQ(message.device, 1);
 }
 
 TEST_F(MidiSetupTest, AChosenSetThatNoLongerLoadsIsForgotten)

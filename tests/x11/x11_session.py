@@ -281,7 +281,9 @@ class ProgramSession:
     """window_manager: run openbox on the display (as every desktop has one);
     False leaves the windows unmanaged. audio: "paced" plays into an output
     that takes samples at a sound card's pace (SDL2's dummy output), "null"
-    into ALSA's null device, which takes them as fast as they come."""
+    into ALSA's null device, which takes them as fast as they come, and
+    "unanswered" into an ALSA output that never answers: opening it waits
+    for ever, as with a sound server that hangs."""
 
     def __init__(self, name, title=TITLE_PATTERN, screen=SCREEN, arguments=(), window_manager=True,
                  keep_folder=None, audio="paced"):
@@ -365,6 +367,8 @@ class ProgramSession:
         env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.folder, "no-session-bus")
         if self.audio == "null":
             env["ALSA_CONFIG_PATH"] = os.path.join(HERE, "null_audio.conf")
+        elif self.audio == "unanswered":
+            env["ALSA_CONFIG_PATH"] = self._unanswered_audio_config()
         else:
             env["ALSA_CONFIG_PATH"] = os.path.join(HERE, "no_alsa_output.conf")
             env["SDL_AUDIODRIVER"] = "dummy"
@@ -376,6 +380,19 @@ class ProgramSession:
         self.program = subprocess.Popen([os.path.join(program_copy, "morvane")] + self.arguments,
                                         cwd=program_copy, env=env, stdin=subprocess.DEVNULL,
                                         stdout=self._stdout, stderr=self._stderr)
+
+    def _unanswered_audio_config(self):
+        """An ALSA configuration whose default output writes into a named
+        pipe that nobody reads: opening the output waits for a reader that
+        never comes. Its path."""
+        pipe = os.path.join(self.folder, "unanswered-sound-output")
+        if not os.path.exists(pipe):
+            os.mkfifo(pipe)
+        path = os.path.join(self.folder, "unanswered_audio.conf")
+        with open(path, "w") as config:
+            config.write(f'pcm.!default {{\n    type file\n    slave.pcm "discard"\n    file "{pipe}"\n}}\n'
+                         'pcm.discard {\n    type null\n}\n')
+        return path
 
     def _start_xvfb(self):
         # Xvfb picks a free display itself and writes its number to the pipe.

@@ -30,7 +30,8 @@ TRecordingMidiSystem::TRecordingMidiSystem(std::vector<std::string> deviceNames)
       openFails(names.size(), false),
       failReasons(names.size()),
       lastFailures(names.size()),
-      openCounts(names.size(), 0)
+      openCounts(names.size(), 0),
+      held(names.size(), false)
 {}
 
 std::vector<std::string> TRecordingMidiSystem::OutputDeviceNames()
@@ -43,8 +44,11 @@ std::vector<std::string> TRecordingMidiSystem::OutputDeviceNames()
 
 std::unique_ptr<TMidiOutDevice> TRecordingMidiSystem::OpenOutput(int number)
 {
-    std::lock_guard lock(mutex);
-    if (number < 0 || static_cast<std::size_t>(number) >= names.size())
+    std::unique_lock lock(mutex);
+    ++waitingOpens;
+    opensLetGo.wait_for(lock, HOLD_LIMIT, [this, number] { return !IsDevice(number) || !held[number]; });
+    --waitingOpens;
+    if (!IsDevice(number))
         return nullptr;
     if (openFails[number]) {
         lastFailures[number] = failReasons[number];
@@ -58,7 +62,7 @@ std::unique_ptr<TMidiOutDevice> TRecordingMidiSystem::OpenOutput(int number)
 std::string TRecordingMidiSystem::DescribeOpenFailure(int number)
 {
     std::lock_guard lock(mutex);
-    if (number < 0 || static_cast<std::size_t>(number) >= names.size())
+    if (!IsDevice(number))
         return {};
     return lastFailures[number];
 }
@@ -72,16 +76,38 @@ void TRecordingMidiSystem::SetListFails(bool fails)
 void TRecordingMidiSystem::SetOpenFails(int number, bool fails, std::string reason)
 {
     std::lock_guard lock(mutex);
-    if (number >= 0 && static_cast<std::size_t>(number) < names.size()) {
+    if (IsDevice(number)) {
         openFails[number] = fails;
         failReasons[number] = std::move(reason);
     }
 }
 
+void TRecordingMidiSystem::HoldOpens(int number)
+{
+    std::lock_guard lock(mutex);
+    if (IsDevice(number))
+        held[number] = true;
+}
+
+void TRecordingMidiSystem::LetOpensGo()
+{
+    {
+        std::lock_guard lock(mutex);
+        held.assign(names.size(), false);
+    }
+    opensLetGo.notify_all();
+}
+
+int TRecordingMidiSystem::WaitingOpenCount() const
+{
+    std::lock_guard lock(mutex);
+    return waitingOpens;
+}
+
 int TRecordingMidiSystem::OpenCount(int number) const
 {
     std::lock_guard lock(mutex);
-    if (number < 0 || static_cast<std::size_t>(number) >= names.size())
+    if (!IsDevice(number))
         return 0;
     return openCounts[number];
 }
@@ -105,6 +131,11 @@ void TRecordingMidiSystem::Clear()
 {
     std::lock_guard lock(mutex);
     messages.clear();
+}
+
+bool TRecordingMidiSystem::IsDevice(int number) const
+{
+    return number >= 0 && static_cast<std::size_t>(number) < names.size();
 }
 
 void TRecordingMidiSystem::Record(int device, std::vector<std::uint8_t> bytes)

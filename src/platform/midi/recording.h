@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #include "platform/midi/output.h"
@@ -28,6 +29,15 @@ public:
     void SetOpenFails(int number, bool fails, std::string reason = {});
     std::string DescribeOpenFailure(int number) override;
     int OpenCount(int number) const;
+    // While a device is held, every open of it waits until the opens are let
+    // go, as with a sound system that does not answer. A held open gives up
+    // waiting after HOLD_LIMIT, so that code that waits for it where it must
+    // not fails its test instead of hanging it.
+    static constexpr std::chrono::seconds HOLD_LIMIT{30};
+    void HoldOpens(int number);
+    void LetOpensGo();
+    // The opens that wait now.
+    int WaitingOpenCount() const;
 
     std::vector<TRecordedMidiMessage> Messages() const;
     // Every byte of every message, in order.
@@ -37,6 +47,8 @@ public:
     void Record(int device, std::vector<std::uint8_t> bytes);
 
 private:
+    bool IsDevice(int number) const;
+
     mutable std::mutex mutex;
     std::vector<std::string> names;
     std::vector<bool> openFails;
@@ -45,5 +57,8 @@ private:
     std::vector<std::string> lastFailures;
     std::vector<int> openCounts;
     bool listFails = false;
+    std::vector<bool> held;
+    int waitingOpens = 0;
+    std::condition_variable opensLetGo;
     std::vector<TRecordedMidiMessage> messages;
 };
