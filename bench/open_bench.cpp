@@ -15,18 +15,25 @@
 // Beside them, in the same run, the peer: one repaint of the whole window
 // until drawn, the least any open costs.
 //
+// "First open after start": each size opened once in a fresh process of this
+// program, right after its window has shown the period it starts with (eight
+// motives in 2/4, two flats), so every control beyond those is made then; five
+// processes per size.
+//
 // Each figure is the median and the spread (lowest to highest) of the rounds,
 // with the processor time of the program per open including the work it
 // leaves for later (deferred deletes). The process runs on one core; the
 // runs are made quiet, then again with a busy loop on that core.
 //
-// Goals: on the quiet core every open with a changed meter and key within one
-// display frame (16.7 ms); the cost grows at most linearly with the motives
-// and no size costs more than a larger one.
+// Goals: on the quiet core every open with a changed meter and key, the
+// first open after start among them, within one display frame (16.7 ms); the
+// cost grows at most linearly with the motives and no size costs more than a
+// larger one.
 //
 // Run it on a real X server: bench/open_bench_x11.sh starts Xvfb for it.
 // Offscreen (QT_QPA_PLATFORM unset or offscreen) it runs without the round
-// trip. Options: --rounds N (default 9), --quiet-only.
+// trip. Options: --rounds N (default 9), --quiet-only, --first-only (only the
+// first open after start).
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -62,6 +69,7 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 constexpr double FRAME_MS = 1000.0 / 60;
+constexpr int FIRST_OPEN_RUNS = 5;
 
 struct TShape
 {
@@ -90,7 +98,7 @@ const char* const CASE_NAMES[CASE_COUNT] = {"changed", "from 1", "from 200", "un
 void WaitForXServer()
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr)
+    if (x11 == nullptr || x11->connection() == nullptr)
         return;
     xcb_connection_t* connection = x11->connection();
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
@@ -152,14 +160,22 @@ struct TDocuments
     std::string other[SIZE_COUNT];
 };
 
-bool WriteDocuments(TDocuments& documents)
+TDocuments DocumentPaths()
 {
     const std::string folder = GetProgramDir() + "ptts/";
+    TDocuments documents;
     for (std::size_t i = 0; i < SIZE_COUNT; ++i) {
-        const TShape& shape = SHAPES[i];
-        const std::string count = std::to_string(shape.Count());
+        const std::string count = std::to_string(SHAPES[i].Count());
         documents.main[i] = folder + "bench_" + count + ".ptt";
         documents.other[i] = folder + "bench_" + count + "_other.ptt";
+    }
+    return documents;
+}
+
+bool WriteDocuments(const TDocuments& documents)
+{
+    for (std::size_t i = 0; i < SIZE_COUNT; ++i) {
+        const TShape& shape = SHAPES[i];
         TPeriodData main = BenchPeriod(shape.sentences, shape.phrases, shape.motives);
         TPeriodData other =
             BenchPeriod(shape.sentences, shape.phrases, shape.motives, TKey(2, false), TMeasure(2, 120), 60);
@@ -264,15 +280,16 @@ void Print(const char* phase, const TFigure (&figures)[CASE_COUNT][SIZE_COUNT], 
                 peer.low, peer.high, peer.cpu);
 }
 
-// The goals, judged on the quiet figures of the cases with a new meter and
-// key.
-bool PrintGoals(const TFigure (&figures)[CASE_COUNT][SIZE_COUNT])
+// The goals over rows of quiet figures: the worst median, whether the cost
+// grows at most linearly and whether no size costs more than a larger one.
+struct TJudgement
 {
     double worst = 0;
-    bool monotonic = true;
     bool linear = true;
-    for (int kind : {CHANGED, FROM_ONE, FROM_LARGEST}) {
-        const TFigure* row = figures[kind];
+    bool monotonic = true;
+
+    void Judge(const TFigure (&row)[SIZE_COUNT])
+    {
         for (std::size_t i = 0; i < SIZE_COUNT; ++i) {
             worst = std::max(worst, row[i].median);
             // No size costs more than a larger one (10 % or 0.3 ms of noise).
@@ -285,13 +302,125 @@ bool PrintGoals(const TFigure (&figures)[CASE_COUNT][SIZE_COUNT])
         const double smaller = std::max(perMotive(1), perMotive(2));
         linear = linear && perMotive(SIZE_COUNT - 1) <= std::max(smaller * 1.25, smaller + 0.005);
     }
-    const bool frame = worst <= FRAME_MS;
-    std::printf("\ngoal: every open with a changed meter and key (1 to 200 motives) within one frame, %.1f ms, "
-                "quiet: worst median %.2f ms: %s\n",
-                FRAME_MS, worst, frame ? "met" : "NOT MET");
-    std::printf("goal: the cost grows at most linearly with the motives: %s\n", linear ? "met" : "NOT MET");
-    std::printf("goal: no size costs more than a larger one: %s\n", monotonic ? "met" : "NOT MET");
-    return frame && linear && monotonic;
+
+    bool Print(const char* what) const
+    {
+        const bool frame = worst <= FRAME_MS;
+        std::printf("\ngoal: %s (1 to 200 motives) within one frame, %.1f ms, quiet: worst median %.2f ms: %s\n", what,
+                    FRAME_MS, worst, frame ? "met" : "NOT MET");
+        std::printf("goal: the cost grows at most linearly with the motives: %s\n", linear ? "met" : "NOT MET");
+        std::printf("goal: no size costs more than a larger one: %s\n", monotonic ? "met" : "NOT MET");
+        return frame && linear && monotonic;
+    }
+};
+
+// The goals of the opens in a running program, judged on the quiet figures of
+// the cases with a new meter and key.
+bool PrintGoals(const TFigure (&figures)[CASE_COUNT][SIZE_COUNT])
+{
+    TJudgement judgement;
+    for (int kind : {CHANGED, FROM_ONE, FROM_LARGEST})
+        judgement.Judge(figures[kind]);
+    return judgement.Print("every open with a changed meter and key");
+}
+
+// What the main window needs to run in this process.
+class TProgram
+{
+public:
+    TProgram(int& argc, char** argv) : application(argc, argv)
+    {
+        SetMidiSystemForTests(&midi);
+        application.installEventFilter(&counter);
+        paintCounter = &counter;
+    }
+    ~TProgram()
+    {
+        paintCounter = nullptr;
+        SetMidiSystemForTests(nullptr);
+    }
+    TProgram(const TProgram&) = delete;
+    TProgram& operator=(const TProgram&) = delete;
+
+    // The window shown, its device open and everything it left delivered.
+    static void ShowAndSettle(TMainWindow& window)
+    {
+        window.show();
+        while (window.IsOpeningMidiDevice())
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        Settle();
+    }
+
+private:
+    TRecordingMidiSystem midi;
+    TApplication application;
+    TPaintCounter counter;
+};
+
+// In a fresh process: the first open of the document after the window has
+// shown, printed as "first-open <ms until drawn> <CPU ms>".
+int FirstOpenRun(int& argc, char** argv, std::size_t size)
+{
+    TProgram program(argc, argv);
+    if (!LoadGlyphSheet() || size >= SIZE_COUNT)
+        return 1;
+    const TDocuments documents = DocumentPaths();
+    TViewParts parts;
+    TMainWindow window(&parts);
+    TProgram::ShowAndSettle(window);
+    const double cpuStart = ProcessCpuMs();
+    const TClock::time_point start = TClock::now();
+    if (!window.OpenDocumentFrom(documents.main[size]))
+        return 1;
+    DrainUntilDrawn();
+    const double ms = Milliseconds(TClock::now() - start);
+    Settle();
+    std::printf("first-open %.4f %.4f\n", ms, ProcessCpuMs() - cpuStart);
+    std::fflush(stdout);
+    window.GetPeriodData()->MarkUnmodified();
+    window.close();
+    return 0;
+}
+
+// Five fresh processes of this program for each size; false when one failed.
+bool MeasureFirstOpens(const std::string& self, TFigure (&row)[SIZE_COUNT])
+{
+    for (std::size_t size = 0; size < SIZE_COUNT; ++size) {
+        std::vector<double> times;
+        std::vector<double> cpu;
+        for (int run = 0; run < FIRST_OPEN_RUNS; ++run) {
+            const std::string command = "'" + self + "' first-open-run " + std::to_string(size);
+            std::FILE* child = popen(command.c_str(), "r");
+            if (child == nullptr)
+                return false;
+            char line[256];
+            double ms = 0;
+            double cpuMs = 0;
+            bool found = false;
+            while (std::fgets(line, sizeof line, child) != nullptr)
+                found = found || std::sscanf(line, "first-open %lf %lf", &ms, &cpuMs) == 2;
+            if (pclose(child) != 0 || !found)
+                return false;
+            times.push_back(ms);
+            cpu.push_back(cpuMs);
+        }
+        row[size] = Summarise(times, cpu);
+    }
+    return true;
+}
+
+void PrintFirstOpens(const char* phase, const TFigure (&row)[SIZE_COUNT])
+{
+    std::printf("\nfirst open after start, %s: ms until drawn, median [lowest - highest], CPU ms (median), "
+                "%d fresh processes per size\n",
+                phase, FIRST_OPEN_RUNS);
+    std::printf("  %-10s", "motives");
+    for (const TShape& shape : SHAPES)
+        std::printf(" %26d", shape.Count());
+    std::printf("\n  %-10s", "first");
+    for (const TFigure& figure : row)
+        std::printf("  %6.2f [%5.2f-%6.2f] %5.1f", figure.median, figure.low, figure.high, figure.cpu);
+    std::printf("\n");
 }
 
 } // namespace
@@ -300,46 +429,67 @@ int main(int argc, char** argv)
 {
     int rounds = 9;
     bool busyPhase = true;
+    bool warmPhase = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::max(5, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--quiet-only") == 0)
             busyPhase = false;
+        else if (std::strcmp(argv[i], "--first-only") == 0)
+            warmPhase = false;
     }
-    // The program's core: the one it starts on.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc == 3 && std::strcmp(argv[1], "first-open-run") == 0)
+        return FirstOpenRun(argc, argv, static_cast<std::size_t>(std::atoi(argv[2])));
+
+    // The program's core: the one it starts on; the processes it starts for
+    // the first opens run there too.
     const int core = std::max(0, sched_getcpu());
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(core, &set);
-    sched_setaffinity(0, sizeof set, &set);
+    Pin(core);
 
     PrepareProgramFolder();
     std::filesystem::create_directories(GetProgramDir() + "ptts");
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    TRecordingMidiSystem midi;
-    SetMidiSystemForTests(&midi);
-    TApplication application(argc, argv);
-    TPaintCounter counter;
-    paintCounter = &counter;
-    application.installEventFilter(&counter);
-    if (!LoadGlyphSheet())
-        return 1;
-    TDocuments documents;
+    const TDocuments documents = DocumentPaths();
     if (!WriteDocuments(documents))
         return 1;
+
+    // The first opens ask fresh processes before this one starts its own.
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::printf("first open after start (platform %s), on core %d\nload average before: %s\n",
+                std::getenv("QT_QPA_PLATFORM"), core, LoadAverage().c_str());
+    TFigure firstQuiet[SIZE_COUNT];
+    TFigure firstBusy[SIZE_COUNT];
+    if (!MeasureFirstOpens(self, firstQuiet))
+        return 1;
+    PrintFirstOpens("quiet", firstQuiet);
+    std::printf("load average: %s\n", LoadAverage().c_str());
+    if (busyPhase) {
+        TBusyLoop loop(core);
+        if (loop.Started() && !MeasureFirstOpens(self, firstBusy))
+            return 1;
+        PrintFirstOpens("with a busy loop on the program's core", firstBusy);
+        std::printf("load average: %s\n", LoadAverage().c_str());
+    }
+    if (!warmPhase) {
+        TJudgement first;
+        first.Judge(firstQuiet);
+        first.Print("the first open after start");
+        return 0;
+    }
+
     TFigure quiet[CASE_COUNT][SIZE_COUNT];
     TFigure busy[CASE_COUNT][SIZE_COUNT];
     TFigure quietPeer;
     TFigure busyPeer;
     const std::string loadBefore = LoadAverage();
     {
+        TProgram program(argc, argv);
+        if (!LoadGlyphSheet())
+            return 1;
         TViewParts parts;
         TMainWindow window(&parts);
-        window.show();
-        while (window.IsOpeningMidiDevice())
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        Settle();
-        std::printf("opening a document in the main window until the X server has drawn it (platform %s), "
+        TProgram::ShowAndSettle(window);
+        std::printf("\nopening a document in the main window until the X server has drawn it (platform %s), "
                     "%d rounds, on core %d\nload average before: %s\n",
                     qPrintable(QGuiApplication::platformName()), rounds, core, loadBefore.c_str());
         TBench bench(window, documents, rounds);
@@ -362,6 +512,8 @@ int main(int argc, char** argv)
         window.close();
     }
     PrintGoals(quiet);
-    SetMidiSystemForTests(nullptr);
+    TJudgement first;
+    first.Judge(firstQuiet);
+    first.Print("the first open after start");
     return 0;
 }
