@@ -15,6 +15,26 @@ bool RightOrMiddleHeld(Qt::MouseButtons buttons)
 
 } // namespace
 
+void DrawButtonFace(TBitmap& bitmap, const QRect& area, const TGlyphRect& glyph, bool down, std::uint8_t drawMode,
+                    TColor lightColour, TColor darkColour)
+{
+    const int x = area.x();
+    const int y = area.y();
+    int glyphX = x + (area.width() - (GetRectWidth(glyph) - 1)) / 2;
+    int glyphY = y + (area.height() - (GetRectHeight(glyph) - 1)) / 2;
+    if (down) {
+        DrawBevelBoxOnBitmap(bitmap, FACE_COLOR, darkColour, lightColour, x, y, area.width(), area.height());
+        ++glyphX;
+        ++glyphY;
+    } else {
+        DrawBevelBoxOnBitmap(bitmap, FACE_COLOR, lightColour, darkColour, x, y, area.width(), area.height());
+    }
+    if (drawMode == 0)
+        PaintGlyph(bitmap.Canvas(), *GetGlyphsBitmap(), glyph, glyphX, glyphY);
+    else if (drawMode == 1)
+        PaintGlyphMasked(bitmap.Canvas(), *GetGlyphsBitmap(), glyph, glyphX, glyphY);
+}
+
 TRealButton::TRealButton(QWidget* owner, const TGlyphRect& glyph, std::uint8_t drawMode, bool sticky)
     : TRealButton(owner, glyph, glyph, drawMode, sticky)
 {}
@@ -36,20 +56,8 @@ void TRealButton::DrawPicture()
 
 void TRealButton::DrawTo(TBitmap& bitmap, int x, int y)
 {
-    int glyphX = x + (width() - (GetRectWidth(glyph) - 1)) / 2;
-    int glyphY = y + (height() - (GetRectHeight(glyph) - 1)) / 2;
-    if (down) {
-        DrawBevelBoxOnBitmap(bitmap, FACE_COLOR, darkColour, lightColour, x, y, width(), height());
-        ++glyphX;
-        ++glyphY;
-    } else {
-        DrawBevelBoxOnBitmap(bitmap, FACE_COLOR, lightColour, darkColour, x, y, width(), height());
-    }
-    const TGlyphRect& shown = isEnabled() ? glyph : disabledGlyph;
-    if (drawMode == 0)
-        PaintGlyph(bitmap.Canvas(), *glyphs, shown, glyphX, glyphY);
-    else if (drawMode == 1)
-        PaintGlyphMasked(bitmap.Canvas(), *glyphs, shown, glyphX, glyphY);
+    DrawButtonFace(bitmap, QRect(x, y, width(), height()), isEnabled() ? glyph : disabledGlyph, down, drawMode,
+                   lightColour, darkColour);
 }
 
 void TRealButton::SetDown(bool flag)
@@ -82,6 +90,19 @@ void TRealButton::HandleMouseUp()
     Paint();
     if (listener != nullptr)
         listener->HandleButtonPress(this);
+}
+
+TDrawnButton::TDrawnButton(const QRect& area, const TGlyphRect& glyph, const TGlyphRect& disabledGlyph,
+                           TColor lightColour)
+    : area(area),
+      glyph(glyph),
+      disabledGlyph(disabledGlyph),
+      lightColour(lightColour)
+{}
+
+void TDrawnButton::DrawTo(TBitmap& bitmap) const
+{
+    DrawButtonFace(bitmap, area, enabled ? glyph : disabledGlyph, down, 0, lightColour, clGray);
 }
 
 TFlatButton::TFlatButton(QWidget* owner, const TGlyphRect& glyph) : TFlatButton(owner, glyph, glyph, TSecondGlyph::DOWN)

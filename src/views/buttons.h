@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <vector>
 
 #include "model/commonconsts.h"
@@ -15,13 +16,19 @@ class TUMotiveCanvas;
 // blue 200).
 inline constexpr TColor FACE_COLOR = 13160660;
 
+// Draws a bevelled push button with one glyph into the bitmap, over the area:
+// raised, or down (sunken, the glyph one pixel lower and further right).
+// drawMode 0 copies the glyph opaquely, 1 masked (white shows the face), any
+// other value draws no glyph.
+void DrawButtonFace(TBitmap& bitmap, const QRect& area, const TGlyphRect& glyph, bool down, std::uint8_t drawMode,
+                    TColor lightColour, TColor darkColour);
+
 // A bevelled push button with one glyph. It draws itself sunken while a mouse
 // button is held on it and tells its listener when the button is released.
 class TRealButton : public TCommonBufferedPanel
 {
 public:
-    // drawMode 0 copies the glyph opaquely, 1 masked (white shows the face),
-    // any other value draws no glyph. A sticky button stays down after the
+    // drawMode as DrawButtonFace's. A sticky button stays down after the
     // release until its owner sets it up again. The glyph serves the enabled
     // and the disabled look.
     TRealButton(QWidget* owner, const TGlyphRect& glyph, std::uint8_t drawMode, bool sticky);
@@ -57,6 +64,32 @@ private:
     std::uint8_t drawMode;
     TColor lightColour = clWhite;
     TColor darkColour = clGray;
+};
+
+// A push button that is no control of its own, with the look of a
+// TRealButton whose glyph is copied opaquely: its owner draws it into its own
+// picture, finds it under the pointer and presses it.
+class TDrawnButton
+{
+public:
+    // The area in the owner's picture; the light colour of the raised edge.
+    TDrawnButton(const QRect& area, const TGlyphRect& glyph, const TGlyphRect& disabledGlyph, TColor lightColour);
+
+    void DrawTo(TBitmap& bitmap) const;
+    bool Contains(int x, int y) const { return area.contains(x, y); }
+    // These only store: the owner repaints.
+    void SetEnabled(bool flag) { enabled = flag; }
+    void SetDown(bool flag) { down = flag; }
+    bool IsEnabled() const { return enabled; }
+    bool IsDown() const { return down; }
+
+private:
+    QRect area;
+    TGlyphRect glyph;
+    TGlyphRect disabledGlyph;
+    TColor lightColour;
+    bool enabled = true;
+    bool down = false;
 };
 
 // Which look the second glyph of a flat button gives.

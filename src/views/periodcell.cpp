@@ -165,10 +165,6 @@ TUMotiveSet::TUMotiveSet(QWidget* owner, TBaseService* service, TMotive* motive)
     canvas->chainedListener = this;
     canvas->AddListener(this);
     dragHandle = new TDragged(this, canvas);
-    setAutoFillBackground(true);
-    QPalette face = palette();
-    face.setColor(QPalette::Window, QColor(ToRgb(FACE_COLOR)));
-    setPalette(face);
     playPanel->SetListener(this);
     LayOut();
 }

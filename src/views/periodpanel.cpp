@@ -69,6 +69,8 @@ int TPeriodPanel::GetPanelHeight()
 void TPeriodPanel::Build()
 {
     innerPanel = new QWidget(this);
+    // The cells and header cells paint no background of their own: their
+    // gaps show this face.
     PaintFace(*innerPanel);
     innerPanel->move(0, 0);
 

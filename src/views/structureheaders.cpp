@@ -10,10 +10,6 @@ TColoredBoxSet::TColoredBoxSet(QWidget* owner, std::uint8_t mark, std::uint8_t l
     box = new TColoredBox(this, mark, level);
     playPanel = new TPlayPanel(this);
     playPanel->SetListener(this);
-    setAutoFillBackground(true);
-    QPalette face = palette();
-    face.setColor(QPalette::Window, QColor(ToRgb(TUMotiveSet::FACE_COLOR)));
-    setPalette(face);
     LayOut();
 }
 

@@ -37,7 +37,11 @@ TUMotiveCanvas::TUMotiveCanvas(QWidget* owner, TBaseService* service, TMotive* m
       newChordObject(this),
       deleteObject(this),
       editObject(this),
-      chordWithTransferObject(this)
+      chordWithTransferObject(this),
+      backButton(QRect(BACK_BUTTON_LEFT, HISTORY_BUTTON_TOP, HISTORY_BUTTON_WIDTH, HISTORY_BUTTON_HEIGHT),
+                 GLYPH_HISTORY[0], GLYPH_HISTORY[2], HISTORY_BUTTON_LIGHT),
+      forwardButton(QRect(FORWARD_BUTTON_LEFT, HISTORY_BUTTON_TOP, HISTORY_BUTTON_WIDTH, HISTORY_BUTTON_HEIGHT),
+                    GLYPH_HISTORY[1], GLYPH_HISTORY[3], HISTORY_BUTTON_LIGHT)
 {
     setMouseTracking(true);
     unsetCursor();
@@ -45,7 +49,7 @@ TUMotiveCanvas::TUMotiveCanvas(QWidget* owner, TBaseService* service, TMotive* m
     ApplyNoteMode(3);
     ApplyChordMode(0);
     rhythmMode = 0;
-    CreateHistoryButtons();
+    UpdateHistoryButtons();
 }
 
 TUMotiveCanvas::~TUMotiveCanvas() = default;
@@ -62,8 +66,8 @@ void TUMotiveCanvas::ShowMotive(TMotive* shown)
     pressActive = false;
     historyButtonHeld = false;
     activeObject = nullptr;
-    backButton->SetDown(false);
-    forwardButton->SetDown(false);
+    backButton.SetDown(false);
+    forwardButton.SetDown(false);
     UpdateHistoryButtons();
     ApplyNoteMode(3);
     ApplyChordMode(0);
@@ -214,8 +218,8 @@ void TUMotiveCanvas::HandleMouseDown(Qt::MouseButton, TShiftState shift, int x, 
     if ((shift & (ssRight | ssMiddle)) != 0 || pressActive || historyButtonHeld)
         return;
     if (showHistoryButtons) {
-        if (TRealButton* button = HistoryButtonAt(x, y)) {
-            PressHistoryButtonAt(*button);
+        if (TDrawnButton* button = HistoryButtonAt(x, y)) {
+            PressHistoryButton(*button);
             historyButtonHeld = true;
             return;
         }
@@ -243,8 +247,8 @@ void TUMotiveCanvas::HandleMouseMove(TShiftState shift, int x, int y)
 void TUMotiveCanvas::HandleMouseUp()
 {
     if (historyButtonHeld) {
-        backButton->SetDown(false);
-        forwardButton->SetDown(false);
+        backButton.SetDown(false);
+        forwardButton.SetDown(false);
         Paint();
         historyButtonHeld = false;
         return;
@@ -331,48 +335,54 @@ void TUMotiveCanvas::DrawHistoryButtons()
 {
     if (!showHistoryButtons)
         return;
-    backButton->DrawTo(SharedScratch(), BACK_BUTTON_LEFT, HISTORY_BUTTON_TOP);
-    forwardButton->DrawTo(SharedScratch(), FORWARD_BUTTON_LEFT, HISTORY_BUTTON_TOP);
+    backButton.DrawTo(SharedScratch());
+    forwardButton.DrawTo(SharedScratch());
 }
 
 // History
 
-void TUMotiveCanvas::CreateHistoryButtons()
+TDrawnButton* TUMotiveCanvas::HistoryButtonAt(int x, int y)
 {
-    const auto make = [this](const TGlyphRect& enabled, const TGlyphRect& disabled, int left) {
-        auto button = std::make_unique<TRealButton>(nullptr, enabled, disabled, 0, false);
-        button->setGeometry(left, HISTORY_BUTTON_TOP, HISTORY_BUTTON_WIDTH, HISTORY_BUTTON_HEIGHT);
-        button->SetLightColour(HISTORY_BUTTON_LIGHT);
-        button->listener = this;
-        return button;
-    };
-    backButton = make(GLYPH_HISTORY[0], GLYPH_HISTORY[2], BACK_BUTTON_LEFT);
-    forwardButton = make(GLYPH_HISTORY[1], GLYPH_HISTORY[3], FORWARD_BUTTON_LEFT);
-    UpdateHistoryButtons();
-}
-
-TRealButton* TUMotiveCanvas::HistoryButtonAt(int x, int y)
-{
-    for (TRealButton* button : {backButton.get(), forwardButton.get()})
-        if (button->geometry().contains(x, y))
+    for (TDrawnButton* button : {&backButton, &forwardButton})
+        if (button->Contains(x, y))
             return button;
     return nullptr;
 }
 
-void TUMotiveCanvas::PressHistoryButtonAt(TRealButton& button)
+void TUMotiveCanvas::PressHistoryButton(TDrawnButton& button)
 {
-    if (!button.isEnabled())
+    if (!button.IsEnabled())
         return;
     button.SetDown(true);
     Paint();
-    HandleButtonPress(&button);
+    int target = 0;
+    if (&button == &backButton) {
+        if (browseIndex == -1) {
+            PushSnapshot();
+            target = history.size() >= 2 ? 1 : 0;
+        } else {
+            target = browseIndex + 1;
+        }
+    } else {
+        target = browseIndex - 1;
+    }
+    if (target >= 0 && target < static_cast<int>(history.size())) {
+        if (TMotivePlayer* player = service->GetMotivePlayer())
+            player->Stop();
+        ShowSnapshot(target);
+        // An edit like any other for whoever hears of the motive's changes;
+        // the canvas repaints through it.
+        motive->NotifyChanged();
+        return;
+    }
+    Paint();
 }
 
 void TUMotiveCanvas::UpdateHistoryButtons()
 {
     const int size = static_cast<int>(history.size());
-    backButton->setEnabled(size > 0 && browseIndex < size - 1);
-    forwardButton->setEnabled(size > 0 && browseIndex > 0);
+    backButton.SetEnabled(size > 0 && browseIndex < size - 1);
+    forwardButton.SetEnabled(size > 0 && browseIndex > 0);
 }
 
 bool TUMotiveCanvas::PushSnapshot()
@@ -404,36 +414,6 @@ void TUMotiveCanvas::ShowSnapshot(int index)
     motive->id = snapshot.id;
     browseIndex = index;
     UpdateHistoryButtons();
-}
-
-void TUMotiveCanvas::HandleButtonPress(QWidget* sender)
-{
-    TRealButton* button = sender == backButton.get()      ? backButton.get()
-                          : sender == forwardButton.get() ? forwardButton.get()
-                                                          : nullptr;
-    if (button == nullptr || !button->isEnabled())
-        return;
-    int target = 0;
-    if (button == backButton.get()) {
-        if (browseIndex == -1) {
-            PushSnapshot();
-            target = history.size() >= 2 ? 1 : 0;
-        } else {
-            target = browseIndex + 1;
-        }
-    } else {
-        target = browseIndex - 1;
-    }
-    if (target >= 0 && target < static_cast<int>(history.size())) {
-        if (TMotivePlayer* player = service->GetMotivePlayer())
-            player->Stop();
-        ShowSnapshot(target);
-        // An edit like any other for whoever hears of the motive's changes;
-        // the canvas repaints through it.
-        motive->NotifyChanged();
-        return;
-    }
-    Paint();
 }
 
 void TUMotiveCanvas::ClearHistory()

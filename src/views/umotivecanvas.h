@@ -55,7 +55,7 @@ protected:
 // takes motives dropped on it, and highlights the notes that sound during
 // playback, bringing back the version that plays when the motive was edited
 // in the meantime.
-class TUMotiveCanvas : public TMotiveCanvas, public TButtonListener, public TProcessPlayingInterface, public TDropTarget
+class TUMotiveCanvas : public TMotiveCanvas, public TProcessPlayingInterface, public TDropTarget
 {
 public:
     static constexpr int CHORD_ZONE_TOP = 131;
@@ -74,7 +74,6 @@ public:
     void ShowNoteStopped(int motiveId, int noteIndex) override;
     void TakeInsertPosition(int ticks) override;
     void PrepareForChange() override;
-    void HandleButtonPress(QWidget* sender) override;
     void ProcessNoteStarted(int motiveId, int noteIndex) override;
     void ProcessNoteStopped(int motiveId, int noteIndex) override;
     void MotiveChanged() override;
@@ -135,8 +134,8 @@ public:
     const std::list<TMotive>& GetHistory() const { return history; }
     int GetBrowseIndex() const { return browseIndex; }
     int GetSnapshotCounter() const { return snapshotCounter; }
-    TRealButton& GetBackButton() { return *backButton; }
-    TRealButton& GetForwardButton() { return *forwardButton; }
+    const TDrawnButton& GetBackButton() const { return backButton; }
+    const TDrawnButton& GetForwardButton() const { return forwardButton; }
     void SetShowHistoryButtons(bool flag) { showHistoryButtons = flag; }
 
     // Gives the motive a chord for every measure it touches, chosen and
@@ -156,9 +155,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void CreateHistoryButtons();
-    void PressHistoryButtonAt(TRealButton& button);
-    TRealButton* HistoryButtonAt(int x, int y);
+    TDrawnButton* HistoryButtonAt(int x, int y);
+    // A press of a history button: a step back or forward when it is
+    // enabled.
+    void PressHistoryButton(TDrawnButton& button);
     void PostNoteMessage(int motiveId, int noteIndex, bool started);
     // Shows the snapshot at the position of the history.
     void ShowSnapshot(int index);
@@ -192,6 +192,6 @@ private:
     bool dropEnabled = true;
     std::int16_t cursorId = 0;
 
-    std::unique_ptr<TRealButton> backButton;
-    std::unique_ptr<TRealButton> forwardButton;
+    TDrawnButton backButton;
+    TDrawnButton forwardButton;
 };

@@ -258,7 +258,7 @@ TEST_F(EffectPanels, PeriodSettingsEmptyTheResultsAndTheirHistories)
     for (TRawPanel* holder : holders) {
         EXPECT_TRUE(holder->motive.IsEmpty());
         EXPECT_TRUE(holder->canvas->GetHistory().empty());
-        EXPECT_FALSE(holder->canvas->GetBackButton().isEnabled());
+        EXPECT_FALSE(holder->canvas->GetBackButton().IsEnabled());
         EXPECT_EQ(holder->motive.upbeat, 60);
         EXPECT_TRUE(holder->motive.key == G_MINOR);
         EXPECT_EQ(holder->canvas->width(), THREE_FOUR.GetPixelWidth() + 21);

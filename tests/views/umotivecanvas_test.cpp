@@ -74,14 +74,14 @@ TEST_F(UMotiveCanvasHistory, BackAndForwardWalkThroughTheEditedStates)
     TMotive& motive = Keep(Version(14));
     TUMotiveCanvas& canvas = Show(motive);
     EXPECT_EQ(motive.id, 0);
-    EXPECT_FALSE(canvas.GetBackButton().isEnabled());
-    EXPECT_FALSE(canvas.GetForwardButton().isEnabled());
+    EXPECT_FALSE(canvas.GetBackButton().IsEnabled());
+    EXPECT_FALSE(canvas.GetForwardButton().IsEnabled());
 
     Edit(canvas, 16);
     Edit(canvas, 18);
     ASSERT_EQ(canvas.GetHistory().size(), 2u);
-    EXPECT_TRUE(canvas.GetBackButton().isEnabled());
-    EXPECT_FALSE(canvas.GetForwardButton().isEnabled());
+    EXPECT_TRUE(canvas.GetBackButton().IsEnabled());
+    EXPECT_FALSE(canvas.GetForwardButton().IsEnabled());
     EXPECT_EQ(motive.id, 2);
 
     // The first step back stores the state being left.
@@ -89,19 +89,60 @@ TEST_F(UMotiveCanvasHistory, BackAndForwardWalkThroughTheEditedStates)
     EXPECT_EQ(FirstPitch(motive), 16);
     EXPECT_EQ(canvas.GetHistory().size(), 3u);
     EXPECT_EQ(canvas.GetBrowseIndex(), 1);
-    EXPECT_TRUE(canvas.GetForwardButton().isEnabled());
+    EXPECT_TRUE(canvas.GetForwardButton().IsEnabled());
 
     Click(canvas, BACK_X, BUTTON_Y);
     EXPECT_EQ(FirstPitch(motive), 14);
     EXPECT_EQ(motive.id, 0);
-    EXPECT_FALSE(canvas.GetBackButton().isEnabled());
+    EXPECT_FALSE(canvas.GetBackButton().IsEnabled());
 
     Click(canvas, FORWARD_X, BUTTON_Y);
     Click(canvas, FORWARD_X, BUTTON_Y);
     EXPECT_EQ(FirstPitch(motive), 18);
     EXPECT_EQ(canvas.GetBrowseIndex(), 0);
-    EXPECT_FALSE(canvas.GetForwardButton().isEnabled());
+    EXPECT_FALSE(canvas.GetForwardButton().IsEnabled());
     EXPECT_FALSE(canvas.GetBackButton().IsDown());
+}
+
+// The back and forward buttons are drawn into the chord strip, 17 x 14 at
+// x 3 and 22, y 135: raised with the disabled glyphs while there is nothing
+// to step to, the enabled ones once there is; held down, a button is sunken
+// with its glyph one pixel lower and further right.
+TEST_F(UMotiveCanvasHistory, TheButtonsAreDrawnInTheChordStripAsTheHistoryAllows)
+{
+    TMotive& motive = Keep(Version(14));
+    TUMotiveCanvas& canvas = Show(motive);
+    struct TLook
+    {
+        int x;
+        int y;
+        TGlyphRect glyph;
+    };
+    const auto shows = [&canvas](std::initializer_list<TLook> looks) {
+        for (const TLook& look : looks)
+            if (!ShowsGlyph(canvas.Canvas(), look.x, look.y, look.glyph))
+                return false;
+        return true;
+    };
+    const TColor light = 0xE3E3E3;
+    EXPECT_TRUE(shows({{6, 137, GLYPH_HISTORY[2]}, {25, 137, GLYPH_HISTORY[3]}}));
+    EXPECT_EQ(canvas.Canvas().GetPixel(3, 135), light);
+    EXPECT_EQ(canvas.Canvas().GetPixel(19, 148), clGray);
+
+    Edit(canvas, 16);
+    EXPECT_TRUE(shows({{6, 137, GLYPH_HISTORY[0]}, {25, 137, GLYPH_HISTORY[3]}}));
+
+    // Held: the back step is taken on the press, so the back button now has
+    // nothing further back and the forward button has a step.
+    UMotiveCanvasTest::Press(canvas, BACK_X, BUTTON_Y);
+    EXPECT_TRUE(shows({{7, 138, GLYPH_HISTORY[2]}, {25, 137, GLYPH_HISTORY[1]}}));
+    EXPECT_EQ(canvas.Canvas().GetPixel(3, 135), clGray);
+    EXPECT_EQ(canvas.Canvas().GetPixel(19, 148), light);
+    EXPECT_EQ(canvas.Canvas().GetPixel(22, 135), light);
+
+    UMotiveCanvasTest::Release(canvas, BACK_X, BUTTON_Y);
+    EXPECT_TRUE(shows({{6, 137, GLYPH_HISTORY[2]}, {25, 137, GLYPH_HISTORY[1]}}));
+    EXPECT_EQ(canvas.Canvas().GetPixel(3, 135), light);
 }
 
 TEST_F(UMotiveCanvasHistory, KeepsTwentySnapshotsAndNeverTheSameStateTwiceInARow)
@@ -130,8 +171,8 @@ TEST_F(UMotiveCanvasHistory, OneSnapshotEqualToTheMotiveIsShownWithBothButtonsDi
     Click(canvas, BACK_X, BUTTON_Y);
     EXPECT_EQ(canvas.GetBrowseIndex(), 0);
     EXPECT_EQ(canvas.GetHistory().size(), 1u);
-    EXPECT_FALSE(canvas.GetBackButton().isEnabled());
-    EXPECT_FALSE(canvas.GetForwardButton().isEnabled());
+    EXPECT_FALSE(canvas.GetBackButton().IsEnabled());
+    EXPECT_FALSE(canvas.GetForwardButton().IsEnabled());
 }
 
 TEST_F(UMotiveCanvasHistory, AnEditWhileBrowsingKeepsEverySnapshot)
@@ -164,7 +205,7 @@ TEST_F(UMotiveCanvasHistory, ClearingEmptiesTheMotiveAndRestartsTheIds)
     EXPECT_TRUE(canvas.GetHistory().empty());
     EXPECT_TRUE(motive.IsEmpty());
     EXPECT_EQ(motive.id, 0);
-    EXPECT_FALSE(canvas.GetBackButton().isEnabled());
+    EXPECT_FALSE(canvas.GetBackButton().IsEnabled());
 
     Edit(canvas, 15);
     EXPECT_EQ(canvas.GetHistory().front().id, 0);
@@ -264,8 +305,8 @@ TEST_F(UMotiveCanvasHighlight, AnOlderVersionThatPlaysComesBackOnScreen)
     ASSERT_EQ(canvas.GetHistory().size(), 2u);
     EXPECT_EQ(FirstPitch(canvas.GetHistory().front()), 20);
     EXPECT_EQ(canvas.GetBrowseIndex(), 1);
-    EXPECT_FALSE(canvas.GetBackButton().isEnabled());
-    EXPECT_TRUE(canvas.GetForwardButton().isEnabled());
+    EXPECT_FALSE(canvas.GetBackButton().IsEnabled());
+    EXPECT_TRUE(canvas.GetForwardButton().IsEnabled());
 }
 
 TEST_F(UMotiveCanvasHighlight, AVersionNoLongerKeptHighlightsNothing)
