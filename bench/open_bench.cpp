@@ -97,6 +97,7 @@ const char* const CASE_NAMES[CASE_COUNT] = {"changed", "from 1", "from 200", "un
 // out every request sent before, the drawing of the window among them.
 void WaitForXServer()
 {
+    // Offscreen there is no X connection, whatever the interface says.
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr)
         return;

@@ -87,10 +87,11 @@ double HeapInUseMb()
 // Waits until the X server has carried out every request sent so far.
 void SyncWithServer()
 {
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t* connection = x11->connection();
+    // Offscreen there is no X connection, whatever the interface says.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection != nullptr)
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    }
 }
 
 void Settle()
