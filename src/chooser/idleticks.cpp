@@ -1,5 +1,6 @@
 #include "chooser/idleticks.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -18,6 +19,8 @@ public:
         AddPointerObserver(this);
         if (qApp != nullptr)
             qApp->installEventFilter(this);
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { this->ticks.ResumeIfWoken(); });
     }
     ~TWaker() override
     {
@@ -52,11 +55,7 @@ protected:
     }
 
 private:
-    void Wake()
-    {
-        if (ticks.IsIdle())
-            ticks.Resume();
-    }
+    void Wake() { ticks.Wake(); }
 
     TIdleTicks& ticks;
 };
@@ -71,12 +70,30 @@ TIdleTicks::~TIdleTicks() = default;
 
 bool TIdleTicks::IsIdle() const
 {
+    return RunsSlowly() && !woken;
+}
+
+bool TIdleTicks::RunsSlowly() const
+{
     return idleRun != 0 && timer.timerId == idleRun;
+}
+
+void TIdleTicks::Wake()
+{
+    woken = RunsSlowly();
+}
+
+void TIdleTicks::ResumeIfWoken()
+{
+    if (woken && RunsSlowly())
+        Resume();
+    woken = false;
 }
 
 void TIdleTicks::Slow()
 {
-    if (!timer.IsRunning() || IsIdle() || timer.period >= IDLE_TICK_MS)
+    woken = false;
+    if (!timer.IsRunning() || RunsSlowly() || timer.period >= IDLE_TICK_MS)
         return;
     // The period stays the owner's: only this run is slow.
     const int period = timer.period;
@@ -90,11 +107,27 @@ void TIdleTicks::Slow()
     }
     timer.period = period;
     idleRun = timer.timerId;
+    idleRunStart = std::chrono::steady_clock::now();
+}
+
+void TIdleTicks::SlowAfterMove()
+{
+    if (!RunsSlowly()) {
+        Slow();
+        return;
+    }
+    woken = false;
+    if (std::chrono::steady_clock::now() - idleRunStart < std::chrono::milliseconds(MOVE_RESTART_MS))
+        return;
+    // Put off the tick: a new slow run.
+    idleRun = 0;
+    Slow();
 }
 
 void TIdleTicks::Resume()
 {
     idleRun = 0;
+    woken = false;
     try {
         timer.Start();
     } catch (...) {

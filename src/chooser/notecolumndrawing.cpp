@@ -330,6 +330,8 @@ void TNoteVariantStrategy::DrawInnerStrip(int column)
     // has no strip of its own.
     if (candidates.empty())
         return;
+    // A stale picture draws itself through the back buffer: first.
+    view->Canvas();
     TCanvas& canvas = *view->GetBackCanvas();
     const int height = view->GetColumnBitmapHeight();
     const TRect whole{0, 0, STRIP_WIDTH, height};
@@ -342,8 +344,7 @@ void TNoteVariantStrategy::DrawInnerStrip(int column)
     DrawPushIndicator(canvas, column, 0);
     DrawCentreLine(canvas, column == 0 ? STRIP_WIDTH - 1 : 0, IndicatorDirection(column));
     const int x = StripXOnView(column);
-    view->Canvas().CopyRect({x, 0, x + STRIP_WIDTH, height}, canvas, whole);
-    view->ShowArea({x, 0, x + STRIP_WIDTH, height});
+    view->ShowChangedRows({x, 0, x + STRIP_WIDTH, height}, canvas, whole);
 }
 
 void TNoteVariantStrategy::HighlightPitch(int column, int step)

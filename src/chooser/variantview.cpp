@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <algorithm>
+#include <cstring>
 
 #include "chooser/audition.h"
 #include "chooser/chordcolumn.h"
@@ -562,7 +564,7 @@ void TVariantView::HandleTick()
         return;
     if (idle)
         idleTicks->Slow();
-    else if (idleTicks->IsIdle())
+    else if (idleTicks->RunsSlowly())
         idleTicks->Resume();
 }
 
@@ -575,7 +577,7 @@ void TVariantView::SlowTicksAfterIdleMove(int column, TVariantStrategy* strategy
 {
     // The move may have switched the columns or closed the chooser.
     if (activeColumn == column && strategies[column].get() == strategy && strategy->WasLastMoveIdle())
-        idleTicks->Slow();
+        idleTicks->SlowAfterMove();
 }
 
 // Drawing
@@ -602,10 +604,50 @@ int TVariantView::GetOtherColumnItemAtY(int y)
 
 void TVariantView::DrawColumn(int column)
 {
-    if (!CopyColumn(column))
+    TVariantStrategy* strategy = GetStrategy(column);
+    if (strategy == nullptr || backCanvas == nullptr)
         return;
+    // A stale picture draws itself through the back buffer: before the
+    // column is drawn there.
+    Canvas();
+    strategy->DrawColumn(column);
     const int left = column == 0 ? 0 : CENTRE_X;
-    ShowFront({left, 0, left + COLUMN_WIDTH, VIEW_HEIGHT});
+    ShowChangedRows({left, 0, left + COLUMN_WIDTH, VIEW_HEIGHT}, *backCanvas, {0, 0, COLUMN_WIDTH, VIEW_HEIGHT});
+}
+
+void TVariantView::ShowChangedRows(const TRect& dest, const TCanvas& source, const TRect& sourceRect)
+{
+    TCanvas& picture = Canvas();
+    const QImage& target = picture.Image();
+    const QImage& from = source.Image();
+    // The block as far as it lies inside both images.
+    const int left = std::max({0, -dest.left, -sourceRect.left});
+    const int right =
+        std::min({dest.Width(), sourceRect.Width(), target.width() - dest.left, from.width() - sourceRect.left});
+    const int top = std::max({0, -dest.top, -sourceRect.top});
+    const int bottom =
+        std::min({dest.Height(), sourceRect.Height(), target.height() - dest.top, from.height() - sourceRect.top});
+    if (left >= right || top >= bottom)
+        return;
+    int first = -1;
+    int last = -1;
+    for (int dy = top; dy < bottom; ++dy) {
+        const auto* shown = reinterpret_cast<const QRgb*>(target.constScanLine(dest.top + dy)) + dest.left;
+        const auto* drawn = reinterpret_cast<const QRgb*>(from.constScanLine(sourceRect.top + dy)) + sourceRect.left;
+        if (std::memcmp(shown + left, drawn + left, sizeof(QRgb) * (right - left)) != 0) {
+            if (first < 0)
+                first = dy;
+            last = dy;
+        }
+    }
+    if (first < 0)
+        return;
+    const TRect band{dest.left + left, dest.top + first, dest.left + right, dest.top + last + 1};
+    picture.copyMode = SRCCOPY;
+    picture.CopyRect(
+        band, source,
+        {sourceRect.left + left, sourceRect.top + first, sourceRect.left + right, sourceRect.top + last + 1});
+    ShowFront(band);
 }
 
 void TVariantView::DrawColumns()

@@ -138,6 +138,12 @@ public:
     void DrawColumns();
     // Shows the part of the view's picture that a column changed, at once.
     void ShowArea(const TRect& area) { ShowFront(area); }
+    // Copies the block of the source into the view's picture at the
+    // destination and shows at once the band from the first to the last row
+    // that changed; nothing when the picture held the block already. The
+    // picture must be current (Canvas) before the source is drawn, as a stale
+    // one draws itself through the back buffer.
+    void ShowChangedRows(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
     TPoint GetScreenOrigin() const;
     // Clip 0: the whole view, without push directions.
     void ActivateViewClip();

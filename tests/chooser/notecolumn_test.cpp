@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QPaintEvent>
+#include <QTimer>
+
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "chooser/floatingform.h"
+#include "chooser/idleticks.h"
 #include "chooser/notecolumn.h"
 #include "chooser/variantview.h"
 #include "chooser/variantviewparts.h"
@@ -584,6 +590,100 @@ protected:
 
 } // namespace
 
+namespace {
+
+// One pass of an event loop that waits for events, as the program's does:
+// the window system's events come in (the chooser's window shows on the
+// screen) and whatever waits for the loop to be idle runs.
+void RunEventLoopOnce()
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Keeps the areas of the paint events a widget gets.
+class TPaintAreas : public QObject
+{
+public:
+    explicit TPaintAreas(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// The pointer moving up and down the active column marks the row of the
+// other column at its height: only the rows whose marking changed go to the
+// screen, nothing while the row stays, and the picture is the one a whole
+// redraw gives.
+TEST_F(NoteColumn, AMoveShowsOnlyTheRowsOfTheOtherStripThatChanged)
+{
+    OpenAndPress(300, RowMiddle(20));
+    ASSERT_EQ(view->GetActiveColumn(), 1);
+    RunEventLoopOnce();
+    // The candidates whose rows the strip shows above the footer.
+    std::vector<int> next;
+    for (const TScVariant& candidate : Column(0)->GetCandidates())
+        if (TNoteVariantStrategy::GetRowTop(candidate.pitch) + 20 <= TVariantView::GetColumnBitmapHeight())
+            next.push_back(candidate.pitch);
+    ASSERT_GE(next.size(), 2u);
+    const TPoint origin = view->GetScreenOrigin();
+    const auto move = [&](int x, int y) {
+        pointer->MoveByHand({origin.x + x, origin.y + y});
+        delivered::SendMouse(view, QEvent::MouseMove, QPoint(x, y), Qt::NoButton, Qt::LeftButton);
+    };
+    // The left column's strip: 30 pixels left of the shared centre line.
+    const int stripLeft = 239 + 1 - 30;
+    // The header band, where no candidate stands, and a height in it.
+    constexpr int HEADER = 35;
+    const auto height = [](int step, int offset) { return step == HEADER ? 5 + offset : RowMiddle(step) + offset; };
+    const struct
+    {
+        const char* what;
+        int from;
+        int to;
+    } cases[] = {
+        {"to the next candidate up", next[0], next[1]},
+        {"from a candidate to the header", next.back(), HEADER},
+        {"from the header to a candidate", HEADER, next.front()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        move(260, height(c.from, 0));
+        TPaintAreas areas(view);
+        move(261, height(c.from, 2));
+        EXPECT_EQ(areas.paints, 0) << "the row stayed";
+        move(260, height(c.to, 0));
+        ASSERT_GT(areas.paints, 0);
+        const QRect shown = areas.painted.boundingRect();
+        EXPECT_EQ(shown.left(), stripLeft);
+        EXPECT_EQ(shown.right(), 239);
+        // The rows of candidates among the two, from the higher one's top to
+        // the lower one's bottom, and nothing of the rows beyond.
+        std::vector<int> tops;
+        for (const int step : {c.from, c.to})
+            if (step != HEADER)
+                tops.push_back(TNoteVariantStrategy::GetRowTop(step));
+        EXPECT_GE(shown.top(), *std::min_element(tops.begin(), tops.end()));
+        EXPECT_LE(shown.bottom(), *std::max_element(tops.begin(), tops.end()) + 19);
+        const QImage moved = view->FrontImage().copy();
+        view->Paint();
+        EXPECT_EQ(view->FrontImage(), moved) << "the picture differs from a whole redraw";
+    }
+    view->Close();
+}
+
 // Ticks that find nothing to do, with the pointer off every pushable edge and
 // no level to fall back, change nothing, and neither do the ones after them
 // while the pointer stays: the view lets its timer tick slowly and keeps the
@@ -593,6 +693,8 @@ protected:
 TEST_F(NoteColumn, TicksThatChangeNothingSlowTheTimerUntilInputComes)
 {
     OpenAndPress(300, RowMiddle(20));
+    // The window system's events of the showing come in before.
+    RunEventLoopOnce();
     view->GetTimer().Start();
     const TPoint origin = view->GetScreenOrigin();
     const auto tickUntilIdle = [&] {
@@ -620,11 +722,20 @@ TEST_F(NoteColumn, TicksThatChangeNothingSlowTheTimerUntilInputComes)
     EXPECT_EQ(pointer->Moves().size(), moves);
     EXPECT_EQ(view->GetClipMaker().GetPushPercent(TClipMaker::LEFT_EDGE), 100);
 
-    // A move the column followed without leaving anything for the ticks
-    // (no push, no level) needs no tick after it: the timer stays slow.
-    pointer->MoveByHand({origin.x + 301, origin.y + RowMiddle(20)});
-    delivered::SendMouse(view, QEvent::MouseMove, QPoint(301, RowMiddle(20)), Qt::NoButton, Qt::LeftButton);
-    EXPECT_TRUE(view->IsTickingIdle());
+    // Moves the column followed without leaving anything for the ticks (no
+    // push, no level) need no tick after them: the timer stays slow, and its
+    // run starts again only to put off a tick that came near.
+    const std::uint32_t slowRun = view->GetTimer().timerId;
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) {
+        const int x = 301 + i % 2;
+        pointer->MoveByHand({origin.x + x, origin.y + RowMiddle(20)});
+        delivered::SendMouse(view, QEvent::MouseMove, QPoint(x, RowMiddle(20)), Qt::NoButton, Qt::LeftButton);
+        RunEventLoopOnce();
+        ASSERT_TRUE(view->IsTickingIdle()) << i;
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_LE(view->GetTimer().timerId - slowRun, elapsed / std::chrono::milliseconds(TIdleTicks::MOVE_RESTART_MS) + 1);
     EXPECT_EQ(view->GetClipMaker().GetPushPercent(TClipMaker::LEFT_EDGE), 100);
 
     const struct
@@ -644,7 +755,13 @@ TEST_F(NoteColumn, TicksThatChangeNothingSlowTheTimerUntilInputComes)
     for (const auto& c : inputs) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(view->IsTickingIdle());
+        const std::uint32_t run = view->GetTimer().timerId;
         c.input();
+        EXPECT_FALSE(view->IsTickingIdle());
+        // The timer runs at its period again, a new run, once the events at
+        // hand are handled.
+        RunEventLoopOnce();
+        EXPECT_NE(view->GetTimer().timerId, run);
         EXPECT_FALSE(view->IsTickingIdle());
         EXPECT_TRUE(view->GetTimer().IsRunning());
         EXPECT_EQ(view->GetTimer().period, 1);
