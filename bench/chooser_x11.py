@@ -8,8 +8,9 @@ program at most 5 % of one core, and with the pointer moving at most 1.2 x
 the X server's processor time in the same runs.
 
 Beside the processor time it prints each thread's context switches per
-second: the sleeps and wake-ups that a timer or a round trip to the X server
-costs, which is where an idle program's time goes.
+second (the sleeps and wake-ups that a timer or a round trip to the X server
+costs, which is where an idle program's time goes) and each thread's
+processor time.
 
 Run from the build folder's environment:
     MORVANE_PROGRAM_DIR=build/program MORVANE_BUILD_DIR=build \\
@@ -30,41 +31,57 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "x11"))
 from x11_session import ADVANCED_MODE_BUTTON, CENTRE_LINE, FIRST_CANVAS_POINT, ProgramSession  # noqa: E402
 import smoke_test  # noqa: E402
 
-TICKS = os.sysconf("SC_CLK_TCK")
 # With --perf-dwarf the samples carry call chains unwound from the stack
 # copies, which the program's frames need (it is built without frame
 # pointers); bigger files.
 CALL_GRAPH = ["--call-graph", "dwarf,16384"] if "--perf-dwarf" in sys.argv else ["-g"]
 
 
+def task_seconds(path):
+    """The processor time a thread has run so far, to the nanosecond (the
+    scheduler's own sum; the clock ticks of /proc/.../stat count in 10 ms
+    steps, too coarse for a few % of a core over seconds)."""
+    with open(f"{path}/schedstat") as stream:
+        return int(stream.read().split()[0]) / 1e9
+
+
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stream:
-        fields = stream.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS
+    """The processor time of all threads of the process so far."""
+    total = 0.0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            total += task_seconds(f"/proc/{pid}/task/{task}")
+        except OSError:
+            continue
+    return total
 
 
-def switches(pid):
-    """Context switches so far of each thread of the process, by thread
-    name: each sleep and wake-up of a thread costs one or two."""
+def threads(pid):
+    """Context switches and processor seconds so far of each thread of the
+    process, by thread name: each sleep and wake-up of a thread costs one or
+    two switches."""
     counts = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/status") as stream:
                 fields = dict(line.split(":", 1) for line in stream if ":" in line)
+            seconds = task_seconds(f"/proc/{pid}/task/{task}")
         except OSError:
             continue
         name = fields["Name"].strip()
         count = int(fields["voluntary_ctxt_switches"]) + int(fields["nonvoluntary_ctxt_switches"])
-        counts[name] = counts.get(name, 0) + count
+        switched, used = counts.get(name, (0, 0.0))
+        counts[name] = (switched + count, used + seconds)
     return counts
 
 
 def measure(session, seconds, action=None):
     """The program's and the X server's processor time in % of one core, and
-    the program's context switches per second by thread name."""
+    the program's context switches per second and processor time in % of one
+    core by thread name."""
     pids = (session.program.pid, session.xvfb.pid)
     before = [cpu_seconds(pid) for pid in pids]
-    switched = switches(session.program.pid)
+    started = threads(session.program.pid)
     start = time.monotonic()
     if action is not None:
         action()
@@ -73,8 +90,10 @@ def measure(session, seconds, action=None):
         time.sleep(remaining)
     elapsed = time.monotonic() - start
     after = [cpu_seconds(pid) for pid in pids]
-    rates = {name: (count - switched.get(name, 0)) / elapsed
-             for name, count in switches(session.program.pid).items()}
+    rates = {}
+    for name, (count, used) in threads(session.program.pid).items():
+        count_before, used_before = started.get(name, (0, 0.0))
+        rates[name] = ((count - count_before) / elapsed, 100.0 * (used - used_before) / elapsed)
     return [100.0 * (a - b) / elapsed for a, b in zip(after, before)], rates
 
 
@@ -165,9 +184,15 @@ def main():
         print(f"  {name:34s} {program:8.1f}% {server:8.1f}%")
     print("  the program's context switches per second, by thread:")
     for name, _, rates in rows:
-        busiest = sorted(((rate, thread) for thread, rate in rates.items() if rate >= 1), reverse=True)
+        busiest = sorted(((rate, thread) for thread, (rate, _) in rates.items() if rate >= 1), reverse=True)
         listed = ", ".join(f"{thread} {rate:.0f}" for rate, thread in busiest)
-        print(f"  {name:34s} {sum(rates.values()):6.0f}  ({listed})")
+        print(f"  {name:34s} {sum(rate for rate, _ in rates.values()):6.0f}  ({listed})")
+    print("  the program's processor time in % of one core, by thread (the main thread and the timer's are"
+          " both named morvane):")
+    for name, _, rates in rows:
+        busiest = sorted(((used, thread) for thread, (_, used) in rates.items() if used > 0), reverse=True)
+        listed = ", ".join(f"{thread} {used:.1f}" for used, thread in busiest)
+        print(f"  {name:34s} {listed}")
     programs = sorted(run[0][0] for run in moves)
     servers = sorted(run[0][1] for run in moves)
     ratios = sorted(run[0][0] / run[0][1] for run in moves if run[0][1] > 0)
