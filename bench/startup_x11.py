@@ -6,8 +6,8 @@ synthesizer's sound output started. Once with the machine as it is, once with
 a busy loop on the processor both programs run on.
 
 Audio: the built-in synthesizer plays into SDL2's dummy output, which takes
-samples at a sound card's pace; no PulseAudio server and no ALSA output
-device, as in the x11 tests.
+samples at a sound card's pace; no PulseAudio server, no ALSA output device
+and no session bus, as in the x11 tests.
 
     MORVANE_BUILD_DIR=build python3 bench/startup_x11.py [runs]"""
 import os
@@ -68,6 +68,10 @@ def main():
             display, processes = start_display(log)
             env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, HOME=folder,
                        PULSE_SERVER="unix:" + os.path.join(folder, "no-sound-server"),
+                       # No session bus, as in the x11 tests: a library that looks for one is told at once that
+                       # there is none, instead of forking the whole program to launch one, which a desktop
+                       # with its bus never does.
+                       DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(folder, "no-session-bus"),
                        ALSA_CONFIG_PATH=os.path.join(X11_TESTS, "no_alsa_output.conf"), SDL_AUDIODRIVER="dummy")
             busy_cpu = str(max(os.sched_getaffinity(0)))
             print("audio: SDL2's dummy output (no PulseAudio server, no ALSA output device)", flush=True)
