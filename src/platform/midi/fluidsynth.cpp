@@ -20,6 +20,7 @@ struct TAudioDriver
 };
 constexpr TAudioDriver AUDIO_DRIVERS[] = {{"pulseaudio", "PulseAudio"}, {"alsa", "ALSA"}, {"sdl2", "SDL2"}};
 constexpr const char* SDL_DRIVER = "sdl2";
+constexpr int POLYPHONY = 64;
 
 // "No sound output was found (tried PulseAudio, ALSA and SDL2)."
 std::string NoSoundOutputText()
@@ -54,6 +55,11 @@ TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput, const char* soundFont
     settings = fluid->newSettings();
     if (settings != nullptr) {
         fluid->settingsSetInt(settings, "synth.midi-channels", 16);
+        // Playback sounds a melody, a four-voice chord, a bass and the
+        // metronome, with the notes before them dying away; 64 voices hold
+        // that several times over, and each voice the synthesizer makes
+        // costs memory and time at start.
+        fluid->settingsSetInt(settings, "synth.polyphony", POLYPHONY);
         // The audio thread keeps the normal scheduling policy: a real-time
         // thread that the system refuses or starves leaves the program
         // hanging when it shuts the driver down on a busy machine.
