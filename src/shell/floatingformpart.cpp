@@ -26,19 +26,27 @@ std::unique_ptr<TPianoRollPart> TAppVariantViewParts::CreatePianoRoll(TVariantVi
 }
 
 TAppFloatingFormPart::TAppFloatingFormPart(QWidget* owner, TBaseService* service, TBaseActionInterface* actions)
-{
-    form = std::make_unique<TWMorvane>(owner, service, actions,
-                                       [this](TWMorvane* window, TBaseService* s, TBaseActionInterface* a) {
-                                           view = new TVariantView(window, s, a, &parts);
-                                           return view;
-                                       });
-}
+    : owner(owner),
+      service(service),
+      actions(actions)
+{}
 
 TAppFloatingFormPart::~TAppFloatingFormPart() = default;
 
+TWMorvane* TAppFloatingFormPart::Form()
+{
+    if (!form)
+        form = std::make_unique<TWMorvane>(owner, service, actions,
+                                           [this](TWMorvane* window, TBaseService* s, TBaseActionInterface* a) {
+                                               view = new TVariantView(window, s, a, &parts);
+                                               return view;
+                                           });
+    return form.get();
+}
+
 QWidget* TAppFloatingFormPart::GetControl()
 {
-    return form.get();
+    return Form();
 }
 
 TColorPanelListener* TAppFloatingFormPart::GetVariantPopup()
@@ -48,29 +56,30 @@ TColorPanelListener* TAppFloatingFormPart::GetVariantPopup()
 
 void TAppFloatingFormPart::SetCaption(std::string text)
 {
-    form->setWindowTitle(QString::fromStdString(text));
+    Form()->setWindowTitle(QString::fromStdString(text));
 }
 
 void TAppFloatingFormPart::StopTimer()
 {
-    if (TVariantView* current = GetVariantView())
-        current->StopTimer();
+    if (view != nullptr)
+        view->StopTimer();
 }
 
 void TAppFloatingFormPart::ReleaseModel()
 {
-    if (TVariantView* current = GetVariantView())
-        current->ReleaseModel();
+    if (view != nullptr)
+        view->ReleaseModel();
 }
 
 void TAppFloatingFormPart::HandleTick()
 {
-    if (TVariantView* current = GetVariantView())
-        current->HandleTick();
+    if (view != nullptr)
+        view->HandleTick();
 }
 
 TVariantView* TAppFloatingFormPart::GetVariantView()
 {
+    Form();
     return view;
 }
 
@@ -82,8 +91,8 @@ void TAppFloatingFormPart::SetVariantViewDemoFlag(bool demo)
 
 void TAppFloatingFormPart::ForgetLastPlace()
 {
-    if (TVariantView* current = GetVariantView())
-        current->ForgetLastPlace();
+    if (view != nullptr)
+        view->ForgetLastPlace();
 }
 
 std::unique_ptr<TFloatingFormPart> CreateFloatingFormPart(QWidget* owner, TBaseService* service,

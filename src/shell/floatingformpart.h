@@ -19,8 +19,10 @@ public:
 };
 
 // The floating window of the variant chooser with its variant view, as the
-// main window reaches it. The window stays above the owner without being its
-// child; the part deletes it.
+// main window reaches it. The window is made when first asked for, since the
+// chooser shows only once the user picks a motive; until then the calls that
+// act on a running chooser (its timer, ticks, model, place) do nothing. The
+// window stays above the owner without being its child; the part deletes it.
 class TAppFloatingFormPart : public TFloatingFormPart
 {
 public:
@@ -38,6 +40,12 @@ public:
     void ForgetLastPlace() override;
 
 private:
+    // The window, made on the first call.
+    TWMorvane* Form();
+
+    QWidget* owner;
+    TBaseService* service;
+    TBaseActionInterface* actions;
     // Outlives the view, which keeps a pointer to it.
     TAppVariantViewParts parts;
     std::unique_ptr<TWMorvane> form;

@@ -31,7 +31,6 @@ TUMotiveCanvas::TUMotiveCanvas(QWidget* owner, TBaseService* service, TMotive* m
     : TMotiveCanvas(owner, service->GetMotivePlayer(), motive),
       service(service),
       scheme(service->GetScheme()),
-      popup(service->GetVariantPopup()),
       chordObject(this),
       chordForEffectObject(this),
       newChordObject(this),

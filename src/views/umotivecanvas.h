@@ -144,7 +144,9 @@ public:
 
     TBaseService* GetService() const { return service; }
     TScheme* GetScheme() const { return scheme; }
-    TColorPanelListener* GetPopup() const { return popup; }
+    // The chooser, asked for when the canvas needs it: the service makes it
+    // on first use.
+    TColorPanelListener* GetPopup() const { return service->GetVariantPopup(); }
 
     // The number the canvas writes into its note messages.
     int canvasNumber = 0;
@@ -165,7 +167,6 @@ private:
 
     TBaseService* service;
     TScheme* scheme;
-    TColorPanelListener* popup;
 
     TChordUMInterface chordObject;
     TChordForEffectUMInterface chordForEffectObject;
