@@ -215,6 +215,10 @@ bool ReadRegularFile(const std::string& path, std::string& content, std::size_t 
         return false;
     bool ok =
         fstat(file, &status) == 0 && S_ISREG(status.st_mode) && static_cast<std::uintmax_t>(status.st_size) <= maxBytes;
+    // Room for the whole file at once: grown piece by piece, a large file
+    // would be copied and its memory touched about twice over.
+    if (ok)
+        content.reserve(content.size() + static_cast<std::size_t>(status.st_size));
     char buffer[65536];
     std::size_t total = 0;
     while (ok) {
