@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 
@@ -7,6 +8,7 @@
 #include "midiport/deviceopening.h"
 #include "model/messagebundle.h"
 #include "platform/gui/application.h"
+#include "platform/heap.h"
 #include "platform/random.h"
 #include "selftest/selftests.h"
 #include "shell/config.h"
@@ -18,11 +20,14 @@ namespace {
 
 // How long the program, once closed, waits for a MIDI device still opening.
 constexpr auto DEVICE_OPENING_WAIT_AT_EXIT = std::chrono::seconds(2);
+// About what the synthesizer and the window take until the window shows.
+constexpr std::size_t START_HEAP_BYTES = 16 * 1024 * 1024;
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    PrepareHeap(START_HEAP_BYTES);
     // Sound first: the configured device (the built-in synthesizer unless
     // another was chosen) opens on a thread of its own while the window is
     // built, and the window takes it.

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstddef>
+
+// Readies the heap before the program starts its threads and builds its
+// window: every thread allocates from the one heap, which keeps what it grew
+// to, and its next `bytes` of memory are put in place at once rather than a
+// page at a time as they are first touched (on this kind of machine each
+// such page fault is costly, and start-up touches thousands of pages).
+// Call it first in main(), before any other thread starts.
+void PrepareHeap(std::size_t bytes);
