@@ -4,4 +4,5 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh build
 cd build
-ctest --output-on-failure -j"$(nproc)"
+# Two tests per core: many of them mostly wait.
+ctest --output-on-failure -j"$(($(nproc) * 2))"

@@ -9,10 +9,18 @@ format=$(command -v clang-format-14 || command -v clang-format) || {
     echo "check_format: clang-format is not installed" >&2
     exit 2
 }
-unformatted=$(cd "$root" && git ls-files -z '*.cpp' '*.h' |
-    xargs -0 -n 8 -P "$(nproc)" sh -c 'for file; do
-        "$0" --style=file --dry-run --Werror "$file" >/dev/null 2>&1 || echo "$file"
-    done' "$format" | sort)
+# One clang-format per batch of files: starting it costs more than checking
+# a file. It reports the first unformatted place of each file as
+# "FILE:LINE:COLUMN: error: ...".
+status=0
+report=$(cd "$root" && git ls-files -z '*.cpp' '*.h' |
+    xargs -0 -n 64 -P "$(nproc)" "$format" --style=file --dry-run --Werror --ferror-limit=1 2>&1) || status=$?
+unformatted=$(printf '%s\n' "$report" | sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u)
+if [ $status -ne 0 ] && [ -z "$unformatted" ]; then
+    echo "check_format: clang-format failed:" >&2
+    echo "$report" >&2
+    exit 2
+fi
 if [ -n "$unformatted" ]; then
     echo "Not formatted as .clang-format says:"
     echo "$unformatted"
