@@ -1,7 +1,8 @@
 #!/bin/sh
-# Installs the Debian packages of packages.txt that are missing, then
-# configures and builds into build/ (or the folder given as $1; then
-# "--target NAME" to build only NAME, or CMake's configure options).
+# Installs the Debian packages of packages.txt that are missing
+# (scripts/packages.sh), then configures and builds into build/ (or the
+# folder given as $1; then "--target NAME" to build only NAME, or CMake's
+# configure options).
 set -eu
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
@@ -13,17 +14,14 @@ if [ "${1:-}" = "--target" ]; then
     shift 2
 fi
 
-missing=""
-for package in $(grep -v '^#' packages.txt); do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing="$missing $package"
-    fi
-done
-if [ -n "$missing" ]; then
-    echo "Installing:$missing"
-    apt-get update -q
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
-fi
+scripts/packages.sh
 
-cmake -S . -B "$build_dir" -G Ninja "$@"
+# A new folder builds with clang: with the precompiled headers it compiles in
+# little more than half of GCC's CPU time. (The ThreadSanitizer folder of
+# .ci/run builds with GCC.)
+compiler=""
+if [ ! -e "$build_dir/CMakeCache.txt" ]; then
+    compiler=-DCMAKE_CXX_COMPILER=clang++
+fi
+cmake -S . -B "$build_dir" -G Ninja $compiler "$@"
 cmake --build "$build_dir" ${target:+--target "$target"}
