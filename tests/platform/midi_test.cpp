@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -46,6 +47,51 @@ TEST(BuiltInSynthesizer, RendersSoundForANoteAndNoneWhenMutedByVolume)
     ASSERT_GE(loud, 0) << "the synthesizer did not open";
     EXPECT_GT(loud, 1e-4);
     EXPECT_LT(muted, 1e-8);
+}
+
+// The output renders only while something sounds: a note's sound and its
+// dying away come out whole (the output is quiet before it turns to plain
+// silence), and a note sent after a long silence is heard at full strength
+// in the very first block after it, as a note into a fresh synthesizer is.
+TEST(BuiltInSynthesizer, RendersANoteToItsLastSoundAndTheNextNoteAtOnce)
+{
+    constexpr int BLOCK = 1024;
+    TFluidSynthDevice synth(false);
+    ASSERT_TRUE(synth.IsOpen()) << synth.GetProblem();
+    std::vector<float> left(BLOCK), right(BLOCK);
+    const auto peak = [&] {
+        float loudest = 0;
+        for (int i = 0; i < BLOCK; ++i)
+            loudest = std::max({loudest, std::abs(left[i]), std::abs(right[i])});
+        return loudest;
+    };
+    std::vector<float> firstPeaks;
+    for (int round = 0; round < 2; ++round) {
+        synth.SendShortMessage(0x90 | 60 << 8 | 110 << 16);
+        synth.Render(left.data(), right.data(), BLOCK);
+        firstPeaks.push_back(peak());
+        for (int block = 1; block < 20; ++block)
+            synth.Render(left.data(), right.data(), BLOCK);
+        synth.SendShortMessage(0x80 | 60 << 8);
+        // Up to six seconds after the release: the last block before plain
+        // silence is below anything a 16-bit output can play.
+        float before = peak();
+        int silentAt = -1;
+        for (int block = 0; block < 6 * 44100 / BLOCK && silentAt < 0; ++block) {
+            synth.Render(left.data(), right.data(), BLOCK);
+            if (peak() == 0)
+                silentAt = block;
+            else
+                before = peak();
+        }
+        ASSERT_GE(silentAt, 0) << "round " << round << ": the output never fell silent";
+        EXPECT_LT(before, 1.0f / 65536) << "round " << round << ": the sound was cut at block " << silentAt;
+        for (int block = 0; block < 2 * 44100 / BLOCK; ++block)
+            synth.Render(left.data(), right.data(), BLOCK);
+        EXPECT_EQ(peak(), 0) << "round " << round;
+    }
+    EXPECT_GT(firstPeaks[0], 0.01f);
+    EXPECT_NEAR(firstPeaks[1], firstPeaks[0], firstPeaks[0] * 0.1f);
 }
 
 // Samples are read when an instrument is chosen: every instrument sounds on

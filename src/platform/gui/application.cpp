@@ -1,13 +1,16 @@
 #include "platform/gui/application.h"
 
 #include <QMessageBox>
+#include <QPlatformSurfaceEvent>
 #include <QPushButton>
+#include <QWindow>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 
 #include "platform/gui/pointer.h"
 #include "platform/gui/uithread.h"
+#include "platform/gui/x11input.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -36,7 +39,12 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
-        return QApplication::notify(receiver, event);
+        const bool handled = QApplication::notify(receiver, event);
+        // A window of the system has just been made for this one.
+        if (event->type() == QEvent::PlatformSurface && receiver->isWindowType()
+            && static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
+            SelectMasterPointerEvents(*static_cast<QWindow*>(receiver));
+        return handled;
     } catch (...) {
         ShowCurrentException();
     }

@@ -7,7 +7,9 @@
 // The application object. An exception that reaches the event loop from a
 // handler is shown in a message box and the loop goes on; any other thrown
 // object is shown as an exception with an empty message. It makes the
-// platform's Qt objects (the pointer service) on its own thread.
+// platform's Qt objects (the pointer service) on its own thread. Each window
+// it makes on X11 hears the pointer through the master devices only
+// (SelectMasterPointerEvents).
 class TApplication : public QApplication
 {
 public:

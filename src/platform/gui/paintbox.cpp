@@ -14,6 +14,9 @@ std::vector<TPaintBox*>& Holders()
     return holders;
 }
 
+// A control took an image since the last look for controls out of sight.
+bool holdersGrew = false;
+
 } // namespace
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent), frontCanvas(&front)
@@ -88,6 +91,7 @@ TCanvas& TPaintBox::DrawingCanvas()
     if (!listed) {
         Holders().push_back(this);
         listed = true;
+        holdersGrew = true;
     }
     return frontCanvas;
 }
@@ -117,6 +121,13 @@ void TPaintBox::ReleaseFront()
 
 void TPaintBox::ReleaseOutOfSight(const TPaintBox* keep)
 {
+    // Controls that left the sight keep their images until another one
+    // takes an image: the number held stays that of the last look, and
+    // the look (every holder's place among its parents) is not taken on
+    // every paint of a control drawn over and over.
+    if (!holdersGrew)
+        return;
+    holdersGrew = false;
     auto& holders = Holders();
     std::vector<TPaintBox*> gone;
     for (TPaintBox* box : holders)
@@ -160,7 +171,7 @@ void TPaintBox::paintEvent(QPaintEvent*)
         painter.drawImage(0, 0, front);
     }
     // Something shows on the screen: the controls that left the sight since
-    // give up their images.
+    // give up their images, once another control has taken one.
     ReleaseOutOfSight(this);
 }
 

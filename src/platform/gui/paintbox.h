@@ -16,7 +16,8 @@
 // comes into sight (shown, resized, or scrolled into view) and whenever its
 // pixels are read through Canvas or FrontImage, so a reader always sees the
 // current picture. A control that goes out of sight gives up its image when
-// it is hidden, or when another control is next shown on the screen.
+// it is hidden, when it is asked to paint, or when a control is next shown
+// on the screen after another took an image.
 //
 // While a TDeferredPaints lives, a control in sight draws nothing when asked
 // to: it notes that its picture is stale and asks Qt for a paint, so that a

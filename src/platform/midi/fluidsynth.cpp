@@ -1,5 +1,6 @@
 #include "platform/midi/fluidsynth.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -21,6 +22,11 @@ struct TAudioDriver
 constexpr TAudioDriver AUDIO_DRIVERS[] = {{"pulseaudio", "PulseAudio"}, {"alsa", "ALSA"}, {"sdl2", "SDL2"}};
 constexpr const char* SDL_DRIVER = "sdl2";
 constexpr int POLYPHONY = 64;
+// The synthesizer's rate (FluidSynth's own), and the frames SDL2 asks for at
+// a time: FluidSynth's SDL2 output asked for as many.
+constexpr int SAMPLE_RATE = 44100;
+constexpr int SDL_BLOCK_FRAMES = 2048;
+constexpr int STEREO = 2;
 
 // "No sound output was found (tried PulseAudio, ALSA and SDL2)."
 std::string NoSoundOutputText()
@@ -99,24 +105,81 @@ bool TFluidSynthDevice::OpenAudioOutput()
             sdl->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
             if (sdl->initSubSystem(SDL_INIT_AUDIO) != 0)
                 continue;
+            if (OpenSdlOutput(*sdl)) {
+                sdlAudio = sdl;
+                return true;
+            }
+            sdl->quitSubSystem(SDL_INIT_AUDIO);
+            continue;
         }
         fluid->settingsSetStr(settings, "audio.driver", name);
-        driver = fluid->newAudioDriver(settings, synth);
-        if (driver != nullptr) {
-            sdlAudio = sdl;
+        driver = fluid->newAudioDriver(settings, RenderChannels, this);
+        if (driver != nullptr)
             return true;
-        }
-        if (sdl != nullptr)
-            sdl->quitSubSystem(SDL_INIT_AUDIO);
     }
     problem = NoSoundOutputText();
     return false;
+}
+
+bool TFluidSynthDevice::OpenSdlOutput(const TSdlLibrary& sdl)
+{
+    // FluidSynth's own SDL2 output renders every block; this one asks the
+    // gate. SDL converts the samples to what the device takes.
+    SDL_AudioSpec wanted{};
+    wanted.freq = SAMPLE_RATE;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = STEREO;
+    wanted.samples = SDL_BLOCK_FRAMES;
+    wanted.callback = RenderInterleaved;
+    wanted.userdata = this;
+    sdlDevice = sdl.openAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (sdlDevice == 0)
+        return false;
+    sdl.pauseAudioDevice(sdlDevice, 0);
+    return true;
+}
+
+void TFluidSynthDevice::RenderGated(float* left, float* right, int step, int frames)
+{
+    if (!gate.IsOpen()) {
+        for (int i = 0; i < frames; ++i)
+            left[i * step] = right[i * step] = 0.0f;
+        return;
+    }
+    fluid->writeFloat(synth, frames, left, 0, step, right, 0, step);
+    const bool sounding = fluid->activeVoiceCount(synth) > 0 || TRenderingGate::IsAudible(left, step, frames)
+                          || TRenderingGate::IsAudible(right, step, frames);
+    gate.Rendered(frames, sounding);
+}
+
+int TFluidSynthDevice::RenderChannels(void* device, int frames, int effectCount, float* effects[], int channelCount,
+                                      float* channels[])
+{
+    // The synthesizer's output is mixed into the first two channels; any
+    // other buffer FluidSynth hands over stays silent.
+    for (int i = 0; i < effectCount; ++i)
+        std::fill_n(effects[i], frames, 0.0f);
+    for (int i = STEREO; i < channelCount; ++i)
+        std::fill_n(channels[i], frames, 0.0f);
+    if (channelCount < STEREO)
+        return FLUID_FAILED;
+    static_cast<TFluidSynthDevice*>(device)->RenderGated(channels[0], channels[1], 1, frames);
+    return FLUID_OK;
+}
+
+void TFluidSynthDevice::RenderInterleaved(void* device, std::uint8_t* stream, int bytes)
+{
+    auto* samples = reinterpret_cast<float*>(stream);
+    const int frames = bytes / static_cast<int>(STEREO * sizeof(float));
+    static_cast<TFluidSynthDevice*>(device)->RenderGated(samples, samples + 1, STEREO, frames);
 }
 
 TFluidSynthDevice::~TFluidSynthDevice()
 {
     if (driver != nullptr)
         fluid->deleteAudioDriver(driver);
+    if (sdlDevice != 0)
+        sdlAudio->closeAudioDevice(sdlDevice);
     if (sdlAudio != nullptr)
         sdlAudio->quitSubSystem(SDL_INIT_AUDIO);
     if (synth != nullptr)
@@ -160,8 +223,9 @@ void TFluidSynthDevice::SendShortMessage(std::uint32_t message)
         fluid->pitchBend(synth, channel, data1 | (data2 << 7));
         break;
     default:
-        break;
+        return;
     }
+    gate.Wake();
 }
 
 void TFluidSynthDevice::SendLongMessage(const std::vector<std::uint8_t>& bytes)
@@ -173,11 +237,12 @@ void TFluidSynthDevice::SendLongMessage(const std::vector<std::uint8_t>& bytes)
         return;
     fluid->sysex(synth, reinterpret_cast<const char*>(bytes.data() + 1), static_cast<int>(bytes.size() - 2), nullptr,
                  nullptr, nullptr, 0);
+    gate.Wake();
 }
 
 void TFluidSynthDevice::Render(float* left, float* right, int frames)
 {
     std::lock_guard lock(mutex);
     if (open)
-        fluid->writeFloat(synth, frames, left, 0, 1, right, 0, 1);
+        RenderGated(left, right, 1, frames);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 
 #include "platform/midi/output.h"
+#include "platform/midi/renderinggate.h"
 
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;
@@ -13,8 +15,10 @@ struct TSdlLibrary;
 
 // The built-in General MIDI synthesizer: FluidSynth with the system's
 // General MIDI SoundFont, played through the first of the desktop's sound
-// outputs that opens (PulseAudio or PipeWire, ALSA, SDL2). Without an
-// audio output it renders only on request (tests read the samples).
+// outputs that opens (PulseAudio or PipeWire, ALSA, SDL2). The output's
+// thread renders only while something sounds (TRenderingGate) and plays
+// silence without the synthesizer in between. Without an audio output it
+// renders only on request, the same way (tests read the samples).
 class TFluidSynthDevice : public TMidiOutDevice
 {
 public:
@@ -46,6 +50,15 @@ private:
     // Tries the sound outputs in turn; false, with the problem told, when
     // none opens.
     bool OpenAudioOutput();
+    // Opens SDL's default output, playing.
+    bool OpenSdlOutput(const TSdlLibrary& sdl);
+    // Renders the frames when the gate is open, else fills them with
+    // silence; a frame's samples are step floats apart.
+    void RenderGated(float* left, float* right, int step, int frames);
+    // The outputs' callbacks, on their audio threads.
+    static int RenderChannels(void* device, int frames, int effectCount, float* effects[], int channelCount,
+                              float* channels[]);
+    static void RenderInterleaved(void* device, std::uint8_t* stream, int bytes);
 
     std::mutex mutex;
     const TFluidSynthLibrary* fluid = nullptr;
@@ -54,6 +67,8 @@ private:
     _fluid_audio_driver_t* driver = nullptr;
     // Set when the SDL2 output plays: SDL's audio was started for it.
     const TSdlLibrary* sdlAudio = nullptr;
+    std::uint32_t sdlDevice = 0;
+    TRenderingGate gate;
     bool open = false;
     std::string problem;
 };

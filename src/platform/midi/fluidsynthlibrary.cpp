@@ -33,14 +33,15 @@ std::unique_ptr<TFluidSynthLibrary> FindFunctions(void* library)
         && Find(library, "fluid_settings_setint", f.settingsSetInt)
         && Find(library, "fluid_settings_setstr", f.settingsSetStr) && Find(library, "new_fluid_synth", f.newSynth)
         && Find(library, "delete_fluid_synth", f.deleteSynth) && Find(library, "fluid_synth_sfload", f.loadSoundFont)
-        && Find(library, "new_fluid_audio_driver", f.newAudioDriver)
+        && Find(library, "new_fluid_audio_driver2", f.newAudioDriver)
         && Find(library, "delete_fluid_audio_driver", f.deleteAudioDriver)
         && Find(library, "fluid_synth_noteon", f.noteOn) && Find(library, "fluid_synth_noteoff", f.noteOff)
         && Find(library, "fluid_synth_key_pressure", f.keyPressure) && Find(library, "fluid_synth_cc", f.controlChange)
         && Find(library, "fluid_synth_program_change", f.programChange)
         && Find(library, "fluid_synth_channel_pressure", f.channelPressure)
         && Find(library, "fluid_synth_pitch_bend", f.pitchBend) && Find(library, "fluid_synth_sysex", f.sysex)
-        && Find(library, "fluid_synth_write_float", f.writeFloat);
+        && Find(library, "fluid_synth_write_float", f.writeFloat) && Find(library, "fluid_synth_process", f.process)
+        && Find(library, "fluid_synth_get_active_voice_count", f.activeVoiceCount);
     return complete ? std::move(found) : nullptr;
 }
 
@@ -72,7 +73,10 @@ const TSdlLibrary* TSdlLibrary::Load()
         auto found = std::make_unique<TSdlLibrary>();
         const bool complete = library != nullptr && Find(library, "SDL_SetHint", found->setHint)
                               && Find(library, "SDL_InitSubSystem", found->initSubSystem)
-                              && Find(library, "SDL_QuitSubSystem", found->quitSubSystem);
+                              && Find(library, "SDL_QuitSubSystem", found->quitSubSystem)
+                              && Find(library, "SDL_OpenAudioDevice", found->openAudioDevice)
+                              && Find(library, "SDL_PauseAudioDevice", found->pauseAudioDevice)
+                              && Find(library, "SDL_CloseAudioDevice", found->closeAudioDevice);
         return complete ? std::move(found) : nullptr;
     }();
     return loaded.get();

@@ -25,7 +25,7 @@ struct TFluidSynthLibrary
     decltype(::new_fluid_synth)* newSynth = nullptr;
     decltype(::delete_fluid_synth)* deleteSynth = nullptr;
     decltype(::fluid_synth_sfload)* loadSoundFont = nullptr;
-    decltype(::new_fluid_audio_driver)* newAudioDriver = nullptr;
+    decltype(::new_fluid_audio_driver2)* newAudioDriver = nullptr;
     decltype(::delete_fluid_audio_driver)* deleteAudioDriver = nullptr;
     decltype(::fluid_synth_noteon)* noteOn = nullptr;
     decltype(::fluid_synth_noteoff)* noteOff = nullptr;
@@ -36,9 +36,11 @@ struct TFluidSynthLibrary
     decltype(::fluid_synth_pitch_bend)* pitchBend = nullptr;
     decltype(::fluid_synth_sysex)* sysex = nullptr;
     decltype(::fluid_synth_write_float)* writeFloat = nullptr;
+    decltype(::fluid_synth_process)* process = nullptr;
+    decltype(::fluid_synth_get_active_voice_count)* activeVoiceCount = nullptr;
 };
 
-// SDL2, whose audio the synthesizer's SDL2 output needs started first. The
+// SDL2, whose audio the synthesizer's SDL2 output plays through. The
 // FluidSynth library depends on it, so it is in memory by then.
 struct TSdlLibrary
 {
@@ -50,4 +52,7 @@ struct TSdlLibrary
     decltype(::SDL_SetHint)* setHint = nullptr;
     decltype(::SDL_InitSubSystem)* initSubSystem = nullptr;
     decltype(::SDL_QuitSubSystem)* quitSubSystem = nullptr;
+    decltype(::SDL_OpenAudioDevice)* openAudioDevice = nullptr;
+    decltype(::SDL_PauseAudioDevice)* pauseAudioDevice = nullptr;
+    decltype(::SDL_CloseAudioDevice)* closeAudioDevice = nullptr;
 };
