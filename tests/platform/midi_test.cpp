@@ -65,6 +65,8 @@ TEST(BuiltInSynthesizer, RendersANoteToItsLastSoundAndTheNextNoteAtOnce)
             loudest = std::max({loudest, std::abs(left[i]), std::abs(right[i])});
         return loudest;
     };
+    // The most reverberation there is: its tail outlasts the voice.
+    synth.SendShortMessage(0xB0 | 91 << 8 | 127 << 16);
     std::vector<float> firstPeaks;
     for (int round = 0; round < 2; ++round) {
         synth.SendShortMessage(0x90 | 60 << 8 | 110 << 16);
