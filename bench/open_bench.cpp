@@ -57,6 +57,7 @@
 #include "benchsupport.h"
 #include "model/composition.h"
 #include "platform/gui/application.h"
+#include "platform/heap.h"
 #include "platform/midi/recording.h"
 #include "platform/programdir.h"
 #include "programfolder.h"
@@ -70,6 +71,8 @@ using TClock = std::chrono::steady_clock;
 
 constexpr double FRAME_MS = 1000.0 / 60;
 constexpr int FIRST_OPEN_RUNS = 5;
+// The heap the program's main() readies before anything else.
+constexpr std::size_t START_HEAP_BYTES = 16 * 1024 * 1024;
 
 struct TShape
 {
@@ -428,6 +431,7 @@ void PrintFirstOpens(const char* phase, const TFigure (&row)[SIZE_COUNT])
 
 int main(int argc, char** argv)
 {
+    PrepareHeap(START_HEAP_BYTES);
     int rounds = 9;
     bool busyPhase = true;
     bool warmPhase = true;

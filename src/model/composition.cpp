@@ -30,6 +30,42 @@ void AssignInPlace(std::deque<T>& target, const std::deque<T>& source)
         target.pop_back();
 }
 
+// Compares what is written to it with an expected text and keeps nothing.
+// At the first difference it takes no more, so the stream fails and what
+// is written after it costs next to nothing.
+class TComparingBuffer : public std::streambuf
+{
+public:
+    explicit TComparingBuffer(const std::string& expected) : expected(expected) {}
+
+    // Everything written so far is the expected text, all of it.
+    bool MatchesWhole() const { return !differs && at == expected.size(); }
+
+protected:
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        const auto length = static_cast<std::size_t>(count);
+        differs = differs || expected.size() - at < length || expected.compare(at, length, text, length) != 0;
+        if (differs)
+            return 0;
+        at += length;
+        return count;
+    }
+
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char character = traits_type::to_char_type(c);
+        return xsputn(&character, 1) == 1 ? c : traits_type::eof();
+    }
+
+private:
+    const std::string& expected;
+    std::size_t at = 0;
+    bool differs = false;
+};
+
 void CheckKeyAndMeter(const TKey& key, const TMeasure& measure, int upbeat)
 {
     if (key.GetSign() < -7 || key.GetSign() > 7)
@@ -246,25 +282,39 @@ void TPeriodData::MarkUnmodified()
 
 bool TPeriodData::IsModified() const
 {
-    return ContentText() != unmodifiedContent;
+    TComparingBuffer comparison(unmodifiedContent);
+    std::ostream text(&comparison);
+    WriteContent(text);
+    return !comparison.MatchesWhole();
 }
 
 std::string TPeriodData::ContentText() const
 {
-    std::size_t written = 0;
     std::ostringstream text;
-    WriteXml(text, 0, [this, &written](const TMotive& motive, std::ostream& out, int depth) {
+    WriteContent(text);
+    return std::move(text).str();
+}
+
+void TPeriodData::WriteContent(std::ostream& out) const
+{
+    std::size_t written = 0;
+    WriteXml(out, 0, [this, &written](const TMotive& motive, std::ostream& to, int depth) {
         if (written == writtenMotives.size())
             writtenMotives.emplace_back();
-        out << writtenMotives[written++].Text(motive, depth);
+        // A stream that has failed takes nothing: the motive is not worth
+        // writing for it.
+        if (to)
+            to << writtenMotives[written].Text(motive, depth);
+        ++written;
     });
     writtenMotives.resize(written);
-    return text.str();
 }
 
 void TPeriodData::WriteXml(std::ostream& out, int depth) const
 {
     WriteXml(out, depth, [](const TMotive& motive, std::ostream& to, int at) { motive.WriteXml(to, at); });
+    if (!out)
+        throw TOperationFailed{};
 }
 
 void TPeriodData::WriteXml(std::ostream& out, int depth, const TMotiveWriter& writeMotive) const
@@ -277,8 +327,6 @@ void TPeriodData::WriteXml(std::ostream& out, int depth, const TMotiveWriter& wr
     for (const TSentenceData& sentence : sentences)
         sentence.WriteXml(out, depth + 1, writeMotive);
     WriteClosingTag(out, depth, TAG_PERIOD, false);
-    if (!out)
-        throw TOperationFailed{};
 }
 
 void TPeriodData::WriteTempo(std::ostream& out, int depth) const

@@ -149,11 +149,14 @@ private:
     // Reads the elements of the document into this period as they come.
     void ReadElements(const TXmlNode& node);
     void WriteXml(std::ostream& out, int depth, const TMotiveWriter& writeMotive) const;
-    // The document as a save writes it; motives whose written fields did not
-    // change since the last time are not written again.
+    // Writes the document as a save writes it; motives whose written fields
+    // did not change since the last time are not written again, nor any
+    // once the stream has failed.
+    void WriteContent(std::ostream& out) const;
+    // The document as WriteContent writes it.
     std::string ContentText() const;
 
     std::string unmodifiedContent;
-    // The motives' elements in period order, as ContentText last wrote them.
+    // The motives' elements in period order, as WriteContent last wrote them.
     mutable std::vector<TWrittenMotive> writtenMotives;
 };

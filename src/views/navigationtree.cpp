@@ -84,7 +84,7 @@ void TNavigationTree::Rebuild(TStructureOutline* outline)
         const QString shown = QString::fromStdString(text);
         if (item->text(0) != shown) {
             item->setText(0, shown);
-            item->setSizeHint(0, QSize(fontMetrics().horizontalAdvance(shown) + ICON_SIZE + 8, ROW_HEIGHT));
+            item->setSizeHint(0, NodeSize(shown));
         }
         const_cast<TIntHolder*>(GetHolder(item))->value = left;
         return item;
@@ -136,7 +136,7 @@ QTreeWidgetItem* TNavigationTree::AddNode(QTreeWidgetItem* parent, const std::st
     auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setText(0, QString::fromStdString(text));
     item->setIcon(0, images[level]);
-    item->setSizeHint(0, QSize(fontMetrics().horizontalAdvance(item->text(0)) + ICON_SIZE + 8, ROW_HEIGHT));
+    item->setSizeHint(0, NodeSize(item->text(0)));
     holders.push_back(std::make_unique<TIntHolder>(left));
     item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(holders.back().get())));
     return item;
@@ -145,6 +145,14 @@ QTreeWidgetItem* TNavigationTree::AddNode(QTreeWidgetItem* parent, const std::st
 void TNavigationTree::Focus(QTreeWidgetItem* item)
 {
     selectionModel()->setCurrentIndex(indexFromItem(item), QItemSelectionModel::NoUpdate);
+}
+
+QSize TNavigationTree::NodeSize(const QString& text)
+{
+    auto width = textWidths.constFind(text);
+    if (width == textWidths.constEnd())
+        width = textWidths.insert(text, fontMetrics().horizontalAdvance(text));
+    return {*width + ICON_SIZE + 8, ROW_HEIGHT};
 }
 
 const TIntHolder* TNavigationTree::GetHolder(const QTreeWidgetItem* item)

@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include <QHash>
 #include <QIcon>
+#include <QString>
 #include <QTreeWidget>
 
 #include "views/resources.h"
@@ -81,6 +83,8 @@ private:
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const std::string& text, int level, int left);
     // Makes the node the current one without selecting it.
     void Focus(QTreeWidgetItem* item);
+    // The size a node with the text asks for.
+    QSize NodeSize(const QString& text);
 
     TMessageBundle* bundle;
     TNavigationTreeListener* listener = nullptr;
@@ -88,4 +92,7 @@ private:
     std::array<std::unique_ptr<TCustomBitmap>, 4> icons;
     std::array<QIcon, 4> images;
     std::vector<std::unique_ptr<TIntHolder>> holders;
+    // The widths of the node texts measured so far in the tree's font, which
+    // is set once: many nodes share a text ("Motive 1" in every phrase).
+    QHash<QString, int> textWidths;
 };

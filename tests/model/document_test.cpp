@@ -571,6 +571,20 @@ TEST(Document, KnowsWhetherItChangedSinceItWasMarkedUnmodified)
         EXPECT_FALSE(period.IsModified());
     }
 
+    // Of several motives, an edit of the last one counts as well, and so do
+    // motives that go from the end.
+    TPeriodData several = ExamplePeriod();
+    several.sentences.push_back(several.sentences[0]);
+    several.sentences[1].phrases.push_back(several.sentences[0].phrases[0]);
+    several.MarkUnmodified();
+    TMotive& last = several.sentences[1].phrases[1].motives[0];
+    last.notes.back().pitch = 25;
+    EXPECT_TRUE(several.IsModified());
+    last.notes.back().pitch = 24;
+    EXPECT_FALSE(several.IsModified());
+    several.sentences[1].phrases.pop_back();
+    EXPECT_TRUE(several.IsModified());
+
     // A new period is unmodified; one written and read back over its edits
     // (a parked document brought back) is as unmodified as before.
     EXPECT_FALSE(TPeriodData().IsModified());
