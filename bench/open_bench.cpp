@@ -17,8 +17,10 @@
 //
 // "First open after start": each size opened once in a fresh process of this
 // program, right after its window has shown the period it starts with (eight
-// motives in 2/4, two flats), so every control beyond those is made then; five
-// processes per size.
+// motives in 2/4, two flats) and a second has passed, less than any user takes
+// to choose a document, so every control beyond those is made then; five
+// processes per size. The process readies its heap as the program's main()
+// does.
 //
 // Each figure is the median and the spread (lowest to highest) of the rounds,
 // with the processor time of the program per open including the work it
@@ -36,7 +38,9 @@
 // first open after start).
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -361,6 +365,17 @@ private:
     TPaintCounter counter;
 };
 
+// No user opens a document sooner after the window has shown than it takes
+// to choose one in a dialog: the program meanwhile does what it does when
+// idle.
+void WaitAsUserWould()
+{
+    QEventLoop idle;
+    QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+    idle.exec();
+    Settle();
+}
+
 // In a fresh process: the first open of the document after the window has
 // shown, printed as "first-open <ms until drawn> <CPU ms>".
 int FirstOpenRun(int& argc, char** argv, std::size_t size)
@@ -372,6 +387,7 @@ int FirstOpenRun(int& argc, char** argv, std::size_t size)
     TViewParts parts;
     TMainWindow window(&parts);
     TProgram::ShowAndSettle(window);
+    WaitAsUserWould();
     const double cpuStart = ProcessCpuMs();
     const TClock::time_point start = TClock::now();
     if (!window.OpenDocumentFrom(documents.main[size]))

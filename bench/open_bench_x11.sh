@@ -10,4 +10,8 @@ for _ in $(seq 100); do
     [ -s /tmp/open_bench_display.$$ ] && break
     sleep 0.1
 done
-DISPLAY=:$(cat /tmp/open_bench_display.$$) QT_QPA_PLATFORM=xcb "$build/bench/open_bench" "$@"
+# No session bus, as in the x11 tests: a library that looks for one is told at
+# once that there is none, instead of forking the program to launch one (after
+# such a fork every page the program writes is copied first).
+DBUS_SESSION_BUS_ADDRESS=unix:path=/tmp/open_bench_no_session_bus.$$ \
+    DISPLAY=:$(cat /tmp/open_bench_display.$$) QT_QPA_PLATFORM=xcb "$build/bench/open_bench" "$@"

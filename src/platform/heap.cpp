@@ -41,3 +41,16 @@ void PrepareHeap(std::size_t bytes)
     // Back to the heap's end, where the next blocks are cut from.
     std::free(block);
 }
+
+void TouchHeapAhead(std::size_t bytes)
+{
+    // A block this large comes from the heap's end, where the next blocks
+    // are cut from once it is freed again.
+    auto* block = static_cast<volatile char*>(std::malloc(bytes));
+    if (block == nullptr)
+        return;
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    for (std::size_t at = 0; at < bytes; at += page)
+        block[at] = 0;
+    std::free(const_cast<char*>(block));
+}

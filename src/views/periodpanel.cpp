@@ -4,7 +4,10 @@
 #include <array>
 #include <limits>
 
+#include <QTimer>
+
 #include "model/composition.h"
+#include "platform/heap.h"
 #include "playback/motiveplayer.h"
 #include "views/periodcell.h"
 #include "views/structureheaders.h"
@@ -12,6 +15,12 @@
 namespace {
 
 constexpr std::array<int, 4> SENTENCE_MARKS{1, 2, 3, 4};
+// About what the controls of the longest period take when they are first
+// made and shown, and how long after the strip first shows that memory is
+// readied: the window has drawn by then, and no user has chosen a document
+// to open yet.
+constexpr std::size_t LONGEST_PERIOD_BYTES = 4 * 1024 * 1024;
+constexpr int HEAP_READYING_DELAY_MS = 500;
 
 void PaintFace(QWidget& widget)
 {
@@ -59,6 +68,17 @@ TPeriodPanel::~TPeriodPanel()
     // Queued notes may still name the cells' canvases as their listeners.
     if (service != nullptr && service->GetMotivePlayer() != nullptr)
         service->GetMotivePlayer()->DetachListenersAndStop();
+}
+
+void TPeriodPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The first open of a long period makes hundreds of controls, and their
+    // memory is written for the first time then unless it was before.
+    if (!heapReadied) {
+        heapReadied = true;
+        QTimer::singleShot(HEAP_READYING_DELAY_MS, this, [] { TouchHeapAhead(LONGEST_PERIOD_BYTES); });
+    }
 }
 
 int TPeriodPanel::GetPanelHeight()

@@ -103,6 +103,9 @@ public:
     TKeyBox* GetKeyBox() const { return keyBox; }
     int GetContentWidth() const { return contentWidth; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Build();
     void HandleScroll(int position);
@@ -124,4 +127,6 @@ private:
     int contentWidth = 0;
     int visibleWidth;
     TPeriodPanelScrollerListener* scrollerListener = nullptr;
+    // The memory a long period's controls take has been readied.
+    bool heapReadied = false;
 };
