@@ -10,14 +10,10 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import (ADVANCED_MODE_BUTTON, MENU_BAR_Y, MENUS, SAVE_KEY, TITLE_PREFIX,  # noqa: E402
+from x11_session import (ADVANCED_MODE_BUTTON, MENU_BAR_Y, MENUS, SAVE_KEY, TEMPO, TITLE_PREFIX,  # noqa: E402
                          UNSAVED_QUESTION, ProgramSession, dump_document, exit_description)
 
 UNTITLED = TITLE_PREFIX + "Untitled"
-EDITED = TITLE_PREFIX + "*Untitled"
-# The tempo panel's number box on the tool row, client coordinates.
-TEMPO_BOX = (228 + 115 + 20, 5 + 10)
-TEMPO = 100
 CHOOSER_TITLE = "^MIDI Devices$"
 # A closed program waits two seconds at most for a device still opening;
 # this leaves room for a busy machine and is far from "for ever".
@@ -40,25 +36,18 @@ class UnansweredSoundTest(unittest.TestCase):
     def test_closing_ends_the_program_with_the_document_saved_and_the_settings_kept(self):
         with ProgramSession("unanswered-close", audio="unanswered") as session:
             self.start(session)
-            menu = session.menu_height()
             # A setting and an edit, made while the synthesizer waits.
             session.click(*session.in_client(ADVANCED_MODE_BUTTON))
             session.wait_until(lambda: settings(session)["ADVANCED_MODE"]["VALUE"] == "TRUE",
                                "the advanced mode in the settings")
-            session.click(TEMPO_BOX[0], TEMPO_BOX[1] + menu)
-            session.key("Up")
-            session.wait_for_title(EDITED)
+            session.raise_tempo()
             session.screenshot("unanswered-1-edited", session.wait_until_still())
 
             session.close_request()
             box = session.wait_for_message(UNSAVED_QUESTION)
             session.key(SAVE_KEY, window=box)
-            dialog = session.wait_for_other_window("^Save As$")
             path = os.path.join(session.folder, "kept.ptt")
-            session.key("ctrl+a", window=dialog)
-            session.type_text(path, window=dialog)
-            session.wait_until_still(dialog)
-            session.key("Return", window=dialog)
+            session.fill_file_dialog("Save As", path)
             code = session.wait_for_exit(EXIT_TIMEOUT, "saving and closing while the sound output does not answer")
             self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
             self.assertEqual(session.crash_reports(), [])

@@ -69,6 +69,10 @@ TITLE_PREFIX = "The Morvane 3.2 - "
 ADVANCED_MODE_BUTTON = (3 + 903 + 50, 581 + 18 + 10)
 FIRST_CANVAS_POINT = (400, 432)
 SECOND_CANVAS_POINT = (640, 432)
+# The tempo panel's number box on the tool row (client coordinates), and the
+# tempo a new document starts with.
+TEMPO_BOX = (228 + 115 + 20, 5 + 10)
+TEMPO = 100
 
 # The main window's menu bar: each menu's caption at its x (window
 # coordinates, on the bar's middle line) with the captions of its items.
@@ -758,16 +762,30 @@ class ProgramSession:
         """Runs a menu command that asks for a file, types the path into the
         file dialog with the caption and accepts it."""
         self.menu_command(menu, item)
-        dialog = self.wait_for_other_window(f"^{re.escape(caption)}$")
-        self.key("ctrl+a", window=dialog)
-        self.type_text(path, window=dialog)
-        self.wait_until_still(dialog)
-        self.key("Return", window=dialog)
+        dialog = self.fill_file_dialog(caption, path)
         try:
             self.wait_until_hidden(dialog)
         except SessionError:
             self.screenshot(f"{self.name}-file-dialog-stayed", window=dialog)
             raise
+
+    def fill_file_dialog(self, caption, path):
+        """Types the path into the file dialog with the caption, once it has
+        shown, and accepts it; the dialog's window."""
+        dialog = self.wait_for_other_window(f"^{re.escape(caption)}$")
+        self.key("ctrl+a", window=dialog)
+        self.type_text(path, window=dialog)
+        self.wait_until_still(dialog)
+        self.key("Return", window=dialog)
+        return dialog
+
+    def raise_tempo(self):
+        """An edit as a user makes one: the tempo one step up with the arrow
+        key in its number box; waits until the caption marks the document
+        changed."""
+        self.click(TEMPO_BOX[0], TEMPO_BOX[1] + self.menu_height())
+        self.key("Up")
+        self.wait_until(lambda: self.window_title().startswith(TITLE_PREFIX + "*"), "the caption marked changed")
 
     def save_as(self, path):
         self.file_dialog("File", "Save As...", "Save As", path)
