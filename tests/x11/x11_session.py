@@ -171,6 +171,8 @@ class _X11:
     manager: asking a window to close the way a window manager does."""
 
     CLIENT_MESSAGE = 33
+    CARDINAL = 6
+    PROP_MODE_REPLACE = 0
 
     def __init__(self):
         name = ctypes.util.find_library("X11") or "libX11.so.6"
@@ -190,6 +192,10 @@ class _X11:
         self.lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.lib.XGetSelectionOwner.restype = ctypes.c_ulong
         self.lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.lib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                             ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
 
     def geometry(self, display_name, window):
         """(x, y, width, height): the window's place on the screen and its
@@ -242,6 +248,23 @@ class _X11:
         try:
             atom = self.lib.XInternAtom(display, b"WM_S0", 0)
             return self.lib.XGetSelectionOwner(display, atom) != 0
+        finally:
+            self.lib.XCloseDisplay(display)
+
+    def nudge_window_manager(self, display_name):
+        """Changes a property of the root window, which the window manager
+        watches. Under load openbox can leave a window's request to be mapped
+        unhandled in its queue until some other event reaches it: the window
+        stays unmapped although the program showed it."""
+        display = self.lib.XOpenDisplay(display_name.encode())
+        if not display:
+            return
+        try:
+            atom = self.lib.XInternAtom(display, b"MORVANE_TEST_NUDGE", 0)
+            value = ctypes.c_long(0)
+            self.lib.XChangeProperty(display, self.lib.XDefaultRootWindow(display), atom, self.CARDINAL, 32,
+                                     self.PROP_MODE_REPLACE, ctypes.byref(value), 1)
+            self.lib.XFlush(display)
         finally:
             self.lib.XCloseDisplay(display)
 
@@ -298,6 +321,7 @@ class ProgramSession:
         self.window_manager = window_manager
         self.audio = audio
         self.window_manager_process = None
+        self._next_nudge = 0
         self._window_manager_log = None
         # A folder from an earlier session to run in again (its program
         # folder with the settings and documents the earlier one left).
@@ -569,6 +593,7 @@ class ProgramSession:
             if time.monotonic() > deadline:
                 raise SessionError(f"no window titled like {title or self.title!r} within {timeout} s; the "
                                    f"program's threads:\n{thread_stacks(self.program.pid)}")
+            self._nudge_window_manager()
             time.sleep(0.1)
 
     def _area(self, window):
@@ -608,7 +633,16 @@ class ProgramSession:
                 return windows[-1]
             if time.monotonic() > deadline:
                 raise SessionError(f"no window titled like {title!r} within {timeout} s")
+            self._nudge_window_manager()
             time.sleep(0.05)
+
+    def _nudge_window_manager(self):
+        """Once a second while a window is awaited: see
+        _X11.nudge_window_manager."""
+        if not self.window_manager or time.monotonic() < self._next_nudge:
+            return
+        self._next_nudge = time.monotonic() + 1
+        _X11().nudge_window_manager(self.display)
 
     def visible_windows(self):
         """Every visible window, named or not."""
