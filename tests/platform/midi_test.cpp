@@ -11,6 +11,7 @@
 #include "platform/midi/fluidsynth.h"
 #include "platform/midi/output.h"
 #include "platform/midi/recording.h"
+#include "support/soundoutputs.h"
 
 namespace {
 
@@ -167,20 +168,12 @@ TEST(BuiltInSynthesizer, OpeningTheSoundOutputWritesNothingToTheTerminal)
 // and no SDL audio driver.
 TEST(BuiltInSynthesizer, WithoutASoundOutputItSaysWhichOutputsItTried)
 {
-    const std::filesystem::path noDevices = std::filesystem::temp_directory_path() / "morvane_no_alsa_devices.conf";
-    std::ofstream(noDevices) << "";
-    setenv("PULSE_SERVER", "unix:/nonexistent/pulse/native", 1);
-    setenv("ALSA_CONFIG_PATH", noDevices.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "no such driver", 1);
+    const TOnlySdlAudio none("no such driver");
 
     EXPECT_EQ(GetMidiSystem().OpenOutput(0), nullptr);
     EXPECT_EQ(GetMidiSystem().DescribeOpenFailure(0), "No sound output was found (tried PulseAudio, ALSA and SDL2).");
     // The other outputs tell nothing of their own.
     EXPECT_EQ(GetMidiSystem().DescribeOpenFailure(1), "");
-    unsetenv("PULSE_SERVER");
-    unsetenv("ALSA_CONFIG_PATH");
-    unsetenv("SDL_AUDIODRIVER");
-    std::filesystem::remove(noDevices);
 }
 
 TEST(MidiSystem, TheRealListStartsWithTheBuiltInSynthesizer)

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 #include <vector>
 
 #include "platform/midi/fluidsynth.h"
+#include "support/soundoutputs.h"
 
 // The synthesizer playing into a sound output that takes samples at a sound
 // card's pace (SDL2's dummy output) while two threads send it notes: its
@@ -15,11 +13,7 @@
 // ones, and stops with the device.
 TEST(SynthesizerOutput, PlaysNotesOfTwoThreadsWhileItsOutputRuns)
 {
-    const std::filesystem::path noDevices = std::filesystem::temp_directory_path() / "morvane_synth_no_alsa.conf";
-    std::ofstream(noDevices) << "";
-    setenv("PULSE_SERVER", "unix:/nonexistent/pulse/native", 1);
-    setenv("ALSA_CONFIG_PATH", noDevices.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const TOnlySdlAudio paced("dummy");
     {
         TFluidSynthDevice synth(true);
         ASSERT_TRUE(synth.IsOpen()) << synth.GetProblem();
@@ -40,8 +34,4 @@ TEST(SynthesizerOutput, PlaysNotesOfTwoThreadsWhileItsOutputRuns)
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         }
     }
-    unsetenv("PULSE_SERVER");
-    unsetenv("ALSA_CONFIG_PATH");
-    unsetenv("SDL_AUDIODRIVER");
-    std::filesystem::remove(noDevices);
 }
