@@ -7,6 +7,10 @@
 
 void SelectMasterPointerEvents(QWindow& window)
 {
+    // Another platform can offer an X display of its own (the offscreen one
+    // does, for OpenGL) whose windows are not the window's.
+    if (QGuiApplication::platformName() != "xcb")
+        return;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display* display = x11 != nullptr ? x11->display() : nullptr;
     if (display == nullptr)
