@@ -3,6 +3,8 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "model/chords.h"
 #include "platform/messagebox.h"
@@ -292,6 +294,32 @@ TEST_F(WithGlyphSheet, AMissingSheetIsReportedOnceAtStartUp)
     EXPECT_TRUE(LoadGlyphSheet());
     EXPECT_EQ(shown.size(), 1u);
     SetMessageBoxHandler(previous);
+}
+
+namespace {
+
+// The image plugins mapped into the process.
+std::set<std::string> LoadedImagePlugins()
+{
+    std::set<std::string> plugins;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("/imageformats/") != std::string::npos)
+            plugins.insert(line.substr(line.find('/')));
+    return plugins;
+}
+
+} // namespace
+
+// The sheet is a BMP file, which the image reader decodes itself: asking its
+// plugins in turn would load each of them as a library at every start.
+TEST_F(WithGlyphSheet, TheSheetIsReadWithoutLoadingAnImagePlugin)
+{
+    TResourceFactory::ClearCache();
+    const std::set<std::string> before = LoadedImagePlugins();
+    ASSERT_TRUE(LoadGlyphSheet());
+    EXPECT_EQ(LoadedImagePlugins(), before);
 }
 
 TEST_F(WithGlyphSheet, ABufferedPanelPaintsThroughTheScratchBitmapAtOnce)

@@ -1,5 +1,8 @@
 #include "platform/gui/bitmap.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
 #include <cstdint>
 #include <cstdlib>
 
@@ -48,6 +51,22 @@ bool IsCutShortBmp(const std::string& bytes)
     return bytes.size() < pixelEnd;
 }
 
+// A BMP file goes straight to the image reader's own decoder. Anything else
+// the reader recognises by asking each of its image plugins, which loads
+// every one of them as a library.
+QImage ReadPicture(const std::string& bytes)
+{
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+        reader.setFormat("bmp");
+        reader.setAutoDetectImageFormat(false);
+    }
+    return reader.read();
+}
+
 } // namespace
 
 TBitmapLoadError::TBitmapLoadError(const std::string& path) : std::runtime_error("Cannot load the picture " + path) {}
@@ -66,10 +85,10 @@ TBitmap::TBitmap(int width, int height) : canvas(&image)
 void TBitmap::LoadFromFile(const std::string& path, int minimumWidth, int minimumHeight)
 {
     std::string bytes;
-    QImage loaded;
-    if (!ReadRegularFile(path, bytes, MAX_FILE_BYTES)
-        || !loaded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))
-        || loaded.isNull())
+    if (!ReadRegularFile(path, bytes, MAX_FILE_BYTES))
+        throw TBitmapLoadError(path);
+    const QImage loaded = ReadPicture(bytes);
+    if (loaded.isNull())
         throw TBitmapLoadError(path);
     if (IsCutShortBmp(bytes))
         throw TBitmapLoadError(path, "the file ends before its last row of pixels");
