@@ -20,7 +20,8 @@ namespace {
 
 // How long the program, once closed, waits for a MIDI device still opening.
 constexpr auto DEVICE_OPENING_WAIT_AT_EXIT = std::chrono::seconds(2);
-// About what the synthesizer and the window take until the window shows.
+// About what the window takes until it shows; the synthesizer's opening
+// readies a heap of its own.
 constexpr std::size_t START_HEAP_BYTES = 16 * 1024 * 1024;
 
 } // namespace

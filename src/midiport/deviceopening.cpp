@@ -3,11 +3,21 @@
 #include <algorithm>
 
 #include "midiport/player.h"
+#include "platform/heap.h"
+
+namespace {
+
+// About what opening the built-in synthesizer takes: its libraries' own, the
+// synthesizer's voices and the SoundFont's instruments.
+constexpr std::size_t OPENING_HEAP_BYTES = 10 * 1024 * 1024;
+
+} // namespace
 
 TDeviceOpening::TDeviceOpening(int deviceNumber)
     : deviceNumber(deviceNumber),
       device(std::async(std::launch::async, [deviceNumber]() -> std::unique_ptr<TMidiOutDevice> {
           try {
+              PrepareThreadHeap(OPENING_HEAP_BYTES);
               return TPlayer::OpenDevice(deviceNumber);
           } catch (...) {
               return nullptr;

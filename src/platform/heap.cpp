@@ -19,14 +19,18 @@ constexpr int KEPT_AT_END = 64 * 1024 * 1024;
 
 void PrepareHeap(std::size_t bytes)
 {
-    // A thread's heap of its own would grow a page or so at a time, each
-    // step a system call: opening the synthesizer alone makes thousands.
-    mallopt(M_ARENA_MAX, 1);
-    // Large blocks (pictures, drawing buffers) come from the prepared heap
-    // as well instead of fresh mappings, and what is freed stays for the
-    // next block.
+    // Large blocks (pictures, drawing buffers) come from the heap as well
+    // instead of fresh mappings, and what is freed stays for the next block.
     mallopt(M_MMAP_THRESHOLD, LARGEST_HEAP_BLOCK);
     mallopt(M_TRIM_THRESHOLD, KEPT_AT_END);
+    PrepareThreadHeap(bytes);
+}
+
+void PrepareThreadHeap(std::size_t bytes)
+{
+    // A thread's heap grows a page or so at a time, each step a system call,
+    // and each new page faults when first touched: one block of that size
+    // grows it at once and puts its pages in place.
     void* block = std::malloc(bytes);
     if (block == nullptr)
         return;
