@@ -121,7 +121,7 @@ void TNavigationTree::Rebuild(TStructureOutline* outline)
     Focus(expanded.back());
     for (QTreeWidgetItem* item : expanded)
         item->setExpanded(true);
-    // The view starts at its start, wherever the current node took it.
+    // The view starts at its start, wherever the user left it.
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     // The holders of the nodes that went go too.
@@ -144,7 +144,13 @@ QTreeWidgetItem* TNavigationTree::AddNode(QTreeWidgetItem* parent, const std::st
 
 void TNavigationTree::Focus(QTreeWidgetItem* item)
 {
+    // The view would scroll to the node on its own, and Rebuild would put it
+    // back at its start at once: each scroll asks the X server where the
+    // pointer is and has it copy the view's pixels.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
     selectionModel()->setCurrentIndex(indexFromItem(item), QItemSelectionModel::NoUpdate);
+    setAutoScroll(scrolls);
 }
 
 QSize TNavigationTree::NodeSize(const QString& text)

@@ -81,7 +81,7 @@ private:
     // A node with the level's icon whose data is a new holder of the left
     // edge; a top-level node without a parent.
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const std::string& text, int level, int left);
-    // Makes the node the current one without selecting it.
+    // Makes the node the current one without selecting it or scrolling to it.
     void Focus(QTreeWidgetItem* item);
     // The size a node with the text asks for.
     QSize NodeSize(const QString& text);
