@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QEventLoop>
-#include <QPaintEvent>
+#include <QImage>
 #include <QTimer>
 
 #include <algorithm>
@@ -602,23 +603,39 @@ void RunEventLoopOnce()
     loop.exec();
 }
 
-// Keeps the areas of the paint events a widget gets.
-class TPaintAreas : public QObject
+// What of a widget reaches the screen: its window's backing store, whose
+// pixels under the widget are first set to a colour the chooser never
+// draws; those shown again take the widget's own.
+class TShownArea
 {
 public:
-    explicit TPaintAreas(QWidget* widget) { widget->installEventFilter(this); }
-    QRegion painted;
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    explicit TShownArea(QWidget* widget) : widget(widget), offset(widget->mapTo(widget->window(), QPoint(0, 0)))
     {
-        if (event->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent*>(event)->region();
-            ++paints;
-        }
-        return false;
+        QImage& store = Store();
+        const QRect area = widget->rect().translated(offset) & store.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                store.setPixel(x, y, UNSHOWN);
     }
+    // The bounds of what was shown since, in the widget.
+    QRect Shown() const
+    {
+        const QImage& store = Store();
+        const QRect area = widget->rect().translated(offset) & store.rect();
+        QRect shown;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (store.pixel(x, y) != UNSHOWN)
+                    shown |= QRect(x, y, 1, 1);
+        return shown.translated(-offset);
+    }
+
+private:
+    static constexpr QRgb UNSHOWN = 0xFF010203;
+    QImage& Store() const { return *static_cast<QImage*>(widget->backingStore()->paintDevice()); }
+
+    QWidget* widget;
+    QPoint offset;
 };
 
 } // namespace
@@ -661,12 +678,12 @@ TEST_F(NoteColumn, AMoveShowsOnlyTheRowsOfTheOtherStripThatChanged)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         move(260, height(c.from, 0));
-        TPaintAreas areas(view);
+        const TShownArea areas(view);
         move(261, height(c.from, 2));
-        EXPECT_EQ(areas.paints, 0) << "the row stayed";
+        EXPECT_TRUE(areas.Shown().isEmpty()) << "the row stayed";
         move(260, height(c.to, 0));
-        ASSERT_GT(areas.paints, 0);
-        const QRect shown = areas.painted.boundingRect();
+        const QRect shown = areas.Shown();
+        ASSERT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown.left(), stripLeft);
         EXPECT_EQ(shown.right(), 239);
         // The rows of candidates among the two, from the higher one's top to

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QEvent>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -24,7 +26,94 @@ public:
     TColor colour = 0x00FF00;
 };
 
+// A control whose picture changes colour while only a part of it is shown
+// again; it counts the paint events it gets.
+class TPartBox : public TPaintBox
+{
+public:
+    using TPaintBox::TPaintBox;
+    void DrawPicture() override
+    {
+        Fill();
+        ShowFront();
+    }
+    void ShowPart(TColor newColour, const TRect& part)
+    {
+        colour = newColour;
+        Fill();
+        ShowFront(part);
+    }
+    TColor colour = 0x00FF00;
+    int paintEvents = 0;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paintEvents;
+        return TPaintBox::event(event);
+    }
+
+private:
+    void Fill()
+    {
+        TCanvas& canvas = Canvas();
+        canvas.brush.color = colour;
+        canvas.pen.color = colour;
+        canvas.Rectangle(0, 0, width(), height());
+    }
+};
+
+// What the window shows on its screen (the offscreen platform's screen
+// shows the window's backing store as it was last flushed), as 0xRRGGBB.
+QRgb OnScreen(QWidget& window, QPoint point)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().pixel(point) & 0xFFFFFF;
+}
+
 } // namespace
+
+// A part of a control shown again reaches the screen without a paint event,
+// where it lies in the window (the control inside a frame), and nothing but
+// the part; a widget stacked above the control keeps its own pixels.
+TEST(PaintBox, APartShownAgainReachesTheScreenAtOnceAndStaysUnderWhatLiesAbove)
+{
+    QWidget window;
+    window.resize(200, 120);
+    auto* frame = new QWidget(&window);
+    frame->setGeometry(20, 10, 160, 100);
+    auto* box = new TPartBox(frame);
+    box->setGeometry(10, 10, 100, 60);
+    // Yellow, over the box's (70, 10) to (120, 30).
+    auto* above = new QWidget(frame);
+    above->setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(255, 255, 0));
+    above->setPalette(palette);
+    above->setGeometry(80, 20, 50, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const QPoint origin(30, 20); // the box in the window
+    ASSERT_EQ(OnScreen(window, origin + QPoint(5, 5)), 0x00FF00u);
+
+    // Red (TColor is 0x00BBGGRR) in a part clear of the widget above.
+    const int paintsBefore = box->paintEvents;
+    box->ShowPart(0x0000FF, {0, 0, 40, 30});
+    EXPECT_EQ(box->paintEvents, paintsBefore);
+    EXPECT_EQ(OnScreen(window, origin + QPoint(0, 0)), 0xFF0000u);
+    EXPECT_EQ(OnScreen(window, origin + QPoint(39, 29)), 0xFF0000u);
+    EXPECT_EQ(OnScreen(window, origin + QPoint(40, 29)), 0x00FF00u);
+    EXPECT_EQ(OnScreen(window, origin + QPoint(39, 30)), 0x00FF00u);
+
+    // Blue in a part reaching under the widget above: the box's pixels show
+    // beside it, the widget's stay.
+    box->ShowPart(0xFF0000, {60, 0, 100, 60});
+    EXPECT_EQ(OnScreen(window, origin + QPoint(65, 15)), 0x0000FFu);
+    EXPECT_EQ(OnScreen(window, origin + QPoint(75, 15)), 0xFFFF00u);
+    EXPECT_EQ(OnScreen(window, origin + QPoint(75, 35)), 0x0000FFu);
+    EXPECT_EQ(OnScreen(window, origin + QPoint(0, 0)), 0xFF0000u);
+}
 
 // A strip of controls is built hidden, laid out and then shown with its
 // window: each control paints once, when shown.

@@ -1,7 +1,10 @@
 #include "platform/gui/paintbox.h"
 
+#include <QBackingStore>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -156,8 +159,88 @@ void TPaintBox::ShowFront(const TRect& area)
     const QRect part(area.left, area.top, area.Width(), area.Height());
     if (showing || deferring > 0)
         update(part);
-    else if (isVisible())
+    else if (isVisible() && !ShowPartInStore(part))
         repaint(part);
+}
+
+namespace {
+
+// Whether a visible child of the parent stacked above the given one (or any
+// visible child, for no given one) overlaps the area, in the parent's
+// coordinates.
+bool CoveredByChild(const QWidget& parent, const QWidget* above, const QRect& area)
+{
+    const QObjectList& children = parent.children();
+    auto next = children.begin();
+    if (above != nullptr)
+        next = std::next(std::find(children.begin(), children.end(), above));
+    for (; next != children.end(); ++next) {
+        const auto* child = qobject_cast<const QWidget*>(*next);
+        if (child != nullptr && !child->isWindow() && child->isVisible() && child->geometry().intersects(area))
+            return true;
+    }
+    return false;
+}
+
+bool HoldsRgbPixels(const QImage& image)
+{
+    // Opaque RGB32 pixels are ARGB32 pixels as they stand.
+    const QImage::Format format = image.format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+           || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+} // namespace
+
+bool TPaintBox::ShowPartInStore(const QRect& part)
+{
+    // A repaint would show the same pixels through a paint event, whose
+    // backing store first waits for the display server to have read the
+    // pixels it last showed there: on X11 with shared memory a round trip
+    // for each showing of a part shown before, as a column redrawn while
+    // the pointer moves is.
+    if (IsStale())
+        return false;
+    QRect area = part & rect();
+    if (CoveredByChild(*this, nullptr, area))
+        return false;
+    // The part as it lies in the window, cut to each parent and not under
+    // a sibling stacked above; a native or an effect's surface between
+    // takes the paint machinery.
+    const QWidget* widget = this;
+    while (!widget->isWindow()) {
+        if (widget->internalWinId() != 0 || widget->graphicsEffect() != nullptr)
+            return false;
+        const QWidget* parent = widget->parentWidget();
+        area.translate(widget->pos());
+        if (CoveredByChild(*parent, widget, area))
+            return false;
+        area &= parent->rect();
+        widget = parent;
+    }
+    QWindow* handle = widget->windowHandle();
+    QBackingStore* store = backingStore();
+    if (handle == nullptr || store == nullptr || widget->graphicsEffect() != nullptr || !handle->isExposed()
+        || store->window() != handle || store->size() != widget->size() || handle->devicePixelRatio() != 1.0)
+        return false;
+    QPaintDevice* device = store->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return false;
+    QImage& target = *static_cast<QImage*>(device);
+    if (target.devicePixelRatio() != 1.0 || !HoldsRgbPixels(target) || !target.rect().contains(area))
+        return false;
+    if (area.isEmpty())
+        return true;
+    const QPoint offset = mapTo(widget, QPoint(0, 0));
+    // The store's own pixels, never a detached copy of them.
+    auto* pixels = const_cast<uchar*>(target.constBits());
+    const std::size_t bytes = area.width() * sizeof(QRgb);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memcpy(pixels + y * target.bytesPerLine() + area.left() * sizeof(QRgb),
+                    front.constScanLine(y - offset.y()) + (area.left() - offset.x()) * sizeof(QRgb), bytes);
+    store->flush(area, handle);
+    ReleaseOutOfSight(this);
+    return true;
 }
 
 void TPaintBox::paintEvent(QPaintEvent*)

@@ -60,7 +60,8 @@ protected:
     TCanvas& DrawingCanvas();
     // Shows the front image at once.
     void ShowFront();
-    // Shows the part of the front image that changed, at once.
+    // Shows the part of the front image that changed, at once: straight
+    // into the window's backing store where nothing draws over it.
     void ShowFront(const TRect& area);
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -72,6 +73,10 @@ private:
     // quiet is set.
     void DrawNow(bool quiet);
     void ReleaseFront();
+    // Copies the part of the front image into the window's backing store
+    // and shows it there, without a paint event; false when something else
+    // may draw over the part, or the store cannot take it as it is.
+    bool ShowPartInStore(const QRect& part);
     // Gives up the images of the controls other than keep that are shown
     // but out of sight.
     static void ReleaseOutOfSight(const TPaintBox* keep);
