@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gui/backingstore.h"
+
 namespace {
 
 // The controls that hold a front image: few at a time, those in sight and
@@ -199,7 +201,7 @@ bool TPaintBox::ShowPartInStore(const QRect& part)
     // pixels it last showed there: on X11 with shared memory a round trip
     // for each showing of a part shown before, as a column redrawn while
     // the pointer moves is.
-    if (IsStale())
+    if (IsStale() || !FlushShowsPixelsWrittenToStore())
         return false;
     QRect area = part & rect();
     if (CoveredByChild(*this, nullptr, area))
