@@ -29,6 +29,8 @@ constexpr std::size_t START_HEAP_BYTES = 16 * 1024 * 1024;
 int main(int argc, char** argv)
 {
     PrepareHeap(START_HEAP_BYTES);
+    // Before the first thread starts.
+    UseQtEventLoop();
     // Sound first: the configured device (the built-in synthesizer unless
     // another was chosen) opens on a thread of its own while the window is
     // built, and the window takes it.

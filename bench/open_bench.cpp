@@ -19,8 +19,8 @@
 // program, right after its window has shown the period it starts with (eight
 // motives in 2/4, two flats) and a second has passed, less than any user takes
 // to choose a document, so every control beyond those is made then; five
-// processes per size. The process readies its heap as the program's main()
-// does.
+// processes per size. The process readies its heap and chooses the event
+// loop as the program's main() does.
 //
 // Each figure is the median and the spread (lowest to highest) of the rounds,
 // with the processor time of the program per open including the work it
@@ -448,6 +448,7 @@ void PrintFirstOpens(const char* phase, const TFigure (&row)[SIZE_COUNT])
 int main(int argc, char** argv)
 {
     PrepareHeap(START_HEAP_BYTES);
+    UseQtEventLoop();
     int rounds = 9;
     bool busyPhase = true;
     bool warmPhase = true;

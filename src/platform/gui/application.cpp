@@ -78,6 +78,11 @@ void ChooseX11UnderWayland()
         setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
+void UseQtEventLoop()
+{
+    setenv("QT_NO_GLIB", "1", 0);
+}
+
 void InstallQtMessageBoxes()
 {
     SetMessageBoxHandler([](const std::string& text, const std::string& caption) {

@@ -28,6 +28,16 @@ public:
 // QT_QPA_PLATFORM is kept.
 void ChooseX11UnderWayland();
 
+// Has Qt run its own event loop instead of GLib's. GLib's loop writes to its
+// wake-up descriptor at every event posted, even by its own thread, and each
+// control made and each control shown posts one (a polish request, an
+// update): thousands of system calls when a long period's strip is built.
+// Qt's own loop wakes once until it runs. Call before any thread starts, as
+// it sets an environment variable (which programs started from this one
+// inherit), and before the application object is built. A setting of the
+// user's is kept.
+void UseQtEventLoop();
+
 // Makes the platform's message boxes modal Qt boxes that stay above every
 // stay-on-top window; from another thread the box opens on the user-interface
 // thread and the caller waits for it.
