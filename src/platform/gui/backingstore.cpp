@@ -4,14 +4,15 @@
 #include <X11/Xlib.h>
 #include <cstring>
 
+#include "platform/gui/x11input.h"
+
 namespace {
 
 bool X11StoreIsShared()
 {
     if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         return false;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    Display* display = PlatformX11Display();
     if (display == nullptr)
         return false;
     // Memory is shared only with a server on this host, reached through
@@ -33,11 +34,6 @@ bool X11StoreIsShared()
 
 bool FlushShowsPixelsWrittenToStore()
 {
-    static const bool shows = [] {
-        const QString platform = QGuiApplication::platformName();
-        if (platform == "offscreen")
-            return true;
-        return platform == "xcb" && X11StoreIsShared();
-    }();
+    static const bool shows = QGuiApplication::platformName() == "offscreen" || X11StoreIsShared();
     return shows;
 }

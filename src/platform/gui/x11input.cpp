@@ -5,14 +5,17 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
+Display* PlatformX11Display()
+{
+    if (QGuiApplication::platformName() != "xcb")
+        return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->display() : nullptr;
+}
+
 void SelectMasterPointerEvents(QWindow& window)
 {
-    // Another platform can offer an X display of its own (the offscreen one
-    // does, for OpenGL) whose windows are not the window's.
-    if (QGuiApplication::platformName() != "xcb")
-        return;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    Display* display = PlatformX11Display();
     if (display == nullptr)
         return;
     const Window id = window.winId();

@@ -1,6 +1,12 @@
 #pragma once
 
 class QWindow;
+typedef struct _XDisplay Display;
+
+// The X display the program's windows live on; null on any other platform
+// than X11 (the offscreen one can open an X display of its own, for OpenGL,
+// whose windows are not the program's).
+Display* PlatformX11Display();
 
 // Qt asks the X server, on each window it makes, for the pointer events of
 // every input device: those of the master pointer and once more those of
