@@ -26,6 +26,10 @@ QString FixedFontFamily()
 {
     static const QString family = [] {
         QString name = "DejaVu Sans";
+        // A family the system's fonts have already comes from these files:
+        // reading them again only costs start-up time.
+        if (QFontDatabase::hasFamily(name))
+            return name;
         for (const char* file : FIXED_FONT_FILES) {
             const int id = QFontDatabase::addApplicationFont(file);
             if (id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty())
