@@ -9,6 +9,7 @@
 #include "model/messagebundle.h"
 #include "platform/gui/application.h"
 #include "platform/heap.h"
+#include "platform/midi/fluidsynth.h"
 #include "platform/random.h"
 #include "selftest/selftests.h"
 #include "shell/config.h"
@@ -29,14 +30,17 @@ constexpr std::size_t START_HEAP_BYTES = 16 * 1024 * 1024;
 int main(int argc, char** argv)
 {
     PrepareHeap(START_HEAP_BYTES);
-    // Before the first thread starts.
+    // The environment is set here, before the first thread starts, and
+    // nowhere later: a variable added while another thread reads the
+    // environment may free the array that thread is reading.
     UseQtEventLoop();
+    ChooseX11UnderWayland();
+    NameSynthesizerStreamRole();
     // Sound first: the configured device (the built-in synthesizer unless
     // another was chosen) opens on a thread of its own while the window is
     // built, and the window takes it.
     const TEngMessageBundle texts;
     TDeviceOpening sound(TConfig::ReadMidiDevice(&texts));
-    ChooseX11UnderWayland();
     TApplication application(argc, argv);
     InstallQtMessageBoxes();
     try {

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/midi/fluidsynth.h"
 #include "platform/midi/output.h"
@@ -24,6 +27,25 @@ double RenderEnergy(TFluidSynthDevice& synth, int frames)
     for (int i = 0; i < frames; ++i)
         sum += left[i] * left[i] + right[i] * right[i];
     return sum / frames;
+}
+
+// The environment's entries (the strings themselves, not copies).
+std::vector<const char*> EnvironmentEntries()
+{
+    std::vector<const char*> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        entries.push_back(*entry);
+    return entries;
+}
+
+// The entries that are not among the earlier ones: added or replaced since.
+std::vector<std::string> NewEntries(const std::vector<const char*>& earlier)
+{
+    std::vector<std::string> added;
+    for (const char* entry : EnvironmentEntries())
+        if (std::find(earlier.begin(), earlier.end(), entry) == earlier.end())
+            added.emplace_back(entry);
+    return added;
 }
 
 double PlayMiddleC(int volume)
@@ -162,6 +184,47 @@ TEST(BuiltInSynthesizer, OpeningTheSoundOutputWritesNothingToTheTerminal)
     written << in.rdbuf();
     std::filesystem::remove(capture);
     EXPECT_EQ(written.str(), "");
+}
+
+// The synthesizer opens on a thread of its own while the user-interface
+// thread builds the window, and Qt and its libraries read the environment
+// meanwhile. Whichever outputs are tried and whether one opens, the opening
+// leaves the environment as it was: a variable added there may move the
+// environment's array and free the one that the other thread is reading.
+TEST(BuiltInSynthesizer, OpeningItLeavesTheEnvironmentAsItWas)
+{
+    // As at a start where the user named no role for the stream.
+    unsetenv("PULSE_PROP_media.role");
+    // An SDL2 output that opens after the sound server and ALSA failed, and
+    // one that does not.
+    for (const char* driver : {"dummy", "no such driver"}) {
+        SCOPED_TRACE(driver);
+        const TOnlySdlAudio sdlOnly(driver);
+        char** const array = environ;
+        const std::vector<const char*> entries = EnvironmentEntries();
+        {
+            TFluidSynthDevice synth(true);
+            EXPECT_EQ(synth.IsOpen(), std::string(driver) == "dummy") << synth.GetProblem();
+            synth.SendShortMessage(0x90 | 60 << 8 | 100 << 16);
+        }
+        EXPECT_EQ(NewEntries(entries), std::vector<std::string>());
+        EXPECT_EQ(EnvironmentEntries().size(), entries.size());
+        EXPECT_EQ(environ, array);
+    }
+}
+
+// The role the sound server is told the stream plays, named before the
+// program's threads start: music, as FluidSynth names it, unless the user
+// named another.
+TEST(BuiltInSynthesizer, ItsStreamIsMusicUnlessTheUserNamedAnotherRole)
+{
+    unsetenv("PULSE_PROP_media.role");
+    NameSynthesizerStreamRole();
+    EXPECT_STREQ(std::getenv("PULSE_PROP_media.role"), "music");
+    setenv("PULSE_PROP_media.role", "game", 1);
+    NameSynthesizerStreamRole();
+    EXPECT_STREQ(std::getenv("PULSE_PROP_media.role"), "game");
+    unsetenv("PULSE_PROP_media.role");
 }
 
 // A machine where no sound output opens: no sound server, no ALSA device,

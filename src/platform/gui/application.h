@@ -24,8 +24,8 @@ public:
 };
 
 // Under a Wayland session asks Qt for X11 (xcb), which pointer moves and
-// confinement need; call before the application object is built. An explicit
-// QT_QPA_PLATFORM is kept.
+// confinement need. Call before any thread starts, as it sets an environment
+// variable. An explicit QT_QPA_PLATFORM is kept.
 void ChooseX11UnderWayland();
 
 // Has Qt run its own event loop instead of GLib's. GLib's loop writes to its

@@ -1,6 +1,7 @@
 #include "platform/midi/fluidsynth.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -27,6 +28,10 @@ constexpr int POLYPHONY = 64;
 constexpr int SAMPLE_RATE = 44100;
 constexpr int SDL_BLOCK_FRAMES = 2048;
 constexpr int STEREO = 2;
+// The role that the sound server is told the synthesizer's stream plays
+// (FluidSynth's own choice), where PulseAudio looks for it.
+constexpr const char* STREAM_ROLE_VARIABLE = "PULSE_PROP_media.role";
+constexpr const char* STREAM_ROLE = "music";
 
 // "No sound output was found (tried PulseAudio, ALSA and SDL2)."
 std::string NoSoundOutputText()
@@ -51,6 +56,11 @@ void SilenceFluidSynthLog(const TFluidSynthLibrary& fluid)
 
 } // namespace
 
+void NameSynthesizerStreamRole()
+{
+    setenv(STREAM_ROLE_VARIABLE, STREAM_ROLE, 0);
+}
+
 TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput, const char* soundFont, const char* library)
 {
     fluid = TFluidSynthLibrary::Load(library, problem);
@@ -74,6 +84,14 @@ TFluidSynthDevice::TFluidSynthDevice(bool withAudioOutput, const char* soundFont
         // at start: a large SoundFont neither delays the start nor fills
         // the memory with instruments nobody plays.
         fluid->settingsSetInt(settings, "synth.dynamic-sample-loading", 1);
+        // FluidSynth's PulseAudio output would name its stream's role in the
+        // environment as it opens. This thread may be opening it while the
+        // user-interface thread builds the window, reading the environment,
+        // and a variable added there may move the environment's array and
+        // free the one being read, which crashes that thread. The role is
+        // named before any thread starts (NameSynthesizerStreamRole); the
+        // output leaves the environment alone.
+        fluid->settingsSetStr(settings, "audio.pulseaudio.media-role", "");
         synth = fluid->newSynth(settings);
     }
     if (synth == nullptr) {

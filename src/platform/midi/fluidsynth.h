@@ -72,3 +72,8 @@ private:
     bool open = false;
     std::string problem;
 };
+
+// Tells the sound server that the built-in synthesizer's stream is music,
+// unless the user named another role. It does so in the environment, which
+// no other thread may read meanwhile: call it before any thread starts.
+void NameSynthesizerStreamRole();
