@@ -11,7 +11,9 @@ TRealTimer::~TRealTimer()
 
 void TRealTimer::Start()
 {
-    Stop();
+    // The new run replaces the current one at once, with one setting of the
+    // system timer: the old run's calls still under way see that they are
+    // stale.
     timerId = thread.Start(std::chrono::milliseconds(period));
     if (timerId == 0)
         throw std::runtime_error("Unable to start Multimedia Timer");
