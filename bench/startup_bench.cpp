@@ -7,11 +7,19 @@
 // process's processor time until then, and when its audio output started
 // (the synthesizer's sound thread appeared): sound ready.
 //
+// A third takes its turn beside them: the bare window that first starts the
+// built-in synthesizer on a thread of its own, as the program does
+// (bare_window --with-synthesizer). Sound first costs the window time even
+// with nothing else to build: the opening thread loads its libraries, maps
+// memory and runs on another processor while the window's thread does the
+// same, and the two slow each other. It is the floor of a program that
+// starts its sound first; the goal stays measured against the bare window.
+//
 //   startup_bench PROGRAM PEER [--runs N] [--busy CPU]
 //
 // Runs on the display that DISPLAY names, with nothing else drawing on it
 // (bench/startup_x11.py makes one, with a window manager and the audio
-// output, and runs this quiet and with a busy loop). --busy pins both
+// output, and runs this quiet and with a busy loop). --busy pins the
 // programs and a busy loop to that processor.
 
 #include <X11/Xlib.h>
@@ -46,6 +54,8 @@ constexpr auto STILL = std::chrono::milliseconds(1000);
 constexpr int CARET_WIDTH = 3;
 constexpr auto GIVE_UP = std::chrono::seconds(60);
 constexpr double GOAL_RATIO = 1.2;
+// The peer's option that starts the synthesizer first.
+constexpr const char* WITH_SYNTHESIZER = "--with-synthesizer";
 
 // The processor time of the whole process, in milliseconds (the kernel's
 // clock ticks); -1 when it has gone.
@@ -160,14 +170,15 @@ private:
     Damage damage = 0;
 };
 
-TRun RunOnce(TDisplay& screen, const char* path, int cpu)
+// Starts the program with the argument, if any.
+TRun RunOnce(TDisplay& screen, const char* path, const char* argument, int cpu)
 {
     screen.WaitUntilStill(std::chrono::milliseconds(300));
     const TClock::time_point start = TClock::now();
     const pid_t child = fork();
     if (child == 0) {
         Pin(cpu);
-        execl(path, path, static_cast<char*>(nullptr));
+        execl(path, path, argument, static_cast<char*>(nullptr));
         std::perror(path);
         _exit(127);
     }
@@ -205,6 +216,14 @@ TRun RunOnce(TDisplay& screen, const char* path, int cpu)
     return run;
 }
 
+std::vector<double> DrawnTimes(const std::vector<TRun>& runs)
+{
+    std::vector<double> drawn;
+    for (const TRun& run : runs)
+        drawn.push_back(run.drawnMs);
+    return drawn;
+}
+
 void PrintLine(const char* name, const std::vector<TRun>& runs)
 {
     std::vector<double> drawn, cpu;
@@ -216,6 +235,30 @@ void PrintLine(const char* name, const std::vector<TRun>& runs)
     const TSummary c = Summarise(cpu);
     std::printf("  %-22s drawn: median %6.0f ms (%5.0f .. %5.0f)   CPU until drawn: median %5.0f ms (%4.0f .. %4.0f)\n",
                 name, d.median, d.low, d.high, c.median, c.low, c.high);
+}
+
+// Prints when the sound was ready; returns in how many runs it was not
+// ready by the time the window was drawn.
+int PrintSound(const char* name, const std::vector<TRun>& runs)
+{
+    std::vector<double> sound, lead;
+    int soundLate = 0;
+    for (const TRun& run : runs) {
+        if (!run.soundMs) {
+            ++soundLate;
+            continue;
+        }
+        sound.push_back(*run.soundMs);
+        lead.push_back(run.drawnMs - *run.soundMs);
+        if (*run.soundMs > run.drawnMs)
+            ++soundLate;
+    }
+    const TSummary s = Summarise(sound);
+    const TSummary l = Summarise(lead);
+    std::printf("  %-22s sound: median %6.0f ms (%5.0f .. %5.0f)   ahead of the window by median %5.0f ms "
+                "(%4.0f .. %4.0f)\n",
+                name, s.median, s.low, s.high, l.median, l.low, l.high);
+    return soundLate;
 }
 
 } // namespace
@@ -241,12 +284,14 @@ int main(int argc, char** argv)
     TBusyLoop busy(busyCpu);
     const std::string loadBefore = LoadAverage();
     // One start of each first, not counted: the files in the page cache.
-    RunOnce(screen, program, busyCpu);
-    RunOnce(screen, peer, busyCpu);
-    std::vector<TRun> programRuns, peerRuns;
+    RunOnce(screen, program, nullptr, busyCpu);
+    RunOnce(screen, peer, nullptr, busyCpu);
+    RunOnce(screen, peer, WITH_SYNTHESIZER, busyCpu);
+    std::vector<TRun> programRuns, peerRuns, withSoundRuns;
     for (int i = 0; i < runs; ++i) {
-        programRuns.push_back(RunOnce(screen, program, busyCpu));
-        peerRuns.push_back(RunOnce(screen, peer, busyCpu));
+        programRuns.push_back(RunOnce(screen, program, nullptr, busyCpu));
+        peerRuns.push_back(RunOnce(screen, peer, nullptr, busyCpu));
+        withSoundRuns.push_back(RunOnce(screen, peer, WITH_SYNTHESIZER, busyCpu));
     }
     std::printf("start-up from exec until the X server has drawn the window, %d runs each in turns, %s\n", runs,
                 busyCpu >= 0 ? ("busy loop and both programs on processor " + std::to_string(busyCpu)).c_str()
@@ -254,29 +299,15 @@ int main(int argc, char** argv)
     std::printf("  load average before %s, after %s\n", loadBefore.c_str(), LoadAverage().c_str());
     PrintLine("program", programRuns);
     PrintLine("bare Qt window (peer)", peerRuns);
-    std::vector<double> sound, lead;
-    int soundLate = 0;
-    for (const TRun& run : programRuns) {
-        if (!run.soundMs) {
-            ++soundLate;
-            continue;
-        }
-        sound.push_back(*run.soundMs);
-        lead.push_back(run.drawnMs - *run.soundMs);
-        if (*run.soundMs > run.drawnMs)
-            ++soundLate;
-    }
-    const TSummary s = Summarise(sound);
-    const TSummary l = Summarise(lead);
-    std::printf("  %-22s sound: median %6.0f ms (%5.0f .. %5.0f)   ahead of the window by median %5.0f ms "
-                "(%4.0f .. %4.0f)\n",
-                "program", s.median, s.low, s.high, l.median, l.low, l.high);
-    std::vector<double> programDrawn, peerDrawn;
-    for (const TRun& run : programRuns)
-        programDrawn.push_back(run.drawnMs);
-    for (const TRun& run : peerRuns)
-        peerDrawn.push_back(run.drawnMs);
-    const double ratio = Summarise(programDrawn).median / Summarise(peerDrawn).median;
+    const int soundLate = PrintSound("program", programRuns);
+    PrintLine("bare + synthesizer", withSoundRuns);
+    PrintSound("bare + synthesizer", withSoundRuns);
+    const double peerMedian = Summarise(DrawnTimes(peerRuns)).median;
+    const TSummary withSound = Summarise(DrawnTimes(withSoundRuns));
+    std::printf("  bare window + synthesizer start (the floor with sound first): drawn median %.0f ms (%.0f .. %.0f) "
+                "= %.2f x the bare window\n",
+                withSound.median, withSound.low, withSound.high, withSound.median / peerMedian);
+    const double ratio = Summarise(DrawnTimes(programRuns)).median / peerMedian;
     std::printf("  goal: drawn within %.1f x the bare window's median: %.2f x, %s\n", GOAL_RATIO, ratio,
                 ratio <= GOAL_RATIO ? "met" : "NOT MET");
     std::printf("  goal: sound ready no later than the window drawn: %d of %d runs later, %s\n", soundLate, runs,
