@@ -7,6 +7,17 @@ The moving pointer is measured five times (median and spread). Goals: the
 program at most 5 % of one core, and with the pointer moving at most 1.2 x
 the X server's processor time in the same runs.
 
+Beside the program, in the same run and on the same display, its peer
+bench/bare_pointer: a bare Qt 6 widget of the chooser view's size that on
+each move only repaints a 20 x 20 square under the pointer's old and new
+place, and the same widget repainting nothing. Its ratio of processor time to
+the X server's is the floor that Qt's own event path sets on this machine,
+which the goal above may lie below. So that the X server does the same work
+per move for both, the peer runs on the program's event loop and hears the
+pointer through the master devices only, as the program does (one event per
+move), and gets the same moves at the same pace, with the button held as over
+the chooser, five times, once the chooser has closed (at its place).
+
 Beside the processor time it prints each thread's context switches per
 second (the sleeps and wake-ups that a timer or a round trip to the X server
 costs, which is where an idle program's time goes) and each thread's
@@ -28,7 +39,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "x11"))
 
-from x11_session import ADVANCED_MODE_BUTTON, CENTRE_LINE, FIRST_CANVAS_POINT, ProgramSession  # noqa: E402
+from x11_session import ADVANCED_MODE_BUTTON, CENTRE_LINE, FIRST_CANVAS_POINT, ProgramSession, _X11  # noqa: E402
 import smoke_test  # noqa: E402
 
 # With --perf-dwarf the samples carry call chains unwound from the stack
@@ -75,13 +86,10 @@ def threads(pid):
     return counts
 
 
-def measure(session, seconds, action=None):
-    """The program's and the X server's processor time in % of one core, and
-    the program's context switches per second and processor time in % of one
-    core by thread name."""
-    pids = (session.program.pid, session.xvfb.pid)
+def processor_time(pids, seconds, action=None):
+    """The processes' processor time in % of one core over the given seconds
+    (at least), while the action runs, and the seconds that passed."""
     before = [cpu_seconds(pid) for pid in pids]
-    started = threads(session.program.pid)
     start = time.monotonic()
     if action is not None:
         action()
@@ -90,11 +98,58 @@ def measure(session, seconds, action=None):
         time.sleep(remaining)
     elapsed = time.monotonic() - start
     after = [cpu_seconds(pid) for pid in pids]
+    return [100.0 * (a - b) / elapsed for a, b in zip(after, before)], elapsed
+
+
+def measure(session, seconds, action=None):
+    """The program's and the X server's processor time in % of one core, and
+    the program's context switches per second and processor time in % of one
+    core by thread name."""
+    started = threads(session.program.pid)
+    percent, elapsed = processor_time((session.program.pid, session.xvfb.pid), seconds, action)
     rates = {}
     for name, (count, used) in threads(session.program.pid).items():
         count_before, used_before = started.get(name, (0, 0.0))
         rates[name] = ((count - count_before) / elapsed, 100.0 * (used - used_before) / elapsed)
-    return [100.0 * (a - b) / elapsed for a, b in zip(after, before)], rates
+    return percent, rates
+
+
+def moving_commands(x0, y0, seconds):
+    """xdotool's commands that move the pointer up and down the active (left)
+    column of a chooser view at (x0, y0) on the screen, one move each 10 ms,
+    for the given seconds."""
+    commands = []
+    for i in range(int(seconds * 100)):
+        y = y0 + 40 + (i * 7) % 380
+        commands += ["mousemove", str(x0 + 100 + (i % 20)), str(y), "sleep", "0.01"]
+    return commands
+
+
+def peer_runs(session, place, seconds, repaint):
+    """Starts the peer at the chooser's place, presses the button in it and
+    moves the pointer over it as over the chooser's view, MOVING_RUNS times:
+    the peer's and the X server's processor time in % of one core in each
+    run."""
+    build = os.environ["MORVANE_BUILD_DIR"]
+    peer = subprocess.Popen([os.path.join(build, "bench", "bare_pointer"), "-geometry", "480x450+%d+%d" % place]
+                            + ([] if repaint else ["--no-repaint"]),
+                            env=dict(session._x_env(), QT_QPA_PLATFORM="xcb",
+                                     XDG_RUNTIME_DIR=os.path.join(session.folder, "runtime")), stdin=subprocess.DEVNULL)
+    try:
+        window = session.wait_for_other_window("^Bare Qt pointer peer$")
+        session.wait_until_still(window)
+        x0, y0, _, _ = session.geometry(window)
+        commands = moving_commands(x0, y0, seconds)
+        session.move_pointer_on_screen(x0 + 150, y0 + smoke_test.CHOSEN_ROW_Y)
+        session.press_button()
+        time.sleep(0.5)
+        runs = [processor_time((peer.pid, session.xvfb.pid), seconds, lambda: subprocess.run(
+            ["xdotool", *commands], env=session._x_env(), timeout=120))[0] for _ in range(MOVING_RUNS)]
+        session.release_button()
+    finally:
+        peer.terminate()
+        peer.wait()
+    return runs
 
 
 def busy():
@@ -141,12 +196,7 @@ def main():
                 if recorder is not None:
                     recorder.send_signal(2)
                     recorder.wait()
-                # Up and down the active column, one move each 10 ms.
-                commands = []
-                count = int(seconds * 100)
-                for i in range(count):
-                    y = y0 + 40 + (i * 7) % 380
-                    commands += ["mousemove", str(x0 + 100 + (i % 20)), str(y), "sleep", "0.01"]
+                commands = moving_commands(x0, y0, seconds)
                 if PERF:
                     recorder = subprocess.Popen(["perf", "record", "-q", *CALL_GRAPH, "-o", "/tmp/chooser-moving.perf",
                                                  "-p", str(session.program.pid)])
@@ -169,6 +219,11 @@ def main():
                 held, held_switches = measure(session, seconds)
             finally:
                 session.release_button()
+            # Released before the centre line the chooser stays open for
+            # clicking; the close request of its title bar closes it.
+            _X11().request_close(session.display, chooser)
+            session.wait_until_hidden(chooser)
+            peers = [(repaint, peer_runs(session, (x0, y0), seconds, repaint)) for repaint in (True, False)]
     finally:
         if spinner is not None:
             spinner.terminate()
@@ -201,6 +256,14 @@ def main():
           f"({programs[0]:.1f} .. {programs[-1]:.1f}), X server median {servers[median]:.1f}% "
           f"({servers[0]:.1f} .. {servers[-1]:.1f}), program / X server median {ratios[len(ratios) // 2]:.2f} "
           f"({ratios[0]:.2f} .. {ratios[-1]:.2f})")
+    for repaint, runs in peers:
+        peer_programs = sorted(program for program, _ in runs)
+        peer_servers = sorted(server for _, server in runs)
+        peer_ratios = sorted(program / server for program, server in runs if server > 0)
+        print(f"  peer: bare Qt widget, {'repaints a 20 x 20 square per move' if repaint else 'no repaint'}: "
+              f"program / X server median {peer_ratios[len(peer_ratios) // 2]:.2f} "
+              f"({peer_ratios[0]:.2f} .. {peer_ratios[-1]:.2f}) (peer median {peer_programs[median]:.1f}%, "
+              f"X server median {peer_servers[median]:.1f}%)")
     print(f"  goal: chooser open, program at most 5 % of one core: "
           f"{'met' if max(resting[0], programs[median], held[0]) <= 5 else 'not met'}")
     print(f"  goal: pointer moving, program at most {SERVER_RATIO_GOAL} x the X server: "
