@@ -1,5 +1,4 @@
 #include <chrono>
-#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 
@@ -21,15 +20,12 @@ namespace {
 
 // How long the program, once closed, waits for a MIDI device still opening.
 constexpr auto DEVICE_OPENING_WAIT_AT_EXIT = std::chrono::seconds(2);
-// About what the window takes until it shows; the synthesizer's opening
-// readies a heap of its own.
-constexpr std::size_t START_HEAP_BYTES = 16 * 1024 * 1024;
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    PrepareHeap(START_HEAP_BYTES);
+    PrepareHeap(PROGRAM_START_HEAP_BYTES);
     // The environment is set here, before the first thread starts, and
     // nowhere later: a variable added while another thread reads the
     // environment may free the array that thread is reading.

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <cstddef>
 #include <cstring>
 #include <optional>
 
@@ -23,8 +22,6 @@
 
 namespace {
 
-// The program's own first heap, readied before its threads start.
-constexpr std::size_t START_HEAP_BYTES = 16 * 1024 * 1024;
 // Device 0 of the MIDI system.
 constexpr int BUILT_IN_SYNTHESIZER = 0;
 
@@ -34,7 +31,7 @@ int main(int argc, char** argv)
 {
     std::optional<TDeviceOpening> sound;
     if (argc > 1 && std::strcmp(argv[1], "--with-synthesizer") == 0) {
-        PrepareHeap(START_HEAP_BYTES);
+        PrepareHeap(PROGRAM_START_HEAP_BYTES);
         UseQtEventLoop();
         NameSynthesizerStreamRole();
         sound.emplace(BUILT_IN_SYNTHESIZER);

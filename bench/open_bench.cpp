@@ -75,8 +75,6 @@ using TClock = std::chrono::steady_clock;
 
 constexpr double FRAME_MS = 1000.0 / 60;
 constexpr int FIRST_OPEN_RUNS = 5;
-// The heap the program's main() readies before anything else.
-constexpr std::size_t START_HEAP_BYTES = 16 * 1024 * 1024;
 
 struct TShape
 {
@@ -447,7 +445,7 @@ void PrintFirstOpens(const char* phase, const TFigure (&row)[SIZE_COUNT])
 
 int main(int argc, char** argv)
 {
-    PrepareHeap(START_HEAP_BYTES);
+    PrepareHeap(PROGRAM_START_HEAP_BYTES);
     UseQtEventLoop();
     int rounds = 9;
     bool busyPhase = true;

@@ -2,6 +2,11 @@
 
 #include <cstddef>
 
+// The heap the program's main() readies before anything else: about what the
+// window takes until it shows (the synthesizer's opening readies a heap of
+// its own). The benchmarks that start as the program does ready the same.
+constexpr std::size_t PROGRAM_START_HEAP_BYTES = 16 * 1024 * 1024;
+
 // Readies the heap before the program starts its threads and builds its
 // window: large blocks come from the heap as well, what is freed is kept for
 // the next blocks, and the calling thread's next `bytes` of memory are put in
