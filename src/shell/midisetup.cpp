@@ -65,25 +65,41 @@ void TMidiSetup::StartOpening(int number, TDeviceOpening* started, TOpened opene
     openingDevice = true;
     const int opening = ++lastOpening;
     openings.Start([this, number, started, opening, opened = std::move(opened)] {
-        auto device = std::make_shared<std::unique_ptr<TMidiOutDevice>>();
+        std::unique_ptr<TMidiOutDevice> device;
         try {
-            *device = started != nullptr ? started->Take() : TPlayer::OpenDevice(number);
+            device = started != nullptr ? started->Take() : TPlayer::OpenDevice(number);
         } catch (...) {
-            device->reset();
+            // Not opened.
+        }
+        if (device) {
+            std::lock_guard lock(openedDevicesMutex);
+            openedDevices[opening] = std::move(device);
         }
         // Dropped unheard when the setup has gone in between.
-        PostToUiThread(postContext.get(), [this, opening, device, opened] {
+        PostToUiThread(postContext.get(), [this, opening, opened] {
             REQUIRE_UI_THREAD();
+            std::unique_ptr<TMidiOutDevice> device = TakeOpened(opening);
             if (opening != lastOpening)
                 return;
             openingDevice = false;
             try {
-                opened(std::move(*device));
+                opened(std::move(device));
             } catch (...) {
                 TApplication::ShowCurrentException();
             }
         });
     });
+}
+
+std::unique_ptr<TMidiOutDevice> TMidiSetup::TakeOpened(int opening)
+{
+    std::lock_guard lock(openedDevicesMutex);
+    const auto found = openedDevices.find(opening);
+    if (found == openedDevices.end())
+        return nullptr;
+    std::unique_ptr<TMidiOutDevice> device = std::move(found->second);
+    openedDevices.erase(found);
+    return device;
 }
 
 void TMidiSetup::OpenConfiguredDevice(TDeviceOpening* started)

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "midiport/deviceopening.h"
 
@@ -30,7 +32,8 @@ public:
     // form's buttons run. None is owned; all outlive the setup.
     TMidiSetup(QWidget* owner, TBaseService* service, TBaseActionInterface* actions, TConfig* config,
                TXmlDocument* document);
-    // Waits for the devices' threads; what they found is then dropped.
+    // Waits for the devices' threads; a device that opened but was not yet
+    // taken on the user-interface thread is closed.
     ~TMidiSetup();
 
     // The list that shows the stored sets and the one in use; null until the
@@ -94,6 +97,10 @@ private:
     // device (null when it did not open), unless another opening has started
     // since: that one's device is the one wanted, and this one is closed.
     void StartOpening(int number, TDeviceOpening* started, TOpened opened);
+    // The device that the opening of that count found, kept by the setup from
+    // the moment its thread has it until the user-interface thread takes it;
+    // null when it did not open.
+    std::unique_ptr<TMidiOutDevice> TakeOpened(int opening);
     void FinishOpeningDevice(int configured, std::unique_ptr<TMidiOutDevice> device);
     // The device the port takes, under its number, with the set in use.
     void UseDevice(int number, std::unique_ptr<TMidiOutDevice> device);
@@ -112,5 +119,13 @@ private:
     bool silenceTold = false;
     // What the devices' threads post is dropped once this has gone.
     std::unique_ptr<QObject> postContext;
+    // The devices opened and not yet taken, by opening. They belong to the
+    // setup, not to the calls posted to the user-interface thread: a call
+    // that comes due after the event loop has ended never runs and is never
+    // destroyed, and a device it held would play on while the program ends.
+    std::mutex openedDevicesMutex;
+    std::map<int, std::unique_ptr<TMidiOutDevice>> openedDevices;
+    // Declared last, so that its threads have ended before the devices
+    // above go.
     TOpeningThreads openings;
 };

@@ -167,6 +167,33 @@ TEST_F(MidiSetupTest, ASetupThatGoesWhileItsDeviceOpensDropsTheDevice)
     EXPECT_TRUE(messages.empty());
 }
 
+// The window has closed and its event loop runs no more when the device
+// answers: the call its thread posted never runs, and the setup closes the
+// device as it goes, so that the program ends with no device playing. The
+// same holds for the device that started opening before the setup.
+TEST_F(MidiSetupTest, ADeviceThatOpensJustAfterTheWindowClosedIsClosedWithTheSetup)
+{
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "opening early" : "opened by the setup");
+        std::optional<TDeviceOpening> started;
+        if (early)
+            started.emplace(0);
+        setup = std::make_unique<TMidiSetup>(nullptr, &service, &actions, &config, &document);
+        config.midiDevice = 0;
+        setup->OpenConfiguredDevice(early ? &*started : nullptr);
+        ASSERT_TRUE(setup->WaitForDeviceOpening(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+        EXPECT_EQ(recorder.OpenDeviceCount(), 1);
+
+        setup.reset();
+        EXPECT_EQ(recorder.OpenDeviceCount(), 0);
+        started.reset();
+        EXPECT_EQ(recorder.OpenDeviceCount(), 0);
+        EXPECT_EQ(player.GetDeviceNumber(), -1);
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(recorder.OpenDeviceCount(), 0);
+}
+
 // A sound system that does not answer holds the device's thread, never the
 // one that waits for it: the wait ends at its deadline, the port stays closed
 // meanwhile, and the device is taken once the system answers after all. The

@@ -6,6 +6,9 @@ class TRecordingDevice : public TMidiOutDevice
 {
 public:
     TRecordingDevice(TRecordingMidiSystem& owner, int number) : system(owner), device(number) {}
+    ~TRecordingDevice() override { system.DeviceClosed(); }
+    TRecordingDevice(const TRecordingDevice&) = delete;
+    TRecordingDevice& operator=(const TRecordingDevice&) = delete;
 
     void SendShortMessage(std::uint32_t message) override
     {
@@ -56,6 +59,7 @@ std::unique_ptr<TMidiOutDevice> TRecordingMidiSystem::OpenOutput(int number)
     }
     lastFailures[number].clear();
     ++openCounts[number];
+    ++openDevices;
     return std::make_unique<TRecordingDevice>(*this, number);
 }
 
@@ -110,6 +114,18 @@ int TRecordingMidiSystem::OpenCount(int number) const
     if (!IsDevice(number))
         return 0;
     return openCounts[number];
+}
+
+int TRecordingMidiSystem::OpenDeviceCount() const
+{
+    std::lock_guard lock(mutex);
+    return openDevices;
+}
+
+void TRecordingMidiSystem::DeviceClosed()
+{
+    std::lock_guard lock(mutex);
+    --openDevices;
 }
 
 std::vector<TRecordedMidiMessage> TRecordingMidiSystem::Messages() const

@@ -29,6 +29,8 @@ public:
     void SetOpenFails(int number, bool fails, std::string reason = {});
     std::string DescribeOpenFailure(int number) override;
     int OpenCount(int number) const;
+    // The devices opened and not yet closed, of every number.
+    int OpenDeviceCount() const;
     // While a device is held, every open of it waits until the opens are let
     // go, as with a sound system that does not answer. A held open gives up
     // waiting after HOLD_LIMIT, so that code that waits for it where it must
@@ -45,6 +47,7 @@ public:
     void Clear();
 
     void Record(int device, std::vector<std::uint8_t> bytes);
+    void DeviceClosed();
 
 private:
     bool IsDevice(int number) const;
@@ -56,6 +59,7 @@ private:
     // The reason of each device's last try; empty after one that opened.
     std::vector<std::string> lastFailures;
     std::vector<int> openCounts;
+    int openDevices = 0;
     bool listFails = false;
     std::vector<bool> held;
     int waitingOpens = 0;
