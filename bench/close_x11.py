@@ -51,6 +51,7 @@ def find_window(env):
 class Counts:
     def __init__(self, name):
         self.name = name
+        self.slug = "-".join(name.split())
         self.runs = 0
         self.crashes = []
         self.hangs = []
@@ -84,7 +85,7 @@ def run_once(program, env, display, delay, counts, log_folder):
     try:
         code = process.wait(timeout=max(1.0, deadline - time.monotonic()))
     except subprocess.TimeoutExpired:
-        path = os.path.join(log_folder, f"hang-{counts.name}-{counts.runs}.txt")
+        path = os.path.join(log_folder, f"hang-{counts.slug}-{counts.runs}.txt")
         with open(path, "w") as out:
             out.write(thread_stacks(process.pid))
         process.kill()
@@ -94,7 +95,7 @@ def run_once(program, env, display, delay, counts, log_folder):
     with open(stderr_path) as stderr:
         sanitizer = "Sanitizer" in stderr.read()
     if code < 0 or sanitizer:
-        kept = os.path.join(log_folder, f"crash-{counts.name}-{counts.runs}.txt")
+        kept = os.path.join(log_folder, f"crash-{counts.slug}-{counts.runs}.txt")
         shutil.copy(stderr_path, kept)
         counts.crashes.append(f"signal {-code}" if code < 0 else "sanitizer report")
     elif code != 0:
