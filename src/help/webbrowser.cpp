@@ -1,5 +1,6 @@
 #include "help/webbrowser.h"
 
+#include <QStyle>
 #include <QTextDocument>
 #include <cstddef>
 
@@ -52,15 +53,24 @@ QVariant TWebBrowser::loadResource(int type, const QUrl& name)
     // that is no regular file (a folder, a named pipe, which would keep the
     // reader waiting for ever, a device) or is too large is not read.
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
-    QVariant resource;
-    if (url.isLocalFile()) {
-        std::string bytes;
-        if (ReadRegularFile(url.toLocalFile().toStdString(), bytes, MAX_RESOURCE_BYTES))
-            resource = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    } else {
-        resource = QTextBrowser::loadResource(type, name);
+    if (!url.isLocalFile()) {
+        const QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type == QTextDocument::HtmlResource && !resource.isValid())
+            return MissingPage(name);
+        return resource;
     }
-    if (type == QTextDocument::HtmlResource && !resource.isValid())
+    std::string bytes;
+    if (ReadRegularFile(url.toLocalFile().toStdString(), bytes, MAX_RESOURCE_BYTES))
+        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    // A file that is not read is replaced by something that Qt takes as
+    // loaded: given nothing, the document would open the file itself, and
+    // given no picture, so would the code that draws pictures.
+    switch (type) {
+    case QTextDocument::HtmlResource:
         return MissingPage(name);
-    return resource;
+    case QTextDocument::ImageResource:
+        return style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16);
+    default:
+        return QByteArray("");
+    }
 }

@@ -13,7 +13,9 @@ public:
 
     // Shows the local file at the path (addressed as "file:///" + path, so
     // that any character of a folder name is taken as it is); a file that
-    // cannot be read shows a short page that names it.
+    // cannot be read shows a short page that names it. Pictures and style
+    // sheets are read the same way: a picture that cannot be read shows as a
+    // small file icon, and a style sheet as none.
     void Navigate(const std::string& path);
     void GoBack();
     void GoForward();

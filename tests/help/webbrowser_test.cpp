@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+#include <QTextCursor>
 #include <QTextDocument>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "help/webbrowser.h"
 #include "platform/programdir.h"
@@ -57,50 +65,236 @@ TEST(WebBrowser, AMissingFileOrAFolderShowsAPageThatNamesIt)
         EXPECT_NE(browser.toPlainText().toStdString().find(path), std::string::npos);
     }
 }
-// A named pipe in place of a page: a reader that opens it waits for a writer
-// for ever. The page is shown on this thread (the browser lives on it); a
-// watchdog lets a reader still waiting after ten seconds go, by opening the
-// pipe for writing once, so that the test fails instead of hanging.
-TEST(WebBrowser, APageThatIsANamedPipeIsShownAsNotFoundAtOnce)
-{
-    const fs::path folder = fs::path(GetProgramDir()) / ("browser-pipe-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const std::string pipe = (folder / "page.html").string();
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-    std::ofstream(folder / "linked.html") << "<html><head><title>Linked</title></head>"
-                                             "<body><img src=\"page.html\"></body></html>";
 
-    std::mutex mutex;
-    std::condition_variable shown;
-    bool done = false;
-    std::atomic<bool> rescued{false};
-    std::thread watchdog([&] {
+// Bytes this process has read so far, from any file or device, on all its
+// threads.
+std::uint64_t BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+// Keeps a browser that waits for a writer on a named pipe or reads a device
+// without end from hanging the test. Pages are shown on the test's thread
+// (the browser lives on it) while the watchdog looks on: after ten seconds
+// it lets a reader still waiting on one of the pipes go, by opening them for
+// writing (the reader then reads nothing), and marks the wait. A read that
+// never ends cannot be stopped: past 64 MiB read, or after a minute, the
+// test program ends with a message.
+class TWatchdog
+{
+public:
+    explicit TWatchdog(std::vector<std::string> pipes)
+        : pipes(std::move(pipes)),
+          startBytes(BytesRead()),
+          thread([this] { Watch(); })
+    {}
+    ~TWatchdog() { Stop(); }
+    TWatchdog(const TWatchdog&) = delete;
+    TWatchdog& operator=(const TWatchdog&) = delete;
+
+    // Ends the watch; true when a reader had to be let go.
+    bool Stop()
+    {
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        stopped.notify_all();
+        if (thread.joinable())
+            thread.join();
+        return waited;
+    }
+
+private:
+    void Watch()
+    {
+        using namespace std::chrono_literals;
+        const auto start = std::chrono::steady_clock::now();
         std::unique_lock lock(mutex);
-        while (!done) {
-            if (shown.wait_for(lock, std::chrono::seconds(10)) == std::cv_status::timeout && !done) {
-                rescued = true;
-                const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (writer >= 0)
-                    ::close(writer);
+        while (!stopped.wait_for(lock, 100ms, [this] { return done; })) {
+            const auto waiting = std::chrono::steady_clock::now() - start;
+            if (BytesRead() - startBytes > 64 * 1024 * 1024 || waiting > 60s) {
+                std::fprintf(stderr, "The browser does not stop reading: the test program ends.\n");
+                std::_Exit(EXIT_FAILURE);
+            }
+            if (waiting > 10s) {
+                waited = true;
+                for (const std::string& pipe : pipes) {
+                    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (writer >= 0)
+                        ::close(writer);
+                }
             }
         }
-    });
-    TWebBrowser browser(nullptr);
-    browser.Navigate(pipe);
-    const std::string title = Title(browser);
-    // A page whose picture is the pipe shows without it.
-    browser.Navigate((folder / "linked.html").string());
-    browser.document()->size(); // lays the page out, which loads its picture
-    const std::string linkedTitle = Title(browser);
-    {
-        std::lock_guard lock(mutex);
-        done = true;
     }
-    shown.notify_all();
-    watchdog.join();
-    EXPECT_FALSE(rescued) << "the browser waited for a writer";
+
+    const std::vector<std::string> pipes;
+    const std::uint64_t startBytes;
+    std::mutex mutex;
+    std::condition_variable stopped;
+    bool done = false;
+    bool waited = false;
+    std::thread thread;
+};
+
+// A folder of its own for the files of one test.
+class TPageFolder
+{
+public:
+    TPageFolder() : path(fs::path(GetProgramDir()) / ("browser-files-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TPageFolder() { fs::remove_all(path); }
+    TPageFolder(const TPageFolder&) = delete;
+    TPageFolder& operator=(const TPageFolder&) = delete;
+
+    // Writes a page with the title, the rest of its head and its body, and
+    // returns its path.
+    std::string Page(const std::string& name, const std::string& title, const std::string& head,
+                     const std::string& body) const
+    {
+        std::ofstream(path / name) << "<html><head><title>" << title << "</title>" << head << "</head><body>" << body
+                                   << "</body></html>";
+        return (path / name).string();
+    }
+
+    const fs::path path;
+};
+
+// Shows the page, lays it out and draws it, which loads its pictures.
+void Show(TWebBrowser& browser, const std::string& page)
+{
+    browser.Navigate(page);
+    browser.document()->size();
+    browser.grab();
+}
+
+// A named pipe in place of a page: a reader that opens it waits for a writer
+// for ever.
+TEST(WebBrowser, APageThatIsANamedPipeIsShownAsNotFoundAtOnce)
+{
+    TPageFolder folder;
+    const std::string pipe = (folder.path / "page.html").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+
+    TWatchdog watchdog({pipe});
+    TWebBrowser browser(nullptr);
+    Show(browser, pipe);
+    const std::string title = Title(browser);
+    EXPECT_FALSE(watchdog.Stop()) << "the browser waited for a writer";
     EXPECT_EQ(title, "Page not found");
-    EXPECT_EQ(linkedTitle, "Linked");
-    fs::remove_all(folder);
+}
+
+// Every file a page refers to is read as its pages are: only a regular file
+// of at most 4 MiB. Anything else is not read at all, and the page shows
+// without it.
+TEST(WebBrowser, APageShowsWithoutAPictureOrStyleSheetThatIsNoSmallRegularFile)
+{
+    // The markup of the page's head and body that refers to the file.
+    struct TMarkup
+    {
+        std::string head;
+        std::string body;
+    };
+    struct TCase
+    {
+        const char* what;
+        // Makes the file in the page's folder and returns the markup that
+        // refers to it (none when the file cannot be made).
+        std::function<TMarkup(const fs::path& folder)> make;
+    };
+    const auto pipe = [](const fs::path& path, const TMarkup& markup) {
+        fs::create_directories(path.parent_path());
+        return ::mkfifo(path.c_str(), 0644) == 0 ? markup : TMarkup();
+    };
+    const TCase cases[] = {
+        {"a picture that is a named pipe",
+         [&](const fs::path& folder) {
+             return pipe(folder / "picture.png", {"", "<img src=\"picture.png\">"});
+         }},
+        {"a picture in a folder that is a named pipe",
+         [&](const fs::path& folder) {
+             return pipe(folder / "pictures" / "picture.png", {"", "<img src=\"pictures/picture.png\">"});
+         }},
+        {"a picture named by its full path that is a named pipe",
+         [&](const fs::path& folder) {
+             return pipe(folder / "picture.png", {"", "<img src=\"" + (folder / "picture.png").string() + "\">"});
+         }},
+        {"a picture named by its file address that is a named pipe",
+         [&](const fs::path& folder) {
+             const QUrl address = QUrl::fromLocalFile(QString::fromStdString((folder / "picture.png").string()));
+             return pipe(folder / "picture.png", {"", "<img src=\"" + address.toString().toStdString() + "\">"});
+         }},
+        {"a style sheet that is a named pipe",
+         [&](const fs::path& folder) {
+             return pipe(folder / "style.css", {"<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">", ""});
+         }},
+        {"a picture larger than 4 MiB",
+         [](const fs::path& folder) {
+             QImage picture(1300, 1300, QImage::Format_RGB32);
+             picture.fill(Qt::darkGreen);
+             const bool made = picture.save(QString::fromStdString((folder / "large.bmp").string()), "BMP")
+                               && fs::file_size(folder / "large.bmp") > 4 * 1024 * 1024;
+             return made ? TMarkup{"", "<img src=\"large.bmp\">"} : TMarkup();
+         }},
+        {"a device as a picture",
+         [](const fs::path&) {
+             return TMarkup{"", "<img src=\"/dev/zero\">"};
+         }},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        TPageFolder folder;
+        const TMarkup markup = test.make(folder.path);
+        ASSERT_NE(markup.head + markup.body, "");
+        // The browser has shown a page before, as in the program.
+        TWebBrowser browser(nullptr);
+        Show(browser, folder.Page("first.html", "First", "", "<p>Text</p>"));
+        const std::string page = folder.Page("page.html", "Refers", markup.head, "<p>Text</p>" + markup.body);
+
+        TWatchdog watchdog({(folder.path / "picture.png").string(), (folder.path / "pictures" / "picture.png").string(),
+                            (folder.path / "style.css").string()});
+        const std::uint64_t before = BytesRead();
+        Show(browser, page);
+        const std::uint64_t read = BytesRead() - before;
+        EXPECT_FALSE(watchdog.Stop()) << "the browser waited for a writer";
+        EXPECT_EQ(Title(browser), "Refers");
+        EXPECT_LT(read, 4 * 1024 * 1024);
+    }
+}
+
+// A page's own pictures and style sheet, named relative to it, are read.
+TEST(WebBrowser, APageShowsItsPicturesAndStyleSheet)
+{
+    TPageFolder folder;
+    fs::create_directory(folder.path / "pictures");
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder.path / "pictures" / "picture.bmp").string()), "BMP"));
+    std::ofstream(folder.path / "style.css") << "h1 { color: #123456; }";
+    const std::string page =
+        folder.Page("page.html", "Pictures", "<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">",
+                    "<h1>Heading</h1><p><img src=\"pictures/picture.bmp\"></p>");
+
+    TWebBrowser browser(nullptr);
+    browser.resize(400, 300);
+    browser.Navigate(page);
+    const QImage shown = browser.grab().toImage();
+    int green = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            green += shown.pixel(x, y) == picture.pixel(0, 0);
+    EXPECT_EQ(green, 40 * 30);
+    const QTextCursor heading = browser.document()->find("Heading");
+    ASSERT_FALSE(heading.isNull());
+    EXPECT_EQ(heading.charFormat().foreground().color(), QColor("#123456"));
 }
 } // namespace
