@@ -235,7 +235,8 @@ constexpr TBundlePair ENGLISH_TEXTS[] = {
     {"confirm", "Confirm"},
     {"unable delet instr set", "Unable to delete the Set of Instruments"},
     {"wrong file name", "Wrong name.\n The name cannot contain any of the following characters: \n \\ / : * ? \" < > "
-                        "|\n The maximal length of the name is 215 characters."},
+                        "|\n The maximal length of the name is 215 bytes (fewer letters when they are not plain Latin "
+                        "letters)."},
     {"wrong set name", "Wrong name.\n The name cannot contain two dots in a row."},
     {"CURSOR_DELAY", "CURSOR_DELAY"},
     {"site url", "https://morvane.example.org/"},

@@ -36,16 +36,63 @@ constexpr std::array<const char*, 11> SUFFIXES = {SUFFIX_A,  SUFFIX_B,  SUFFIX_C
                                                   SUFFIX_B1, SUFFIX_C1, SUFFIX_D1, SUFFIX_E1, SUFFIX_A2};
 constexpr int FIRST_LETTER_CODE = 5;
 
-// A file name holds none of these characters, no control character, and at
-// most MAX_FILE_NAME_BYTES bytes of UTF-8 (so 215 characters of one byte,
-// fewer of longer ones): with the set files' extension and the temporary name
-// of a save it stays within the system's 255 bytes of a name.
+// A file name holds none of these characters, only well-formed UTF-8 without
+// control or direction-formatting characters, and at most MAX_FILE_NAME_BYTES
+// bytes of it (so 215 characters of one byte, fewer of longer ones): with the
+// set files' extension and the temporary name of a save it stays within the
+// system's 255 bytes of a name.
 constexpr std::string_view FORBIDDEN_FILE_NAME_CHARACTERS = "\\/:*?\"<>|";
 constexpr std::size_t MAX_FILE_NAME_BYTES = 215;
 
-bool IsControlCharacter(char c)
+// Marks a byte where no well-formed UTF-8 sequence starts.
+constexpr char32_t NO_CHARACTER = 0xFFFFFFFF;
+
+// The character whose UTF-8 sequence starts at text[at], with at moved past
+// it; NO_CHARACTER, with at moved one byte on, for a byte that starts no
+// well-formed sequence: a continuation byte, a sequence cut short, a longer
+// form than the character needs, a surrogate or a value past U+10FFFF.
+char32_t NextCharacter(std::string_view text, std::size_t& at)
 {
-    return (c >= 0x01 && c <= 0x1F) || c == 0x7F;
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const std::size_t start = at++;
+    const unsigned char lead = byte(start);
+    if (lead < 0x80)
+        return lead;
+    std::size_t length = 0;
+    char32_t least = 0;
+    if (lead >= 0xC0 && lead < 0xE0) {
+        length = 2;
+        least = 0x80;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+        length = 3;
+        least = 0x800;
+    } else if (lead >= 0xF0 && lead < 0xF8) {
+        length = 4;
+        least = 0x10000;
+    }
+    if (length == 0 || start + length > text.size())
+        return NO_CHARACTER;
+    // The lead byte keeps 7 - length bits of the character.
+    char32_t character = lead & (0x7F >> length);
+    for (std::size_t i = start + 1; i < start + length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return NO_CHARACTER;
+        character = (character << 6) | (byte(i) & 0x3F);
+    }
+    if (character < least || (character >= 0xD800 && character <= 0xDFFF) || character > 0x10FFFF)
+        return NO_CHARACTER;
+    at = start + length;
+    return character;
+}
+
+// Characters no file name holds, beside the forbidden ones: the C0 controls,
+// DEL and the C1 controls (U+0085 ends a line, U+009B starts a terminal's
+// control sequence), and the marks, embeddings, overrides and isolates that
+// change the direction of text, which could make a listed name read backwards.
+bool IsRefusedCharacter(char32_t c)
+{
+    return c == NO_CHARACTER || c <= 0x1F || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F
+           || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 // The folder's entry whose name equals the file name without regard to case:
@@ -77,11 +124,18 @@ std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bun
     return folder + ResolveFileNameCase(folder, setName + bundle->GetText("instr file extension"));
 }
 
+bool IsShowableText(const std::string& text)
+{
+    for (std::size_t at = 0; at < text.size();)
+        if (IsRefusedCharacter(NextCharacter(text, at)))
+            return false;
+    return true;
+}
+
 bool IsValidFileName(std::string name)
 {
-    if (name.size() > MAX_FILE_NAME_BYTES || std::any_of(name.begin(), name.end(), IsControlCharacter))
-        return false;
-    return name.find_first_of(FORBIDDEN_FILE_NAME_CHARACTERS) == std::string::npos;
+    return name.size() <= MAX_FILE_NAME_BYTES && IsShowableText(name)
+           && name.find_first_of(FORBIDDEN_FILE_NAME_CHARACTERS) == std::string::npos;
 }
 
 bool IsValidSetName(const std::string& name)

@@ -23,9 +23,13 @@ std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bun
 // looks like a way out of the instruments folder.
 bool IsValidSetName(const std::string& name);
 
-// False for a name of more than 215 bytes of UTF-8, or one holding a
-// control character or any of \ / : * ? " < > |.
+// False for a name of more than 215 bytes, one that is not showable text
+// (below), or one holding any of \ / : * ? " < > |.
 bool IsValidFileName(std::string name);
+// True for well-formed UTF-8 that holds no control character (C0, DEL, C1)
+// and none of the marks, embeddings, overrides and isolates that change the
+// direction of text: a text that shows as it stands.
+bool IsShowableText(const std::string& text);
 // True for the empty text and for texts of spaces only.
 bool IsBlank(std::string text);
 

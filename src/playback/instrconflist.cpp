@@ -35,7 +35,8 @@ void TInstrConfList::Refresh()
          entry.increment(error)) {
         const std::string fileName = entry->path().filename().string();
         if (fileName.size() >= SET_FILE_EXTENSION_LENGTH
-            && ToLowerCase(fileName.substr(fileName.size() - SET_FILE_EXTENSION_LENGTH)) == SET_FILE_EXTENSION)
+            && ToLowerCase(fileName.substr(fileName.size() - SET_FILE_EXTENSION_LENGTH)) == SET_FILE_EXTENSION
+            && IsShowableText(fileName))
             names.push_back(fileName.substr(0, fileName.size() - SET_FILE_EXTENSION_LENGTH));
     }
     std::sort(names.begin(), names.end());

@@ -17,7 +17,10 @@ private:
 
 // The names of the stored instrument sets: one per entry of the folder
 // "instruments" whose name ends in ".xml" (in any case), without those four
-// characters, in ascending byte order. Build a fresh list whenever one is
+// characters, in ascending byte order. A name that is not showable text
+// (IsShowableText: bytes that are not UTF-8, control or direction-formatting
+// characters) is left out: the list would show it other than it is, and no
+// set of such a name can be opened. Build a fresh list whenever one is
 // needed: it shows the folder as it was when it was built.
 class TInstrConfList
 {

@@ -16,7 +16,8 @@ namespace {
 constexpr char WRONG_INTEGER[] = "Please enter correct integer value in 0 ... 127 diapason.";
 constexpr char NAME_EMPTY[] = "The field with name is empty.";
 constexpr char WRONG_FILE_NAME[] = "Wrong name.\n The name cannot contain any of the following characters: \n"
-                                   " \\ / : * ? \" < > |\n The maximal length of the name is 215 characters.";
+                                   " \\ / : * ? \" < > |\n The maximal length of the name is 215 bytes (fewer "
+                                   "letters when they are not plain Latin letters).";
 constexpr char WRONG_SET_NAME[] = "Wrong name.\n The name cannot contain two dots in a row.";
 // The count of a two-byte letter (a with diaeresis) in UTF-8.
 std::string TwoByteLetters(int count)
@@ -150,6 +151,13 @@ TEST_F(InstrumentDialogsTest, NewSetDialogChecksTheName)
         {"two\nlines", WRONG_FILE_NAME},
         {"esc\x1b[0m", WRONG_FILE_NAME},
         {"del\x7f", WRONG_FILE_NAME},
+        // C1 controls, and the characters that turn a name's direction.
+        {"next\xC2\x85line", WRONG_FILE_NAME},
+        {"csi\xC2\x9B[31m", WRONG_FILE_NAME},
+        {"set\xE2\x80\xAElmx", WRONG_FILE_NAME},
+        {"\xE2\x81\xA6isolated\xE2\x81\xA9", WRONG_FILE_NAME},
+        {"mark\xE2\x80\x8F", WRONG_FILE_NAME},
+        {"\xC3\x89tude \xE9\x9F\xB3", nullptr},
         // The settings would forget such a name at the next start.
         {"my..set", WRONG_SET_NAME},
         {"..", WRONG_SET_NAME},

@@ -20,8 +20,10 @@ TEST(MessageBundle, LooksUpWholeCaseSensitiveKeys)
         {"select_instr", "instr_instr.html"},
         {"save error", "The error occurs while saving of the file"},
         {"instr set exists", "The Set of Instruments with such name already exists. \nDo you want to replace?"},
-        {"wrong file name", "Wrong name.\n The name cannot contain any of the following characters: \n"
-                            " \\ / : * ? \" < > |\n The maximal length of the name is 215 characters."},
+        {"wrong file name",
+         "Wrong name.\n The name cannot contain any of the following characters: \n"
+         " \\ / : * ? \" < > |\n The maximal length of the name is 215 bytes (fewer letters when they "
+         "are not plain Latin letters)."},
     };
     for (const auto& [key, text] : cases)
         EXPECT_EQ(bundle.GetText(key), text) << "key '" << key << "'";

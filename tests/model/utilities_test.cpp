@@ -148,6 +148,86 @@ TEST(FileNames, SetNamesAreNotBlankValidFileNamesWithoutTwoDotsInARow)
         EXPECT_EQ(IsValidSetName(name), valid) << name;
 }
 
+// File and set names are well-formed UTF-8 of at most 215 bytes, without
+// controls or the characters that change the direction of text; such text is
+// what IsShowableText tells apart.
+TEST(FileNames, NamesAreShortWellFormedTextWithoutControlsOrDirectionFormatting)
+{
+    struct TCase
+    {
+        std::string name;
+        bool showable;
+        bool file; // IsValidFileName
+        bool set;  // IsValidSetName
+    };
+    const TCase cases[] = {
+        {"Piano", true, true, true},
+        // Letters of two, three and four bytes.
+        {"\xC3\x89tude \xC3\xA0 l'orgue", true, true, true},
+        {"\xE9\x9F\xB3\xE6\xA5\xBD", true, true, true},
+        {"Set \xF0\x9F\x8E\xB5", true, true, true},
+        // U+00A0 just past the C1 controls, U+202F just past the overrides,
+        // U+200D, a joiner some scripts need.
+        {"a\xC2\xA0z", true, true, true},
+        {"a\xE2\x80\xAFz", true, true, true},
+        {"a\xE2\x80\x8Dz", true, true, true},
+        // The length counts bytes.
+        {std::string(215, 'n'), true, true, true},
+        {std::string(216, 'n'), true, false, false},
+        {TwoByteLetters(107), true, true, true},
+        {TwoByteLetters(107) + "n", true, true, true},
+        {TwoByteLetters(108), true, false, false},
+        // C0 controls, NUL and DEL.
+        {"a\x01z", false, false, false},
+        {"a\x1b[0m", false, false, false},
+        {std::string("a\0z", 3), false, false, false},
+        {"a\x7f", false, false, false},
+        // C1 controls written in UTF-8: U+0080, U+0085 (next line), U+009B
+        // (a terminal's control sequence), U+009F.
+        {"a\xC2\x80", false, false, false},
+        {"a\xC2\x85z", false, false, false},
+        {"\xC2\x9B[31mred", false, false, false},
+        {"a\xC2\x9F", false, false, false},
+        // Direction marks (U+061C, U+200E, U+200F), embeddings and overrides
+        // (U+202A, U+202E) and isolates (U+2066, U+2069).
+        {"a\xD8\x9Cz", false, false, false},
+        {"a\xE2\x80\x8Ez", false, false, false},
+        {"a\xE2\x80\x8Fz", false, false, false},
+        {"a\xE2\x80\xAAz", false, false, false},
+        {"set\xE2\x80\xAElmx", false, false, false},
+        {"a\xE2\x81\xA6z", false, false, false},
+        {"a\xE2\x81\xA9z", false, false, false},
+        // Bytes that are not UTF-8: a byte no sequence holds, a continuation
+        // byte alone, letters cut short at the end and inside, '/' and NUL
+        // written in more bytes than they need, a surrogate (U+D800), a value
+        // past U+10FFFF, a text that starts inside a letter.
+        {"a\xFFz", false, false, false},
+        {"a\x80z", false, false, false},
+        {"caf\xC3", false, false, false},
+        {"caf\xC3 noir", false, false, false},
+        {"a\xE9\x9Fz", false, false, false},
+        {"a\xC0\xAFz", false, false, false},
+        {"a\xE0\x80\xAFz", false, false, false},
+        {"a\xC0\x80z", false, false, false},
+        {"a\xED\xA0\x80z", false, false, false},
+        {"a\xF4\x90\x80\x80", false, false, false},
+        {TwoByteLetters(3).substr(1), false, false, false},
+        // The characters file names refuse, and what only set names refuse.
+        {"a:b", true, false, false},
+        {"a\\b", true, false, false},
+        {"..", true, true, false},
+        {"my..set", true, true, false},
+        {"   ", true, true, false},
+        {"", true, true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.name));
+        EXPECT_EQ(IsShowableText(c.name), c.showable);
+        EXPECT_EQ(IsValidFileName(c.name), c.file);
+        EXPECT_EQ(IsValidSetName(c.name), c.set);
+    }
+}
+
 TEST(ProgramFolder, IsTheExecutablesFolderAndNeverChanges)
 {
     const std::string dir = GetProgramDir();

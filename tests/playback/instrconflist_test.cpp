@@ -45,6 +45,17 @@ TEST_F(InstrConfListTest, NamesAreCutOfTheirExtensionAndSortedByBytes)
     EXPECT_EQ(list.GetFirstName(), "");
 }
 
+// A file name the list could not show as it stands, and whose set could not
+// be opened by its name, is left out.
+TEST_F(InstrConfListTest, NamesThatAreNotShowableTextAreLeftOut)
+{
+    CreateFiles({"Organ.xml", "\xC3\x89tude \xE9\x9F\xB3.xml", "a\xFFz.xml", "caf\xC3.xml", "a\xC0\xAFz.xml",
+                 "set\xE2\x80\xAElmx.xml", "\xE2\x81\xA6isolated\xE2\x81\xA9.xml", "csi\xC2\x9B[31m.xml",
+                 "next\xC2\x85line.xml", "esc\x1b[0m.xml", "tab\t.xml"});
+    TInstrConfList list;
+    EXPECT_EQ(list.GetNames(), (Names{"Organ", "\xC3\x89tude \xE9\x9F\xB3"}));
+}
+
 TEST_F(InstrConfListTest, TheListShowsTheFolderAsItWasWhenBuilt)
 {
     CreateFiles({"piano.xml"});

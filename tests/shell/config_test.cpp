@@ -136,6 +136,13 @@ TEST_F(ConfigTest, LoadingTable)
         {"name with two dots inside", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"my..set\"/></CONFIG>", 3, "", 2, true},
         {"name with a colon", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"a:b\"/></CONFIG>", 3, "", 2, true},
         {"blank name", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"   \"/></CONFIG>", 3, "", 2, true},
+        {"name with a C1 control", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"a&#x9B;z\"/></CONFIG>", 3, "", 2, true},
+        {"name with a direction override", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"a\xE2\x80\xAEz\"/></CONFIG>", 3, "",
+         2, true},
+        {"name with a byte that is not UTF-8", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"a\xFFz\"/></CONFIG>", 3, "", 2,
+         true},
+        {"name with accented letters", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\"\xC3\x89tude\"/></CONFIG>", 3,
+         "\xC3\x89tude", 2, true},
         {"name with single dots", "<CONFIG><INSTRUMENT_SCHEME_NAME NAME=\".a.b.\"/></CONFIG>", 3, ".a.b.", 2, true},
     };
     for (const auto& c : cases) {
