@@ -35,6 +35,7 @@
 #include "playback/instruments.h"
 #include "playback/timer.h"
 #include "shell/messagepanel.h"
+#include "support/emptyviewparts.h"
 #include "support/fakenotemodel.h"
 #include "support/service_doubles.h"
 #include "variantmodels/variantmodel.h"
@@ -110,7 +111,7 @@ private:
     int hovered = -1;
 };
 
-class TBenchParts : public TVariantViewParts
+class TBenchParts : public TEmptyViewParts
 {
 public:
     std::unique_ptr<TVariantStrategy> CreateChordStrategy(TVariantView* view) override
@@ -121,7 +122,6 @@ public:
     {
         return std::make_unique<TBenchColumn>(view, interval);
     }
-    std::unique_ptr<TPianoRollPart> CreatePianoRoll(TVariantView*) override { return nullptr; }
     int interval = 2;
 };
 

@@ -5,15 +5,15 @@
 #include <QScreen>
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "chooser/audition.h"
-#include "chooser/chordcolumn.h"
 #include "chooser/floatingform.h"
 #include "chooser/idleticks.h"
-#include "chooser/menus.h"
-#include "chooser/notecolumn.h"
 #include "chooser/variantstrategy.h"
 #include "midiport/player.h"
+#include "model/commonconsts.h"
 #include "model/messagebundle.h"
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"

@@ -113,13 +113,8 @@ public:
     // default.
     using TTraceSink = std::function<void(const std::string& line)>;
     void SetTraceSink(TTraceSink sink) { traceSink = std::move(sink); }
-    void TraceScriptLine(std::string line);
     // The menus switch between the two note columns and the piano roll.
     void SetPianoRollMode(bool on) { pianoRollMode = on; }
-
-    // The timer's handler: posts one tick to the message panel, the timer
-    // thread's only work.
-    void PostTick(TRealTimer* sender);
 
     // The panel's mouse events, also replayed by the demonstrations; view
     // client coordinates.
@@ -151,9 +146,6 @@ public:
     // The height of the column area above the note column's footer.
     static int GetColumnBitmapHeight();
     void SwitchColumn();
-    void PlaceForm(int x, int y);
-    void PlaceCursor();
-    void ChooseActiveColumn();
 
     // What the chooser sounds, for the columns and for tests.
     TAudition& GetAudition() { return audition; }
@@ -185,6 +177,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The timer's handler: posts one tick to the message panel, the timer
+    // thread's only work.
+    void PostTick(TRealTimer* sender);
+    // Hands a line to the trace sink, if one is installed.
+    void TraceScriptLine(std::string line);
+    // Opening: the window goes above the pressed screen point, kept on its
+    // screen; the pointer starts in the left column (reopened at the same
+    // place after a single switch, in the column that switch led to) at the
+    // height of the note before the position.
+    void PlaceForm(int x, int y);
+    void ChooseActiveColumn();
+    void PlaceCursor();
     TVariantStrategy* ActiveStrategy() { return strategies[activeColumn].get(); }
     bool IsOpen() const { return model != nullptr; }
     bool IsNoteModel() const;

@@ -43,7 +43,6 @@ public:
     bool IsDown() const { return down; }
     // The glyph's width and 3 pixels on either side.
     int GetButtonWidth() const { return glyph.Width() + 6; }
-    void SetLightColour(TColor colour) { lightColour = colour; }
 
     // Mouse handlers: any mouse button.
     void HandleMouseDown();

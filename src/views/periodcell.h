@@ -81,7 +81,6 @@ public:
     std::uint8_t GetMark() const { return mark; }
     // The picture shows the level only: a new mark needs no repaint.
     void SetMark(std::uint8_t value) { mark = value; }
-    std::uint8_t GetLevel() const { return level; }
     void DrawPicture() override;
 
 private:

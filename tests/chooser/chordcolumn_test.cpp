@@ -9,10 +9,10 @@
 #include "chooser/chordcolumn.h"
 #include "chooser/floatingform.h"
 #include "chooser/variantview.h"
-#include "chooser/variantviewparts.h"
 #include "support/chooser_fixture.h"
 #include "support/deliveredinput.h"
 #include "support/edgepush.h"
+#include "support/emptyviewparts.h"
 #include "variantmodels/variantmodel.h"
 #include "views/glyphdrawing.h"
 
@@ -91,15 +91,13 @@ private:
     TLog* log;
 };
 
-class TChordParts : public TVariantViewParts
+class TChordParts : public TEmptyViewParts
 {
 public:
     std::unique_ptr<TVariantStrategy> CreateChordStrategy(TVariantView* view) override
     {
         return std::make_unique<TChordVariantStrategy>(view);
     }
-    std::unique_ptr<TVariantStrategy> CreateNoteStrategy(TVariantView*) override { return nullptr; }
-    std::unique_ptr<TPianoRollPart> CreatePianoRoll(TVariantView*) override { return nullptr; }
 };
 
 TChord Voiced(TChord chord, int time, TVoices voices)

@@ -16,7 +16,6 @@
 #include "chooser/idleticks.h"
 #include "chooser/notecolumn.h"
 #include "chooser/variantview.h"
-#include "chooser/variantviewparts.h"
 #include "engine/scheme.h"
 #include "model/messagebundle.h"
 #include "platform/systeminfo.h"
@@ -25,6 +24,7 @@
 #include "support/chooser_fixture.h"
 #include "support/deliveredinput.h"
 #include "support/edgepush.h"
+#include "support/emptyviewparts.h"
 #include "support/fakenotemodel.h"
 #include "support/fakepointer.h"
 #include "support/glyphsheet.h"
@@ -39,15 +39,13 @@ namespace {
 
 using TLog = std::vector<std::string>;
 
-class TNoteParts : public TVariantViewParts
+class TNoteParts : public TEmptyViewParts
 {
 public:
-    std::unique_ptr<TVariantStrategy> CreateChordStrategy(TVariantView*) override { return nullptr; }
     std::unique_ptr<TVariantStrategy> CreateNoteStrategy(TVariantView* view) override
     {
         return ::CreateNoteStrategy(view);
     }
-    std::unique_ptr<TPianoRollPart> CreatePianoRoll(TVariantView*) override { return nullptr; }
 };
 
 // A menu with one item at a fixed place.

@@ -20,6 +20,7 @@
 #include "playback/instruments.h"
 #include "playback/timer.h"
 #include "support/deliveredinput.h"
+#include "support/emptyviewparts.h"
 #include "support/fakepointer.h"
 #include "support/glyphsheet.h"
 #include "support/recordingport.h"
@@ -35,11 +36,9 @@ using namespace chooser_test;
 namespace {
 
 // The view's parts as far as the roll needs them: no columns, the real roll.
-class TRollParts : public TVariantViewParts
+class TRollParts : public TEmptyViewParts
 {
 public:
-    std::unique_ptr<TVariantStrategy> CreateChordStrategy(TVariantView*) override { return nullptr; }
-    std::unique_ptr<TVariantStrategy> CreateNoteStrategy(TVariantView*) override { return nullptr; }
     std::unique_ptr<TPianoRollPart> CreatePianoRoll(TVariantView* view) override
     {
         auto made = ::CreatePianoRoll(view);

@@ -26,6 +26,7 @@
 #include "playback/timer.h"
 #include "shell/messagepanel.h"
 #include "support/deliveredinput.h"
+#include "support/emptyviewparts.h"
 #include "support/fakenotemodel.h"
 #include "support/fakepointer.h"
 #include "support/glyphsheet.h"
@@ -174,7 +175,7 @@ private:
     TLog* log;
 };
 
-class TTestParts : public TVariantViewParts
+class TTestParts : public TEmptyViewParts
 {
 public:
     std::unique_ptr<TVariantStrategy> CreateChordStrategy(TVariantView* view) override
@@ -917,7 +918,7 @@ TEST_F(VariantView, TheTraceHookGetsTheGestureAsADragScript)
 }
 
 // The view's columns are real chord and note columns with their menus.
-class TMenuParts : public TVariantViewParts
+class TMenuParts : public TEmptyViewParts
 {
 public:
     std::unique_ptr<TVariantStrategy> CreateChordStrategy(TVariantView* view) override
@@ -932,7 +933,6 @@ public:
         column->SetMenu(std::move(menu));
         return column;
     }
-    std::unique_ptr<TPianoRollPart> CreatePianoRoll(TVariantView*) override { return nullptr; }
 
     // The menu of each note column made.
     std::map<TVariantStrategy*, TNoteMenuController*> noteMenus;
