@@ -8,8 +8,7 @@ namespace {
 class TManualWindow : public TManualWindowPart
 {
 public:
-    TManualWindow(QWidget* owner, TBaseService* service) : form(new TTheoryForm(owner, service)) {}
-    ~TManualWindow() override { delete form; }
+    TManualWindow(QWidget* owner, TBaseService* service) : form(std::make_unique<TTheoryForm>(owner, service)) {}
     bool IsVisible() override { return form->isVisible(); }
     void Close() override { form->close(); }
     void ShowPage(std::string page) override { form->ShowPage(std::move(page)); }
@@ -20,7 +19,7 @@ public:
     }
 
 private:
-    TTheoryForm* form;
+    std::unique_ptr<TTheoryForm> form;
 };
 
 } // namespace

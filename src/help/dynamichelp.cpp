@@ -424,7 +424,7 @@ void TDynamicHelpThread::RestoreDocument()
 void TDynamicHelpThread::OpenOverlay()
 {
     CloseOverlay();
-    overlay = new THelpForm(helpService->GetMainForm(), baseService->GetMessageBundle());
+    overlay = std::make_unique<THelpForm>(helpService->GetMainForm(), baseService->GetMessageBundle());
     overlay->show();
 }
 
@@ -434,20 +434,19 @@ void TDynamicHelpThread::CloseOverlay()
         return;
     if (overlay->isVisible())
         overlay->hide();
-    delete overlay;
-    overlay = nullptr;
+    overlay.reset();
 }
 
 void TDynamicHelpThread::PlaceOverlayAtLeft()
 {
     if (overlay != nullptr)
-        helpService->PlaceAtMainWindowTopLeft(overlay);
+        helpService->PlaceAtMainWindowTopLeft(overlay.get());
 }
 
 void TDynamicHelpThread::PlaceOverlayAtRight()
 {
     if (overlay != nullptr)
-        helpService->PlaceAtMainWindowTopRight(overlay);
+        helpService->PlaceAtMainWindowTopRight(overlay.get());
 }
 
 void TDynamicHelpThread::ShowOverlayPage()

@@ -165,7 +165,7 @@ protected:
     void SynchronizeMouse(TMouseTarget target, TMouseAction action);
 
     // The overlay of the running demonstration; owned.
-    THelpForm* overlay = nullptr;
+    std::unique_ptr<THelpForm> overlay;
     TBaseService* baseService;
     TForHelpService* helpService;
     TMessageBundle* bundle;

@@ -34,7 +34,6 @@ THelpForm::~THelpForm()
     qApp->removeEventFilter(this);
     if (shortCutHandler == this)
         shortCutHandler = nullptr;
-    delete browser;
 }
 
 void THelpForm::ShowPage(std::string page)

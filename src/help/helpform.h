@@ -29,6 +29,7 @@ public:
     // shows the cancelling caption and sets the cancel flag.
     void HandleShortCut();
 
+    // A child of the window, which deletes it.
     TWebBrowser* browser;
     TMessageBundle* bundle;
     bool canceled = false;

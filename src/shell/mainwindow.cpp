@@ -70,11 +70,13 @@ TMainWindow::~TMainWindow()
         parts->RemoveEffectPanels();
     canvases.Clear();
     RemovePeriodPanel();
-    delete messagePanel;
-    messagePanel = nullptr;
+    // Messages still queued for the panel go with it.
+    messagePanel.reset();
     help.FreeManual();
     // The shared drawing buffers go only after every control that paints
-    // into them.
+    // into them. The client area holds the screen's controls; its parent,
+    // the window, would delete it only after this destructor: it is deleted
+    // here.
     delete screen.client;
     screen.client = nullptr;
     TResourceFactory::ClearCache();

@@ -80,7 +80,7 @@ public:
     TMessageBundle* GetMessageBundle() override { return &messageBundle; }
     TPeriodData* GetPeriodData() override { return &periodData; }
     void SelectEffectTab(int index) override;
-    QWidget* GetPostMessagePanel() override { return messagePanel; }
+    QWidget* GetPostMessagePanel() override { return messagePanel.get(); }
     bool IsFloatingFormVisible() override;
     TUMotiveCanvas* SetEditorCanvas(QWidget* control) override;
     int GetPeriodMotiveCount() override;
@@ -333,9 +333,10 @@ private:
     TXmlDocument XMLDocument1;
     TMainScreen screen;
 
-    // Parts made and deleted by the main window.
+    // Parts made by the main window; its destructor lets them go in its
+    // own order, before any control of the screen.
     std::unique_ptr<TFloatingFormPart> floatingForm;
-    TPostMessagePanel* messagePanel = nullptr;
+    std::unique_ptr<TPostMessagePanel> messagePanel;
     std::unique_ptr<TPeriodStripPart> periodPanel;
 
     // Handed in by others; not owned.

@@ -173,7 +173,7 @@ void TMainWindow::BuildTestMenu()
 
 void TMainWindow::CreatePostMessagePanel()
 {
-    messagePanel = new TPostMessagePanel(this, this);
+    messagePanel = std::make_unique<TPostMessagePanel>(this, this);
 }
 
 void TMainWindow::ApplyFormLook()

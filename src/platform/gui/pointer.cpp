@@ -133,16 +133,16 @@ private:
     TTrackingPointerService& owner;
 };
 
-TTrackingPointerService::TTrackingPointerService(TPointerSource& source) : source(source), watcher(new TWatcher(*this))
+TTrackingPointerService::TTrackingPointerService(TPointerSource& source)
+    : source(source),
+      watcher(std::make_unique<TWatcher>(*this))
 {
     if (qApp != nullptr)
-        qApp->installEventFilter(watcher);
+        qApp->installEventFilter(watcher.get());
 }
 
-TTrackingPointerService::~TTrackingPointerService()
-{
-    delete watcher;
-}
+// Here, where the watcher's class is complete.
+TTrackingPointerService::~TTrackingPointerService() = default;
 
 TPoint TTrackingPointerService::ReadPosition()
 {

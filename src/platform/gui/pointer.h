@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/gui/canvas.h"
 
 class QEvent;
@@ -88,7 +90,7 @@ private:
     void UpdateGuard();
 
     TPointerSource& source;
-    TWatcher* watcher;
+    std::unique_ptr<TWatcher> watcher;
     TPoint known{0, 0};
     bool knowsPosition = false;
     // After a move of our own, the window system's events from before it
