@@ -26,10 +26,7 @@ QLabel* MakeCentredLabel(QWidget* parent, const QString& text, int top)
 
 } // namespace
 
-TAbout::TAbout(QWidget* owner, TBaseActionInterface* actions, TBaseService* service)
-    : QDialog(owner),
-      actions(actions),
-      service(service)
+TAbout::TAbout(QWidget* owner, TBaseActionInterface* actions, TBaseService* service) : QDialog(owner), actions(actions)
 {
     SetUpFixedDialog(this, owner, CLIENT_WIDTH, CLIENT_HEIGHT, "About");
     SetFaceColor(this);

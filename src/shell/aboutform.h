@@ -29,5 +29,4 @@ protected:
 
 private:
     TBaseActionInterface* actions;
-    TBaseService* service;
 };
