@@ -366,9 +366,9 @@ TEST(ChordCatalogue, EveryTypeAsTheTableGivesIt)
     ASSERT_EQ(LOOKS.size(), CATALOGUE.size());
     const TKey major(0, false);
     const TKey minor(0, true);
-    for (std::size_t i = 0; i < CATALOGUE.size(); ++i) {
-        const CatalogueRow& row = CATALOGUE[i];
-        const LookRow& look = LOOKS[i];
+    for (std::size_t type = 0; type < CATALOGUE.size(); ++type) {
+        const CatalogueRow& row = CATALOGUE[type];
+        const LookRow& look = LOOKS[type];
         SCOPED_TRACE(row.name);
         ASSERT_STREQ(look.name, row.name);
         const TChord chord = row.make();
