@@ -50,6 +50,31 @@ const Names ALL_MINOR{TONIC_THREE_CHORD,
 const Names FROM_DOMINANT{DOMINANT_THREE_CHORD,       LOWM_SIXTH_CHORD,     DOMINANT_SIXTH_CHORD, DOMINANT_FOUR_CHORD,
                           DOMINANT_SIXTH_FIFTH_CHORD, TOPINTRO_SIXTH_CHORD, TOPINTRO_FOUR_CHORD};
 
+// The types of a level from 13 and from 9 up, in vocabulary order.
+const Names FROM_LEVEL_13_MAJOR{LOWM_THREE_CHORD,           LOWM_FOUR_CHORD,      DOMINANT_THREE_CHORD,
+                                LOWM_SIXTH_CHORD,           DOMINANT_SIXTH_CHORD, DOMINANT_FOUR_CHORD,
+                                DOMINANT_SIXTH_FIFTH_CHORD, TOPINTRO_SIXTH_CHORD, TOPINTRO_FOUR_CHORD};
+const Names FROM_LEVEL_13_MINOR{LOWM_FOUR_CHORD,      DOMINANT_THREE_CHORD, LOWM_SIXTH_CHORD,
+                                DOMINANT_SIXTH_CHORD, DOMINANT_FOUR_CHORD,  DOMINANT_SIXTH_FIFTH_CHORD,
+                                TOPINTRO_SIXTH_CHORD, TOPINTRO_FOUR_CHORD};
+const Names FROM_LEVEL_9_MAJOR{LOWM_THREE_CHORD,     LOWINTRO_THREE_CHORD,       LOWINTRO_SIXTH_CHORD,
+                               LOWINTRO_FOUR_CHORD,  K_SIXTH_FOURTH_CHORD,       LOWM_FOUR_CHORD,
+                               DOMINANT_THREE_CHORD, LOWM_SIXTH_CHORD,           DOMINANT_SIXTH_CHORD,
+                               DOMINANT_FOUR_CHORD,  DOMINANT_SIXTH_FIFTH_CHORD, TOPINTRO_SIXTH_CHORD,
+                               TOPINTRO_FOUR_CHORD};
+const Names FROM_LEVEL_9_MINOR{LOWINTRO_SIXTH_CHORD, LOWINTRO_FOUR_CHORD,  K_SIXTH_FOURTH_CHORD,
+                               LOWM_FOUR_CHORD,      DOMINANT_THREE_CHORD, LOWM_SIXTH_CHORD,
+                               DOMINANT_SIXTH_CHORD, DOMINANT_FOUR_CHORD,  DOMINANT_SIXTH_FIFTH_CHORD,
+                               TOPINTRO_SIXTH_CHORD, TOPINTRO_FOUR_CHORD};
+
+// The types that may follow any chord, in vocabulary order: the four of
+// levels 1 to 4, and with them the major-only one of level 13.
+const Names FOLLOWING_ANY{TONIC_THREE_CHORD, TONIC_SIXTH_CHORD, TONIC_FOUR_CHORD, TOPM_THREE_CHORD};
+const Names FOLLOWING_ANY_WITH_LOWM{TONIC_THREE_CHORD, TONIC_SIXTH_CHORD, TONIC_FOUR_CHORD, TOPM_THREE_CHORD,
+                                    LOWM_THREE_CHORD};
+
+// The lists the vocabulary splits into: the types that reach the threshold,
+// and the others that may follow any chord; a list a case leaves out is empty.
 struct CandidateCase
 {
     const char* name;
@@ -74,55 +99,21 @@ TEST_P(ChordCandidatesTest, SplitsTheVocabularyByLevelInVocabularyOrder)
     EXPECT_EQ(TypeNames(extraList), c.extra);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Thresholds, ChordCandidatesTest,
-    ::testing::Values(
-        CandidateCase{"major15",
-                      &C_MAJOR,
-                      15,
-                      FROM_DOMINANT,
-                      {TONIC_THREE_CHORD, TONIC_SIXTH_CHORD, TONIC_FOUR_CHORD, TOPM_THREE_CHORD, LOWM_THREE_CHORD}},
-        CandidateCase{"minor15",
-                      &A_MINOR,
-                      15,
-                      FROM_DOMINANT,
-                      {TONIC_THREE_CHORD, TONIC_SIXTH_CHORD, TONIC_FOUR_CHORD, TOPM_THREE_CHORD}},
-        CandidateCase{"major13",
-                      &C_MAJOR,
-                      13,
-                      {LOWM_THREE_CHORD, LOWM_FOUR_CHORD, DOMINANT_THREE_CHORD, LOWM_SIXTH_CHORD, DOMINANT_SIXTH_CHORD,
-                       DOMINANT_FOUR_CHORD, DOMINANT_SIXTH_FIFTH_CHORD, TOPINTRO_SIXTH_CHORD, TOPINTRO_FOUR_CHORD},
-                      {TONIC_THREE_CHORD, TONIC_SIXTH_CHORD, TONIC_FOUR_CHORD, TOPM_THREE_CHORD}},
-        CandidateCase{"minor13",
-                      &A_MINOR,
-                      13,
-                      {LOWM_FOUR_CHORD, DOMINANT_THREE_CHORD, LOWM_SIXTH_CHORD, DOMINANT_SIXTH_CHORD,
-                       DOMINANT_FOUR_CHORD, DOMINANT_SIXTH_FIFTH_CHORD, TOPINTRO_SIXTH_CHORD, TOPINTRO_FOUR_CHORD},
-                      {TONIC_THREE_CHORD, TONIC_SIXTH_CHORD, TONIC_FOUR_CHORD, TOPM_THREE_CHORD}},
-        CandidateCase{"major9",
-                      &C_MAJOR,
-                      9,
-                      {LOWM_THREE_CHORD, LOWINTRO_THREE_CHORD, LOWINTRO_SIXTH_CHORD, LOWINTRO_FOUR_CHORD,
-                       K_SIXTH_FOURTH_CHORD, LOWM_FOUR_CHORD, DOMINANT_THREE_CHORD, LOWM_SIXTH_CHORD,
-                       DOMINANT_SIXTH_CHORD, DOMINANT_FOUR_CHORD, DOMINANT_SIXTH_FIFTH_CHORD, TOPINTRO_SIXTH_CHORD,
-                       TOPINTRO_FOUR_CHORD},
-                      {TONIC_THREE_CHORD, TONIC_SIXTH_CHORD, TONIC_FOUR_CHORD, TOPM_THREE_CHORD}},
-        CandidateCase{"minor9",
-                      &A_MINOR,
-                      9,
-                      {LOWINTRO_SIXTH_CHORD, LOWINTRO_FOUR_CHORD, K_SIXTH_FOURTH_CHORD, LOWM_FOUR_CHORD,
-                       DOMINANT_THREE_CHORD, LOWM_SIXTH_CHORD, DOMINANT_SIXTH_CHORD, DOMINANT_FOUR_CHORD,
-                       DOMINANT_SIXTH_FIFTH_CHORD, TOPINTRO_SIXTH_CHORD, TOPINTRO_FOUR_CHORD},
-                      {TONIC_THREE_CHORD, TONIC_SIXTH_CHORD, TONIC_FOUR_CHORD, TOPM_THREE_CHORD}},
-        CandidateCase{"major0", &C_MAJOR, 0, ALL_MAJOR, {}}, CandidateCase{"minor1", &A_MINOR, 1, ALL_MINOR, {}},
-        CandidateCase{"major20",
-                      &C_MAJOR,
-                      20,
-                      {},
-                      {TONIC_THREE_CHORD, TONIC_SIXTH_CHORD, TONIC_FOUR_CHORD, TOPM_THREE_CHORD, LOWM_THREE_CHORD}},
-        CandidateCase{
-            "minor20", &A_MINOR, 20, {}, {TONIC_THREE_CHORD, TONIC_SIXTH_CHORD, TONIC_FOUR_CHORD, TOPM_THREE_CHORD}}),
-    [](const ::testing::TestParamInfo<CandidateCase>& info) { return std::string(info.param.name); });
+const std::vector<CandidateCase> CANDIDATE_CASES = {
+    {.name = "major15", .key = &C_MAJOR, .threshold = 15, .main = FROM_DOMINANT, .extra = FOLLOWING_ANY_WITH_LOWM},
+    {.name = "minor15", .key = &A_MINOR, .threshold = 15, .main = FROM_DOMINANT, .extra = FOLLOWING_ANY},
+    {.name = "major13", .key = &C_MAJOR, .threshold = 13, .main = FROM_LEVEL_13_MAJOR, .extra = FOLLOWING_ANY},
+    {.name = "minor13", .key = &A_MINOR, .threshold = 13, .main = FROM_LEVEL_13_MINOR, .extra = FOLLOWING_ANY},
+    {.name = "major9", .key = &C_MAJOR, .threshold = 9, .main = FROM_LEVEL_9_MAJOR, .extra = FOLLOWING_ANY},
+    {.name = "minor9", .key = &A_MINOR, .threshold = 9, .main = FROM_LEVEL_9_MINOR, .extra = FOLLOWING_ANY},
+    {.name = "major0", .key = &C_MAJOR, .threshold = 0, .main = ALL_MAJOR},
+    {.name = "minor1", .key = &A_MINOR, .threshold = 1, .main = ALL_MINOR},
+    {.name = "major20", .key = &C_MAJOR, .threshold = 20, .extra = FOLLOWING_ANY_WITH_LOWM},
+    {.name = "minor20", .key = &A_MINOR, .threshold = 20, .extra = FOLLOWING_ANY},
+};
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, ChordCandidatesTest, ::testing::ValuesIn(CANDIDATE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChordCandidates, ExtraListIsAppendedToAndVocabularyStaysUnchanged)
 {

@@ -211,96 +211,45 @@ TEST_F(GeneratorTest, TurnWriters)
     struct Case
     {
         const char* what;
-        const TChord& chord;
         TTurnRoundWithDir turn;
         std::vector<int> previous; // pitches before the index, which is their count
         int noteCount;
         int written;
         std::vector<std::pair<int, bool>> pitched; // from the note before the index on
+        TChord chord = MakeTonicThreeChord();      // the tonic unless the row gives another
     };
-    TTurnRoundWithDir upLeap(TURN_LEAP_NONCHORD); // count 2
+    const TTurnRoundWithDir single(TURN_SINGLE);
+    const TTurnRoundWithDir repeat(TURN_CHORD_MOVE); // count 0
+    TTurnRoundWithDir chordMove(TURN_CHORD_MOVE, F);
+    chordMove.count = 2;
+    const TTurnRoundWithDir neighbourUp(TURN_NEIGHBOUR, T);
+    const TTurnRoundWithDir neighbourDown(TURN_NEIGHBOUR, F);
+    const TTurnRoundWithDir runUp(TURN_STEP_RUN, T);
+    const TTurnRoundWithDir runDown(TURN_STEP_RUN, F);
     TTurnRoundWithDir downTwo(TURN_TWO_NONCHORD, F);
     downTwo.dir2 = F;
     downTwo.dir3 = F;
     downTwo.count = 2;
-    TTurnRoundWithDir chordMove(TURN_CHORD_MOVE, F);
-    chordMove.count = 2;
+    const TTurnRoundWithDir upLeap(TURN_LEAP_NONCHORD); // count 2
+    const TTurnRoundWithDir stepLeap(TURN_STEP_LEAP);
+    const TTurnRoundWithDir nonChordUp(TURN_NONCHORD_CHORD, T);
     const Case cases[] = {
-        {"a repeat after a non-chord tone is flagged chord tone",
-         tonic,
-         TTurnRoundWithDir(TURN_SINGLE),
-         {21},
-         2,
-         1,
-         {{21, F}, {21, T}}},
-        {"a chord move of 0 repeats", tonic, TTurnRoundWithDir(TURN_CHORD_MOVE), {20}, 2, 1, {{20, T}, {20, T}}},
-        {"a chord move two chord tones down", tonic, chordMove, {20}, 2, 1, {{20, T}, {15, T}}},
-        {"neighbour up from 34 turns down and comes back up",
-         tonic,
-         TTurnRoundWithDir(TURN_NEIGHBOUR, T),
-         {34},
-         3,
-         2,
-         {{34, T}, {33, F}, {34, T}}},
-        {"neighbour as the last note", tonic, TTurnRoundWithDir(TURN_NEIGHBOUR, F), {20}, 2, 1, {{20, T}, {19, F}}},
-        {"a run up to the next chord tone",
-         tonic,
-         TTurnRoundWithDir(TURN_STEP_RUN, T),
-         {22},
-         5,
-         3,
-         {{22, T}, {23, F}, {24, F}, {25, T}}},
-        {"a run from 33 turns back at the edge",
-         subdominant,
-         TTurnRoundWithDir(TURN_STEP_RUN, T),
-         {33},
-         5,
-         3,
-         {{33, F}, {34, F}, {33, F}, {32, T}}},
-        {"a run that reaches the end of the measure",
-         tonic,
-         TTurnRoundWithDir(TURN_STEP_RUN, F),
-         {20},
-         2,
-         1,
-         {{20, T}, {19, F}}},
-        {"a run from a chord tone whose first step leaves the range",
-         tonic,
-         TTurnRoundWithDir(TURN_STEP_RUN, T),
-         {34},
-         2,
-         0,
-         {{34, T}, {0, T}}},
-        {"a run from outside the range can step neither way",
-         tonic,
-         TTurnRoundWithDir(TURN_STEP_RUN, T),
-         {10},
-         3,
-         0,
-         {{10, F}, {0, T}}},
-        {"two non-chord tones down, a leap of two and a step to a chord tone",
-         tonic,
-         downTwo,
-         {25},
-         4,
-         3,
-         {{25, T}, {24, F}, {21, F}, {20, T}}},
-        {"two non-chord tones with one note left", tonic, downTwo, {25}, 2, 1, {{25, T}, {24, F}}},
-        {"a leap of two non-chord tones up, resolved up", tonic, upLeap, {18}, 3, 2, {{18, T}, {21, F}, {22, T}}},
-        {"a step up and a leap of two chord tones",
-         tonic,
-         TTurnRoundWithDir(TURN_STEP_LEAP),
-         {20, 25},
-         4,
-         2,
-         {{25, T}, {26, F}, {29, T}}},
-        {"a non-chord tone before the turn resolving up",
-         tonic,
-         TTurnRoundWithDir(TURN_NONCHORD_CHORD, T),
-         {20},
-         2,
-         1,
-         {{19, F}, {20, T}}},
+        {"a repeat after a non-chord tone is flagged chord tone", single, {21}, 2, 1, {{21, F}, {21, T}}},
+        {"a chord move of 0 repeats", repeat, {20}, 2, 1, {{20, T}, {20, T}}},
+        {"a chord move two chord tones down", chordMove, {20}, 2, 1, {{20, T}, {15, T}}},
+        {"neighbour up from 34 turns down and comes back up", neighbourUp, {34}, 3, 2, {{34, T}, {33, F}, {34, T}}},
+        {"neighbour as the last note", neighbourDown, {20}, 2, 1, {{20, T}, {19, F}}},
+        {"a run up to the next chord tone", runUp, {22}, 5, 3, {{22, T}, {23, F}, {24, F}, {25, T}}},
+        {"a run from 33 turns back at the edge", runUp, {33}, 5, 3, {{33, F}, {34, F}, {33, F}, {32, T}}, subdominant},
+        {"a run that reaches the end of the measure", runDown, {20}, 2, 1, {{20, T}, {19, F}}},
+        {"a run from a chord tone whose first step leaves the range", runUp, {34}, 2, 0, {{34, T}, {0, T}}},
+        {"a run from outside the range can step neither way", runUp, {10}, 3, 0, {{10, F}, {0, T}}},
+        // Two non-chord tones down, a leap of two and a step to a chord tone.
+        {"two non-chord tones down", downTwo, {25}, 4, 3, {{25, T}, {24, F}, {21, F}, {20, T}}},
+        {"two non-chord tones with one note left", downTwo, {25}, 2, 1, {{25, T}, {24, F}}},
+        {"a leap of two non-chord tones up, resolved up", upLeap, {18}, 3, 2, {{18, T}, {21, F}, {22, T}}},
+        {"a step up and a leap of two chord tones", stepLeap, {20, 25}, 4, 2, {{25, T}, {26, F}, {29, T}}},
+        {"a non-chord tone before the turn resolving up", nonChordUp, {20}, 2, 1, {{19, F}, {20, T}}},
     };
     for (const Case& c : cases) {
         SeedRandom(1);
@@ -325,6 +274,7 @@ TEST_F(GeneratorTest, MeasureUsesItsTurnsCyclicallyAndRepeatsWhereNoneFits)
     const TTurnRoundWithDir up(TURN_CHORD_MOVE, T);
     TTurnRoundWithDir upOne = up;
     upOne.count = 1;
+    const TTurnRoundWithDir neighbourDown(TURN_NEIGHBOUR, F);
     struct Case
     {
         const char* what;
@@ -334,10 +284,7 @@ TEST_F(GeneratorTest, MeasureUsesItsTurnsCyclicallyAndRepeatsWhereNoneFits)
     };
     const Case cases[] = {
         {"one turn used again and again", 5, {upOne}, {20, 22, 25, 27, 29}},
-        {"two turns in turn, the first one again",
-         5,
-         {upOne, TTurnRoundWithDir(TURN_NEIGHBOUR, F)},
-         {20, 22, 21, 22, 25}},
+        {"two turns in turn, the first one again", 5, {upOne, neighbourDown}, {20, 22, 21, 22, 25}},
         {"a single note gets the start pitch only", 1, {upOne}, {20}},
         {"a kind without a writer repeats", 3, {TTurnRoundWithDir(TURN_CHORD_REPEAT)}, {20, 20, 20}},
         {"no turns: every note repeats", 3, {}, {20, 20, 20}},
@@ -422,39 +369,25 @@ TEST_F(GeneratorTest, RoundTripWithOtherLightsAndTheInvertedTurnScheme)
     MakeRhythmScheme(source, rhythm);
     std::vector<TTurnWithDirVector> turns = AnalyseTurnScheme(source);
 
+    // Upbeat from 25: the next chord tone up is 27. Main measure from 33:
+    // the run turns back at 34 and ends on 33, the neighbour goes to 34 and
+    // back.
+    const std::vector<Shape> movedUpNotes{{180, 25, 30, T}, {210, 27, 30, T}, {240, 33, 60, T}, {300, 34, 30, F},
+                                          {330, 33, 30, T}, {360, 34, 30, F}, {390, 33, 30, T}};
+    // Upbeat: a chord tone down, 18. Main measure: a run down from 24
+    // through 23 to 22, a lower neighbour 21 and back to 22.
+    const std::vector<Shape> invertedNotes{{180, 20, 30, T}, {210, 18, 30, T}, {240, 24, 60, T}, {300, 23, 30, F},
+                                           {330, 22, 30, T}, {360, 21, 30, F}, {390, 22, 30, T}};
     struct Case
     {
         const char* what;
         std::vector<TLight> lights;
-        bool inverted;
+        bool inverted = false;
         std::vector<Shape> notes;
     };
     const Case cases[] = {
-        // Upbeat from 25: the next chord tone up is 27. Main measure from 33:
-        // the run turns back at 34 and ends on 33, the neighbour goes to 34
-        // and back.
-        {"lights moved up",
-         {TLight(25), TLight(33)},
-         false,
-         {{180, 25, 30, T},
-          {210, 27, 30, T},
-          {240, 33, 60, T},
-          {300, 34, 30, F},
-          {330, 33, 30, T},
-          {360, 34, 30, F},
-          {390, 33, 30, T}}},
-        // Upbeat: a chord tone down, 18. Main measure: a run down from 24
-        // through 23 to 22, a lower neighbour 21 and back to 22.
-        {"inverted turns",
-         {TLight(20), TLight(24)},
-         true,
-         {{180, 20, 30, T},
-          {210, 18, 30, T},
-          {240, 24, 60, T},
-          {300, 23, 30, F},
-          {330, 22, 30, T},
-          {360, 21, 30, F},
-          {390, 22, 30, T}}},
+        {.what = "lights moved up", .lights = {TLight(25), TLight(33)}, .notes = movedUpNotes},
+        {.what = "inverted turns", .lights = {TLight(20), TLight(24)}, .inverted = true, .notes = invertedNotes},
     };
     for (const Case& c : cases) {
         std::vector<TTurnWithDirVector> scheme = turns;

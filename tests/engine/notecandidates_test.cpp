@@ -52,12 +52,32 @@ std::vector<Expected> RangeByTonic(int low, int high)
     return expected;
 }
 
+// Every pitch of the melody range as the tonic triad flags it.
+const std::vector<Expected> WHOLE_RANGE = RangeByTonic(13, 34);
+
 std::vector<Expected> TonicTones()
 {
     std::vector<Expected> expected;
     for (int pitch : TONIC_TONES)
         expected.push_back(ByTonic(pitch));
     return expected;
+}
+
+// The chord tone that the turn of the index offers; a non-chord tone
+// offered without a turn; the rest, offered on 24 as neither.
+Expected Turn(int pitch, int turnIndex)
+{
+    return {pitch, true, turnIndex, false};
+}
+
+Expected NonChord(int pitch)
+{
+    return {pitch, false, -1, false};
+}
+
+Expected Rest()
+{
+    return {24, false, -1, false};
 }
 
 std::vector<Expected> AllAsChordTones()
@@ -68,7 +88,14 @@ std::vector<Expected> AllAsChordTones()
     return expected;
 }
 
+// The note-selection modes.
+constexpr int TURNS = 0;
+constexpr int WINDOW = 1;
+constexpr int EVERY_PITCH = 2;
+
 const dur_vector DEFAULT_RHYTHM{30, 60, 90, 120, 150, 180, 210, 240};
+// The durations of the default rhythm that end by the bar line at 240, from 120.
+const dur_vector UP_TO_240{30, 60, 90, 120};
 const std::vector<TURN_ROUND> DEFAULT_TURNS{TURN_CHORD_REPEAT, TURN_CHORD_LEAP_1,  TURN_CHORD_LEAP_2,
                                             TURN_CHORD_LEAP_3, TURN_NEIGHBOUR,     TURN_STEP_RUN,
                                             TURN_TWO_NONCHORD, TURN_LEAP_NONCHORD, TURN_STEP_LEAP};
@@ -83,24 +110,70 @@ struct Melody
 // The C on 20, then the D on 21 a step above: the position 120 follows a
 // non-chord tone reached by step from a chord tone.
 const std::vector<Melody> STEP_FROM_C{{20, 0, true}, {21, 60, false}};
+// The A on 18, then the D on 21 a leap above.
+const std::vector<Melody> LEAP_FROM_A{{18, 0, true}, {21, 60, false}};
+
+// What a case sets of the scheme; by default the default turn and rhythm
+// schemes, used in any order, the rhythm at its first entry.
+struct Scheme
+{
+    std::vector<TURN_ROUND> turns = DEFAULT_TURNS;
+    bool turnsInOrder = false;
+    dur_vector rhythm = DEFAULT_RHYTHM;
+    bool rhythmInOrder = false;
+    int rhythmPosition = 0;
+};
+
+// The default turns and the rhythm given, used in order from the entry given.
+Scheme InOrder(const dur_vector& rhythm, int position)
+{
+    return {.rhythm = rhythm, .rhythmInOrder = true, .rhythmPosition = position};
+}
+
+// The turns run, then neighbour, and the rhythm 60, 60, 120, both used in
+// order, the rhythm at its last entry.
+const Scheme SEQUENCE{.turns = {TURN_STEP_RUN, TURN_NEIGHBOUR},
+                      .turnsInOrder = true,
+                      .rhythm = {60, 60, 120},
+                      .rhythmInOrder = true,
+                      .rhythmPosition = 2};
+// A note of 120, then a rest of 120, in order from the note.
+const Scheme NOTE_AND_REST = InOrder({120, -120}, 0);
+// The run alone, and a rhythm with a rest among its entries, in any order.
+const Scheme RUN_WITH_A_REST{.turns = {TURN_STEP_RUN}, .rhythm = {120, 60, -60}};
+
+// Where the candidates are asked for; by default after the step from C, at
+// 120 in a room up to the bar line at 240, from the current entries of the
+// schemes.
+struct Situation
+{
+    Scheme scheme;
+    std::vector<Melody> melody = STEP_FROM_C;
+    bool nextTurn = false;
+    bool nextRhythm = false;
+    int at = 120;
+    int limit = 240;
+};
+
+// A chord note on 30 alone at the start, asked at 60 with the rhythm 60,
+// 60, 120 at its second entry: the window reaches past the top of the range.
+const Situation NEAR_THE_TOP{.scheme = InOrder({60, 60, 120}, 1), .melody = {{30, 0, true}}, .at = 60};
+
+// What every candidate of the position gets: the pitches with their flags,
+// the durations and the rhythm index.
+struct Offer
+{
+    std::vector<Expected> pitches;
+    dur_vector durations;
+    int rhythmIndex = 0;
+};
 
 struct NoteCase
 {
     const char* name;
     int mode;
-    std::vector<TURN_ROUND> turns;
-    bool turnsInOrder;
-    dur_vector rhythm;
-    bool rhythmInOrder;
-    int rhythmPosition;
-    std::vector<Melody> melody;
-    bool useNextTurn;
-    bool useNextRhythm;
-    int position;
-    int limit;
-    std::vector<Expected> expected;
-    dur_vector durations;
-    int rhythmIndex;
+    Situation given;
+    Offer offer;
 };
 
 class NoteCandidatesTest : public ::testing::TestWithParam<NoteCase>
@@ -125,266 +198,55 @@ TEST_P(NoteCandidatesTest, OffersThePitchesAndDurationsOfThePosition)
 {
     const NoteCase& c = GetParam();
     TScheme scheme;
+    const Situation& given = c.given;
     scheme.mode = c.mode;
-    scheme.SetTurnScheme(c.turns, c.turnsInOrder);
-    scheme.SetRhythmScheme(c.rhythm, c.rhythmInOrder);
-    scheme.rhythmPosition = c.rhythmPosition;
+    scheme.SetTurnScheme(given.scheme.turns, given.scheme.turnsInOrder);
+    scheme.SetRhythmScheme(given.scheme.rhythm, given.scheme.rhythmInOrder);
+    scheme.rhythmPosition = given.scheme.rhythmPosition;
 
     variant_set candidates;
     candidates.insert(TScVariant(5, true, 7));
-    scheme.CollectNoteVariants(Notes(c.melody), chord, c.useNextTurn, c.useNextRhythm,
-                               TWO_FOUR.IsWholeMeasures(c.position), candidates, TWO_FOUR, A_MINOR, c.position,
-                               c.limit);
+    scheme.CollectNoteVariants(Notes(given.melody), chord, given.nextTurn, given.nextRhythm,
+                               TWO_FOUR.IsWholeMeasures(given.at), candidates, TWO_FOUR, A_MINOR, given.at,
+                               given.limit);
 
     std::vector<Expected> actual;
     for (const TScVariant& candidate : candidates) {
         actual.push_back({candidate.pitch, candidate.chordTone, candidate.turnIndex, candidate.raised});
-        EXPECT_EQ(candidate.durations, c.durations) << candidate.pitch;
-        EXPECT_EQ(candidate.rhythmIndex, c.rhythmIndex) << candidate.pitch;
+        EXPECT_EQ(candidate.durations, c.offer.durations) << candidate.pitch;
+        EXPECT_EQ(candidate.rhythmIndex, c.offer.rhythmIndex) << candidate.pitch;
     }
-    EXPECT_EQ(actual, c.expected);
-    EXPECT_EQ(scheme.rhythmPosition, c.rhythmPosition);
+    EXPECT_EQ(actual, c.offer.pitches);
+    EXPECT_EQ(scheme.rhythmPosition, given.scheme.rhythmPosition);
     EXPECT_EQ(scheme.turnPosition, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, NoteCandidatesTest,
-                         ::testing::Values(
-                             // Every entry of the default turn scheme serves the position; the
-                             // earlier entry claims a pitch first.
-                             NoteCase{"TurnSetAfterAStep",
-                                      0,
-                                      DEFAULT_TURNS,
-                                      false,
-                                      DEFAULT_RHYTHM,
-                                      false,
-                                      0,
-                                      STEP_FROM_C,
-                                      false,
-                                      false,
-                                      120,
-                                      240,
-                                      {{18, true, 8, false},
-                                       {19, false, -1, false},
-                                       {20, true, 4, false},
-                                       {22, true, 5, false},
-                                       {25, true, 8, false}},
-                                      {30, 60, 90, 120},
-                                      0},
-                             NoteCase{"TurnSequenceCurrentEntry",
-                                      0,
-                                      {TURN_STEP_RUN, TURN_NEIGHBOUR},
-                                      true,
-                                      {60, 60, 120},
-                                      true,
-                                      2,
-                                      STEP_FROM_C,
-                                      false,
-                                      false,
-                                      120,
-                                      240,
-                                      {{22, true, 0, false}},
-                                      {120},
-                                      2},
-                             NoteCase{"TurnSequenceNextEntry",
-                                      0,
-                                      {TURN_STEP_RUN, TURN_NEIGHBOUR},
-                                      true,
-                                      {60, 60, 120},
-                                      true,
-                                      2,
-                                      STEP_FROM_C,
-                                      true,
-                                      true,
-                                      120,
-                                      240,
-                                      {{20, true, 1, false}},
-                                      {60},
-                                      0},
-                             NoteCase{"TurnsOnTheBarLine", 0, DEFAULT_TURNS, false, DEFAULT_RHYTHM, false, 0,
-                                      STEP_FROM_C, false, false, 240, 480, TonicTones(), DEFAULT_RHYTHM, 0},
-                             NoteCase{"TurnsFallBackToChordTones",
-                                      0,
-                                      {TURN_CHORD_REPEAT},
-                                      false,
-                                      DEFAULT_RHYTHM,
-                                      false,
-                                      0,
-                                      STEP_FROM_C,
-                                      false,
-                                      false,
-                                      120,
-                                      240,
-                                      TonicTones(),
-                                      {30, 60, 90, 120},
-                                      0},
-                             NoteCase{"WindowAroundTheNote",
-                                      1,
-                                      DEFAULT_TURNS,
-                                      false,
-                                      DEFAULT_RHYTHM,
-                                      false,
-                                      0,
-                                      STEP_FROM_C,
-                                      false,
-                                      false,
-                                      120,
-                                      240,
-                                      RangeByTonic(14, 28),
-                                      {30, 60, 90, 120},
-                                      0},
-                             NoteCase{"WindowResolvesALeapedNonChordTone",
-                                      1,
-                                      DEFAULT_TURNS,
-                                      false,
-                                      DEFAULT_RHYTHM,
-                                      false,
-                                      0,
-                                      {{18, 0, true}, {21, 60, false}},
-                                      false,
-                                      false,
-                                      120,
-                                      240,
-                                      {{20, true, 0, false}, {22, true, 0, false}},
-                                      {30, 60, 90, 120},
-                                      0},
-                             NoteCase{"WindowClippedAtTheTop",
-                                      1,
-                                      DEFAULT_TURNS,
-                                      false,
-                                      {60, 60, 120},
-                                      true,
-                                      1,
-                                      {{30, 0, true}},
-                                      false,
-                                      false,
-                                      60,
-                                      240,
-                                      RangeByTonic(23, 34),
-                                      {60},
-                                      1},
-                             NoteCase{"WindowOnTheBarLine", 1, DEFAULT_TURNS, false, DEFAULT_RHYTHM, false, 0,
-                                      STEP_FROM_C, false, false, 240, 480, RangeByTonic(13, 34), DEFAULT_RHYTHM, 0},
-                             NoteCase{"WindowAfterAnEarlierMeasure",
-                                      1,
-                                      DEFAULT_TURNS,
-                                      false,
-                                      DEFAULT_RHYTHM,
-                                      false,
-                                      0,
-                                      STEP_FROM_C,
-                                      false,
-                                      false,
-                                      270,
-                                      480,
-                                      RangeByTonic(13, 34),
-                                      {30, 60, 90, 120, 150, 180, 210},
-                                      0},
-                             NoteCase{"EveryPitch",
-                                      2,
-                                      DEFAULT_TURNS,
-                                      false,
-                                      DEFAULT_RHYTHM,
-                                      false,
-                                      0,
-                                      STEP_FROM_C,
-                                      false,
-                                      false,
-                                      120,
-                                      240,
-                                      RangeByTonic(13, 34),
-                                      {30, 60, 90, 120},
-                                      0},
-                             NoteCase{"EveryPitchOnTheBarLine",
-                                      2,
-                                      DEFAULT_TURNS,
-                                      false,
-                                      {120, -120},
-                                      true,
-                                      0,
-                                      STEP_FROM_C,
-                                      false,
-                                      false,
-                                      240,
-                                      480,
-                                      RangeByTonic(13, 34),
-                                      {120},
-                                      0},
-                             NoteCase{"UnknownModeOffersNothing",
-                                      5,
-                                      DEFAULT_TURNS,
-                                      false,
-                                      DEFAULT_RHYTHM,
-                                      false,
-                                      0,
-                                      STEP_FROM_C,
-                                      false,
-                                      false,
-                                      120,
-                                      240,
-                                      {},
-                                      {},
-                                      0},
-                             // A rest due in an in-order rhythm scheme is the only offer.
-                             NoteCase{"RestDue",
-                                      0,
-                                      DEFAULT_TURNS,
-                                      false,
-                                      {120, -60, 60},
-                                      true,
-                                      1,
-                                      STEP_FROM_C,
-                                      false,
-                                      false,
-                                      120,
-                                      240,
-                                      {{24, false, -1, false}},
-                                      {-60},
-                                      1},
-                             NoteCase{"RestDueNext",
-                                      2,
-                                      DEFAULT_TURNS,
-                                      false,
-                                      {120, -60, 60},
-                                      true,
-                                      0,
-                                      STEP_FROM_C,
-                                      false,
-                                      true,
-                                      120,
-                                      240,
-                                      {{24, false, -1, false}},
-                                      {-60},
-                                      1},
-                             NoteCase{"RestShortenedToTheRoom",
-                                      1,
-                                      DEFAULT_TURNS,
-                                      false,
-                                      {120, -60, 60},
-                                      true,
-                                      1,
-                                      STEP_FROM_C,
-                                      false,
-                                      false,
-                                      210,
-                                      240,
-                                      {{24, false, -1, false}},
-                                      {-30},
-                                      -1},
-                             NoteCase{"RestAmongAllowedDurations",
-                                      0,
-                                      {TURN_STEP_RUN},
-                                      false,
-                                      {120, 60, -60},
-                                      false,
-                                      0,
-                                      STEP_FROM_C,
-                                      false,
-                                      false,
-                                      120,
-                                      210,
-                                      {{22, true, 0, false}},
-                                      {-60, 60},
-                                      0}),
+// Each row: its name, the mode, what it sets of the situation, and what
+// every candidate is offered.
+const std::vector<NoteCase> NOTE_CASES = {
+    // Every entry of the default turn scheme serves the position; the
+    // earlier entry claims a pitch first.
+    {"TurnSetAfterAStep", TURNS, {}, {{Turn(18, 8), NonChord(19), Turn(20, 4), Turn(22, 5), Turn(25, 8)}, UP_TO_240}},
+    {"TurnSequenceCurrentEntry", TURNS, {.scheme = SEQUENCE}, {{Turn(22, 0)}, {120}, 2}},
+    {"TurnSequenceNextEntry", TURNS, {.scheme = SEQUENCE, .nextTurn = true, .nextRhythm = true}, {{Turn(20, 1)}, {60}}},
+    {"TurnsOnTheBarLine", TURNS, {.at = 240, .limit = 480}, {TonicTones(), DEFAULT_RHYTHM}},
+    {"TurnsFallBackToChordTones", TURNS, {.scheme = {.turns = {TURN_CHORD_REPEAT}}}, {TonicTones(), UP_TO_240}},
+    {"WindowAroundTheNote", WINDOW, {}, {RangeByTonic(14, 28), UP_TO_240}},
+    {"WindowResolvesALeapedNonChordTone", WINDOW, {.melody = LEAP_FROM_A}, {{Turn(20, 0), Turn(22, 0)}, UP_TO_240}},
+    {"WindowClippedAtTheTop", WINDOW, NEAR_THE_TOP, {RangeByTonic(23, 34), {60}, 1}},
+    {"WindowOnTheBarLine", WINDOW, {.at = 240, .limit = 480}, {WHOLE_RANGE, DEFAULT_RHYTHM}},
+    {"WindowAfterAnEarlierMeasure", WINDOW, {.at = 270, .limit = 480}, {WHOLE_RANGE, {30, 60, 90, 120, 150, 180, 210}}},
+    {"EveryPitch", EVERY_PITCH, {}, {WHOLE_RANGE, UP_TO_240}},
+    {"EveryPitchOnTheBarLine", EVERY_PITCH, {.scheme = NOTE_AND_REST, .at = 240, .limit = 480}, {WHOLE_RANGE, {120}}},
+    {"UnknownModeOffersNothing", 5, {}, {}},
+    // A rest due in an in-order rhythm scheme is the only offer.
+    {"RestDue", TURNS, {.scheme = InOrder({120, -60, 60}, 1)}, {{Rest()}, {-60}, 1}},
+    {"RestDueNext", EVERY_PITCH, {.scheme = InOrder({120, -60, 60}, 0), .nextRhythm = true}, {{Rest()}, {-60}, 1}},
+    {"RestShortenedToTheRoom", WINDOW, {.scheme = InOrder({120, -60, 60}, 1), .at = 210}, {{Rest()}, {-30}, -1}},
+    {"RestAmongAllowedDurations", TURNS, {.scheme = RUN_WITH_A_REST, .limit = 210}, {{Turn(22, 0)}, {-60, 60}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, NoteCandidatesTest, ::testing::ValuesIn(NOTE_CASES),
                          [](const ::testing::TestParamInfo<NoteCase>& info) { return std::string(info.param.name); });
 
 class NoteDurationsTest : public NoteCandidatesTest

@@ -101,43 +101,28 @@ protected:
     std::filesystem::path SetPath(const std::string& name) const { return folder / (name + ".xml"); }
 
     // The bytes the port sends for the set: General MIDI System On, the five
-    // programs on channels 0 to 4, then the volumes of channels 0 to 4 and 9.
+    // programs on channels 0 to 4, then the volumes of channels 0 to 4 and 9;
+    // one message a row.
     static std::vector<std::uint8_t> SetBytes(const TInstrumentConf& values)
     {
-        return {0xF0,
-                0x7E,
-                0x7F,
-                0x09,
-                0x01,
-                0xF7,
-                0xC0,
-                std::uint8_t(values.melodyProgram),
-                0xC1,
-                std::uint8_t(values.chordProgram),
-                0xC2,
-                std::uint8_t(values.bassProgram),
-                0xC3,
-                std::uint8_t(values.editMelodyProgram),
-                0xC4,
-                std::uint8_t(values.editChordProgram),
-                0xB0,
-                7,
-                std::uint8_t(values.melodyVolume),
-                0xB1,
-                7,
-                std::uint8_t(values.chordVolume),
-                0xB2,
-                7,
-                std::uint8_t(values.bassVolume),
-                0xB3,
-                7,
-                std::uint8_t(values.editMelodyVolume),
-                0xB4,
-                7,
-                std::uint8_t(values.editChordVolume),
-                0xB9,
-                7,
-                std::uint8_t(values.drumVolume)};
+        const std::vector<std::vector<std::uint8_t>> messages{
+            {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7},
+            {0xC0, std::uint8_t(values.melodyProgram)},
+            {0xC1, std::uint8_t(values.chordProgram)},
+            {0xC2, std::uint8_t(values.bassProgram)},
+            {0xC3, std::uint8_t(values.editMelodyProgram)},
+            {0xC4, std::uint8_t(values.editChordProgram)},
+            {0xB0, 7, std::uint8_t(values.melodyVolume)},
+            {0xB1, 7, std::uint8_t(values.chordVolume)},
+            {0xB2, 7, std::uint8_t(values.bassVolume)},
+            {0xB3, 7, std::uint8_t(values.editMelodyVolume)},
+            {0xB4, 7, std::uint8_t(values.editChordVolume)},
+            {0xB9, 7, std::uint8_t(values.drumVolume)},
+        };
+        std::vector<std::uint8_t> bytes;
+        for (const std::vector<std::uint8_t>& message : messages)
+            bytes.insert(bytes.end(), message.begin(), message.end());
+        return bytes;
     }
 
     const std::filesystem::path folder = std::filesystem::path(GetProgramDir()) / "instruments";

@@ -212,29 +212,21 @@ std::string ChordsOf(const TMotive& motive)
 // left or top right.
 TEST_F(Demonstrations, ChordDemonstrationsRunToTheirEndWithTheChordsChosen)
 {
+    // The chords each cell ends with.
+    const std::string tonicSixth = "0:TONIC_THREE_CHORD 240:TONIC_SIXTH_CHORD";
+    const std::string tonicFour = "0:TONIC_THREE_CHORD 240:TONIC_FOUR_CHORD";
+    const std::string dominantLowmSixth = "0:DOMINANT_THREE_CHORD 240:LOWM_SIXTH_CHORD";
     const struct
     {
         void (TMainWindow::*start)();
         std::vector<std::pair<int, std::string>> cellChords;
         const char* shotPage;
         const char* shotName;
-        bool atRight;
+        bool atRight = false; // the overlay at the window's top right, not its top left
     } cases[] = {
-        {&TMainWindow::StartSelectChordDemo,
-         {{1, "0:TONIC_THREE_CHORD 240:TONIC_SIXTH_CHORD"}, {0, "0:DOMINANT_THREE_CHORD 240:LOWM_SIXTH_CHORD"}},
-         "chooser",
-         "demo_select_chord",
-         false},
-        {&TMainWindow::StartSimpleEffectDemo,
-         {{1, "0:TONIC_THREE_CHORD 240:TONIC_FOUR_CHORD"}},
-         "helpSimpleEffect8.html",
-         "demo_simple_effect",
-         true},
-        {&TMainWindow::StartRelEffectDemo,
-         {{1, "0:TONIC_THREE_CHORD 240:TONIC_SIXTH_CHORD"}},
-         "helpRelEffect8.html",
-         "demo_rel_effect",
-         true},
+        {&TMainWindow::StartSelectChordDemo, {{1, tonicSixth}, {0, dominantLowmSixth}}, "chooser", "demo_select_chord"},
+        {&TMainWindow::StartSimpleEffectDemo, {{1, tonicFour}}, "helpSimpleEffect8.html", "demo_simple_effect", true},
+        {&TMainWindow::StartRelEffectDemo, {{1, tonicSixth}}, "helpRelEffect8.html", "demo_rel_effect", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shotName);

@@ -30,345 +30,122 @@ std::vector<int> StepsWithRemainders(std::initializer_list<int> remainders)
     return steps;
 }
 
+// A chord's inversion, as the type names read: its tone count and the tone
+// in its bass (0 the root).
+struct Inversion
+{
+    int tones;
+    int bassTone;
+};
+
+constexpr Inversion THREE{3, 0}, SIXTH{3, 1}, SIXTH_FOURTH{3, 2}, FOUR{4, 0}, SIXTH_FIFTH{4, 1}, FOURTH_THIRD{4, 2},
+    SECOND{4, 3};
+
+// How a type is built: its degree, inversion, doublings (root, third, fifth,
+// seventh) in the order the constructor adds them and level in the harmonic
+// order; a type follows only by its level, and is used in minor too, unless
+// its row says otherwise.
 struct CatalogueRow
 {
     const char* name;
     TChord (*make)();
     int degree;
-    int tones;
-    int bassTone;
+    Inversion inversion;
     std::vector<std::array<int, 4>> doublings;
     int level;
-    bool followsAny;
-    bool inMinor;
+    bool followsAny = false;
+    bool inMinor = true;
+};
+
+constexpr bool FOLLOWS_ANY = true;
+constexpr bool BY_LEVEL = false;
+constexpr bool MAJOR_ONLY = false;
+
+const std::vector<CatalogueRow> CATALOGUE = {
+    {"TONIC_THREE_CHORD", MakeTonicThreeChord, 1, THREE, {{1, 1, 1, 0}, {2, 1, 0, 0}}, 1, FOLLOWS_ANY},
+    {"TONIC_SIXTH_CHORD", MakeTonicSixthChord, 1, SIXTH, {{2, 0, 1, 0}, {1, 0, 2, 0}}, 2, FOLLOWS_ANY},
+    {"TONIC_FOUR_CHORD", MakeTonicFourChord, 1, FOUR, {{0, 1, 1, 1}}, 3, FOLLOWS_ANY},
+    {"TOPM_THREE_CHORD", MakeTopmThreeChord, 6, THREE, {{1, 1, 1, 0}, {0, 2, 1, 0}}, 4, FOLLOWS_ANY},
+    {"TOPM_FOUR_CHORD", MakeTopmFourChord, 6, FOUR, {{0, 1, 1, 1}}, 5},
+    {"SUBDOMINANT_THREE_CHORD", MakeSubdominantThreeChord, 4, THREE, {{1, 1, 1, 0}, {0, 1, 2, 0}}, 6},
+    {"SUBDOMINANT_SIXTH_CHORD", MakeSubdominantSixthChord, 4, SIXTH, {{2, 0, 1, 0}, {1, 0, 2, 0}}, 7},
+    {"SUBDOMINANT_FOUR_CHORD", MakeSubdominantFourChord, 4, FOUR, {{0, 1, 1, 1}}, 8},
+    {"LOWINTRO_THREE_CHORD", MakeLowintroThreeChord, 2, THREE, {{1, 1, 1, 0}, {0, 2, 1, 0}}, 9, BY_LEVEL, MAJOR_ONLY},
+    {"LOWINTRO_SIXTH_CHORD", MakeLowintroSixthChord, 2, SIXTH, {{1, 1, 1, 0}}, 10},
+    {"LOWINTRO_FOUR_CHORD", MakeLowintroFourChord, 2, FOUR, {{0, 1, 1, 1}}, 11},
+    {"LOWINTRO_SIXTH_FIFTH_CHORD", MakeLowintroSixthFifthChord, 2, SIXTH_FIFTH, {{1, 0, 1, 1}}, 11},
+    {"LOWINTRO_FOURTH_THIRD_CHORD", MakeLowintroFourthThirdChord, 2, FOURTH_THIRD, {{1, 1, 0, 1}}, 11},
+    {"LOWINTRO_SECOND_CHORD", MakeLowintroSecondChord, 2, SECOND, {{1, 1, 1, 0}}, 11},
+    {"K_SIXTH_FOURTH_CHORD", MakeKSixthFourthChord, 1, SIXTH_FOURTH, {{1, 1, 1, 0}}, 12},
+    {"LOWM_THREE_CHORD", MakeLowmThreeChord, 3, THREE, {{1, 1, 1, 0}, {0, 1, 2, 0}}, 13, FOLLOWS_ANY, MAJOR_ONLY},
+    {"LOWM_FOUR_CHORD", MakeLowmFourChord, 3, FOUR, {{0, 1, 1, 1}}, 14},
+    {"DOMINANT_THREE_CHORD", MakeDominantThreeChord, 5, THREE, {{1, 1, 1, 0}, {0, 1, 2, 0}}, 15},
+    {"LOWM_SIXTH_CHORD", MakeLowmSixthChord, 3, SIXTH, {{1, 1, 1, 0}}, 15},
+    {"DOMINANT_SIXTH_CHORD", MakeDominantSixthChord, 5, SIXTH, {{2, 0, 1, 0}, {1, 0, 2, 0}}, 16},
+    {"DOMINANT_FOUR_CHORD", MakeDominantFourChord, 5, FOUR, {{0, 1, 1, 1}, {1, 1, 0, 1}}, 17},
+    {"DOMINANT_SIXTH_FIFTH_CHORD", MakeDominantSixthFifthChord, 5, SIXTH_FIFTH, {{1, 0, 1, 1}}, 17},
+    {"DOMINANT_FOURTH_THIRD_CHORD", MakeDominantFourthThirdChord, 5, FOURTH_THIRD, {{1, 1, 0, 1}}, 17},
+    {"DOMINANT_SECOND_CHORD", MakeDominantSecondChord, 5, SECOND, {{1, 1, 1, 0}}, 17},
+    {"TOPINTRO_SIXTH_CHORD", MakeTopintroSixthChord, 7, SIXTH, {{1, 1, 1, 0}}, 18},
+    {"TOPINTRO_FOUR_CHORD", MakeTopintroFourChord, 7, FOUR, {{0, 1, 1, 1}}, 19},
+    {"TOPINTRO_SIXTH_FIFTH_CHORD", MakeTopintroSixthFifthChord, 7, SIXTH_FIFTH, {{1, 0, 1, 1}}, 19},
+    {"TOPINTRO_FOURTH_THIRD_CHORD", MakeTopintroFourthThirdChord, 7, FOURTH_THIRD, {{1, 1, 0, 1}}, 19},
+    {"TOPINTRO_SECOND_CHORD", MakeTopintroSecondChord, 7, SECOND, {{1, 1, 1, 0}}, 19},
+};
+
+// How a type looks: its colour (red, green, blue) and the label rectangles
+// of its degree and its figure.
+struct LookRow
+{
+    const char* name;
     std::array<std::uint32_t, 3> rgb;
     TGlyphRect degreeGlyph;
     TGlyphRect figureGlyph;
 };
 
-// Label rectangles of the catalogue.
+// The degree labels; K is the six-four chord's, and the sixth chords of
+// degrees 2 and 3 have a form of their own.
 constexpr TGlyphRect D1{49, 102, 56, 118}, D2{57, 102, 62, 118}, D3{66, 102, 75, 118}, D4{78, 102, 85, 118},
     D5{49, 122, 56, 138}, D6{59, 122, 70, 138}, D7{73, 122, 86, 138}, K{94, 98, 101, 114}, D2_SIXTH{102, 2, 114, 18},
-    D3_SIXTH{116, 2, 128, 18}, TRIAD{48, 142, 62, 150}, SIXTH{65, 142, 70, 150}, SIX_FOUR{73, 142, 87, 150},
+    D3_SIXTH{116, 2, 128, 18};
+
+// The figures; the sixth chords of degrees 2 and 3 show the small one.
+namespace figure {
+constexpr TGlyphRect TRIAD{48, 142, 62, 150}, SIXTH{65, 142, 70, 150}, SIX_FOUR{73, 142, 87, 150},
     SEVENTH{48, 154, 53, 162}, SIX_FIVE{56, 154, 70, 162}, FOUR_THREE{72, 154, 86, 162}, SECOND{48, 165, 53, 173},
     SMALL{48, 69, 49, 70};
+} // namespace figure
 
-const std::vector<CatalogueRow> CATALOGUE = {
-    {"TONIC_THREE_CHORD",
-     MakeTonicThreeChord,
-     1,
-     3,
-     0,
-     {{1, 1, 1, 0}, {2, 1, 0, 0}},
-     1,
-     true,
-     true,
-     {185, 255, 255},
-     D1,
-     TRIAD},
-    {"TONIC_SIXTH_CHORD",
-     MakeTonicSixthChord,
-     1,
-     3,
-     1,
-     {{2, 0, 1, 0}, {1, 0, 2, 0}},
-     2,
-     true,
-     true,
-     {223, 224, 255},
-     D1,
-     SIXTH},
-    {"TONIC_FOUR_CHORD", MakeTonicFourChord, 1, 4, 0, {{0, 1, 1, 1}}, 3, true, true, {185, 220, 255}, D1, SEVENTH},
-    {"TOPM_THREE_CHORD",
-     MakeTopmThreeChord,
-     6,
-     3,
-     0,
-     {{1, 1, 1, 0}, {0, 2, 1, 0}},
-     4,
-     true,
-     true,
-     {208, 235, 199},
-     D6,
-     TRIAD},
-    {"TOPM_FOUR_CHORD", MakeTopmFourChord, 6, 4, 0, {{0, 1, 1, 1}}, 5, false, true, {191, 231, 188}, D6, SEVENTH},
-    {"SUBDOMINANT_THREE_CHORD",
-     MakeSubdominantThreeChord,
-     4,
-     3,
-     0,
-     {{1, 1, 1, 0}, {0, 1, 2, 0}},
-     6,
-     false,
-     true,
-     {208, 235, 199},
-     D4,
-     TRIAD},
-    {"SUBDOMINANT_SIXTH_CHORD",
-     MakeSubdominantSixthChord,
-     4,
-     3,
-     1,
-     {{2, 0, 1, 0}, {1, 0, 2, 0}},
-     7,
-     false,
-     true,
-     {193, 255, 200},
-     D4,
-     SIXTH},
-    {"SUBDOMINANT_FOUR_CHORD",
-     MakeSubdominantFourChord,
-     4,
-     4,
-     0,
-     {{0, 1, 1, 1}},
-     8,
-     false,
-     true,
-     {198, 255, 183},
-     D4,
-     SEVENTH},
-    {"LOWINTRO_THREE_CHORD",
-     MakeLowintroThreeChord,
-     2,
-     3,
-     0,
-     {{1, 1, 1, 0}, {0, 2, 1, 0}},
-     9,
-     false,
-     false,
-     {189, 232, 217},
-     D2,
-     TRIAD},
-    {"LOWINTRO_SIXTH_CHORD",
-     MakeLowintroSixthChord,
-     2,
-     3,
-     1,
-     {{1, 1, 1, 0}},
-     10,
-     false,
-     true,
-     {165, 226, 197},
-     D2_SIXTH,
-     SMALL},
-    {"LOWINTRO_FOUR_CHORD",
-     MakeLowintroFourChord,
-     2,
-     4,
-     0,
-     {{0, 1, 1, 1}},
-     11,
-     false,
-     true,
-     {165, 226, 197},
-     D2,
-     SEVENTH},
-    {"LOWINTRO_SIXTH_FIFTH_CHORD",
-     MakeLowintroSixthFifthChord,
-     2,
-     4,
-     1,
-     {{1, 0, 1, 1}},
-     11,
-     false,
-     true,
-     {165, 226, 197},
-     D2,
-     SIX_FIVE},
-    {"LOWINTRO_FOURTH_THIRD_CHORD",
-     MakeLowintroFourthThirdChord,
-     2,
-     4,
-     2,
-     {{1, 1, 0, 1}},
-     11,
-     false,
-     true,
-     {165, 226, 197},
-     D2,
-     FOUR_THREE},
-    {"LOWINTRO_SECOND_CHORD",
-     MakeLowintroSecondChord,
-     2,
-     4,
-     3,
-     {{1, 1, 1, 0}},
-     11,
-     false,
-     true,
-     {165, 226, 197},
-     D2,
-     SECOND},
-    {"K_SIXTH_FOURTH_CHORD",
-     MakeKSixthFourthChord,
-     1,
-     3,
-     2,
-     {{1, 1, 1, 0}},
-     12,
-     false,
-     true,
-     {243, 203, 254},
-     K,
-     SIX_FOUR},
-    {"LOWM_THREE_CHORD",
-     MakeLowmThreeChord,
-     3,
-     3,
-     0,
-     {{1, 1, 1, 0}, {0, 1, 2, 0}},
-     13,
-     true,
-     false,
-     {250, 216, 244},
-     D3,
-     TRIAD},
-    {"LOWM_FOUR_CHORD", MakeLowmFourChord, 3, 4, 0, {{0, 1, 1, 1}}, 14, false, true, {249, 208, 241}, D3, SEVENTH},
-    {"DOMINANT_THREE_CHORD",
-     MakeDominantThreeChord,
-     5,
-     3,
-     0,
-     {{1, 1, 1, 0}, {0, 1, 2, 0}},
-     15,
-     false,
-     true,
-     {253, 204, 227},
-     D5,
-     TRIAD},
-    {"LOWM_SIXTH_CHORD",
-     MakeLowmSixthChord,
-     3,
-     3,
-     1,
-     {{1, 1, 1, 0}},
-     15,
-     false,
-     true,
-     {253, 204, 228},
-     D3_SIXTH,
-     SMALL},
-    {"DOMINANT_SIXTH_CHORD",
-     MakeDominantSixthChord,
-     5,
-     3,
-     1,
-     {{2, 0, 1, 0}, {1, 0, 2, 0}},
-     16,
-     false,
-     true,
-     {251, 206, 227},
-     D5,
-     SIXTH},
-    {"DOMINANT_FOUR_CHORD",
-     MakeDominantFourChord,
-     5,
-     4,
-     0,
-     {{0, 1, 1, 1}, {1, 1, 0, 1}},
-     17,
-     false,
-     true,
-     {252, 194, 222},
-     D5,
-     SEVENTH},
-    {"DOMINANT_SIXTH_FIFTH_CHORD",
-     MakeDominantSixthFifthChord,
-     5,
-     4,
-     1,
-     {{1, 0, 1, 1}},
-     17,
-     false,
-     true,
-     {252, 194, 222},
-     D5,
-     SIX_FIVE},
-    {"DOMINANT_FOURTH_THIRD_CHORD",
-     MakeDominantFourthThirdChord,
-     5,
-     4,
-     2,
-     {{1, 1, 0, 1}},
-     17,
-     false,
-     true,
-     {252, 194, 222},
-     D5,
-     FOUR_THREE},
-    {"DOMINANT_SECOND_CHORD",
-     MakeDominantSecondChord,
-     5,
-     4,
-     3,
-     {{1, 1, 1, 0}},
-     17,
-     false,
-     true,
-     {252, 194, 222},
-     D5,
-     SECOND},
-    {"TOPINTRO_SIXTH_CHORD",
-     MakeTopintroSixthChord,
-     7,
-     3,
-     1,
-     {{1, 1, 1, 0}},
-     18,
-     false,
-     true,
-     {252, 214, 215},
-     D7,
-     SIXTH},
-    {"TOPINTRO_FOUR_CHORD",
-     MakeTopintroFourChord,
-     7,
-     4,
-     0,
-     {{0, 1, 1, 1}},
-     19,
-     false,
-     true,
-     {252, 207, 208},
-     D7,
-     SEVENTH},
-    {"TOPINTRO_SIXTH_FIFTH_CHORD",
-     MakeTopintroSixthFifthChord,
-     7,
-     4,
-     1,
-     {{1, 0, 1, 1}},
-     19,
-     false,
-     true,
-     {252, 207, 208},
-     D7,
-     SIX_FIVE},
-    {"TOPINTRO_FOURTH_THIRD_CHORD",
-     MakeTopintroFourthThirdChord,
-     7,
-     4,
-     2,
-     {{1, 1, 0, 1}},
-     19,
-     false,
-     true,
-     {252, 207, 208},
-     D7,
-     FOUR_THREE},
-    {"TOPINTRO_SECOND_CHORD",
-     MakeTopintroSecondChord,
-     7,
-     4,
-     3,
-     {{1, 1, 1, 0}},
-     19,
-     false,
-     true,
-     {252, 207, 208},
-     D7,
-     SECOND},
+const std::vector<LookRow> LOOKS = {
+    {"TONIC_THREE_CHORD", {185, 255, 255}, D1, figure::TRIAD},
+    {"TONIC_SIXTH_CHORD", {223, 224, 255}, D1, figure::SIXTH},
+    {"TONIC_FOUR_CHORD", {185, 220, 255}, D1, figure::SEVENTH},
+    {"TOPM_THREE_CHORD", {208, 235, 199}, D6, figure::TRIAD},
+    {"TOPM_FOUR_CHORD", {191, 231, 188}, D6, figure::SEVENTH},
+    {"SUBDOMINANT_THREE_CHORD", {208, 235, 199}, D4, figure::TRIAD},
+    {"SUBDOMINANT_SIXTH_CHORD", {193, 255, 200}, D4, figure::SIXTH},
+    {"SUBDOMINANT_FOUR_CHORD", {198, 255, 183}, D4, figure::SEVENTH},
+    {"LOWINTRO_THREE_CHORD", {189, 232, 217}, D2, figure::TRIAD},
+    {"LOWINTRO_SIXTH_CHORD", {165, 226, 197}, D2_SIXTH, figure::SMALL},
+    {"LOWINTRO_FOUR_CHORD", {165, 226, 197}, D2, figure::SEVENTH},
+    {"LOWINTRO_SIXTH_FIFTH_CHORD", {165, 226, 197}, D2, figure::SIX_FIVE},
+    {"LOWINTRO_FOURTH_THIRD_CHORD", {165, 226, 197}, D2, figure::FOUR_THREE},
+    {"LOWINTRO_SECOND_CHORD", {165, 226, 197}, D2, figure::SECOND},
+    {"K_SIXTH_FOURTH_CHORD", {243, 203, 254}, K, figure::SIX_FOUR},
+    {"LOWM_THREE_CHORD", {250, 216, 244}, D3, figure::TRIAD},
+    {"LOWM_FOUR_CHORD", {249, 208, 241}, D3, figure::SEVENTH},
+    {"DOMINANT_THREE_CHORD", {253, 204, 227}, D5, figure::TRIAD},
+    {"LOWM_SIXTH_CHORD", {253, 204, 228}, D3_SIXTH, figure::SMALL},
+    {"DOMINANT_SIXTH_CHORD", {251, 206, 227}, D5, figure::SIXTH},
+    {"DOMINANT_FOUR_CHORD", {252, 194, 222}, D5, figure::SEVENTH},
+    {"DOMINANT_SIXTH_FIFTH_CHORD", {252, 194, 222}, D5, figure::SIX_FIVE},
+    {"DOMINANT_FOURTH_THIRD_CHORD", {252, 194, 222}, D5, figure::FOUR_THREE},
+    {"DOMINANT_SECOND_CHORD", {252, 194, 222}, D5, figure::SECOND},
+    {"TOPINTRO_SIXTH_CHORD", {252, 214, 215}, D7, figure::SIXTH},
+    {"TOPINTRO_FOUR_CHORD", {252, 207, 208}, D7, figure::SEVENTH},
+    {"TOPINTRO_SIXTH_FIFTH_CHORD", {252, 207, 208}, D7, figure::SIX_FIVE},
+    {"TOPINTRO_FOURTH_THIRD_CHORD", {252, 207, 208}, D7, figure::FOUR_THREE},
+    {"TOPINTRO_SECOND_CHORD", {252, 207, 208}, D7, figure::SECOND},
 };
 
 bool SameConstructedFields(const TChord& a, const TChord& b)
@@ -586,15 +363,19 @@ TEST(Chord, SmallOperations)
 TEST(ChordCatalogue, EveryTypeAsTheTableGivesIt)
 {
     ASSERT_EQ(CATALOGUE.size(), 29u);
+    ASSERT_EQ(LOOKS.size(), CATALOGUE.size());
     const TKey major(0, false);
     const TKey minor(0, true);
-    for (const CatalogueRow& row : CATALOGUE) {
+    for (std::size_t type = 0; type < CATALOGUE.size(); ++type) {
+        const CatalogueRow& row = CATALOGUE[type];
+        const LookRow& look = LOOKS[type];
         SCOPED_TRACE(row.name);
+        ASSERT_STREQ(look.name, row.name);
         const TChord chord = row.make();
         EXPECT_EQ(chord.typeName, row.name);
         EXPECT_EQ(chord.degree, row.degree);
-        EXPECT_EQ(chord.toneCount, row.tones);
-        EXPECT_EQ(chord.bassTone, row.bassTone);
+        EXPECT_EQ(chord.toneCount, row.inversion.tones);
+        EXPECT_EQ(chord.bassTone, row.inversion.bassTone);
         ASSERT_EQ(chord.doublings.size(), row.doublings.size());
         for (std::size_t i = 0; i < row.doublings.size(); ++i)
             EXPECT_EQ(chord.doublings[i].counts, row.doublings[i]);
@@ -604,9 +385,9 @@ TEST(ChordCatalogue, EveryTypeAsTheTableGivesIt)
         EXPECT_EQ(chord.inMinor, row.inMinor);
         EXPECT_TRUE(chord.IsUsableIn(major));
         EXPECT_EQ(chord.IsUsableIn(minor), row.inMinor);
-        EXPECT_EQ(chord.color, row.rgb[0] + 256 * row.rgb[1] + 65536 * row.rgb[2]);
-        EXPECT_EQ(chord.degreeGlyph, row.degreeGlyph);
-        EXPECT_EQ(chord.figureGlyph, row.figureGlyph);
+        EXPECT_EQ(chord.color, look.rgb[0] + 256 * look.rgb[1] + 65536 * look.rgb[2]);
+        EXPECT_EQ(chord.degreeGlyph, look.degreeGlyph);
+        EXPECT_EQ(chord.figureGlyph, look.figureGlyph);
         EXPECT_EQ(chord.GetArrangementCount(), 0);
         EXPECT_TRUE(chord.arrangements.empty());
         EXPECT_FALSE(chord.IsVoiced());

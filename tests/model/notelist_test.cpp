@@ -59,17 +59,14 @@ TEST(Rhythm, CasesWithUpbeatsBarLinesAndRests)
         int end;
         dur_vector rhythm;
     };
+    // A gap from 120 to 600, across the bar lines at 240 and 480.
+    const std::list<TNote> farApart = Notes({{0, 20, 120}, {600, 21, 120}});
     const Case cases[] = {
         {"no notes, 4/4", {}, 0, 480, 480, {-480}},
         {"no notes, 3/4", {}, 0, 360, 360, {-240, -120}},
         {"no notes, 2/4 with an upbeat of 60", {}, 180, 240, 420, {-60, -180}},
         {"gaps split at the bar line", Notes({{180, 20, 60}, {300, 21, 60}}), 180, 240, 420, {60, -60, 60, -60}},
-        {"a gap across two bar lines splits at the later one",
-         Notes({{0, 20, 120}, {600, 21, 120}}),
-         0,
-         240,
-         720,
-         {120, -240, -120, -120, 120}},
+        {"a gap across two bar lines splits at the later one", farApart, 0, 240, 720, {120, -240, -120, -120, 120}},
         {"a note at the start comes first", Notes({{0, 20, 240}}), 0, 240, 240, {240}},
         {"a note across the bar line stays whole", Notes({{210, 20, 60}}), 180, 240, 420, {-30, 60, -150}},
         {"a gap ending on the bar line", Notes({{240, 20, 180}}), 180, 240, 420, {-60, 180}},

@@ -147,16 +147,11 @@ TEST(ChordModel, UpbeatChordComesFromTheNeighbour)
         int position;
         Log log;
     };
+    const std::list<TChord> twoChords{Tonic(0), Dominant(240)};
     const Case cases[] = {
-        {"neighbour with chords",
-         60,
-         true,
-         {Tonic(0), Dominant(240)},
-         {Shape(Dominant(0))},
-         240,
-         {"M1 position 240", "M1 changed"}},
+        {"neighbour with chords", 60, true, twoChords, {Shape(Dominant(0))}, 240, {"M1 position 240", "M1 changed"}},
         {"neighbour without chords", 60, true, {}, {}, 180, {}},
-        {"no neighbour", 60, false, {Tonic(0), Dominant(240)}, {}, 180, {}},
+        {"no neighbour", 60, false, twoChords, {}, 180, {}},
         {"no upbeat", 0, true, {Tonic(0)}, {}, 0, {}},
     };
     for (const Case& c : cases) {

@@ -152,26 +152,18 @@ TEST_P(FirstMotiveTest, StartsOnTheTonicAfterTheDominantWithTheSameChordsOnEvery
     EXPECT_EQ(Chords(again), chords);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ChordChoice, FirstMotiveTest,
-    ::testing::Values(
-        FirstMotiveCase{
-            "GMinorWithoutUpbeat", &G_MINOR, &TWO_FOUR, 0, CONTEXT_FIRST_WITHOUT_UPBEAT, {TONIC_THREE_CHORD}},
-        FirstMotiveCase{"GMinorWithUpbeat",
-                        &G_MINOR,
-                        &TWO_FOUR,
-                        UPBEAT,
-                        CONTEXT_FIRST_WITH_UPBEAT,
-                        {DOMINANT_THREE_CHORD, TONIC_THREE_CHORD}},
-        FirstMotiveCase{"CMajorThreeFourWithUpbeat",
-                        &C_MAJOR,
-                        &THREE_FOUR,
-                        120,
-                        CONTEXT_FIRST_WITH_UPBEAT,
-                        {DOMINANT_THREE_CHORD, TONIC_THREE_CHORD}},
-        FirstMotiveCase{
-            "AMajorWithoutUpbeat", &A_MAJOR, &THREE_FOUR, 0, CONTEXT_FIRST_WITHOUT_UPBEAT, {TONIC_THREE_CHORD}}),
-    [](const auto& info) { return std::string(info.param.name); });
+// The dominant over the upbeat, then the tonic.
+const std::vector<std::string> DOMINANT_THEN_TONIC{DOMINANT_THREE_CHORD, TONIC_THREE_CHORD};
+
+const FirstMotiveCase FIRST_MOTIVE_CASES[] = {
+    {"GMinorWithoutUpbeat", &G_MINOR, &TWO_FOUR, 0, CONTEXT_FIRST_WITHOUT_UPBEAT, {TONIC_THREE_CHORD}},
+    {"GMinorWithUpbeat", &G_MINOR, &TWO_FOUR, UPBEAT, CONTEXT_FIRST_WITH_UPBEAT, DOMINANT_THEN_TONIC},
+    {"CMajorThreeFourWithUpbeat", &C_MAJOR, &THREE_FOUR, 120, CONTEXT_FIRST_WITH_UPBEAT, DOMINANT_THEN_TONIC},
+    {"AMajorWithoutUpbeat", &A_MAJOR, &THREE_FOUR, 0, CONTEXT_FIRST_WITHOUT_UPBEAT, {TONIC_THREE_CHORD}},
+};
+
+INSTANTIATE_TEST_SUITE_P(ChordChoice, FirstMotiveTest, ::testing::ValuesIn(FIRST_MOTIVE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The chord before of a motive of the same sentence: the dominant, voiced
 // high, so that both its level and its soprano narrow the choice.
@@ -358,27 +350,27 @@ TChord VoicedBelowTheMelody()
     return chord;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ChordChoice, FallbackTest,
-    ::testing::Values(FallbackCase{"NothingLeadsOnFromTheChordBefore",
-                                   {MakeTonicThreeChord(), MakeSubdominantThreeChord(), MakeDominantThreeChord()},
-                                   &G_MINOR,
-                                   VoicedBelowTheMelody(),
-                                   {TONIC_THREE_CHORD, SUBDOMINANT_THREE_CHORD, DOMINANT_THREE_CHORD}},
-                      // After the dominant nothing of level 15 or more is there, the chord
-                      // that may follow any is major only, and the subdominant may not
-                      // follow the dominant.
-                      FallbackCase{"NoCandidateAtAll",
-                                   {MakeLowmThreeChord(), MakeSubdominantThreeChord()},
-                                   &G_MINOR,
-                                   VoicedNear(MakeDominantThreeChord(), G_MINOR, 25),
-                                   {SUBDOMINANT_THREE_CHORD}},
-                      FallbackCase{"NoChordUsableInTheMode",
-                                   {MakeLowmThreeChord(), MakeLowintroThreeChord()},
-                                   &G_MINOR,
-                                   VoicedNear(MakeDominantThreeChord(), G_MINOR, 25),
-                                   {TONIC_THREE_CHORD}}),
-    [](const auto& info) { return std::string(info.param.name); });
+std::vector<FallbackCase> FallbackCases()
+{
+    const std::vector<TChord> primary{MakeTonicThreeChord(), MakeSubdominantThreeChord(), MakeDominantThreeChord()};
+    const std::vector<std::string> primaryNames{TONIC_THREE_CHORD, SUBDOMINANT_THREE_CHORD, DOMINANT_THREE_CHORD};
+    // A chord that may follow any but is major only, and the subdominant;
+    // two chords of major only.
+    const std::vector<TChord> majorOnlyAndSubdominant{MakeLowmThreeChord(), MakeSubdominantThreeChord()};
+    const std::vector<TChord> majorOnly{MakeLowmThreeChord(), MakeLowintroThreeChord()};
+    const TChord dominant = VoicedNear(MakeDominantThreeChord(), G_MINOR, 25);
+    return {
+        {"NothingLeadsOnFromTheChordBefore", primary, &G_MINOR, VoicedBelowTheMelody(), primaryNames},
+        // After the dominant nothing of level 15 or more is there, the chord
+        // that may follow any is major only, and the subdominant may not
+        // follow the dominant.
+        {"NoCandidateAtAll", majorOnlyAndSubdominant, &G_MINOR, dominant, {SUBDOMINANT_THREE_CHORD}},
+        {"NoChordUsableInTheMode", majorOnly, &G_MINOR, dominant, {TONIC_THREE_CHORD}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(ChordChoice, FallbackTest, ::testing::ValuesIn(FallbackCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChordChoice, TheSameRandomStateGivesTheSameChordsOnAnyThread)
 {

@@ -123,26 +123,24 @@ protected:
     std::unique_ptr<TDragged> sourceHandle;
 };
 
+// A source motive: its notes (time, pitch, duration), in 2/4 without an
+// upbeat in C major unless the row says otherwise.
 struct TSourceCase
 {
     std::string name;
-    TKey key;
-    TMeasure meter;
-    short upbeat;
     std::vector<std::array<int, 3>> notes;
+    TMeasure meter = TWO_FOUR;
+    short upbeat = 0;
+    TKey key = C_MAJOR;
 };
 
 std::vector<TSourceCase> SourceCases()
 {
     return {
-        {"two-four", C_MAJOR, TWO_FOUR, 0, {{0, 20, 60}, {60, 22, 60}, {120, 24, 60}, {180, 23, 60}}},
-        {"three-four", C_MAJOR, THREE_FOUR, 0, {{0, 27, 120}, {120, 25, 60}, {180, 24, 60}, {240, 22, 120}}},
-        {"minor with upbeat", G_MINOR, TWO_FOUR, 60, {{180, 21, 60}, {240, 24, 60}, {300, 23, 60}, {360, 22, 60}}},
-        {"three-four with upbeat",
-         C_MAJOR,
-         THREE_FOUR,
-         120,
-         {{240, 20, 120}, {360, 24, 120}, {480, 27, 60}, {540, 26, 60}}},
+        {"two-four", {{0, 20, 60}, {60, 22, 60}, {120, 24, 60}, {180, 23, 60}}},
+        {"three-four", {{0, 27, 120}, {120, 25, 60}, {180, 24, 60}, {240, 22, 120}}, THREE_FOUR},
+        {"minor with upbeat", {{180, 21, 60}, {240, 24, 60}, {300, 23, 60}, {360, 22, 60}}, TWO_FOUR, 60, G_MINOR},
+        {"three-four with upbeat", {{240, 20, 120}, {360, 24, 120}, {480, 27, 60}, {540, 26, 60}}, THREE_FOUR, 120},
     };
 }
 

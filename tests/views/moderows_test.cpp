@@ -41,33 +41,24 @@ struct TButtonRow
     std::vector<std::string> hints;
 };
 
+// The glyphs and hints of each row's buttons, left to right.
+const std::vector<TGlyphRect> NOTE_GLYPHS{{583, 2, 598, 33},   {583, 35, 598, 66},  {558, 70, 573, 101},
+                                          {575, 70, 590, 101}, {592, 70, 607, 101}, {93, 195, 108, 226}};
+const std::vector<std::string> NOTE_HINTS{"Select notes - 'In the line'", "Select notes - 'Arpedgio'",
+                                          "Select notes - 'Classic way'", "Select notes - 'New way'",
+                                          "Select notes - 'All'",         "Delete notes"};
+const std::vector<TGlyphRect> RHYTHM_GLYPHS{
+    {187, 1, 207, 33}, {165, 1, 185, 33}, {148, 1, 163, 33}, {569, 138, 583, 169}};
+const std::vector<std::string> RHYTHM_HINTS{"Durations with step - Sixteenth", "Durations with step - Eighth",
+                                            "Durations with step - Quarter", "With the same rhythm"};
+const std::vector<TGlyphRect> CHORD_GLYPHS{{47, 195, 62, 226}, {70, 195, 85, 226}};
+const std::vector<std::string> CHORD_HINTS{"Select chords", "Choose chords for the current notes"};
+
 // The three rows as the user sees them, left to right.
 const std::vector<TButtonRow> ROWS{
-    {TRowKind::NOTES,
-     'n',
-     {{583, 2, 598, 33},
-      {583, 35, 598, 66},
-      {558, 70, 573, 101},
-      {575, 70, 590, 101},
-      {592, 70, 607, 101},
-      {93, 195, 108, 226}},
-     {22, 22, 22, 22, 22, 22},
-     152,
-     {"Select notes - 'In the line'", "Select notes - 'Arpedgio'", "Select notes - 'Classic way'",
-      "Select notes - 'New way'", "Select notes - 'All'", "Delete notes"}},
-    {TRowKind::RHYTHM,
-     'r',
-     {{187, 1, 207, 33}, {165, 1, 185, 33}, {148, 1, 163, 33}, {569, 138, 583, 169}},
-     {27, 27, 22, 21},
-     109,
-     {"Durations with step - Sixteenth", "Durations with step - Eighth", "Durations with step - Quarter",
-      "With the same rhythm"}},
-    {TRowKind::CHORDS,
-     'c',
-     {{47, 195, 62, 226}, {70, 195, 85, 226}},
-     {22, 22},
-     48,
-     {"Select chords", "Choose chords for the current notes"}},
+    {TRowKind::NOTES, 'n', NOTE_GLYPHS, {22, 22, 22, 22, 22, 22}, 152, NOTE_HINTS},
+    {TRowKind::RHYTHM, 'r', RHYTHM_GLYPHS, {27, 27, 22, 21}, 109, RHYTHM_HINTS},
+    {TRowKind::CHORDS, 'c', CHORD_GLYPHS, {22, 22}, 48, CHORD_HINTS},
 };
 
 void Click(QWidget* widget)

@@ -488,15 +488,10 @@ TStripLayout LayoutOf(TPeriodPanel& panel)
     for (const QObject* child : panel.GetInnerPanel()->children())
         if (const auto* widget = qobject_cast<const QWidget*>(child))
             shownChildren += widget->isVisibleTo(panel.GetInnerPanel()) ? 1 : 0;
-    TStripLayout layout{panel.GetKeyBox()->width(),
-                        panel.GetContentWidth(),
-                        panel.GetScrollBar()->maximum(),
-                        {},
-                        {},
-                        {},
-                        {},
-                        {},
-                        shownChildren};
+    TStripLayout layout{.keyBoxWidth = panel.GetKeyBox()->width(),
+                        .contentWidth = panel.GetContentWidth(),
+                        .scrollMaximum = panel.GetScrollBar()->maximum(),
+                        .children = shownChildren};
     layout.headerLefts.push_back(panel.GetView().headerCell->x());
     for (TSentenceView& sentence : panel.GetView().sentences) {
         layout.headerLefts.push_back(sentence.headerCell->x());
