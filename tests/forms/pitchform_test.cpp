@@ -212,7 +212,7 @@ TEST_F(PitchListTest, ClosingWithTheButtonHeldStopsTheAudition)
         listener.calls.clear();
         TPitchList chooser(nullptr, &catalogue, &actions, false);
         chooser.SetListener(&listener);
-        const bool accepted = Run(chooser, [this, key](TPitchList* shown) {
+        const bool accepted = Run(chooser, [key](TPitchList* shown) {
             PressOn(shown, 6);
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QApplication::sendEvent(shown->instrumentList, &press);

@@ -112,7 +112,7 @@ class TPeriodDouble;
 
 // The canvas of one motive: logs every notification and keeps the state the
 // undo history would store at each snapshot.
-class TCanvasDouble : public TMotiveListener
+class TCanvasDouble final : public TMotiveListener
 {
 public:
     TCanvasDouble(TPeriodDouble& period, TMotive& motive, std::string name)
