@@ -184,6 +184,11 @@ void TDynamicHelpThread::Run()
     ended = true;
 }
 
+int TDynamicHelpThread::GetSleepCount() const
+{
+    return worker->GetSleepCount();
+}
+
 bool TDynamicHelpThread::Terminated() const
 {
     return worker->Terminated();

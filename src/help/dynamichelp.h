@@ -66,6 +66,8 @@ public:
     void Stop();
     // True once the body has returned.
     bool HasEnded() const { return ended; }
+    // The pauses the body has taken so far (TThread::GetSleepCount).
+    int GetSleepCount() const;
 
 protected:
     // The body; does nothing here.

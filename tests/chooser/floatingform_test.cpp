@@ -254,9 +254,11 @@ protected:
         view->ShowVariants(&scheme, std::make_unique<TFakeModel>(noteMode, &motive, 60, &log), 0, 0);
     }
 
+    // False when no note-on came within ten seconds.
     bool WaitForNoteOn()
     {
-        for (int i = 0; i < 200; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
             for (const TRecordedMidiMessage& message : recorder.Messages())
                 if (message.bytes.size() == 3 && (message.bytes[0] & 0xF0) == 0x90 && message.bytes[2] > 0)
                     return true;

@@ -456,8 +456,9 @@ TEST_F(VariantView, ATimerThatCannotStartLeavesThePointerFree)
 TEST_F(VariantView, TicksComeBackThroughTheMessagePanelOneAtATime)
 {
     Open(true, 180);
-    // The real timer at 2 ms: ticks reach the active column on this thread.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    // The real timer at 2 ms: ticks reach the active column on this thread
+    // (the deadline only ends the wait).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (parts.ticks < 5 && std::chrono::steady_clock::now() < until) {
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

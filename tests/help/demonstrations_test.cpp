@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTest>
 #include <functional>
+#include <optional>
 
 #include "chooser/variantview.h"
 #include "demowindow.h"
@@ -366,14 +367,20 @@ TEST_F(Demonstrations, AKeyEndsSelectNotesAtTheNextCheck)
 // A script that cannot be loaded: the press and the release reach the
 // canvas, the chooser they left open is closed, nothing is waited for, and
 // the demonstration ends with the message and the user's document back.
+// Timed from the page shown before that script: what follows it, holds and
+// an aim of some three hundred steps of a millisecond, ends well within a
+// third of the longest wait for a playback, which a wait would add.
 TEST_F(Demonstrations, AMissingScriptEndsWithTheMessageAndTheChooserClosed)
 {
     std::filesystem::remove(GetProgramDir() + "dynamichelp/helpSelectNotes2.xml");
     window->StartSelectNotesDemo();
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(RunToEnd());
-    // Far below the longest wait for a playback.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 40s);
+    std::optional<std::chrono::steady_clock::time_point> pageShown;
+    ASSERT_TRUE(RunToEnd([&] {
+        if (!pageShown && OverlayPage() == "helpSelectNotes4.html")
+            pageShown = std::chrono::steady_clock::now();
+    }));
+    ASSERT_TRUE(pageShown);
+    EXPECT_LT(std::chrono::steady_clock::now() - *pageShown, std::chrono::milliseconds(HELP_PLAYBACK_TIMEOUT_MS) / 3);
     EXPECT_EQ(environment.messages, std::vector<std::string>{SCRIPT_ERROR});
     ExpectUserStateBack();
 }

@@ -103,6 +103,8 @@ public:
 
     bool scriptLoaded = false;
     Clock::duration elapsed{};
+    // The pauses the steps the body measures took.
+    int sleeps = -1;
 
 protected:
     void Execute() override { body(*this); }
@@ -237,14 +239,14 @@ TEST_F(DemoEngineTest, AimingAtThePointerItselfSetsItOnceWithoutSleeping)
 {
     TTestDemo demo(&base, &service, [](TTestDemo& d) {
         d.MoveCursorTo(40, 50);
-        const Clock::time_point start = Clock::now();
+        const int before = d.GetSleepCount();
         d.MoveCursorTo(40, 50);
-        d.elapsed = Clock::now() - start;
+        d.sleeps = d.GetSleepCount() - before;
     });
     RunToEnd(demo);
     ASSERT_EQ(pointer.Moves().size(), 31u + 1u);
     EXPECT_EQ(pointer.Moves().back(), (TPoint{40, 50}));
-    EXPECT_LT(demo.elapsed, 10ms);
+    EXPECT_EQ(demo.sleeps, 0);
 }
 
 // The recorded path goes over the variant view while the canvas, pressed at
@@ -404,10 +406,10 @@ TEST_F(DemoEngineTest, ScriptsThatCannotBeLoadedFailCleanly)
             d.StartDemo();
             if (!d.Scene("start") || !d.CellCanvas(0))
                 return d.AbortDemo();
-            const Clock::time_point start = Clock::now();
+            const int before = d.GetSleepCount();
             d.scriptLoaded = d.PlayDragScript("bad", false);
             d.WaitForPlaybackEnd();
-            d.elapsed = Clock::now() - start;
+            d.sleeps = d.GetSleepCount() - before;
             if (!d.scriptLoaded)
                 return d.AbortDemo();
             d.FinishDemo();
@@ -415,7 +417,7 @@ TEST_F(DemoEngineTest, ScriptsThatCannotBeLoadedFailCleanly)
         RunToEnd(demo);
 
         EXPECT_FALSE(demo.scriptLoaded);
-        EXPECT_LT(demo.elapsed, 1s);
+        EXPECT_EQ(demo.sleeps, 0);
         const std::vector<TRecordingControl::TInput>& inputs = service.Canvas(0)->inputs;
         ASSERT_EQ(inputs.size(), 2u);
         EXPECT_EQ(inputs[0].type, QEvent::MouseButtonPress);
@@ -554,20 +556,23 @@ struct CancelCase
     const char* keyAt;
     std::vector<std::string> marks; // the marks the body passes
     bool scriptPlayed;
+    int sleepsAfterKey; // at most: the pauses of what the body still had to do
 };
 
 // A key is noticed at the next check, not at once: pressed during the hold
 // the demonstration ends after the hold; pressed during the script, after
 // the script and the wait; pressed during a wait that would never end, the
-// wait ends at once.
+// wait ends at once. Counted in the body's pauses: the rest of the hold;
+// the script's first step, its 30 points and the wait's first check; the
+// one pause the wait may have begun.
 TEST_F(DemoEngineTest, AKeyCancelsAtTheNextCheck)
 {
     WriteHelpFile("slow.xml", SlowScript());
     service.playbackMs = -1;
     const CancelCase cases[] = {
-        {"holding", {"holding"}, false},
-        {"script", {"holding", "script", "waiting"}, true},
-        {"waiting", {"holding", "script", "waiting"}, true},
+        {"holding", {"holding"}, false, 30},
+        {"script", {"holding", "script", "waiting"}, true, 1 + 30 + 1},
+        {"waiting", {"holding", "script", "waiting"}, true, 1},
     };
     for (const CancelCase& cancel : cases) {
         SCOPED_TRACE(cancel.keyAt);
@@ -575,11 +580,11 @@ TEST_F(DemoEngineTest, AKeyCancelsAtTheNextCheck)
         TTestDemo demo(&base, &service, HoldScriptAndWait);
         demo.Start();
         RunUntilMark(demo, cancel.keyAt);
+        const int sleeps = demo.GetSleepCount();
         QTest::keyClick(&service.mainForm, Qt::Key_Space);
-        const Clock::time_point pressed = Clock::now();
         RunToEnd(demo);
 
-        EXPECT_LT(Clock::now() - pressed, 2s);
+        EXPECT_LE(demo.GetSleepCount() - sleeps, cancel.sleepsAfterKey);
         EXPECT_EQ(demo.Marks(), cancel.marks);
         EXPECT_EQ(service.Canvas(0)->inputs.size(), cancel.scriptPlayed ? 32u : 0u);
         ExpectUserStateBack(demo);
@@ -588,8 +593,9 @@ TEST_F(DemoEngineTest, AKeyCancelsAtTheNextCheck)
 }
 
 // Deleting a demonstration that still runs ends it at once, before the
-// controls it uses go: the document, the windows and the cursor are the
-// user's again.
+// controls it uses go: the body goes no further than the pause it was about
+// to take (its steps wait for this thread, which stops it), and the
+// document, the windows and the cursor are the user's again.
 TEST_F(DemoEngineTest, DeletingARunningDemonstrationJoinsAndFinishesIt)
 {
     WriteHelpFile("slow.xml", SlowScript());
@@ -600,9 +606,9 @@ TEST_F(DemoEngineTest, DeletingARunningDemonstrationJoinsAndFinishesIt)
         demo->Start();
         RunUntilMark(*demo, at);
         EXPECT_FALSE(service.mainForm.isEnabled());
-        const Clock::time_point start = Clock::now();
+        const int sleeps = demo->GetSleepCount();
         demo->Stop();
-        EXPECT_LT(Clock::now() - start, 500ms);
+        EXPECT_LE(demo->GetSleepCount() - sleeps, 1);
         EXPECT_TRUE(demo->HasEnded());
         ExpectUserStateBack(*demo);
         demo.reset();

@@ -111,21 +111,29 @@ TEST(RealTimer, StartRestartsARunningTimerWithTheCurrentPeriod)
     EXPECT_TRUE(ticks.WaitFor(resumed + 3));
 }
 
+// Stopped while its third call is under way (held inside the handler, so
+// that no call can be on its way unseen), the timer lets that call finish
+// and makes no other, while a running one would have made some thirty.
 TEST(RealTimer, AStoppedTimerCallsNoMore)
 {
-    TickCounter ticks; // outlives the timer
+    TickCounter ticks; // these outlive the timer
+    std::mutex inside;
     TRealTimer timer;
     timer.period = 1;
-    timer.onTimer = [&](TRealTimer*) { ticks.Tick(); };
+    timer.onTimer = [&](TRealTimer*) {
+        ticks.Tick();
+        if (ticks.Count() == 3) {
+            // Until the test has stopped the timer.
+            std::lock_guard wait(inside);
+        }
+    };
+    std::unique_lock held(inside); // let go before the timer goes
     timer.Start();
     ASSERT_TRUE(ticks.WaitFor(3));
     timer.Stop();
-    const int stopped = ticks.Count();
+    held.unlock();
     std::this_thread::sleep_for(30ms);
-    EXPECT_LE(ticks.Count(), stopped + 1); // one already under way may finish
-    const int settled = ticks.Count();
-    std::this_thread::sleep_for(30ms);
-    EXPECT_EQ(ticks.Count(), settled);
+    EXPECT_EQ(ticks.Count(), 3);
 }
 
 TEST(RealTimer, TheHandlerMayStopAndRestartItsTimer)

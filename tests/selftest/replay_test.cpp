@@ -21,8 +21,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 // The main window's real variant view as the replay's controls; asking for
 // it throws while the test says so.
 class TViewControls : public TDemoControls
@@ -294,8 +292,8 @@ TEST_F(ReplayTest, AStepThatThrowsIsReportedAndTheNextOneRuns)
     ExpectHostBack();
 }
 
-// Any key ends the replay after the step that runs; the windows are the
-// user's again.
+// Any key ends the replay after the step that runs: the press that step
+// may still make is the last; the windows are the user's again.
 TEST_F(ReplayTest, AKeyCancelsTheReplay)
 {
     const TPoint play = ButtonPoint(View()->GetPlayButton());
@@ -304,26 +302,40 @@ TEST_F(ReplayTest, AKeyCancelsTheReplay)
     ASSERT_TRUE(RunUntil([&] { return MovesTo(play) >= 3; }));
     EXPECT_FALSE(window->isEnabled());
     ASSERT_NE(Overlay(), nullptr);
+    const int pressesBefore = MovesTo(play);
     QTest::keyClick(window.get(), Qt::Key_Space);
-    const auto pressed = std::chrono::steady_clock::now();
     ASSERT_TRUE(RunUntil([&] { return thread.HasEnded(); }));
-    EXPECT_LT(std::chrono::steady_clock::now() - pressed, 2s);
-    EXPECT_LT(MovesTo(play), 100);
+    EXPECT_LE(MovesTo(play), pressesBefore + 1);
     EXPECT_TRUE(messages.empty());
     ExpectHostBack();
 }
 
-// Quitting while the replay runs: deleting it ends its thread at once and
-// gives the windows back before the main window goes.
+// Asked to stop, as its deletion asks it first, the replay ends where it
+// stands: its steps wait for this thread, which ends them here, so it
+// presses nothing more and takes at most the one pause it was about to take.
+TEST_F(ReplayTest, AStoppedReplayTakesNoFurtherStep)
+{
+    const TPoint play = ButtonPoint(View()->GetPlayButton());
+    TTestVariantViewThread& thread = MakeReplay(LongSteps("PRESS_PLAY", 1000));
+    thread.Start();
+    ASSERT_TRUE(RunUntil([&] { return MovesTo(play) >= 3; }));
+    const int presses = MovesTo(play);
+    const int sleeps = thread.GetSleepCount();
+    thread.Stop();
+    EXPECT_TRUE(thread.HasEnded());
+    EXPECT_EQ(MovesTo(play), presses);
+    EXPECT_LE(thread.GetSleepCount() - sleeps, 1);
+}
+
+// Quitting while the replay runs: deleting it ends its thread and gives the
+// windows back before the main window goes.
 TEST_F(ReplayTest, DeletingARunningReplayEndsItCleanly)
 {
     const TPoint play = ButtonPoint(View()->GetPlayButton());
     TTestVariantViewThread& thread = MakeReplay(LongSteps("PRESS_PLAY", 1000));
     thread.Start();
     ASSERT_TRUE(RunUntil([&] { return MovesTo(play) >= 3; }));
-    const auto before = std::chrono::steady_clock::now();
     replay.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
     ExpectHostBack();
     window.reset();
     QCoreApplication::processEvents();

@@ -2,9 +2,12 @@
 
 #include <QScrollBar>
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "selftest/effecttest.h"
+#include "selftest/newdialogtest.h"
+#include "selftest/saveopentest.h"
 #include "support/unwritablefile.h"
 #include "view_fixture.h"
 #include "views/chordchoice.h"
@@ -157,7 +160,7 @@ TEST_F(ViewSelfTestTest, TheScrollCheckerScrollsWithinTheStripWhilePlaying)
 }
 
 // Quitting while a stress test runs: the main window ends the test's thread
-// before its controls go, promptly and with nothing reported.
+// before its controls go, with nothing reported.
 TEST_F(ViewSelfTestTest, QuittingWhileAStressTestRunsEndsCleanly)
 {
     for (const char* item : {"universaltest1", "scrooltest1"}) {
@@ -167,9 +170,7 @@ TEST_F(ViewSelfTestTest, QuittingWhileAStressTestRunsEndsCleanly)
         ASSERT_EQ(selfTests.GetThreads().size(), 1u);
         const TSelfTestThread* thread = selfTests.GetThreads().front().get();
         ASSERT_TRUE(RunUntil([&] { return thread->GetStepsDone() >= 2; }));
-        const auto before = std::chrono::steady_clock::now();
         window.reset();
-        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
         EXPECT_TRUE(selfTests.GetThreads().empty());
         QCoreApplication::processEvents();
         EXPECT_TRUE(messages.empty()) << messages.front();
@@ -177,4 +178,38 @@ TEST_F(ViewSelfTestTest, QuittingWhileAStressTestRunsEndsCleanly)
         window->SetSelfTestParts(&selfTests);
         messages.clear();
     }
+}
+
+// A self-test asked to stop while it runs, as quitting asks it, ends at
+// once: its rounds wait for this thread, which ends them here, so it takes
+// no further round, and at most the one pause it was about to take.
+TEST_F(ViewSelfTestTest, ASelfTestAskedToStopTakesNoFurtherRound)
+{
+    BuildPeriodOf({3, 3});
+    const std::vector<std::pair<const char*, std::function<TSelfTestThread*()>>> starts = {
+        {"new dialog",
+         [this] {
+             return StartThread<TNewDialogTestThread>(TNewDialogTestThread::ROUNDS, TNewDialogTestThread::PAUSE);
+         }},
+        {"save open",
+         [this] {
+             return StartThread<TSaveOpenDialogTestThread>(TSaveOpenDialogTestThread::ROUNDS,
+                                                           TSaveOpenDialogTestThread::PAUSE);
+         }},
+        {"universal", [this] { return StartThread<TTestUniversal>(TTestUniversal::ROUNDS, TTestUniversal::PAUSE); }},
+        {"scroll", [this] { return StartThread<TScrollChecker>(TScrollChecker::ROUNDS, TScrollChecker::PAUSE); }},
+    };
+    for (const auto& [name, start] : starts) {
+        SCOPED_TRACE(name);
+        TSelfTestThread* thread = start();
+        ASSERT_TRUE(RunUntil([&] { return thread->GetStepsDone() >= 1; }));
+        const int steps = thread->GetStepsDone();
+        const int sleeps = thread->GetSleepCount();
+        thread->EndThread();
+        EXPECT_TRUE(thread->IsFinished());
+        EXPECT_EQ(thread->GetStepsDone(), steps);
+        EXPECT_LE(thread->GetSleepCount() - sleeps, 1);
+        EXPECT_EQ(thread->GetFailure(), "");
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }

@@ -146,8 +146,9 @@ TEST_F(MainWindowTest, ClosingWhilePlayingEndsTheNotesThenResetsTheDevice)
         motive.notes.emplace_back(0, 20, 240);
         window.GetMotivePlayer()->PlayMotive(&motive, nullptr);
         recorder.Clear();
-        // The first timer period at tempo 100 lasts 100 ms.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        // The first timer period at tempo 100 lasts 100 ms; the deadline only
+        // ends the wait.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         auto noteOnSent = [&] {
             for (const TBytes& bytes : MessagesOf(recorder))
                 if ((bytes[0] & 0xF0) == 0x90 && bytes[2] > 0)

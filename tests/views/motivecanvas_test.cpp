@@ -225,7 +225,9 @@ TEST_F(MotiveCanvas, APressPlaysTheMotiveWithTheCanvasAsListener)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), QPointF(50, 50), Qt::RightButton, Qt::RightButton,
                       Qt::NoModifier);
     QApplication::sendEvent(canvas.get(), &press);
-    for (int i = 0; i < 300 && chained.finished == 0; ++i)
+    // The motive lasts 1.3 s; the deadline only ends the wait.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (chained.finished == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     player.DetachListenersAndStop();
     EXPECT_EQ(chained.started, 1);

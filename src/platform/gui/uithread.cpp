@@ -287,6 +287,7 @@ void TThread::Synchronize(const std::function<void()>& function)
 
 void TThread::Sleep(int milliseconds)
 {
+    ++sleeps;
     std::unique_lock lock(shared->mutex);
     shared->wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return shared->terminated; });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -56,6 +57,9 @@ public:
     void EndThread();
     // The exception that ended the body, if any.
     std::exception_ptr FatalException() const;
+    // How many times the body has called Sleep so far, the calls that
+    // returned at once included: a test counts the pauses a body takes.
+    int GetSleepCount() const { return sleeps; }
 
 protected:
     virtual void Execute() = 0;
@@ -77,4 +81,5 @@ private:
     // may come due after the thread object is gone.
     std::shared_ptr<TShared> shared;
     std::thread thread;
+    std::atomic<int> sleeps{0};
 };
