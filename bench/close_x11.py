@@ -27,7 +27,7 @@ X11_TESTS = os.path.join(HERE, "..", "tests", "x11")
 sys.path.insert(0, X11_TESTS)
 sys.path.insert(0, HERE)
 
-from startup_x11 import start_display  # noqa: E402
+from startup_x11 import program_env, start_display  # noqa: E402
 from x11_session import TITLE_PATTERN, _X11, thread_stacks  # noqa: E402
 
 # Far beyond a start and a close on a busy machine: a run still going then
@@ -121,15 +121,10 @@ def main():
     try:
         program = os.path.join(folder, "program")
         shutil.copytree(source, program, symlinks=True)
-        runtime = os.path.join(folder, "runtime")
-        os.makedirs(runtime, 0o700)
         with open(os.path.join(folder, "display.txt"), "w") as log:
             display, processes = start_display(log)
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, HOME=folder,
-                   PULSE_SERVER="unix:" + os.path.join(folder, "no-sound-server"),
-                   DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(folder, "no-session-bus"),
-                   ALSA_CONFIG_PATH=os.path.join(X11_TESTS, "no_alsa_output.conf"), SDL_AUDIODRIVER="dummy",
-                   LSAN_OPTIONS="suppressions=" + os.path.join(X11_TESTS, "lsan_suppressions.txt"))
+        env = program_env(folder, display)
+        env["LSAN_OPTIONS"] = "suppressions=" + os.path.join(X11_TESTS, "lsan_suppressions.txt")
         if arguments.busy:
             for cpu in sorted(os.sched_getaffinity(0)):
                 loop = multiprocessing.Process(target=busy_loop, args=(cpu,), daemon=True)

@@ -53,6 +53,21 @@ def start_display(log):
     return display, [openbox, xvfb]
 
 
+def program_env(folder, display):
+    """The environment of a program on the display, with the folder as its
+    home and a runtime folder of its own in it; audio goes to SDL2's dummy
+    output."""
+    runtime = os.path.join(folder, "runtime")
+    os.makedirs(runtime, 0o700, exist_ok=True)
+    return dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, HOME=folder,
+                PULSE_SERVER="unix:" + os.path.join(folder, "no-sound-server"),
+                # No session bus, as in the x11 tests: a library that looks for one is told at once that there is
+                # none, instead of forking the whole program to launch one, which a desktop with its bus never
+                # does.
+                DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(folder, "no-session-bus"),
+                ALSA_CONFIG_PATH=os.path.join(X11_TESTS, "no_alsa_output.conf"), SDL_AUDIODRIVER="dummy")
+
+
 def main():
     runs = int(next((a for a in sys.argv[1:] if not a.startswith("--")), 7))
     build = os.path.abspath(os.environ.get("MORVANE_BUILD_DIR", os.path.join(HERE, "..", "build")))
@@ -63,17 +78,9 @@ def main():
     try:
         program_dir = os.path.join(folder, "program")
         shutil.copytree(os.path.join(build, "program"), program_dir, symlinks=True)
-        runtime = os.path.join(folder, "runtime")
-        os.makedirs(runtime, 0o700)
         with open(os.path.join(folder, "display.txt"), "w") as log:
             display, processes = start_display(log)
-            env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, HOME=folder,
-                       PULSE_SERVER="unix:" + os.path.join(folder, "no-sound-server"),
-                       # No session bus, as in the x11 tests: a library that looks for one is told at once that
-                       # there is none, instead of forking the whole program to launch one, which a desktop
-                       # with its bus never does.
-                       DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(folder, "no-session-bus"),
-                       ALSA_CONFIG_PATH=os.path.join(X11_TESTS, "no_alsa_output.conf"), SDL_AUDIODRIVER="dummy")
+            env = program_env(folder, display)
             busy_cpu = str(max(os.sched_getaffinity(0)))
             print("audio: SDL2's dummy output (no PulseAudio server, no ALSA output device)", flush=True)
             for extra in ([], ["--busy", busy_cpu]):
