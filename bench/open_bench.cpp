@@ -2,7 +2,15 @@
 // open command until the X server has drawn the window with the new strip,
 // its tree and its development panels (every paint the open causes is
 // delivered, then one round trip to the X server, which has then carried out
-// every drawing request sent before it).
+// every drawing request sent before it). The open is the File menu's Open
+// command as it runs: the check for unsaved changes, which compares the
+// document with the one last opened, its file dialog, the open, the new
+// document marked unmodified and the dialog destroyed. The dialog is not
+// shown; it is answered with the document after the pause a user takes to
+// choose. An open's figures leave out the time from the moment the command
+// starts building the dialog until the user has chosen, which the user
+// spends with the dialog, not waiting for the document; the compare before
+// it and the dialog's teardown after the open are waited for.
 //
 // Documents of 1, 16, 64, 128 and 200 motives (3/4 with a quarter upbeat and
 // three flats, every motive with notes and chords) are opened right after
@@ -65,6 +73,7 @@
 #include "platform/midi/recording.h"
 #include "platform/programdir.h"
 #include "programfolder.h"
+#include "shell/commanddialogs.h"
 #include "shell/mainwindow.h"
 #include "shell/viewparts.h"
 #include "views/glyphdrawing.h"
@@ -152,6 +161,85 @@ void Settle()
     QApplication::processEvents();
 }
 
+// Runs the window's Open command with a document chosen: answers its file
+// dialog, without showing it, after the pause a user takes to choose, and
+// times the dialog from the moment the window gets it as a child, when its
+// building starts, until the answer. No open here leaves unsaved changes:
+// the question about them is noted and cancelled, and the open counts as
+// failed.
+class TChosenDocument : public QObject, public TCommandDialogs
+{
+public:
+    explicit TChosenDocument(TMainWindow& window) : window(window)
+    {
+        window.SetCommandDialogs(this);
+        window.installEventFilter(this);
+    }
+    ~TChosenDocument() override { window.SetCommandDialogs(nullptr); }
+    TChosenDocument(const TChosenDocument&) = delete;
+    TChosenDocument& operator=(const TChosenDocument&) = delete;
+
+    std::string RunFileDialog(QFileDialog*) override
+    {
+        QEventLoop choosing;
+        QTimer::singleShot(CHOOSING_MS, &choosing, &QEventLoop::quit);
+        choosing.exec();
+        dialogMs = Milliseconds(TClock::now() - dialogStart);
+        dialogCpuMs = ProcessCpuMs() - dialogCpuStart;
+        answered = dialogStarted;
+        return path;
+    }
+    TSaveAnswer AskToSave(const std::string&, const std::string&, QWidget*) override
+    {
+        askedToSave = true;
+        return TSaveAnswer::CANCEL;
+    }
+
+    // The Open command with this document chosen; false when it did not
+    // open.
+    bool Open(const std::string& document)
+    {
+        path = document;
+        askedToSave = false;
+        dialogStarted = false;
+        answered = false;
+        window.Open();
+        return answered && !askedToSave && window.GetPeriodData()->title == document;
+    }
+    // The last open's dialog until the answer: its time and the processor
+    // time meanwhile, which the open's figures leave out.
+    double DialogMs() const { return dialogMs; }
+    double DialogCpuMs() const { return dialogCpuMs; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The dialog is the first widget the command gives the window.
+        if (event->type() == QEvent::ChildAdded && !dialogStarted
+            && static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
+            dialogStarted = true;
+            dialogStart = TClock::now();
+            dialogCpuStart = ProcessCpuMs();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // A user takes longer to choose a document: what the dialog does
+    // meanwhile, such as listing the folder, is done by the answer.
+    static constexpr int CHOOSING_MS = 100;
+
+    TMainWindow& window;
+    std::string path;
+    bool askedToSave = false;
+    bool dialogStarted = false;
+    bool answered = false;
+    TClock::time_point dialogStart{};
+    double dialogCpuStart = 0;
+    double dialogMs = 0;
+    double dialogCpuMs = 0;
+};
+
 TFigure Summarise(std::vector<double> times, const std::vector<double>& cpu)
 {
     std::sort(times.begin(), times.end());
@@ -194,8 +282,9 @@ bool WriteDocuments(const TDocuments& documents)
 class TBench
 {
 public:
-    TBench(TMainWindow& window, const TDocuments& documents, int rounds)
+    TBench(TMainWindow& window, TChosenDocument& chosen, const TDocuments& documents, int rounds)
         : window(window),
+          chosen(chosen),
           documents(documents),
           rounds(rounds)
     {}
@@ -232,17 +321,17 @@ private:
         std::vector<double> times;
         std::vector<double> cpu;
         for (int round = 0; round < rounds; ++round) {
-            if (!window.OpenDocumentFrom(Before(kind, size)))
+            if (!chosen.Open(Before(kind, size)))
                 return false;
             Settle();
             const double cpuStart = ProcessCpuMs();
             const TClock::time_point start = TClock::now();
-            if (!window.OpenDocumentFrom(documents.main[size]))
+            if (!chosen.Open(documents.main[size]))
                 return false;
             DrainUntilDrawn();
-            times.push_back(Milliseconds(TClock::now() - start));
+            times.push_back(Milliseconds(TClock::now() - start) - chosen.DialogMs());
             Settle();
-            cpu.push_back(ProcessCpuMs() - cpuStart);
+            cpu.push_back(ProcessCpuMs() - cpuStart - chosen.DialogCpuMs());
         }
         figure = Summarise(times, cpu);
         return true;
@@ -265,6 +354,7 @@ private:
     }
 
     TMainWindow& window;
+    TChosenDocument& chosen;
     const TDocuments& documents;
     int rounds;
 };
@@ -384,16 +474,17 @@ int FirstOpenRun(int& argc, char** argv, std::size_t size)
     const TDocuments documents = DocumentPaths();
     TViewParts parts;
     TMainWindow window(&parts);
+    TChosenDocument chosen(window);
     TProgram::ShowAndSettle(window);
     WaitAsUserWould();
     const double cpuStart = ProcessCpuMs();
     const TClock::time_point start = TClock::now();
-    if (!window.OpenDocumentFrom(documents.main[size]))
+    if (!chosen.Open(documents.main[size]))
         return 1;
     DrainUntilDrawn();
-    const double ms = Milliseconds(TClock::now() - start);
+    const double ms = Milliseconds(TClock::now() - start) - chosen.DialogMs();
     Settle();
-    std::printf("first-open %.4f %.4f\n", ms, ProcessCpuMs() - cpuStart);
+    std::printf("first-open %.4f %.4f\n", ms, ProcessCpuMs() - cpuStart - chosen.DialogCpuMs());
     std::fflush(stdout);
     window.GetPeriodData()->MarkUnmodified();
     window.close();
@@ -508,15 +599,16 @@ int main(int argc, char** argv)
             return 1;
         TViewParts parts;
         TMainWindow window(&parts);
+        TChosenDocument chosen(window);
         TProgram::ShowAndSettle(window);
         std::printf("\nopening a document in the main window until the X server has drawn it (platform %s), "
                     "%d rounds, on core %d\nload average before: %s\n",
                     qPrintable(QGuiApplication::platformName()), rounds, core, loadBefore.c_str());
-        TBench bench(window, documents, rounds);
+        TBench bench(window, chosen, documents, rounds);
         // One pass unmeasured, so that caches and pools are warm.
         TFigure warmup[CASE_COUNT][SIZE_COUNT];
         TFigure warmupPeer;
-        if (!TBench(window, documents, 1).Run(warmup, warmupPeer) || !bench.Run(quiet, quietPeer))
+        if (!TBench(window, chosen, documents, 1).Run(warmup, warmupPeer) || !bench.Run(quiet, quietPeer))
             return 1;
         Print("quiet", quiet, quietPeer);
         std::printf("load average: %s\n", LoadAverage().c_str());

@@ -4,8 +4,13 @@
 // turns. The X server reports every drawing operation on the screen (the
 // Damage extension on the root window); the window is completely drawn at
 // the last one after which the screen stays still for a second. Also the
-// process's processor time until then, and when its audio output started
-// (the synthesizer's sound thread appeared): sound ready.
+// process's processor time until then, and when its sound was ready: when
+// the instrument set had reached the built-in synthesizer. The program takes
+// the synthesizer on the window's thread once it has opened and sends it the
+// set; the synthesizer's thread that reads the samples of each instrument
+// chosen (named TLoadingMidiOutput::THREAD_NAME) takes the set's messages in
+// turn. The set has reached the synthesizer when that thread has read samples
+// and then stopped for good: the last moment it ran.
 //
 // A third takes its turn beside them: the bare window that first starts the
 // built-in synthesizer on a thread of its own, as the program does
@@ -14,6 +19,8 @@
 // memory and runs on another processor while the window's thread does the
 // same, and the two slow each other. It is the floor of a program that
 // starts its sound first; the goal stays measured against the bare window.
+// It takes no instrument set: its sound is ready when its audio output
+// started (the synthesizer's sound thread appeared).
 //
 //   startup_bench PROGRAM PEER [--runs N] [--busy CPU]
 //
@@ -43,6 +50,7 @@
 #include <vector>
 
 #include "benchsupport.h"
+#include "platform/midi/loadingoutput.h"
 
 namespace {
 
@@ -75,24 +83,30 @@ double ProcessCpu(pid_t pid)
     return 1000.0 * ticks / sysconf(_SC_CLK_TCK);
 }
 
-// True when a thread of the process plays sound: SDL2's ("SDLAudioP..."),
-// or FluidSynth's own for PulseAudio or ALSA.
-bool HasAudioThread(pid_t pid)
+// The folder of the process's threads.
+std::string TaskFolder(pid_t pid)
 {
-    const std::string folder = "/proc/" + std::to_string(pid) + "/task";
+    return "/proc/" + std::to_string(pid) + "/task/";
+}
+
+// The first thread of the process whose name the test accepts; empty when
+// there is none.
+template <typename TTest>
+std::string FindThread(pid_t pid, TTest accepts)
+{
+    const std::string folder = TaskFolder(pid);
     DIR* tasks = opendir(folder.c_str());
     if (tasks == nullptr)
-        return false;
-    bool found = false;
+        return {};
+    std::string found;
     while (dirent* entry = readdir(tasks)) {
         if (entry->d_name[0] == '.')
             continue;
-        std::ifstream comm(folder + "/" + entry->d_name + "/comm");
+        std::ifstream comm(folder + entry->d_name + "/comm");
         std::string name;
         std::getline(comm, name);
-        if (name.rfind("SDLAudioP", 0) == 0 || name.find("pulse") != std::string::npos
-            || name.find("alsa") != std::string::npos) {
-            found = true;
+        if (accepts(name)) {
+            found = entry->d_name;
             break;
         }
     }
@@ -100,12 +114,86 @@ bool HasAudioThread(pid_t pid)
     return found;
 }
 
+// True when a thread of the process plays sound: SDL2's ("SDLAudioP..."),
+// or FluidSynth's own for PulseAudio or ALSA.
+bool HasAudioThread(pid_t pid)
+{
+    return !FindThread(pid, [](const std::string& name) {
+                return name.rfind("SDLAudioP", 0) == 0 || name.find("pulse") != std::string::npos
+                       || name.find("alsa") != std::string::npos;
+            }).empty();
+}
+
+// The first number in a file of the thread, after the text that comes
+// before it ("" for the file's first); -1 when the thread has gone.
+long long ThreadFigure(const std::string& file, const std::string& before)
+{
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(before);
+    if (!in.is_open() || at == std::string::npos)
+        return -1;
+    return std::atoll(text.c_str() + at + before.size());
+}
+
+// When the program's instrument set has reached the synthesizer: its sample
+// loading thread has read samples and then stopped for good. Its processor
+// time (the scheduler's, in nanoseconds) changes whenever it has run; the
+// set arrived at the last change, once the thread has read. Reading a
+// thread's figures in /proc leaves the program alone.
+class TSetWatch
+{
+public:
+    explicit TSetWatch(pid_t pid) : pid(pid) {}
+
+    // Looks at the thread again, at the moment seen.
+    void Look(TClock::time_point seen)
+    {
+        if (thread.empty()) {
+            thread = FindThread(pid, [](const std::string& name) { return name == TLoadingMidiOutput::THREAD_NAME; });
+            if (thread.empty())
+                return;
+        }
+        const std::string folder = TaskFolder(pid) + thread;
+        const long long ranNs = ThreadFigure(folder + "/schedstat", "");
+        if (ranNs != lastRanNs) {
+            lastRanNs = ranNs;
+            lastRun = seen;
+        }
+        // The set's first message makes the synthesizer read samples.
+        if (!read)
+            read = ThreadFigure(folder + "/io", "rchar: ") > 0;
+    }
+    // The moment the set reached the synthesizer, once the thread has been
+    // still for that long after it.
+    std::optional<TClock::time_point> Arrived(TClock::time_point now, std::chrono::milliseconds still) const
+    {
+        if (!read || now - lastRun < still)
+            return std::nullopt;
+        return lastRun;
+    }
+
+private:
+    pid_t pid;
+    // The thread's number, once it has appeared.
+    std::string thread;
+    long long lastRanNs = -1;
+    TClock::time_point lastRun{};
+    bool read = false;
+};
+
+// When sound is ready: the instrument set has reached the synthesizer (the
+// program), or the synthesizer's audio output has started (the bare window,
+// which takes no set).
+enum class TSoundReady { SET_ARRIVED, OUTPUT_STARTED };
+
 struct TRun
 {
     double drawnMs = 0;
     double cpuMs = 0;
-    // Empty when no audio thread appeared before the window was drawn
-    // and a second after.
+    // Empty when the sound was not ready by the end of the run: once the
+    // window was drawn and a second after, or for the set, when the wait
+    // was given up.
     std::optional<double> soundMs;
 };
 
@@ -171,7 +259,7 @@ private:
 };
 
 // Starts the program with the argument, if any.
-TRun RunOnce(TDisplay& screen, const char* path, const char* argument, int cpu)
+TRun RunOnce(TDisplay& screen, const char* path, const char* argument, TSoundReady ready, int cpu)
 {
     screen.WaitUntilStill(std::chrono::milliseconds(300));
     const TClock::time_point start = TClock::now();
@@ -183,22 +271,33 @@ TRun RunOnce(TDisplay& screen, const char* path, const char* argument, int cpu)
         _exit(127);
     }
     TRun run;
+    TSetWatch set(child);
     TClock::time_point lastDrawing{};
     double cpuAtLastDrawing = 0;
     for (;;) {
         const TClock::time_point now = TClock::now();
+        const bool still = lastDrawing != TClock::time_point{} && now - lastDrawing >= STILL;
+        if (ready == TSoundReady::SET_ARRIVED && !run.soundMs) {
+            if (const std::optional<TClock::time_point> arrived = set.Arrived(now, STILL))
+                run.soundMs = Milliseconds(*arrived - start);
+        }
         if (now - start > GIVE_UP) {
-            std::fprintf(stderr, "%s drew nothing that stayed still within %lld s\n", path,
+            std::fprintf(stderr, "%s: %s within %lld s\n", path,
+                         still ? "no instrument set reached the synthesizer" : "nothing drawn stayed still",
                          static_cast<long long>(GIVE_UP.count()));
             break;
         }
-        if (lastDrawing != TClock::time_point{} && now - lastDrawing >= STILL)
+        if (still && (ready == TSoundReady::OUTPUT_STARTED || run.soundMs))
             break;
-        // Every 2 ms a look for the sound thread until it is there.
+        // Every 2 ms a look at the sound until it is ready.
         const bool drawn = screen.WaitForDrawing(run.soundMs ? 20 : 2);
         const TClock::time_point seen = TClock::now();
-        if (!run.soundMs && HasAudioThread(child))
-            run.soundMs = Milliseconds(seen - start);
+        if (!run.soundMs) {
+            if (ready == TSoundReady::SET_ARRIVED)
+                set.Look(seen);
+            else if (HasAudioThread(child))
+                run.soundMs = Milliseconds(seen - start);
+        }
         if (drawn) {
             lastDrawing = seen;
             cpuAtLastDrawing = ProcessCpu(child);
@@ -284,14 +383,14 @@ int main(int argc, char** argv)
     TBusyLoop busy(busyCpu);
     const std::string loadBefore = LoadAverage();
     // One start of each first, not counted: the files in the page cache.
-    RunOnce(screen, program, nullptr, busyCpu);
-    RunOnce(screen, peer, nullptr, busyCpu);
-    RunOnce(screen, peer, WITH_SYNTHESIZER, busyCpu);
+    RunOnce(screen, program, nullptr, TSoundReady::SET_ARRIVED, busyCpu);
+    RunOnce(screen, peer, nullptr, TSoundReady::OUTPUT_STARTED, busyCpu);
+    RunOnce(screen, peer, WITH_SYNTHESIZER, TSoundReady::OUTPUT_STARTED, busyCpu);
     std::vector<TRun> programRuns, peerRuns, withSoundRuns;
     for (int i = 0; i < runs; ++i) {
-        programRuns.push_back(RunOnce(screen, program, nullptr, busyCpu));
-        peerRuns.push_back(RunOnce(screen, peer, nullptr, busyCpu));
-        withSoundRuns.push_back(RunOnce(screen, peer, WITH_SYNTHESIZER, busyCpu));
+        programRuns.push_back(RunOnce(screen, program, nullptr, TSoundReady::SET_ARRIVED, busyCpu));
+        peerRuns.push_back(RunOnce(screen, peer, nullptr, TSoundReady::OUTPUT_STARTED, busyCpu));
+        withSoundRuns.push_back(RunOnce(screen, peer, WITH_SYNTHESIZER, TSoundReady::OUTPUT_STARTED, busyCpu));
     }
     std::printf("start-up from exec until the X server has drawn the window, %d runs each in turns, %s\n", runs,
                 busyCpu >= 0 ? ("busy loop and both programs on processor " + std::to_string(busyCpu)).c_str()

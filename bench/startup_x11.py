@@ -3,8 +3,10 @@ window manager), measured by bench/startup_bench: from exec until the X
 server has drawn the main window completely, beside a bare Qt 6 window with
 a menu bar and beside that window starting the built-in synthesizer first,
 as the program does, in turns, with the processor time until then and the
-moment the synthesizer's sound output started. Once with the machine as it
-is, once with a busy loop on the processor the programs run on.
+moment the sound was ready: for the program, when its instrument set had
+reached the synthesizer; for the bare window, which takes no set, when the
+synthesizer's sound output started. Once with the machine as it is, once
+with a busy loop on the processor the programs run on.
 
 Audio: the built-in synthesizer plays into SDL2's dummy output, which takes
 samples at a sound card's pace; no PulseAudio server, no ALSA output device

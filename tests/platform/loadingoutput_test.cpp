@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,6 +20,8 @@ struct TReceived
     std::uint32_t message = 0;
     bool isLong = false;
     std::thread::id thread;
+    // The name of that thread, as the system shows it.
+    std::string threadName;
 };
 
 // What the synthesizer double received, shared with the test after the
@@ -71,7 +75,9 @@ private:
             receiving->changed.wait_for(lock, TReceiving::GATE_TIMEOUT, [this] { return receiving->gateOpen; });
             receiving->reading = false;
         }
-        receiving->received.push_back({message, isLong, std::this_thread::get_id()});
+        char name[16] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        receiving->received.push_back({message, isLong, std::this_thread::get_id(), name});
     }
 
     std::shared_ptr<TReceiving> receiving;
@@ -129,6 +135,17 @@ TEST_F(LoadingOutput, AProgramChangeLeavesTheCallerFreeAndTheNotesAfterItFollowI
     EXPECT_TRUE(received[3].isLong);
     for (const TReceived& item : received)
         EXPECT_NE(item.thread, std::this_thread::get_id()) << "sent on the caller's thread: " << item.message;
+}
+
+// The thread that reads the samples shows under a name of its own, as a
+// tool that watches the program finds it.
+TEST_F(LoadingOutput, TheSamplesAreReadOnTheNamedThread)
+{
+    output->SendShortMessage(ProgramChange(0, 40));
+    output.reset();
+    const std::vector<TReceived> received = receiving->Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].threadName, "SampleLoading");
 }
 
 // With nothing on its way, a note goes out before the call returns, on the

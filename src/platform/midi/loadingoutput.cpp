@@ -1,5 +1,7 @@
 #include "platform/midi/loadingoutput.h"
 
+#include <pthread.h>
+
 TLoadingMidiOutput::TLoadingMidiOutput(std::unique_ptr<TMidiOutDevice> device)
     : device(std::move(device)),
       thread([this] { Run(); })
@@ -53,6 +55,7 @@ void TLoadingMidiOutput::Send(const TMessage& message)
 
 void TLoadingMidiOutput::Run()
 {
+    pthread_setname_np(pthread_self(), THREAD_NAME);
     std::unique_lock lock(mutex);
     for (;;) {
         wake.wait(lock, [this] { return stopping || !waiting.empty(); });

@@ -21,6 +21,11 @@
 class TLoadingMidiOutput : public TMidiOutDevice
 {
 public:
+    // The name of the output's thread, as the system shows it (top -H, a
+    // debugger, /proc): the start-up benchmark tells by it when the
+    // instrument set has reached the synthesizer.
+    static constexpr const char* THREAD_NAME = "SampleLoading";
+
     explicit TLoadingMidiOutput(std::unique_ptr<TMidiOutDevice> device);
     // Sends what is still on its way, then closes the device.
     ~TLoadingMidiOutput() override;
