@@ -195,11 +195,15 @@ void TMainWindow::Open()
     show();
     if (!SaveOrDiscardChanges())
         return;
-    QFileDialog dialog(this);
-    ConfigureFileDialog(&dialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    const std::string path = dialogs->RunFileDialog(&dialog);
+    auto* dialog = new QFileDialog(this);
+    ConfigureFileDialog(dialog);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    const std::string path = dialogs->RunFileDialog(dialog);
+    // Its teardown (Qt stores the dialog's settings, and its folder model
+    // ends its thread) takes a few milliseconds: it comes after the paints
+    // that show the opened document, not before them.
+    dialog->deleteLater();
     if (!path.empty() && OpenDocument(path))
         MarkDocumentUnmodified();
 }
