@@ -19,7 +19,6 @@ import random
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -27,7 +26,7 @@ X11_TESTS = os.path.join(HERE, "..", "tests", "x11")
 sys.path.insert(0, X11_TESTS)
 sys.path.insert(0, HERE)
 
-from startup_x11 import program_env, start_display  # noqa: E402
+from startup_x11 import program_on_display  # noqa: E402
 from x11_session import TITLE_PATTERN, _X11, thread_stacks  # noqa: E402
 
 # Far beyond a start and a close on a busy machine: a run still going then
@@ -113,42 +112,33 @@ def main():
     arguments = parser.parse_args()
     build = os.path.abspath(os.environ.get("MORVANE_BUILD_DIR", os.path.join(HERE, "..", "build")))
     source = arguments.program or os.path.join(build, "program")
-    folder = tempfile.mkdtemp(prefix="morvane-close-bench-")
     log_folder = os.path.join(build, "close_x11")
     os.makedirs(log_folder, exist_ok=True)
-    processes = []
     busy = []
-    try:
-        program = os.path.join(folder, "program")
-        shutil.copytree(source, program, symlinks=True)
-        with open(os.path.join(folder, "display.txt"), "w") as log:
-            display, processes = start_display(log)
-        env = program_env(folder, display)
+    with program_on_display("morvane-close-bench-", source) as (program, display, env):
         env["LSAN_OPTIONS"] = "suppressions=" + os.path.join(X11_TESTS, "lsan_suppressions.txt")
-        if arguments.busy:
-            for cpu in sorted(os.sched_getaffinity(0)):
-                loop = multiprocessing.Process(target=busy_loop, args=(cpu,), daemon=True)
-                loop.start()
-                busy.append(loop)
-        print(f"program: {source}; processors {sorted(os.sched_getaffinity(0))}"
-              f"{', a busy loop on each' if busy else ''}", flush=True)
-        rng = random.Random(1)
-        for name, runs, delay in (("at once", arguments.at_once, lambda: None),
-                                  ("0.4-1.2 s later", arguments.later, lambda: rng.uniform(0.4, 1.2))):
-            counts = Counts(name)
-            start = time.monotonic()
-            for _ in range(runs):
-                run_once(program, env, display, delay(), counts, log_folder)
-            print(counts.line() + f"; {time.monotonic() - start:.0f} s", flush=True)
-            if counts.gone_before_window:
-                print(f"  {counts.gone_before_window} ended with code 0 before their window showed", flush=True)
-    finally:
-        for loop in busy:
-            loop.kill()
-        for process in processes:
-            process.kill()
-            process.wait()
-        shutil.rmtree(folder, ignore_errors=True)
+        try:
+            if arguments.busy:
+                for cpu in sorted(os.sched_getaffinity(0)):
+                    loop = multiprocessing.Process(target=busy_loop, args=(cpu,), daemon=True)
+                    loop.start()
+                    busy.append(loop)
+            print(f"program: {source}; processors {sorted(os.sched_getaffinity(0))}"
+                  f"{', a busy loop on each' if busy else ''}", flush=True)
+            rng = random.Random(1)
+            for name, runs, delay in (("at once", arguments.at_once, lambda: None),
+                                      ("0.4-1.2 s later", arguments.later, lambda: rng.uniform(0.4, 1.2))):
+                counts = Counts(name)
+                start = time.monotonic()
+                for _ in range(runs):
+                    run_once(program, env, display, delay(), counts, log_folder)
+                print(counts.line() + f"; {time.monotonic() - start:.0f} s", flush=True)
+                if counts.gone_before_window:
+                    print(f"  {counts.gone_before_window} ended with code 0 before their window showed",
+                          flush=True)
+        finally:
+            for loop in busy:
+                loop.kill()
 
 
 if __name__ == "__main__":

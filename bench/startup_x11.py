@@ -13,6 +13,7 @@ samples at a sound card's pace; no PulseAudio server, no ALSA output device
 and no session bus, as in the x11 tests.
 
     MORVANE_BUILD_DIR=build python3 bench/startup_x11.py [runs]"""
+import contextlib
 import os
 import shutil
 import subprocess
@@ -70,29 +71,37 @@ def program_env(folder, display):
                 ALSA_CONFIG_PATH=os.path.join(X11_TESTS, "no_alsa_output.conf"), SDL_AUDIODRIVER="dummy")
 
 
-def main():
-    runs = int(next((a for a in sys.argv[1:] if not a.startswith("--")), 7))
-    build = os.path.abspath(os.environ.get("MORVANE_BUILD_DIR", os.path.join(HERE, "..", "build")))
-    bench = os.path.join(build, "bench", "startup_bench")
-    peer = os.path.join(build, "bench", "bare_window")
-    folder = tempfile.mkdtemp(prefix="morvane-startup-bench-")
+@contextlib.contextmanager
+def program_on_display(prefix, program_source):
+    """A copy of the program folder in a scratch folder, and a display with
+    openbox: (program folder, display, environment of a program on it).
+    Everything goes when the block ends."""
+    folder = tempfile.mkdtemp(prefix=prefix)
     processes = []
     try:
         program_dir = os.path.join(folder, "program")
-        shutil.copytree(os.path.join(build, "program"), program_dir, symlinks=True)
+        shutil.copytree(program_source, program_dir, symlinks=True)
         with open(os.path.join(folder, "display.txt"), "w") as log:
             display, processes = start_display(log)
-            env = program_env(folder, display)
-            busy_cpu = str(max(os.sched_getaffinity(0)))
-            print("audio: SDL2's dummy output (no PulseAudio server, no ALSA output device)", flush=True)
-            for extra in ([], ["--busy", busy_cpu]):
-                subprocess.run([bench, os.path.join(program_dir, "morvane"), peer, "--runs", str(runs)] + extra,
-                               env=env, cwd=program_dir, check=True)
+        yield program_dir, display, program_env(folder, display)
     finally:
         for process in processes:
             process.kill()
             process.wait()
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def main():
+    runs = int(next((a for a in sys.argv[1:] if not a.startswith("--")), 7))
+    build = os.path.abspath(os.environ.get("MORVANE_BUILD_DIR", os.path.join(HERE, "..", "build")))
+    bench = os.path.join(build, "bench", "startup_bench")
+    peer = os.path.join(build, "bench", "bare_window")
+    with program_on_display("morvane-startup-bench-", os.path.join(build, "program")) as (program_dir, _, env):
+        busy_cpu = str(max(os.sched_getaffinity(0)))
+        print("audio: SDL2's dummy output (no PulseAudio server, no ALSA output device)", flush=True)
+        for extra in ([], ["--busy", busy_cpu]):
+            subprocess.run([bench, os.path.join(program_dir, "morvane"), peer, "--runs", str(runs)] + extra,
+                           env=env, cwd=program_dir, check=True)
 
 
 if __name__ == "__main__":
