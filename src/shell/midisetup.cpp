@@ -94,12 +94,8 @@ void TMidiSetup::StartOpening(int number, TDeviceOpening* started, TOpened opene
 std::unique_ptr<TMidiOutDevice> TMidiSetup::TakeOpened(int opening)
 {
     std::lock_guard lock(openedDevicesMutex);
-    const auto found = openedDevices.find(opening);
-    if (found == openedDevices.end())
-        return nullptr;
-    std::unique_ptr<TMidiOutDevice> device = std::move(found->second);
-    openedDevices.erase(found);
-    return device;
+    auto entry = openedDevices.extract(opening);
+    return entry.empty() ? nullptr : std::move(entry.mapped());
 }
 
 void TMidiSetup::OpenConfiguredDevice(TDeviceOpening* started)
