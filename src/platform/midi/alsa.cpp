@@ -72,7 +72,7 @@ void SilenceAlsaErrors()
     std::call_once(once, [] { snd_lib_error_set_handler(QuietAlsaError); });
 }
 
-std::vector<TAlsaPort> ListAlsaOutputPorts()
+std::vector<TAlsaPort> TAlsaSequencer::List()
 {
     std::vector<TAlsaPort> ports;
     snd_seq_t* seq = OpenSequencer(SND_SEQ_OPEN_OUTPUT);
@@ -103,7 +103,7 @@ std::vector<TAlsaPort> ListAlsaOutputPorts()
     return ports;
 }
 
-std::unique_ptr<TMidiOutDevice> OpenAlsaOutput(const TAlsaPort& target)
+std::unique_ptr<TMidiOutDevice> TAlsaSequencer::Open(const TAlsaPort& target)
 {
     snd_seq_t* seq = OpenSequencer(SND_SEQ_OPEN_OUTPUT);
     if (seq == nullptr)

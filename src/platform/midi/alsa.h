@@ -19,9 +19,23 @@ struct TAlsaPort
 // goes through ALSA. Once is enough; later calls do nothing.
 void SilenceAlsaErrors();
 
-// Every port another client offers for writing; empty when the machine has
-// no sequencer.
-std::vector<TAlsaPort> ListAlsaOutputPorts();
+// The ports the MIDI system lists and opens: the sequencer's, or a test's
+// stand-in for them.
+class TSequencerPorts
+{
+public:
+    virtual ~TSequencerPorts() = default;
+    // Every port another client offers for writing; empty when the machine
+    // has no sequencer.
+    virtual std::vector<TAlsaPort> List() = 0;
+    // Null when the port cannot be reached.
+    virtual std::unique_ptr<TMidiOutDevice> Open(const TAlsaPort& port) = 0;
+};
 
-// Null when the port cannot be reached.
-std::unique_ptr<TMidiOutDevice> OpenAlsaOutput(const TAlsaPort& port);
+// The machine's ALSA sequencer.
+class TAlsaSequencer : public TSequencerPorts
+{
+public:
+    std::vector<TAlsaPort> List() override;
+    std::unique_ptr<TMidiOutDevice> Open(const TAlsaPort& port) override;
+};
