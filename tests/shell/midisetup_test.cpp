@@ -7,11 +7,13 @@
 #include <optional>
 #include <thread>
 
+#include "forms/midideviceform.h"
 #include "headless/eventwait.h"
 #include "midiport/deviceopening.h"
 #include "midiport/player.h"
 #include "model/messagebundle.h"
 #include "platform/messagebox.h"
+#include "platform/midi/machinesystem.h"
 #include "platform/midi/recording.h"
 #include "platform/programdir.h"
 #include "platform/xmldocument.h"
@@ -19,6 +21,7 @@
 #include "playback/motiveplayer.h"
 #include "shell/config.h"
 #include "shell/midisetup.h"
+#include "support/fakesequencer.h"
 #include "support/service_doubles.h"
 
 // The setup over a real port and set on a recorder with two devices; message
@@ -252,6 +255,57 @@ TEST_F(MidiSetupTest, TheDeviceChosenWhileAnotherOpensIsTheOneTaken)
     EXPECT_TRUE(messages.empty());
     for (const TRecordedMidiMessage& message : recorder.Messages())
         EXPECT_EQ(message.device, 1);
+}
+
+// The user chooses a sequencer port while the third one is in use, and the
+// first one's program ends between the chooser's list and the opening. The
+// port chosen is the one that opens and the settings keep, under its number
+// in the chooser; the port that has gone gives the failure and no other port
+// opens in its place: the one in use before opens again.
+TEST_F(MidiSetupTest, AChosenPortOpensByWhatTheChooserListedAndAGoneOneOpensNoOther)
+{
+    const TAlsaPort alpha{128, 0, "Alpha: in"};
+    const TAlsaPort beta{129, 0, "Beta: in"};
+    const TAlsaPort gamma{130, 0, "Gamma: in"};
+    struct TCase
+    {
+        int chosen;
+        std::vector<std::string> messages;
+        // The port connected after the choice.
+        TAlsaPort connected;
+        // The port's device and the settings' afterwards.
+        int device;
+    };
+    const TCase cases[] = {
+        {.chosen = 1, .messages = {"Error|Cannot open MIDI output device."}, .connected = gamma, .device = 3},
+        {.chosen = 2, .messages = {}, .connected = beta, .device = 2},
+        {.chosen = 3, .messages = {}, .connected = gamma, .device = 3},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE("chosen " + std::to_string(c.chosen));
+        TFakeSequencer ports({alpha, beta, gamma});
+        TMachineMidiSystem machine(ports);
+        SetMidiSystemForTests(&machine);
+        config.SetMidiDevice(3);
+        setup->OpenConfiguredDevice();
+        WaitForOpening();
+        ASSERT_EQ(ports.Connected(), std::vector<TAlsaPort>{gamma});
+
+        TMidiForm chooser(nullptr, &bundle, config.midiDevice);
+        chooser.deviceList->setCurrentIndex(c.chosen);
+        ports.SetPorts({beta, gamma});
+        setup->OpenChosenDevice(chooser.GetSelectedDevice(), true);
+        WaitForOpening();
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(ports.Connected(), (std::vector<TAlsaPort>{gamma, c.connected}));
+        EXPECT_EQ(player.GetDeviceNumber(), c.device);
+        EXPECT_EQ(TConfig::ReadMidiDevice(&bundle), c.device);
+
+        setup->JoinDeviceOpening();
+        player.Close();
+        messages.clear();
+        SetMidiSystemForTests(&recorder);
+    }
 }
 
 TEST_F(MidiSetupTest, AChosenSetThatNoLongerLoadsIsForgotten)

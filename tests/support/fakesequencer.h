@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <vector>
 
 #include "platform/midi/alsa.h"
@@ -57,3 +58,9 @@ private:
     std::vector<TAlsaPort> ports;
     std::vector<TAlsaPort> connected;
 };
+
+// How a test's failure shows a port.
+inline void PrintTo(const TAlsaPort& port, std::ostream* out)
+{
+    *out << port.client << ':' << port.port << ' ' << port.name;
+}

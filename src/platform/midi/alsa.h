@@ -12,6 +12,8 @@ struct TAlsaPort
     int client = 0;
     int port = 0;
     std::string name;
+
+    bool operator==(const TAlsaPort&) const = default;
 };
 
 // Keeps the ALSA library's own error lines (a machine without a sound card,

@@ -1,13 +1,18 @@
 #include "platform/midi/machinesystem.h"
 
+#include <algorithm>
+
 #include "platform/midi/fluidsynth.h"
 #include "platform/midi/loadingoutput.h"
 
 std::vector<std::string> TMachineMidiSystem::OutputDeviceNames()
 {
+    std::vector<TAlsaPort> ports = sequencer.List();
     std::vector<std::string> names{TFluidSynthDevice::DEVICE_NAME};
-    for (const TAlsaPort& port : sequencer.List())
+    for (const TAlsaPort& port : ports)
         names.push_back(port.name);
+    std::lock_guard lock(mutex);
+    shownPorts = std::move(ports);
     return names;
 }
 
@@ -21,12 +26,24 @@ std::unique_ptr<TMidiOutDevice> TMachineMidiSystem::OpenOutput(int number)
         // Choosing an instrument reads its samples: no caller waits.
         return std::make_unique<TLoadingMidiOutput>(std::move(synth));
     }
-    if (number < 0)
-        return nullptr;
-    std::vector<TAlsaPort> ports = sequencer.List();
-    if (static_cast<std::size_t>(number) > ports.size())
-        return nullptr;
-    return sequencer.Open(ports[number - 1]);
+    const std::optional<TAlsaPort> port = FindPort(number);
+    return port ? sequencer.Open(*port) : nullptr;
+}
+
+std::optional<TAlsaPort> TMachineMidiSystem::FindPort(int number)
+{
+    const std::vector<TAlsaPort> now = sequencer.List();
+    std::vector<TAlsaPort> numbered;
+    {
+        std::lock_guard lock(mutex);
+        numbered = shownPorts.value_or(now);
+    }
+    if (number < 1 || static_cast<std::size_t>(number) > numbered.size())
+        return std::nullopt;
+    const TAlsaPort& wanted = numbered[number - 1];
+    if (std::find(now.begin(), now.end(), wanted) == now.end())
+        return std::nullopt;
+    return wanted;
 }
 
 std::string TMachineMidiSystem::DescribeOpenFailure(int number)

@@ -32,7 +32,8 @@ class TMidiSystem
 public:
     virtual ~TMidiSystem() = default;
     virtual std::vector<std::string> OutputDeviceNames() = 0;
-    // Null when the device does not exist or does not open.
+    // The device at that place in the list given last: null when it does not
+    // exist, has gone since the list was given, or does not open.
     virtual std::unique_ptr<TMidiOutDevice> OpenOutput(int number) = 0;
     // Why the device did not open at its last try, in words for the user;
     // empty when it opened, was not tried or tells no reason.
