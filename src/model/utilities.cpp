@@ -95,9 +95,16 @@ bool IsRefusedCharacter(char32_t c)
            || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
-// The folder's entry whose name equals the file name without regard to case:
-// the file name itself when it exists or nothing matches, otherwise the first
-// match in byte order.
+} // namespace
+
+std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bundle)
+{
+    if (!IsValidSetName(setName))
+        throw TOperationFailed{};
+    const std::string folder = GetProgramDir() + INSTRUMENTS_FOLDER + "/";
+    return folder + ResolveFileNameCase(folder, setName + bundle->GetText("instr file extension"));
+}
+
 std::string ResolveFileNameCase(const std::string& folder, const std::string& fileName)
 {
     std::error_code error;
@@ -112,16 +119,6 @@ std::string ResolveFileNameCase(const std::string& folder, const std::string& fi
             found = name;
     }
     return found.empty() ? fileName : found;
-}
-
-} // namespace
-
-std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bundle)
-{
-    if (!IsValidSetName(setName))
-        throw TOperationFailed{};
-    const std::string folder = GetProgramDir() + INSTRUMENTS_FOLDER + "/";
-    return folder + ResolveFileNameCase(folder, setName + bundle->GetText("instr file extension"));
 }
 
 bool IsShowableText(const std::string& text)
