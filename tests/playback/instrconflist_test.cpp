@@ -71,8 +71,7 @@ TEST_F(InstrConfListTest, NamesAreCutOfTheirExtensionAndSortedByBytes)
     std::filesystem::create_directory(folder / "sub");
 
     TInstrConfList list;
-    EXPECT_EQ(list.GetNames(),
-              (Names{"10", "Bells 2", "Organ", "Strings", "Zeta", "alpha", "piano", "\xc3\x89tude"}));
+    EXPECT_EQ(list.GetNames(), (Names{"10", "Bells 2", "Organ", "Strings", "Zeta", "alpha", "piano", "\xc3\x89tude"}));
     EXPECT_EQ(list.GetFirstName(), "10");
 }
 
