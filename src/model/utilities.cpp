@@ -38,11 +38,8 @@ constexpr int FIRST_LETTER_CODE = 5;
 
 // A file name holds none of these characters, only well-formed UTF-8 without
 // control or direction-formatting characters, and at most MAX_FILE_NAME_BYTES
-// bytes of it (so 215 characters of one byte, fewer of longer ones): with the
-// set files' extension and the temporary name of a save it stays within the
-// system's 255 bytes of a name.
+// bytes of it.
 constexpr std::string_view FORBIDDEN_FILE_NAME_CHARACTERS = "\\/:*?\"<>|";
-constexpr std::size_t MAX_FILE_NAME_BYTES = 215;
 
 // Marks a byte where no well-formed UTF-8 sequence starts.
 constexpr char32_t NO_CHARACTER = 0xFFFFFFFF;
