@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "model/utilities.h"
+
 namespace {
 
 struct TBundlePair
@@ -234,9 +236,7 @@ constexpr TBundlePair ENGLISH_TEXTS[] = {
     {"confirm instr delete", "Are you sure you want to delete the Set of Instruments"},
     {"confirm", "Confirm"},
     {"unable delet instr set", "Unable to delete the Set of Instruments"},
-    {"wrong file name", "Wrong name.\n The name cannot contain any of the following characters: \n \\ / : * ? \" < > "
-                        "|\n The maximal length of the name is 215 bytes (fewer letters when they are not plain Latin "
-                        "letters)."},
+    // "wrong file name" is added beside the table, with the longest name's length.
     {"wrong set name", "Wrong name.\n The name cannot contain two dots in a row."},
     {"CURSOR_DELAY", "CURSOR_DELAY"},
     {"site url", "https://morvane.example.org/"},
@@ -304,6 +304,15 @@ constexpr TBundlePair ENGLISH_TEXTS[] = {
     {"piano_roll", "piano_roll.html"},
 };
 
+// What IsValidFileName refuses, said to whoever typed the name.
+std::string WrongFileNameText()
+{
+    return "Wrong name.\n The name cannot contain any of the following characters: \n \\ / : * ? \" < > |\n"
+           " Nor can it contain control characters (such as tabs and line breaks), characters that change the "
+           "direction of text, or bytes that are not UTF-8 text.\n The maximal length of the name is "
+           + std::to_string(MAX_FILE_NAME_BYTES) + " bytes (fewer letters when they are not plain Latin letters).";
+}
+
 constexpr const char* MAJOR_GROUP[] = {
     "7 Flats: Ces-dur", "6 Flats: Ges-dur",  "5 Flats: Des-dur",  "4 Flats: As-dur",
     "3 Flats: Es-dur",  "2 Flats: B-dur",    "1 Flat: F-dur",     "C-dur",
@@ -362,6 +371,7 @@ TEngMessageBundle::TEngMessageBundle()
 {
     for (const TBundlePair& pair : ENGLISH_TEXTS)
         AddText(pair.key, pair.text);
+    AddText("wrong file name", WrongFileNameText());
     AddList(MAJOR_GROUP, static_cast<int>(std::size(MAJOR_GROUP)), "major group");
     AddList(MINOR_GROUP, static_cast<int>(std::size(MINOR_GROUP)), "minor group");
     AddList(TEMP_GROUP, static_cast<int>(std::size(TEMP_GROUP)), "temp group");

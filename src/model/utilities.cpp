@@ -38,11 +38,8 @@ constexpr int FIRST_LETTER_CODE = 5;
 
 // A file name holds none of these characters, only well-formed UTF-8 without
 // control or direction-formatting characters, and at most MAX_FILE_NAME_BYTES
-// bytes of it (so 215 characters of one byte, fewer of longer ones): with the
-// set files' extension and the temporary name of a save it stays within the
-// system's 255 bytes of a name.
+// bytes of it.
 constexpr std::string_view FORBIDDEN_FILE_NAME_CHARACTERS = "\\/:*?\"<>|";
-constexpr std::size_t MAX_FILE_NAME_BYTES = 215;
 
 // Marks a byte where no well-formed UTF-8 sequence starts.
 constexpr char32_t NO_CHARACTER = 0xFFFFFFFF;
@@ -95,9 +92,16 @@ bool IsRefusedCharacter(char32_t c)
            || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
-// The folder's entry whose name equals the file name without regard to case:
-// the file name itself when it exists or nothing matches, otherwise the first
-// match in byte order.
+} // namespace
+
+std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bundle)
+{
+    if (!IsValidSetName(setName))
+        throw TOperationFailed{};
+    const std::string folder = GetProgramDir() + INSTRUMENTS_FOLDER + "/";
+    return folder + ResolveFileNameCase(folder, setName + bundle->GetText("instr file extension"));
+}
+
 std::string ResolveFileNameCase(const std::string& folder, const std::string& fileName)
 {
     std::error_code error;
@@ -112,16 +116,6 @@ std::string ResolveFileNameCase(const std::string& folder, const std::string& fi
             found = name;
     }
     return found.empty() ? fileName : found;
-}
-
-} // namespace
-
-std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bundle)
-{
-    if (!IsValidSetName(setName))
-        throw TOperationFailed{};
-    const std::string folder = GetProgramDir() + INSTRUMENTS_FOLDER + "/";
-    return folder + ResolveFileNameCase(folder, setName + bundle->GetText("instr file extension"));
 }
 
 bool IsShowableText(const std::string& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -16,6 +17,11 @@ class TMessageBundle;
 // path names that file. Throws TOperationFailed for a name that is no valid
 // set name, so no name from a file reaches outside the folder.
 std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bundle);
+// The name of the folder's entry that a file name finds (the folder's path
+// ends in "/"): the file name itself when it exists (links followed) or when
+// no entry equals it without regard to case, otherwise the first entry that
+// does in byte order.
+std::string ResolveFileNameCase(const std::string& folder, const std::string& fileName);
 
 // The one rule for instrument-set names, kept where a name is typed (the
 // new-set dialog), read from the settings and turned into a set's path: not
@@ -23,8 +29,13 @@ std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bun
 // looks like a way out of the instruments folder.
 bool IsValidSetName(const std::string& name);
 
-// False for a name of more than 215 bytes, one that is not showable text
-// (below), or one holding any of \ / : * ? " < > |.
+// The most bytes a file name of the program holds (215 characters of one
+// byte, fewer of longer ones): with the set files' extension and the
+// temporary name of a save it stays within the system's 255 bytes of a name.
+inline constexpr std::size_t MAX_FILE_NAME_BYTES = 215;
+
+// False for a name of more than MAX_FILE_NAME_BYTES bytes, one that is not
+// showable text (below), or one holding any of \ / : * ? " < > |.
 bool IsValidFileName(std::string name);
 // True for well-formed UTF-8 that holds no control character (C0, DEL, C1)
 // and none of the marks, embeddings, overrides and isolates that change the

@@ -204,15 +204,14 @@ bool ReadRegularFile(const std::string& path, std::string& content, std::size_t 
     // have been replaced in between), which is opened without blocking. A
     // file larger than the caller can use is refused before a byte is read,
     // and so is one that grows past that while it is read.
-    struct stat status
-    {
-    };
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)
-        || static_cast<std::uintmax_t>(status.st_size) > maxBytes)
+    if (!IsRegularFileWithin(path, maxBytes))
         return false;
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (file < 0)
         return false;
+    struct stat status
+    {
+    };
     bool ok =
         fstat(file, &status) == 0 && S_ISREG(status.st_mode) && static_cast<std::uintmax_t>(status.st_size) <= maxBytes;
     // Room for the whole file at once: grown piece by piece, a large file
@@ -237,10 +236,16 @@ bool ReadRegularFile(const std::string& path, std::string& content, std::size_t 
 
 bool IsRegularFile(const std::string& path)
 {
+    return IsRegularFileWithin(path, std::numeric_limits<std::size_t>::max());
+}
+
+bool IsRegularFileWithin(const std::string& path, std::size_t maxBytes)
+{
     struct stat status
     {
     };
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)
+           && static_cast<std::uintmax_t>(status.st_size) <= maxBytes;
 }
 
 bool SaveTextFileAtomically(const std::string& path, const std::string& text)

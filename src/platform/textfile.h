@@ -34,6 +34,10 @@ bool ReadRegularFile(const std::string& path, std::string& content, std::size_t 
 // Whether the path names a regular file (symbolic links followed): the check
 // before a file is handed to a library that opens it in blocking mode.
 bool IsRegularFile(const std::string& path);
+// Whether the path names a regular file (symbolic links followed) of at most
+// maxBytes bytes: one that ReadRegularFile would read as it stands. Told from
+// the file's status alone, so a named pipe or a device is never opened.
+bool IsRegularFileWithin(const std::string& path, std::size_t maxBytes);
 
 // Line feeds turned into CR LF (a CR already before a LF is kept single).
 std::string ToCrLf(const std::string& text);

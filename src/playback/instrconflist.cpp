@@ -5,6 +5,8 @@
 
 #include "model/commonconsts.h"
 #include "model/utilities.h"
+#include "platform/textfile.h"
+#include "playback/instruments.h"
 
 namespace {
 
@@ -29,15 +31,21 @@ TInstrConfList::TInstrConfList()
 void TInstrConfList::Refresh()
 {
     names.clear();
-    const std::string folder = GetProgramDir() + INSTRUMENTS_FOLDER;
+    const std::string folder = GetProgramDir() + INSTRUMENTS_FOLDER + "/";
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string fileName = entry->path().filename().string();
-        if (fileName.size() >= SET_FILE_EXTENSION_LENGTH
-            && ToLowerCase(fileName.substr(fileName.size() - SET_FILE_EXTENSION_LENGTH)) == SET_FILE_EXTENSION
-            && IsShowableText(fileName))
-            names.push_back(fileName.substr(0, fileName.size() - SET_FILE_EXTENSION_LENGTH));
+        if (fileName.size() < SET_FILE_EXTENSION_LENGTH
+            || ToLowerCase(fileName.substr(fileName.size() - SET_FILE_EXTENSION_LENGTH)) != SET_FILE_EXTENSION)
+            continue;
+        std::string name = fileName.substr(0, fileName.size() - SET_FILE_EXTENSION_LENGTH);
+        // The file that choosing the name opens, which need not be this
+        // entry when another differs from it only in case.
+        if (IsValidSetName(name)
+            && IsRegularFileWithin(folder + ResolveFileNameCase(folder, name + SET_FILE_EXTENSION),
+                                   TInstrumentConf::MAX_FILE_BYTES))
+            names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
 }

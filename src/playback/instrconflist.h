@@ -17,11 +17,14 @@ private:
 
 // The names of the stored instrument sets: one per entry of the folder
 // "instruments" whose name ends in ".xml" (in any case), without those four
-// characters, in ascending byte order. A name that is not showable text
-// (IsShowableText: bytes that are not UTF-8, control or direction-formatting
-// characters) is left out: the list would show it other than it is, and no
-// set of such a name can be opened. Build a fresh list whenever one is
-// needed: it shows the folder as it was when it was built.
+// characters, in ascending byte order. Only a set that choosing it would open
+// is listed: its name passes the set-name rule (IsValidSetName, which also
+// keeps out a name the list would show other than it is), and the file the
+// name finds (GetInstrumentFilePath) is a regular file, links followed, no
+// larger than a set file is read at. That is told from each file's status:
+// nothing in the folder is opened, so a named pipe or a device holds nothing
+// up. Build a fresh list whenever one is needed: it shows the folder as it
+// was when it was built.
 class TInstrConfList
 {
 public:

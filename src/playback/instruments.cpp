@@ -55,13 +55,11 @@ constexpr TFlagElement FLAG_ELEMENTS[] = {
 
 constexpr char ROOT_KEY[] = "INSTRUMENT_CONF";
 
-// The largest set file that is read; a larger one is refused unread, with
-// the usual open error. A set file holds its root's two tags and one line
-// for each of its elements; the longest written line is under 40 bytes with
-// its indentation and CR LF. Each line gets 64 bytes, and four times that
-// leaves room for other spacing and for elements of other names.
+// A set file holds its root's two tags and one line for each of its
+// elements; the longest written line is under 40 bytes with its indentation
+// and CR LF. Each line gets 64 bytes, and four times that leaves room for
+// other spacing and for elements of other names.
 constexpr std::size_t MAX_LINE_BYTES = 64;
-constexpr std::size_t MAX_FILE_BYTES = 4 * MAX_LINE_BYTES * (2 + std::size(NUMBER_ELEMENTS) + std::size(FLAG_ELEMENTS));
 constexpr int MIDI_VALUE_COUNT = 128;
 // The keys 35 to 81 of the General MIDI percussion map.
 constexpr int FIRST_DRUM_KEY = 35;
@@ -95,6 +93,9 @@ int ReadNumberAttribute(const TXmlNode& node, const std::string& attributeKey, c
 }
 
 } // namespace
+
+const std::size_t TInstrumentConf::MAX_FILE_BYTES =
+    4 * MAX_LINE_BYTES * (2 + std::size(NUMBER_ELEMENTS) + std::size(FLAG_ELEMENTS));
 
 TInstrumentConf& TInstrumentConf::operator=(const TInstrumentConf& other)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -24,6 +25,10 @@ public:
 class TInstrumentConf
 {
 public:
+    // The largest set file that is read (in bytes); a larger one is refused
+    // unread, with the usual open error.
+    static const std::size_t MAX_FILE_BYTES;
+
     TInstrumentConf() = default;
     TInstrumentConf(const TInstrumentConf&) = delete;
     // Copies the values; the target is left without a listener.

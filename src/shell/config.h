@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "model/utilities.h"
+
 class TBaseService;
 class TMessageBundle;
 class TXmlDocument;
@@ -22,14 +24,13 @@ public:
 
     // The largest settings file that is read; a larger one is refused unread
     // and the settings keep their defaults. The file has six lines; the set
-    // name's line is the longest: a name of at most 215 bytes (the rule of
-    // set names), each of which may be written as an entity of up to six
-    // bytes, beside the 64 bytes any line gets for its indentation, names and
-    // number. Four times that leaves room for other spacing and for elements
-    // of other names.
-    static constexpr std::size_t MAX_SET_NAME_BYTES = 215;
+    // name's line is the longest: a name of at most MAX_FILE_NAME_BYTES bytes
+    // (the rule of set names), each of which may be written as an entity of
+    // up to six bytes, beside the 64 bytes any line gets for its indentation,
+    // names and number. Four times that leaves room for other spacing and for
+    // elements of other names.
     static constexpr std::size_t MAX_LINE_BYTES = 64;
-    static constexpr std::size_t MAX_FILE_BYTES = 4 * (6 * MAX_LINE_BYTES + 6 * MAX_SET_NAME_BYTES);
+    static constexpr std::size_t MAX_FILE_BYTES = 4 * (6 * MAX_LINE_BYTES + 6 * MAX_FILE_NAME_BYTES);
 
     // Defaults only; reads nothing. The service is used for its message
     // bundle.

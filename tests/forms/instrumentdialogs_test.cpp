@@ -15,9 +15,12 @@ namespace {
 
 constexpr char WRONG_INTEGER[] = "Please enter correct integer value in 0 ... 127 diapason.";
 constexpr char NAME_EMPTY[] = "The field with name is empty.";
-constexpr char WRONG_FILE_NAME[] = "Wrong name.\n The name cannot contain any of the following characters: \n"
-                                   " \\ / : * ? \" < > |\n The maximal length of the name is 215 bytes (fewer "
-                                   "letters when they are not plain Latin letters).";
+constexpr char WRONG_FILE_NAME[] =
+    "Wrong name.\n The name cannot contain any of the following characters: \n"
+    " \\ / : * ? \" < > |\n"
+    " Nor can it contain control characters (such as tabs and line breaks), characters that change the direction of "
+    "text, or bytes that are not UTF-8 text.\n"
+    " The maximal length of the name is 215 bytes (fewer letters when they are not plain Latin letters).";
 constexpr char WRONG_SET_NAME[] = "Wrong name.\n The name cannot contain two dots in a row.";
 // The count of a two-byte letter (a with diaeresis) in UTF-8.
 std::string TwoByteLetters(int count)

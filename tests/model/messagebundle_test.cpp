@@ -22,8 +22,10 @@ TEST(MessageBundle, LooksUpWholeCaseSensitiveKeys)
         {"instr set exists", "The Set of Instruments with such name already exists. \nDo you want to replace?"},
         {"wrong file name",
          "Wrong name.\n The name cannot contain any of the following characters: \n"
-         " \\ / : * ? \" < > |\n The maximal length of the name is 215 bytes (fewer letters when they "
-         "are not plain Latin letters)."},
+         " \\ / : * ? \" < > |\n"
+         " Nor can it contain control characters (such as tabs and line breaks), characters that change the "
+         "direction of text, or bytes that are not UTF-8 text.\n"
+         " The maximal length of the name is 215 bytes (fewer letters when they are not plain Latin letters)."},
     };
     for (const auto& [key, text] : cases)
         EXPECT_EQ(bundle.GetText(key), text) << "key '" << key << "'";
@@ -59,8 +61,8 @@ TEST(MessageBundle, ReturnsCopies)
 
 TEST(MessageBundle, Stores254DistinctKeys)
 {
-    // 255 pairs with "sentence" and "warning" given twice, and the text of
-    // the set-name rule.
+    // 255 pairs with "sentence" and "warning" given twice, and the text of a
+    // refused file name, built beside them.
     TEngMessageBundle bundle;
     EXPECT_EQ(bundle.TextCount(), 254u);
 }

@@ -222,8 +222,9 @@ TEST_F(ConfigTest, AFileLargerThanAnySettingsFileGivesTheDefaults)
 TEST_F(ConfigTest, TheLongestSetNameFitsTheLargestFile)
 {
     TConfig config(&service);
-    const std::string longest(TConfig::MAX_SET_NAME_BYTES, '&');
+    const std::string longest(MAX_FILE_NAME_BYTES, '&');
     ASSERT_TRUE(IsValidSetName(longest));
+    ASSERT_FALSE(IsValidSetName(longest + '&'));
     config.SetInstrumentSchemeName(longest);
     TConfig reader(&service);
     reader.Load(&document);
