@@ -5,8 +5,7 @@
 
 #include "midiport/player.h"
 #include "model/composition.h"
-#include "model/messagebundle.h"
-#include "model/utilities.h"
+#include "model/notes.h"
 #include "platform/textfile.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
@@ -128,16 +127,13 @@ std::vector<std::uint8_t> BuildMidiFile(const TPeriodData& period, const std::ve
 }
 
 bool WriteMidiFile(std::string path, const TPeriodData& period, const std::vector<const TMotive*>& cellMotives,
-                   const TInstrumentConf& set, const TMessageBundle* bundle)
+                   const TInstrumentConf& set)
 {
-    bool saved = false;
     try {
         const TBytes file = BuildMidiFile(period, cellMotives, set);
-        saved = SaveFileAtomically(path, std::string(file.begin(), file.end()));
+        return SaveFileAtomically(path, std::string(file.begin(), file.end()));
     } catch (...) {
-        // Reported below like a file that could not be written.
+        // As a file that could not be written.
+        return false;
     }
-    if (!saved)
-        ShowMessageBox(bundle->GetText("save error") + "\n" + path, bundle->GetText("error"));
-    return saved;
 }
