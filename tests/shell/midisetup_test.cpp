@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -274,42 +273,17 @@ TEST_F(MidiSetupTest, AChosenSetThatNoLongerLoadsIsForgotten)
     EXPECT_EQ(setList.currentIndex(), -1);
 }
 
-// A setting that the file cannot keep: the step of the setup that changed it
-// tells the user, once.
-TEST_F(MidiSetupTest, ASettingThatCannotBeStoredIsToldOnceByTheStepThatChangedIt)
+// A device choice that the settings file cannot keep: the setup tells the
+// user, once, and the device is in use for the run. (The controls that change
+// the other settings: commands_test.cpp.)
+TEST_F(MidiSetupTest, ADeviceChoiceThatCannotBeStoredIsToldOnce)
 {
-    std::filesystem::create_directory(GetProgramDir() + "instruments");
-    ASSERT_TRUE(instruments.SaveToFile("Brass", &bundle));
-    setup->RefreshInstrumentSets();
     // A folder where the settings file belongs: nothing can be written.
     std::filesystem::create_directory(TConfig::GetFilePath());
-    const std::string told = "Error|The error occurs while saving of the file\n" + TConfig::GetFilePath();
-    const struct
-    {
-        const char* step;
-        std::function<void()> change;
-        std::function<bool()> holds;
-    } cases[] = {
-        {.step = "a device chosen",
-         .change =
-             [this] {
-                 setup->OpenChosenDevice(1, false);
-                 WaitForOpening();
-             },
-         .holds = [this] { return config.midiDevice == 1 && player.GetDeviceNumber() == 1; }},
-        {.step = "a set chosen",
-         .change =
-             [this] {
-                 setList.setCurrentIndex(0);
-                 setup->SetChosen();
-             },
-         .holds = [this] { return config.instrumentSchemeName == "Brass"; }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.step);
-        messages.clear();
-        c.change();
-        EXPECT_EQ(messages, std::vector<std::string>{told});
-        EXPECT_TRUE(c.holds());
-    }
+    setup->OpenChosenDevice(1, false);
+    WaitForOpening();
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"Error|The error occurs while saving of the file\n" + TConfig::GetFilePath()});
+    EXPECT_EQ(config.midiDevice, 1);
+    EXPECT_EQ(player.GetDeviceNumber(), 1);
 }
