@@ -13,6 +13,7 @@
 #include "forms/openinstrform.h"
 #include "model/messagebundle.h"
 #include "model/utilities.h"
+#include "playback/instruments.h"
 #include "playback/motiveplayer.h"
 #include "views/umotivecanvas.h"
 
@@ -310,10 +311,19 @@ void TInstrForm::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
 }
 
+bool TInstrForm::SaveSet(const std::string& name)
+{
+    const TMessageBundle* bundle = service->GetMessageBundle();
+    if (instrumentConf->SaveToFile(name, bundle))
+        return true;
+    ShowSaveError(bundle, InstrumentSetPathForMessage(name, bundle));
+    return false;
+}
+
 void TInstrForm::SaveActionExecute()
 {
     StopPlaying();
-    instrumentConf->SaveToFile(setName, service->GetMessageBundle());
+    SaveSet(setName);
 }
 
 void TInstrForm::SaveAsActionExecute()
@@ -322,7 +332,7 @@ void TInstrForm::SaveAsActionExecute()
     TNewInstrForm dialog(this, service);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (instrumentConf->SaveToFile(dialog.name, service->GetMessageBundle())) {
+    if (SaveSet(dialog.name)) {
         setName = dialog.name;
         RefreshRows();
     }
@@ -347,17 +357,20 @@ void TInstrForm::OpenActionExecute()
     TOpenInstrumentForm dialog(this, service->GetMessageBundle());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (instrumentConf->LoadFromFile(&XMLDocument1, dialog.name, service->GetMessageBundle())) {
-        setName = dialog.name;
-        RefreshRows();
-        instrumentConf->ApplyToPlayer(service->GetPlayer());
+    const TMessageBundle* bundle = service->GetMessageBundle();
+    if (!instrumentConf->LoadFromFile(&XMLDocument1, dialog.name, bundle)) {
+        ShowOpenError(bundle, InstrumentSetPathForMessage(dialog.name, bundle));
+        return;
     }
+    setName = dialog.name;
+    RefreshRows();
+    instrumentConf->ApplyToPlayer(service->GetPlayer());
 }
 
 void TInstrForm::okButtonClick()
 {
     StopPlaying();
-    if (instrumentConf->SaveToFile(setName, service->GetMessageBundle()))
+    if (SaveSet(setName))
         accept();
 }
 

@@ -119,6 +119,9 @@ private:
     void CreateTestArea();
     void DeleteTestCanvas();
     void StopPlaying();
+    // Saves the set under the name; on failure shows the save error and
+    // gives false.
+    bool SaveSet(const std::string& name);
 
     void SaveActionExecute();
     void SaveAsActionExecute();

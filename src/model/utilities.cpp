@@ -147,6 +147,16 @@ void ShowMessageBox(std::string text, std::string caption)
     PlatformShowMessage(text, caption);
 }
 
+void ShowSaveError(const TMessageBundle* bundle, const std::string& path)
+{
+    ShowMessageBox(bundle->GetText("save error") + "\n" + path, bundle->GetText("error"));
+}
+
+void ShowOpenError(const TMessageBundle* bundle, const std::string& path)
+{
+    ShowMessageBox(bundle->GetText("open error") + "\n" + path, bundle->GetText("error"));
+}
+
 std::string IntToText(int value)
 {
     return std::to_string(value);

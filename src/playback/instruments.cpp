@@ -65,17 +65,6 @@ constexpr int MIDI_VALUE_COUNT = 128;
 constexpr int FIRST_DRUM_KEY = 35;
 constexpr int DRUM_KEY_COUNT = 47;
 
-// The path of a set file for the error message, also for a name that
-// GetInstrumentFilePath refuses.
-std::string PathForMessage(const std::string& setName, const TMessageBundle* bundle)
-{
-    try {
-        return GetInstrumentFilePath(setName, bundle);
-    } catch (...) {
-        return GetProgramDir() + INSTRUMENTS_FOLDER + "/" + setName + bundle->GetText("instr file extension");
-    }
-}
-
 void WriteElement(std::ostream& out, const std::string& key, const std::string& attributeKey, const std::string& value,
                   const TMessageBundle* bundle)
 {
@@ -274,16 +263,12 @@ bool TInstrumentConf::SaveToFile(std::string setName, const TMessageBundle* bund
         WriteValueElement(out, element.key, this->*element.field, bundle);
     out << XML_OPEN_END_TAG << bundle->GetText(ROOT_KEY) << XML_CLOSE_TAG << '\n';
 
-    bool saved = false;
     try {
-        saved = SaveTextFileAtomically(GetInstrumentFilePath(setName, bundle), out.str());
+        return SaveTextFileAtomically(GetInstrumentFilePath(setName, bundle), out.str());
     } catch (...) {
         // A name that cannot be a file name in the folder.
+        return false;
     }
-    if (!saved)
-        ShowMessageBox(bundle->GetText("save error") + "\n" + PathForMessage(setName, bundle),
-                       bundle->GetText("error"));
-    return saved;
 }
 
 bool TInstrumentConf::LoadFromFile(TXmlDocument* document, std::string setName, const TMessageBundle* bundle)
@@ -316,8 +301,6 @@ bool TInstrumentConf::LoadFromFile(TXmlDocument* document, std::string setName, 
         AssignValues(loaded);
         return true;
     } catch (...) {
-        ShowMessageBox(bundle->GetText("open error") + "\n" + PathForMessage(setName, bundle),
-                       bundle->GetText("error"));
         return false;
     }
 }
@@ -350,4 +333,13 @@ int TInstrumentConf::ReadVolumeAttribute(const TXmlNode& node, const TMessageBun
 bool TInstrumentConf::ReadValueAttribute(const TXmlNode& node, const TMessageBundle* bundle)
 {
     return node.Attribute(bundle->GetText("VALUE")) == bundle->GetText("YES");
+}
+
+std::string InstrumentSetPathForMessage(const std::string& setName, const TMessageBundle* bundle)
+{
+    try {
+        return GetInstrumentFilePath(setName, bundle);
+    } catch (...) {
+        return GetProgramDir() + INSTRUMENTS_FOLDER + "/" + setName + bundle->GetText("instr file extension");
+    }
 }

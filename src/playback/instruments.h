@@ -68,14 +68,14 @@ public:
     // All 13 numbers and 4 flags equal; listeners are not compared.
     bool Equals(const TInstrumentConf& other) const;
 
+    // The file of a set: neither shows a failure, the caller does (with
+    // InstrumentSetPathForMessage).
     // Writes the set as "instruments/<name>.xml" in the program folder. A
-    // failure is reported ("save error" and the path) and gives false; the
-    // previous file, if any, is then left as it was.
+    // failure gives false and leaves the previous file, if any, as it was.
     bool SaveToFile(std::string setName, const TMessageBundle* bundle) const;
     // Reads the set of that name into this one, element by element; fields
     // whose element is missing keep their values. Listeners are not told.
-    // A failure is reported ("open error" and the path), gives false and
-    // leaves every value as it was.
+    // A failure gives false and leaves every value as it was.
     bool LoadFromFile(TXmlDocument* document, std::string setName, const TMessageBundle* bundle);
 
     int melodyProgram = 1;
@@ -113,3 +113,7 @@ private:
     static int ReadVolumeAttribute(const TXmlNode& node, const TMessageBundle* bundle);
     static bool ReadValueAttribute(const TXmlNode& node, const TMessageBundle* bundle);
 };
+
+// The path of a set's file as a message names it: GetInstrumentFilePath's,
+// or for a name that it refuses, the name in the folder as it stands.
+std::string InstrumentSetPathForMessage(const std::string& setName, const TMessageBundle* bundle);

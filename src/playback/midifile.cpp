@@ -5,8 +5,7 @@
 
 #include "midiport/player.h"
 #include "model/composition.h"
-#include "model/messagebundle.h"
-#include "model/utilities.h"
+#include "model/notes.h"
 #include "platform/textfile.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
@@ -43,35 +42,30 @@ void WriteTrackChunk(TBytes data, TBytes& out)
     WriteBytes(data, out);
 }
 
+// A meta event at delta time 0: FF, its type, the length of its data and the
+// data.
+void WriteMetaEvent(std::uint8_t type, const TBytes& eventData, TBytes& out)
+{
+    WriteBytes({0x00, 0xFF, type, static_cast<std::uint8_t>(eventData.size())}, out);
+    WriteBytes(eventData, out);
+}
+
 void WriteConductorTrack(const TPeriodData& period, TBytes& out)
 {
     const std::uint8_t beats = period.measure.beats == 2 ? 2 : 3;
     const std::uint8_t beatPower = period.measure.beatValue == QUARTER ? 2 : 3;
-    const int sign = std::clamp(period.key.GetSign(), -7, 7);
+    const auto sign = static_cast<std::uint8_t>(std::clamp(period.key.GetSign(), -7, 7));
     const int delay = TEMPO_DELAY_BASE - std::clamp(period.GetTempo(), 1, TEMPO_DELAY_BASE - 1);
     const TBytes tempo = EncodeBigEndian32(QUARTER_MICROSECONDS_PER_DELAY * delay);
-    WriteTrackChunk({0x00,
-                     0xFF,
-                     0x58,
-                     0x04,
-                     beats,
-                     beatPower,
-                     0x18,
-                     0x08,
-                     0x00,
-                     0xFF,
-                     0x59,
-                     0x02,
-                     static_cast<std::uint8_t>(sign),
-                     0x00,
-                     0x00,
-                     0xFF,
-                     0x51,
-                     0x03,
-                     tempo[1],
-                     tempo[2],
-                     tempo[3]},
-                    out);
+    TBytes data;
+    // The meter, 24 clocks a click, 8 thirty-seconds a quarter note.
+    WriteMetaEvent(0x58, {beats, beatPower, 0x18, 0x08}, data);
+    // The key signature: sharps, or flats below zero; the mode byte says
+    // major, also for a minor key.
+    WriteMetaEvent(0x59, {sign, 0x00}, data);
+    // Microseconds a quarter note, in three bytes.
+    WriteMetaEvent(0x51, {tempo[1], tempo[2], tempo[3]}, data);
+    WriteTrackChunk(std::move(data), out);
 }
 
 // The program change, then every unit of the channel with running status.
@@ -133,16 +127,13 @@ std::vector<std::uint8_t> BuildMidiFile(const TPeriodData& period, const std::ve
 }
 
 bool WriteMidiFile(std::string path, const TPeriodData& period, const std::vector<const TMotive*>& cellMotives,
-                   const TInstrumentConf& set, const TMessageBundle* bundle)
+                   const TInstrumentConf& set)
 {
-    bool saved = false;
     try {
         const TBytes file = BuildMidiFile(period, cellMotives, set);
-        saved = SaveFileAtomically(path, std::string(file.begin(), file.end()));
+        return SaveFileAtomically(path, std::string(file.begin(), file.end()));
     } catch (...) {
-        // Reported below like a file that could not be written.
+        // As a file that could not be written.
+        return false;
     }
-    if (!saved)
-        ShowMessageBox(bundle->GetText("save error") + "\n" + path, bundle->GetText("error"));
-    return saved;
 }

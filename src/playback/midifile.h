@@ -5,7 +5,6 @@
 #include <vector>
 
 class TInstrumentConf;
-class TMessageBundle;
 class TMotive;
 class TPeriodData;
 
@@ -26,7 +25,7 @@ std::vector<std::uint8_t> BuildMidiFile(const TPeriodData& period, const std::ve
                                         const TInstrumentConf& set);
 
 // Saves BuildMidiFile at the path, replacing any file there only when the
-// whole file is written. A failure is reported ("save error" and the path)
-// and gives false.
+// whole file is written; false when it could not be written. Shows nothing:
+// the caller tells the user.
 bool WriteMidiFile(std::string path, const TPeriodData& period, const std::vector<const TMotive*>& cellMotives,
-                   const TInstrumentConf& set, const TMessageBundle* bundle);
+                   const TInstrumentConf& set);

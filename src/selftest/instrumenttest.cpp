@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/utilities.h"
 #include "playback/instruments.h"
 
 void RunInstrumentConfRoundTripTest(const TMessageBundle* bundle, TXmlDocument* document)
@@ -11,9 +12,11 @@ void RunInstrumentConfRoundTripTest(const TMessageBundle* bundle, TXmlDocument* 
         TInstrumentConf written;
         written.Randomize();
         const std::string name = "instr_" + std::to_string(i);
-        written.SaveToFile(name, bundle);
+        if (!written.SaveToFile(name, bundle))
+            ShowSaveError(bundle, InstrumentSetPathForMessage(name, bundle));
         TInstrumentConf read;
-        read.LoadFromFile(document, name, bundle);
+        if (!read.LoadFromFile(document, name, bundle))
+            ShowOpenError(bundle, InstrumentSetPathForMessage(name, bundle));
         if (!written.Equals(read))
             throw std::runtime_error("The instrument set \"" + name + "\" did not read back as it was written.");
     }

@@ -22,11 +22,14 @@ void TSwitchModeButtonListener::HandleButtonPress(QWidget* sender)
     if (sender == nullptr)
         return;
     const TMainScreen& screen = window->GetScreen();
+    bool saved = true;
     if (sender == screen.simpleModeButton) {
-        window->GetConfig().SetAdvancedMode(false);
+        saved = window->GetConfig().SetAdvancedMode(false);
         screen.advancedModeButton->SetDown(false);
     } else if (sender == screen.advancedModeButton) {
-        window->GetConfig().SetAdvancedMode(true);
+        saved = window->GetConfig().SetAdvancedMode(true);
         screen.simpleModeButton->SetDown(false);
     }
+    if (!saved)
+        ShowSettingsSaveError(window->GetMessageBundle());
 }

@@ -37,16 +37,16 @@ int TConfig::GetFamilyCursorDelay()
     return tuning != nullptr ? tuning->defaultCursorDelay : DEFAULT_CURSOR_DELAY;
 }
 
-void TConfig::CreateIfMissing()
+bool TConfig::CreateIfMissing()
 {
     struct stat info;
     if (stat(GetFilePath().c_str(), &info) == 0)
-        return;
+        return true;
     midiDevice = 0;
     instrumentSchemeName = "Default";
     advancedMode = false;
     cursorDelay = GetFamilyCursorDelay();
-    SaveOrReport();
+    return Save();
 }
 
 void TConfig::ResetToDefaults()
@@ -135,36 +135,33 @@ bool TConfig::Save()
     return SaveFileAtomically(GetFilePath(), MakeFileText());
 }
 
-void TConfig::SaveOrReport()
-{
-    if (!Save()) {
-        const TMessageBundle* bundle = Bundle();
-        ShowMessageBox(bundle->GetText("save error") + "\n" + GetFilePath(), bundle->GetText("error"));
-    }
-}
-
-void TConfig::SetMidiDevice(int device)
+bool TConfig::SetMidiDevice(int device)
 {
     midiDevice = device;
-    SaveOrReport();
+    return Save();
 }
 
-void TConfig::SetInstrumentSchemeName(std::string name)
+bool TConfig::SetInstrumentSchemeName(std::string name)
 {
     instrumentSchemeName = std::move(name);
-    SaveOrReport();
+    return Save();
 }
 
-void TConfig::SetCursorDelay(int level)
+bool TConfig::SetCursorDelay(int level)
 {
     if (level == cursorDelay)
-        return;
+        return true;
     cursorDelay = level;
-    SaveOrReport();
+    return Save();
 }
 
-void TConfig::SetAdvancedMode(bool advanced)
+bool TConfig::SetAdvancedMode(bool advanced)
 {
     advancedMode = advanced;
-    SaveOrReport();
+    return Save();
+}
+
+void ShowSettingsSaveError(const TMessageBundle* bundle)
+{
+    ShowSaveError(bundle, TConfig::GetFilePath());
 }

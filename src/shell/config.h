@@ -16,7 +16,9 @@ class TXmlNode;
 // the whole file at once; nothing is written at shutdown.
 //
 // A file that cannot be written never ends the program: the setter keeps the
-// new value in memory and reports "save error" with the path.
+// new value in memory and gives false. It shows nothing; the control or
+// command that changed the setting tells the user (ShowSaveError with
+// GetFilePath).
 class TConfig
 {
 public:
@@ -37,8 +39,9 @@ public:
     explicit TConfig(TBaseService* service);
 
     // When the file does not exist: device 0, set "Default", simple mode and
-    // the cursor delay of the system family, written at once.
-    void CreateIfMissing();
+    // the cursor delay of the system family, written at once. False when
+    // that write failed.
+    [[nodiscard]] bool CreateIfMissing();
     // Reads the file into the four fields; a missing, malformed or unreadable
     // file gives the defaults of the constructor, silently. A set name that
     // is no valid set name is read as none.
@@ -52,11 +55,12 @@ public:
     // then stays as it was).
     bool Save();
 
-    void SetMidiDevice(int device);
-    void SetInstrumentSchemeName(std::string name);
+    // Each gives false when the file could not be written.
+    [[nodiscard]] bool SetMidiDevice(int device);
+    [[nodiscard]] bool SetInstrumentSchemeName(std::string name);
     // An equal level changes nothing and writes nothing.
-    void SetCursorDelay(int level);
-    void SetAdvancedMode(bool advanced);
+    [[nodiscard]] bool SetCursorDelay(int level);
+    [[nodiscard]] bool SetAdvancedMode(bool advanced);
     bool HasInstrumentSchemeName() const { return !instrumentSchemeName.empty(); }
     bool IsAdvancedMode() const { return advancedMode; }
 
@@ -75,7 +79,9 @@ public:
 private:
     void ReadElements(const TXmlNode& root, const TMessageBundle* bundle);
     void ResetToDefaults();
-    // Save, and on failure the "save error" message.
-    void SaveOrReport();
     const TMessageBundle* Bundle() const;
 };
+
+// What the control or command that changed a setting shows when its setter
+// gave false: the "save error" with the settings file's path.
+void ShowSettingsSaveError(const TMessageBundle* bundle);

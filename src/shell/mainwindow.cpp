@@ -27,7 +27,8 @@ TMainWindow::TMainWindow(TMainWindowParts* parts, TDeviceOpening* soundOpening, 
     if (parts != nullptr)
         parts->CreateSharedBuffers(TMeasure(3, 120));
     motivePlayer.SetPlayEnabler(this);
-    config.CreateIfMissing();
+    if (!config.CreateIfMissing())
+        ShowSettingsSaveError(&messageBundle);
     config.Load(&XMLDocument1);
     midiSetup.OpenConfiguredDevice(soundOpening);
     RefreshInstrumentSets();

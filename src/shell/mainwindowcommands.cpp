@@ -185,7 +185,7 @@ bool TMainWindow::SaveDocument(std::string path)
         saved = false;
     }
     if (!saved)
-        ShowMessageBox(messageBundle.GetText("save error") + "\n" + path, messageBundle.GetText("error"));
+        ShowSaveError(&messageBundle, path);
     return saved;
 }
 
@@ -222,7 +222,7 @@ bool TMainWindow::OpenDocument(std::string path)
         XMLDocument1.LoadFromFile(path, MAX_DOCUMENT_BYTES);
         read.ReadXml(XMLDocument1.DocumentElement());
     } catch (...) {
-        ShowMessageBox(messageBundle.GetText("open error") + "\n" + path, messageBundle.GetText("error"));
+        ShowOpenError(&messageBundle, path);
         return false;
     }
     // Nothing plays into the motives about to go. The strip shows them until
@@ -258,7 +258,8 @@ void TMainWindow::ExportMidiFile()
     const std::string path = dialogs->RunFileDialog(&dialog);
     if (path.empty() || !ConfirmOverwrite(path))
         return;
-    WriteMidiFile(path, periodData, CollectPeriodMotives(), instrumentConf, &messageBundle);
+    if (!WriteMidiFile(path, periodData, CollectPeriodMotives(), instrumentConf))
+        ShowSaveError(&messageBundle, path);
 }
 
 void TMainWindow::PlayAll()
@@ -301,7 +302,8 @@ void TMainWindow::instrListChange()
 
 void TMainWindow::cursorDelayTrackBarChange()
 {
-    config.SetCursorDelay(screen.cursorDelayTrackBar->value());
+    if (!config.SetCursorDelay(screen.cursorDelayTrackBar->value()))
+        ShowSettingsSaveError(&messageBundle);
 }
 
 // Demonstrations, manual, About

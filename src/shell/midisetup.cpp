@@ -142,7 +142,7 @@ void TMidiSetup::OpenChosenDevice(int chosen, bool reopenConfiguredOnFailure)
     StartOpening(chosen, nullptr, [this, chosen, reopenConfiguredOnFailure](std::unique_ptr<TMidiOutDevice> device) {
         if (device) {
             service->GetPlayer()->Take(std::move(device), chosen);
-            config->SetMidiDevice(chosen);
+            CheckSettingsSaved(config->SetMidiDevice(chosen));
             ApplyInstruments();
             return;
         }
@@ -191,12 +191,9 @@ void TMidiSetup::RefreshInstrumentSets()
         setList->addItem(QString::fromStdString(name));
     bool loaded = false;
     if (config->HasInstrumentSchemeName()) {
-        try {
-            loaded = instruments->LoadFromFile(document, config->instrumentSchemeName, messages);
-        } catch (...) {
-            ShowMessageBox(messages->GetText("open error") + "\n" + config->instrumentSchemeName,
-                           messages->GetText("error"));
-        }
+        loaded = instruments->LoadFromFile(document, config->instrumentSchemeName, messages);
+        if (!loaded)
+            ShowOpenError(messages, InstrumentSetPathForMessage(config->instrumentSchemeName, messages));
     }
     if (loaded) {
         instruments->ApplyToPlayer(service->GetPlayer());
@@ -208,7 +205,7 @@ void TMidiSetup::RefreshInstrumentSets()
     instruments->ApplyToPlayer(service->GetPlayer());
     setList->setCurrentIndex(-1);
     if (config->HasInstrumentSchemeName())
-        config->SetInstrumentSchemeName("");
+        CheckSettingsSaved(config->SetInstrumentSchemeName(""));
 }
 
 void TMidiSetup::ApplyInstruments()
@@ -231,7 +228,7 @@ void TMidiSetup::NewSet()
     {
         TInstrForm editor(owner, service, name, actions, wasManual);
         if (dialogs->Run(&editor) == QDialog::Accepted)
-            config->SetInstrumentSchemeName(editor.setName);
+            CheckSettingsSaved(config->SetInstrumentSchemeName(editor.setName));
     }
     RefreshInstrumentSets();
 }
@@ -248,7 +245,7 @@ void TMidiSetup::ModifySet()
         service->CloseManual();
     TInstrForm editor(owner, service, config->instrumentSchemeName, actions, wasManual);
     if (dialogs->Run(&editor) == QDialog::Accepted)
-        config->SetInstrumentSchemeName(editor.setName);
+        CheckSettingsSaved(config->SetInstrumentSchemeName(editor.setName));
     RefreshInstrumentSets();
 }
 
@@ -268,7 +265,7 @@ void TMidiSetup::DeleteSet()
         deleted = std::filesystem::remove(GetInstrumentFilePath(name, messages), error);
     }
     if (deleted)
-        config->SetInstrumentSchemeName(TInstrConfList().GetFirstName());
+        CheckSettingsSaved(config->SetInstrumentSchemeName(TInstrConfList().GetFirstName()));
     else
         ShowMessageBox(messages->GetText("unable delet instr set") + " " + name + ".", messages->GetText("error"));
     RefreshInstrumentSets();
@@ -281,17 +278,18 @@ void TMidiSetup::SetChosen()
     StopPlaying();
     TMessageBundle* messages = service->GetMessageBundle();
     const std::string name = setList->currentText().toStdString();
-    config->SetInstrumentSchemeName(name);
-    bool loaded = false;
-    try {
-        loaded = service->GetInstrumentConf()->LoadFromFile(document, name, messages);
-    } catch (...) {
-        ShowMessageBox(messages->GetText("open error") + "\n" + name, messages->GetText("error"));
-    }
-    if (loaded) {
+    CheckSettingsSaved(config->SetInstrumentSchemeName(name));
+    if (service->GetInstrumentConf()->LoadFromFile(document, name, messages)) {
         service->GetInstrumentConf()->ApplyToPlayer(service->GetPlayer());
         return;
     }
-    config->SetInstrumentSchemeName("");
+    ShowOpenError(messages, InstrumentSetPathForMessage(name, messages));
+    CheckSettingsSaved(config->SetInstrumentSchemeName(""));
     RefreshInstrumentSets();
+}
+
+void TMidiSetup::CheckSettingsSaved(bool saved)
+{
+    if (!saved)
+        ShowSettingsSaveError(service->GetMessageBundle());
 }

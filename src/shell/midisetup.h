@@ -105,6 +105,9 @@ private:
     // The device the port takes, under its number, with the set in use.
     void UseDevice(int number, std::unique_ptr<TMidiOutDevice> device);
     void StopPlaying();
+    // Shows the settings' save error when the setter that stored a choice
+    // gave false.
+    void CheckSettingsSaved(bool saved);
 
     QWidget* owner;
     TBaseService* service;

@@ -86,19 +86,17 @@ TEST_F(InstrumentFileTest, ASavedSetLoadsBackEqual)
     EXPECT_EQ(loaded.melodyVolume, -5);
 }
 
-TEST_F(InstrumentFileTest, AFailedSaveIsReportedWithThePath)
+// The writer gives the failure and shows nothing: the command that saved
+// tells the user (tests/forms/instrumentform_test.cpp).
+TEST_F(InstrumentFileTest, AFailedSaveGivesFalseAndShowsNothing)
 {
     std::filesystem::remove_all(folder);
     EXPECT_FALSE(TInstrumentConf().SaveToFile("Piano", &bundle));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "The error occurs while saving of the file\n" + PathOf("Piano.xml"));
-    EXPECT_EQ(messages[0].caption, "Error");
 
     // A folder in the target's place cannot be replaced: the save fails and
     // the folder stays.
     std::filesystem::create_directories(folder / "Organ.xml");
     EXPECT_FALSE(TInstrumentConf().SaveToFile("Organ", &bundle));
-    EXPECT_EQ(messages.size(), 2u);
     EXPECT_TRUE(std::filesystem::is_directory(folder / "Organ.xml"));
 
     // A name that would leave the folder writes nothing.
@@ -106,7 +104,26 @@ TEST_F(InstrumentFileTest, AFailedSaveIsReportedWithThePath)
         EXPECT_FALSE(TInstrumentConf().SaveToFile(name, &bundle)) << name;
         EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "Escaped.xml"));
     }
-    EXPECT_EQ(messages.size(), 5u);
+    EXPECT_TRUE(messages.empty());
+}
+
+// The path a failure names: the file's, found whatever its case, and for a
+// name that no set may have, the name in the folder as it stands.
+TEST_F(InstrumentFileTest, TheMessagePathOfASet)
+{
+    ASSERT_TRUE(TInstrumentConf().SaveToFile("Organ", &bundle));
+    const struct
+    {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {.name = "Piano", .path = PathOf("Piano.xml")},
+        {.name = "ORGAN", .path = PathOf("Organ.xml")},
+        {.name = "../Escaped", .path = PathOf("../Escaped.xml")},
+        {.name = "a/b", .path = PathOf("a/b.xml")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InstrumentSetPathForMessage(c.name, &bundle), c.path) << c.name;
 }
 
 TEST_F(InstrumentFileTest, TheReaderToleratesWhatItNeedNotUnderstand)
@@ -206,9 +223,8 @@ TEST_F(InstrumentFileTest, AFileThatFailsLeavesTheSetAsItWas)
         EXPECT_TRUE(conf.Equals(before));
         EXPECT_EQ(conf.listener, &listener);
         EXPECT_EQ(listener.calls, 0);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, "Unable to open file\n" + PathOf("Broken.xml"));
-        EXPECT_EQ(messages[0].caption, "Error");
+        // The caller tells the user.
+        EXPECT_TRUE(messages.empty());
     }
 }
 
@@ -251,5 +267,5 @@ TEST_F(InstrumentFileTest, ANameThatIsNoFileNameFailsToLoad)
         TInstrumentConf conf;
         EXPECT_FALSE(conf.LoadFromFile(&document, name, &bundle)) << name;
     }
-    EXPECT_EQ(messages.size(), 4u);
+    EXPECT_TRUE(messages.empty());
 }

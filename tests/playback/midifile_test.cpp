@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "model/composition.h"
-#include "model/messagebundle.h"
 #include "platform/messagebox.h"
 #include "playback/midifile.h"
 #include "playback_fixture.h"
@@ -183,7 +182,6 @@ protected:
     std::string folder;
     TMessageBoxHandler previous;
     std::vector<std::string> shown;
-    TEngMessageBundle bundle;
     const TPeriodData period = Period(C_MAJOR, TWO_FOUR, 100);
     const TInstrumentConf set{};
     const TMotive motive = TwoQuarters();
@@ -192,19 +190,21 @@ protected:
 TEST_F(MidiFileSaveTest, WritesTheFileInBinary)
 {
     const std::string path = folder + "/piece.mid";
-    ASSERT_TRUE(WriteMidiFile(path, period, {&motive}, set, &bundle));
+    ASSERT_TRUE(WriteMidiFile(path, period, {&motive}, set));
     std::ifstream in(path, std::ios::binary);
     const Bytes written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(written, BuildMidiFile(period, {&motive}, set));
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(MidiFileSaveTest, AFailedSaveIsReportedWithThePath)
+// The writer gives the failure and shows nothing: the export command tells
+// the user (tests/shell/commands_test.cpp).
+TEST_F(MidiFileSaveTest, AFailedSaveGivesFalseAndShowsNothing)
 {
     for (const std::string& path : {folder + "/missing/piece.mid", folder}) {
-        shown.clear();
-        EXPECT_FALSE(WriteMidiFile(path, period, {&motive}, set, &bundle));
-        EXPECT_EQ(shown, std::vector<std::string>{"Error: The error occurs while saving of the file\n" + path});
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(WriteMidiFile(path, period, {&motive}, set));
+        EXPECT_TRUE(shown.empty());
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }

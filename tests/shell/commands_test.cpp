@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <sys/stat.h>
 
 #include "forms/instrumentform.h"
@@ -696,7 +697,7 @@ protected:
 TEST_F(InstrumentSetCommandsTest, DeletingASetAsksThenChoosesTheFirstRemainingOne)
 {
     StoreSets({"Piano", "Organ", "Brass"});
-    window->GetConfig().SetInstrumentSchemeName("Organ");
+    ASSERT_TRUE(window->GetConfig().SetInstrumentSchemeName("Organ"));
     window->RefreshInstrumentSets();
     ASSERT_EQ(Screen().instrList->currentText().toStdString(), "Organ");
 
@@ -720,7 +721,7 @@ TEST_F(InstrumentSetCommandsTest, DeletingASetAsksThenChoosesTheFirstRemainingOn
 TEST_F(InstrumentSetCommandsTest, DeletingTheLastSetLeavesNoneAndDefaults)
 {
     StoreSets({"Only"});
-    window->GetConfig().SetInstrumentSchemeName("Only");
+    ASSERT_TRUE(window->GetConfig().SetInstrumentSchemeName("Only"));
     window->RefreshInstrumentSets();
     window->GetInstrumentConf()->melodyProgram = 50;
     dialogs.answer = true;
@@ -739,7 +740,7 @@ TEST_F(InstrumentSetCommandsTest, DeletingTheLastSetLeavesNoneAndDefaults)
 TEST_F(InstrumentSetCommandsTest, ASetNameThatCannotNameAFileIsNeverUsedAsAPath)
 {
     StoreSets({"Other"});
-    window->GetConfig().SetInstrumentSchemeName("Other:*");
+    ASSERT_TRUE(window->GetConfig().SetInstrumentSchemeName("Other:*"));
     dialogs.answer = true;
     Click(Screen().deleteInstrButton);
     ASSERT_FALSE(messages.empty());
@@ -774,7 +775,7 @@ TEST_F(InstrumentSetCommandsTest, ANewSetCancelledInTheEditorReloadsThePreviousS
 {
     window->GetInstrumentConf()->melodyProgram = 33;
     StoreSets({"Previous"});
-    window->GetConfig().SetInstrumentSchemeName("Previous");
+    ASSERT_TRUE(window->GetConfig().SetInstrumentSchemeName("Previous"));
     window->RefreshInstrumentSets();
     dialogs.onRun = [](QDialog* dialog) {
         if (auto* names = dynamic_cast<TNewInstrForm*>(dialog)) {
@@ -844,6 +845,53 @@ TEST_F(CommandsTest, TheModeButtonsSwitchAndStoreTheMode)
     EXPECT_NE(ReadConfig().find("<ADVANCED_MODE VALUE=\"FALSE\"/>"), std::string::npos);
     EXPECT_FALSE(Screen().advancedModeButton->IsDown());
     EXPECT_TRUE(Screen().simpleModeButton->IsDown());
+}
+
+// A setting that the file cannot keep: the control that changed it tells
+// the user, once, and the setting holds for the run.
+TEST_F(InstrumentSetCommandsTest, ASettingThatCannotBeStoredIsToldOnceByItsControl)
+{
+    StoreSets({"Marimba"});
+    Show();
+    // A folder where the settings file belongs: nothing can be written.
+    std::filesystem::remove(TConfig::GetFilePath());
+    std::filesystem::create_directory(TConfig::GetFilePath());
+    const std::string told = "Error|The error occurs while saving of the file\n" + TConfig::GetFilePath();
+    const struct
+    {
+        const char* control;
+        std::function<void()> change;
+        std::function<bool()> holds;
+    } cases[] = {
+        {.control = "the advanced mode button",
+         .change = [this] { Click(Screen().advancedModeButton); },
+         .holds = [this] { return window->IsAdvancedMode(); }},
+        {.control = "the simple mode button",
+         .change = [this] { Click(Screen().simpleModeButton); },
+         .holds = [this] { return !window->IsAdvancedMode(); }},
+        {.control = "the cursor delay track bar",
+         .change =
+             [this] {
+                 Screen().cursorDelayTrackBar->setFocus();
+                 delivered::Key(Screen().cursorDelayTrackBar, Qt::Key_End);
+             },
+         .holds = [this] { return window->GetConfig().cursorDelay == 7; }},
+        {.control = "the list of sets",
+         .change =
+             [this] {
+                 Screen().instrList->setFocus();
+                 delivered::Key(Screen().instrList, Qt::Key_Down);
+             },
+         .holds = [this] { return window->GetConfig().instrumentSchemeName == "Marimba"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        messages.clear();
+        c.change();
+        EXPECT_EQ(messages, std::vector<std::string>{told});
+        EXPECT_TRUE(c.holds());
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(TConfig::GetFilePath()));
 }
 
 // Manual, demonstrations, About, Test menu

@@ -51,7 +51,7 @@ protected:
 TEST_F(ConfigTest, FirstStartWritesTheSixLinesAndReadsThemBack)
 {
     TConfig config(&service);
-    config.CreateIfMissing();
+    EXPECT_TRUE(config.CreateIfMissing());
     EXPECT_EQ(ReadFile(TConfig::GetFilePath()), "<CONFIG>\r\n"
                                                 "    <MIDI_DEVICE VALUE=\"0\"/>\r\n"
                                                 "    <INSTRUMENT_SCHEME_NAME NAME=\"Default\"/>\r\n"
@@ -80,7 +80,7 @@ TEST_F(ConfigTest, ANewFileStartsWithTheCursorDelayOfTheSystemFamily)
         std::filesystem::remove(TConfig::GetFilePath());
         SetWindowsFamilyForTests(c.family);
         TConfig config(&service);
-        config.CreateIfMissing();
+        EXPECT_TRUE(config.CreateIfMissing());
         TConfig reader(&service);
         reader.Load(&document);
         EXPECT_EQ(reader.cursorDelay, c.level);
@@ -91,7 +91,7 @@ TEST_F(ConfigTest, AnExistingFileIsNotRewrittenAtStart)
 {
     WriteFile(TConfig::GetFilePath(), "<CONFIG><CURSOR_DELAY VALUE=\"2\"/></CONFIG>");
     TConfig config(&service);
-    config.CreateIfMissing();
+    EXPECT_TRUE(config.CreateIfMissing());
     EXPECT_EQ(ReadFile(TConfig::GetFilePath()), "<CONFIG><CURSOR_DELAY VALUE=\"2\"/></CONFIG>");
 }
 
@@ -176,7 +176,8 @@ TEST_F(ConfigTest, NoFileGivesTheDefaultsSilently)
 }
 
 // A named pipe in place of the file: start-up goes on at once with the
-// defaults, and a later setting is reported as not saved, the pipe kept.
+// defaults, and a later setting gives that it was not saved (its caller
+// tells the user), the pipe kept.
 TEST_F(ConfigTest, ANamedPipeInPlaceOfTheFileGivesTheDefaultsWithoutWaiting)
 {
     TPipeWithoutWriter pipe(TConfig::GetFilePath());
@@ -184,14 +185,12 @@ TEST_F(ConfigTest, ANamedPipeInPlaceOfTheFileGivesTheDefaultsWithoutWaiting)
     TConfig config(&service);
     config.midiDevice = 3;
     EXPECT_TRUE(pipe.ReturnsInTime([&] {
-        config.CreateIfMissing();
+        EXPECT_TRUE(config.CreateIfMissing());
         config.Load(&document);
     }));
     EXPECT_EQ(config.midiDevice, 0);
+    EXPECT_FALSE(config.SetAdvancedMode(true));
     EXPECT_TRUE(messages.empty());
-    config.SetAdvancedMode(true);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Error|" + bundle.GetText("save error") + "\n" + TConfig::GetFilePath());
     struct stat status
     {
     };
@@ -225,7 +224,7 @@ TEST_F(ConfigTest, TheLongestSetNameFitsTheLargestFile)
     const std::string longest(MAX_FILE_NAME_BYTES, '&');
     ASSERT_TRUE(IsValidSetName(longest));
     ASSERT_FALSE(IsValidSetName(longest + '&'));
-    config.SetInstrumentSchemeName(longest);
+    ASSERT_TRUE(config.SetInstrumentSchemeName(longest));
     TConfig reader(&service);
     reader.Load(&document);
     EXPECT_EQ(reader.instrumentSchemeName, longest);
@@ -238,18 +237,18 @@ TEST_F(ConfigTest, AnEqualCursorDelayWritesNothing)
     TConfig config(&service);
     config.cursorDelay = 5;
     WriteFile(TConfig::GetFilePath(), "untouched");
-    config.SetCursorDelay(5);
+    EXPECT_TRUE(config.SetCursorDelay(5));
     EXPECT_EQ(ReadFile(TConfig::GetFilePath()), "untouched");
-    config.SetCursorDelay(3);
+    EXPECT_TRUE(config.SetCursorDelay(3));
     EXPECT_NE(ReadFile(TConfig::GetFilePath()).find("<CURSOR_DELAY VALUE=\"3\"/>"), std::string::npos);
 }
 
 TEST_F(ConfigTest, EverySetterWritesTheWholeFile)
 {
     TConfig config(&service);
-    config.SetMidiDevice(2);
-    config.SetInstrumentSchemeName("Tom & 'Jerry' 1");
-    config.SetAdvancedMode(true);
+    EXPECT_TRUE(config.SetMidiDevice(2));
+    EXPECT_TRUE(config.SetInstrumentSchemeName("Tom & 'Jerry' 1"));
+    EXPECT_TRUE(config.SetAdvancedMode(true));
     EXPECT_EQ(ReadFile(TConfig::GetFilePath()),
               "<CONFIG>\r\n"
               "    <MIDI_DEVICE VALUE=\"2\"/>\r\n"
@@ -264,16 +263,20 @@ TEST_F(ConfigTest, EverySetterWritesTheWholeFile)
     EXPECT_EQ(reader.midiDevice, 2);
 }
 
-TEST_F(ConfigTest, AFailedWriteIsReportedAndTheValueKept)
+// The setter gives the failure and shows nothing: the control that changed
+// the setting tells the user (commands_test.cpp, midisetup_test.cpp).
+TEST_F(ConfigTest, AFailedWriteGivesFalseAndKeepsTheValue)
 {
     // A folder in the file's place: nothing can be written there.
     std::filesystem::create_directory(TConfig::GetFilePath());
     TConfig config(&service);
-    EXPECT_NO_THROW(config.SetMidiDevice(3));
-    EXPECT_NO_THROW(config.SetCursorDelay(6));
+    bool saved = true;
+    EXPECT_NO_THROW(saved = config.SetMidiDevice(3));
+    EXPECT_FALSE(saved);
+    EXPECT_NO_THROW(saved = config.SetCursorDelay(6));
+    EXPECT_FALSE(saved);
     EXPECT_EQ(config.midiDevice, 3);
     EXPECT_EQ(config.cursorDelay, 6);
-    const std::string expected = "Error|The error occurs while saving of the file\n" + TConfig::GetFilePath();
-    EXPECT_EQ(messages, (std::vector<std::string>{expected, expected}));
+    EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(std::filesystem::is_directory(TConfig::GetFilePath()));
 }

@@ -326,3 +326,18 @@ TEST_F(MidiSetupTest, AChosenSetThatNoLongerLoadsIsForgotten)
     EXPECT_EQ(setList.count(), 0);
     EXPECT_EQ(setList.currentIndex(), -1);
 }
+
+// A device choice that the settings file cannot keep: the setup tells the
+// user, once, and the device is in use for the run. (The controls that change
+// the other settings: commands_test.cpp.)
+TEST_F(MidiSetupTest, ADeviceChoiceThatCannotBeStoredIsToldOnce)
+{
+    // A folder where the settings file belongs: nothing can be written.
+    std::filesystem::create_directory(TConfig::GetFilePath());
+    setup->OpenChosenDevice(1, false);
+    WaitForOpening();
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"Error|The error occurs while saving of the file\n" + TConfig::GetFilePath()});
+    EXPECT_EQ(config.midiDevice, 1);
+    EXPECT_EQ(player.GetDeviceNumber(), 1);
+}

@@ -9,6 +9,7 @@
 
 #include "model/composition.h"
 #include "model/messagebundle.h"
+#include "model/utilities.h"
 #include "playback/instruments.h"
 #include "playback/midifile.h"
 
@@ -56,6 +57,9 @@ int main(int argc, char** argv)
         for (const TPhraseData& phrase : s.phrases)
             for (const TMotive& motive : phrase.motives)
                 cells.push_back(&motive);
+    if (WriteMidiFile(argv[1], period, cells, TInstrumentConf()))
+        return 0;
     const TEngMessageBundle bundle;
-    return WriteMidiFile(argv[1], period, cells, TInstrumentConf(), &bundle) ? 0 : 1;
+    ShowSaveError(&bundle, argv[1]);
+    return 1;
 }
