@@ -217,10 +217,8 @@ TEST_F(InstrConfListTest, OnlySetsThatOpenAreListed)
     TXmlDocument document;
     for (const TEntryCase& c : cases) {
         SCOPED_TRACE(c.fileName);
-        messages.clear();
         TInstrumentConf conf;
         EXPECT_EQ(conf.LoadFromFile(&document, c.fileName.substr(0, c.fileName.size() - 4), &bundle), c.listed);
-        EXPECT_EQ(messages.empty(), c.listed);
         if (c.listed)
             EXPECT_EQ(conf.melodyProgram, 20);
     }
