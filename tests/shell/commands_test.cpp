@@ -115,7 +115,7 @@ protected:
         folder = GetProgramDir() + "command files/";
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        window = std::make_unique<TMainWindow>(&parts);
+        window = std::make_unique<TMainWindow>(parts);
         WaitForMidiDevice(*window);
         window->SetCommandDialogs(&dialogs);
     }
@@ -831,7 +831,7 @@ TEST_F(CommandsTest, TheModeButtonsSwitchAndStoreTheMode)
 
     // The advanced mode comes back at the next start.
     window.reset();
-    window = std::make_unique<TMainWindow>(&parts);
+    window = std::make_unique<TMainWindow>(parts);
     WaitForMidiDevice(*window);
     EXPECT_TRUE(Screen().advancedModeButton->IsDown());
     EXPECT_FALSE(Screen().simpleModeButton->IsDown());
