@@ -48,7 +48,7 @@ int main(int argc, char** argv)
         // Made before the window, which outlives nothing it was given: its
         // destructor stops and joins the self-tests' threads first.
         TSelfTests selfTests;
-        TMainWindow mainWindow(&parts, &sound);
+        TMainWindow mainWindow(parts, &sound);
         mainWindow.SetHelpParts(&help);
         mainWindow.SetSelfTestParts(&selfTests);
         mainWindow.show();

@@ -473,7 +473,7 @@ int FirstOpenRun(int& argc, char** argv, std::size_t size)
         return 1;
     const TDocuments documents = DocumentPaths();
     TViewParts parts;
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     TChosenDocument chosen(window);
     TProgram::ShowAndSettle(window);
     WaitAsUserWould();
@@ -598,7 +598,7 @@ int main(int argc, char** argv)
         if (!LoadGlyphSheet())
             return 1;
         TViewParts parts;
-        TMainWindow window(&parts);
+        TMainWindow window(parts);
         TChosenDocument chosen(window);
         TProgram::ShowAndSettle(window);
         std::printf("\nopening a document in the main window until the X server has drawn it (platform %s), "

@@ -352,7 +352,7 @@ int main(int argc, char** argv)
     int result = 0;
     {
         TViewParts viewParts;
-        TMainWindow window(&viewParts);
+        TMainWindow window(viewParts);
         window.show();
         while (window.IsOpeningMidiDevice())
             QApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -211,17 +211,14 @@ void TSentenceData::ReadXml(const TXmlNode& node, TKey key, TMeasure measure, sh
     }
 }
 
-TPeriodData::TPeriodData() : key(0, false), measure(2, QUARTER), title(DEFAULT_TITLE)
+TPeriodData::TPeriodData() : title(DEFAULT_TITLE)
 {
     MarkUnmodified();
 }
 
 TPeriodData::TPeriodData(const TPeriodData& other)
-    : sentences(other.sentences),
-      key(other.key),
-      measure(other.measure),
-      upbeat(other.upbeat),
-      tempo(other.tempo),
+    : TDocumentHeader(other),
+      sentences(other.sentences),
       title(other.title),
       unmodifiedContent(other.unmodifiedContent)
 {}
@@ -230,10 +227,7 @@ TPeriodData& TPeriodData::operator=(const TPeriodData& other)
 {
     if (this != &other) {
         AssignInPlace(sentences, other.sentences);
-        key = other.key;
-        measure = other.measure;
-        upbeat = other.upbeat;
-        tempo = other.tempo;
+        Header() = other.Header();
         title = other.title;
     }
     return *this;
@@ -345,17 +339,11 @@ void TPeriodData::ReadXml(const TXmlNode& node)
     // a document may leave out, and is taken over only once all of it has
     // been read and checked.
     TPeriodData scratch;
-    scratch.key = key;
-    scratch.measure = measure;
-    scratch.upbeat = upbeat;
-    scratch.tempo = tempo;
+    scratch.Header() = Header();
     scratch.ReadElements(node);
     CheckPeriod(scratch);
     sentences = std::move(scratch.sentences);
-    key = scratch.key;
-    measure = scratch.measure;
-    upbeat = scratch.upbeat;
-    tempo = scratch.tempo;
+    Header() = scratch.Header();
 }
 
 void TPeriodData::ReadElements(const TXmlNode& node)

@@ -11,6 +11,7 @@
 #include "model/key.h"
 #include "model/measure.h"
 #include "model/motives.h"
+#include "model/notes.h"
 
 class TXmlNode;
 
@@ -86,9 +87,23 @@ protected:
     ~TPeriodDataListener() = default;
 };
 
-// The open document: sentences of phrases of motives, with the key, meter,
-// upbeat and tempo they share and the title it is shown under.
-class TPeriodData
+// The fields a document holds once for the whole period: the key, meter and
+// upbeat every motive takes, and the tempo. Copied as one wherever a period's
+// fields go to another period (a copy, a read, an open), so that a field
+// added here goes along everywhere.
+struct TDocumentHeader
+{
+    TKey key{0, false};
+    TMeasure measure{2, QUARTER};
+    std::int16_t upbeat = 0;
+    std::int32_t tempo = 100;
+
+    bool operator==(const TDocumentHeader& other) const = default;
+};
+
+// The open document: sentences of phrases of motives, with the header they
+// share and the title it is shown under.
+class TPeriodData : public TDocumentHeader
 {
 public:
     // Unmodified.
@@ -99,6 +114,8 @@ public:
     // Keeps the target's listener; no notification.
     TPeriodData& operator=(const TPeriodData& other);
 
+    TDocumentHeader& Header() { return *this; }
+    const TDocumentHeader& Header() const { return *this; }
     void ClearSentences() { sentences.clear(); }
     int GetTempo() const { return tempo; }
     void SetTempo(int value);
@@ -138,10 +155,6 @@ public:
     bool SaveToFile(std::string path);
 
     std::deque<TSentenceData> sentences;
-    TKey key;
-    TMeasure measure;
-    std::int16_t upbeat = 0;
-    std::int32_t tempo = 100;
     TPeriodDataListener* listener = nullptr;
     std::string title;
 

@@ -12,6 +12,7 @@ class TMeasure
 public:
     TMeasure(int beats, int beatValue);
 
+    bool operator==(const TMeasure& other) const = default;
     int GetLength() const { return beatValue * beats; }
     // Width of one measure on a motive canvas: 23 pixels per 30 ticks plus 19.
     int GetPixelWidth() const;

@@ -40,7 +40,7 @@ TPeriodPanel* FindPeriodStrip(TMainWindow* window)
 
 TDevelopmentArea* FindDevelopmentArea(TMainWindow* window)
 {
-    auto* parts = dynamic_cast<TViewParts*>(window->GetParts());
+    auto* parts = dynamic_cast<TViewParts*>(&window->GetParts());
     return parts != nullptr ? parts->GetDevelopmentArea() : nullptr;
 }
 

@@ -108,7 +108,7 @@ TUMotiveCanvas* TCanvasRegistry::SetEditorCanvas(QWidget* control)
         editorCanvas = TCanvasSlot();
         return nullptr;
     }
-    const TCanvasSlot slot = parts != nullptr ? parts->FindMotiveCanvas(control) : TCanvasSlot();
+    const TCanvasSlot slot = parts.FindMotiveCanvas(control);
     if (slot.canvas == nullptr)
         return nullptr;
     editorCanvas = slot;

@@ -17,8 +17,8 @@ public:
     static constexpr int FIRST_CELL_NUMBER = 48;
     static constexpr int EDITOR_CANVAS_NUMBER = 255;
 
-    // parts: where a control's canvas is looked up; null: none is found.
-    explicit TCanvasRegistry(TMainWindowParts* parts) : parts(parts) {}
+    // parts: where a control's canvas is looked up.
+    explicit TCanvasRegistry(TMainWindowParts& parts) : parts(parts) {}
 
     // The strip whose cells are looked up; null while there is none.
     void SetStrip(TPeriodStripPart* periodStrip) { strip = periodStrip; }
@@ -66,7 +66,7 @@ public:
     void DispatchPlayState(int x, int shift, bool playEnabled) const;
 
 private:
-    TMainWindowParts* parts;
+    TMainWindowParts& parts;
     TPeriodStripPart* strip = nullptr;
     std::vector<TCanvasSlot> resultHolders;
     TCanvasSlot editorCanvas;

@@ -4,7 +4,7 @@
 #include "shell/canvasregistry.h"
 
 THelpService::THelpService(QWidget* owner, TBaseService* service, TForHelpService* helpService,
-                           const TCanvasRegistry* canvases, TMainWindowParts* parts)
+                           const TCanvasRegistry* canvases, TMainWindowParts& parts)
     : owner(owner),
       service(service),
       helpService(helpService),
@@ -63,7 +63,7 @@ std::vector<TUMotiveSet*> THelpService::GetPeriodCells() const
 
 QWidget* THelpService::GetEffectTab(int index) const
 {
-    return parts != nullptr ? parts->GetEffectTab(index) : nullptr;
+    return parts.GetEffectTab(index);
 }
 
 QWidget* THelpService::GetSequenceUpPlayButton() const

@@ -26,9 +26,9 @@ public:
 
     // owner: the parent of the manual window; service and helpService: what
     // the manual and the demonstrations are given; canvases and parts: where
-    // the cells, holders and tabs are found (parts may be null).
+    // the cells, holders and tabs are found.
     THelpService(QWidget* owner, TBaseService* service, TForHelpService* helpService, const TCanvasRegistry* canvases,
-                 TMainWindowParts* parts);
+                 TMainWindowParts& parts);
 
     // The manual window and the demonstrations; null: the help commands do
     // nothing. Not owned.
@@ -73,7 +73,7 @@ private:
     TBaseService* service;
     TForHelpService* helpService;
     const TCanvasRegistry* canvases;
-    TMainWindowParts* parts;
+    TMainWindowParts& parts;
     THelpParts* helpParts = nullptr;
     TSelfTestParts* selfTestParts = nullptr;
     std::unique_ptr<TManualWindowPart> manualForm;

@@ -12,7 +12,7 @@
 #include "views/bufferedpanel.h"
 #include "views/resources.h"
 
-TMainWindow::TMainWindow(TMainWindowParts* parts, TDeviceOpening* soundOpening, QWidget* owner)
+TMainWindow::TMainWindow(TMainWindowParts& parts, TDeviceOpening* soundOpening, QWidget* owner)
     : QMainWindow(owner),
       motivePlayer(&player, &instrumentConf),
       canvases(parts),
@@ -24,8 +24,7 @@ TMainWindow::TMainWindow(TMainWindowParts* parts, TDeviceOpening* soundOpening, 
     // The form and its placed components.
     BuildForm();
     playEnabled = true;
-    if (parts != nullptr)
-        parts->CreateSharedBuffers(TMeasure(3, 120));
+    parts.CreateSharedBuffers(TMeasure(3, 120));
     motivePlayer.SetPlayEnabler(this);
     if (!config.CreateIfMissing())
         ShowSettingsSaveError(&messageBundle);
@@ -33,8 +32,7 @@ TMainWindow::TMainWindow(TMainWindowParts* parts, TDeviceOpening* soundOpening, 
     midiSetup.OpenConfiguredDevice(soundOpening);
     RefreshInstrumentSets();
     ShowCursorDelay();
-    if (parts != nullptr)
-        floatingForm = parts->CreateFloatingForm(this, this, this);
+    floatingForm = parts.CreateFloatingForm(this, this, this);
     periodData.listener = this;
     CreatePostMessagePanel();
     CreateEffectPanels();
@@ -67,8 +65,7 @@ TMainWindow::~TMainWindow()
         floatingForm->ReleaseModel();
         floatingForm.reset();
     }
-    if (parts != nullptr)
-        parts->RemoveEffectPanels();
+    parts.RemoveEffectPanels();
     canvases.Clear();
     RemovePeriodPanel();
     // Messages still queued for the panel go with it.
@@ -82,8 +79,7 @@ TMainWindow::~TMainWindow()
     screen.client = nullptr;
     TResourceFactory::ClearCache();
     TCommonBufferedPanel::FreeSharedBuffer();
-    if (parts != nullptr)
-        parts->FreeSharedBuffers();
+    parts.FreeSharedBuffers();
     periodData.listener = nullptr;
 }
 
@@ -151,8 +147,7 @@ void TMainWindow::PeriodChanged()
     // after it.
     const TPaintBox::TDeferredPaints deferred;
     RebuildPeriodPanel();
-    if (parts != nullptr)
-        parts->UpdateEffectPanels(periodData.measure, periodData.key, periodData.upbeat);
+    parts.UpdateEffectPanels(periodData.measure, periodData.key, periodData.upbeat);
     scheme.upbeat = periodData.upbeat;
     scheme.ResetSchemes();
     // The panel keeps the tempo within its range; the period follows what it
@@ -228,8 +223,7 @@ void TMainWindow::PlayMotiveInContext(TMotive* motive, TMotivePlayerListener* li
 
 void TMainWindow::SelectEffectTab(int index)
 {
-    if (parts != nullptr)
-        parts->SelectEffectTab(index);
+    parts.SelectEffectTab(index);
 }
 
 bool TMainWindow::IsFloatingFormVisible()
@@ -315,17 +309,17 @@ void TMainWindow::SetInsertPosition(TMotive* motive, int ticks)
 std::unique_ptr<TVariantModel> TMainWindow::CreateNoteVariantModel(TMotive* motive)
 {
     const TCanvasSlot slot = canvases.FindEditedCanvas(motive);
-    if (slot.canvas == nullptr || parts == nullptr)
+    if (slot.canvas == nullptr)
         return nullptr;
-    return parts->CreateNoteVariantModel(slot.canvas, motive->GetStartTime());
+    return parts.CreateNoteVariantModel(slot.canvas, motive->GetStartTime());
 }
 
 std::unique_ptr<TVariantModel> TMainWindow::CreateChordVariantModel(TMotive* motive)
 {
     const TCanvasSlot slot = canvases.FindEditedCanvas(motive);
-    if (slot.canvas == nullptr || parts == nullptr)
+    if (slot.canvas == nullptr)
         return nullptr;
-    return parts->CreateChordVariantModel(slot.canvas);
+    return parts.CreateChordVariantModel(slot.canvas);
 }
 
 bool TMainWindow::EnableEditorForm(bool enabled)
@@ -443,8 +437,7 @@ void TMainWindow::ScrollToMotive(int index)
 
 void TMainWindow::SelectEffectTabWithMotive(int index, TMotive* motive)
 {
-    if (parts != nullptr)
-        parts->SelectEffectTabWithMotive(index, motive);
+    parts.SelectEffectTabWithMotive(index, motive);
 }
 
 void TMainWindow::PlayPeriod()

@@ -41,8 +41,8 @@ class TDeviceOpening;
 // canvases, the MIDI setup keeps the device and the instrument sets, and the
 // help service runs the demonstrations, the manual and the self-tests. The
 // parts of the screen that the views and the chooser provide come from the
-// TMainWindowParts given at construction (none: the window runs without
-// them).
+// TMainWindowParts given at construction (where it gives none, the window
+// runs without them).
 class TMainWindow : public QMainWindow,
                     public TBaseService,
                     public TPeriodPanelScrollerListener,
@@ -63,11 +63,12 @@ public:
     static constexpr int FORM_COLOR = 13160660;
     static constexpr int HINT_HIDE_PAUSE = 10000;
 
-    // soundOpening: the configured MIDI device, already opening since the
-    // program started (not owned; it outlives the window); without it the
-    // window opens the device itself.
-    explicit TMainWindow(TMainWindowParts* parts = nullptr, TDeviceOpening* soundOpening = nullptr,
-                         QWidget* owner = nullptr);
+    // parts: the parts of the main screen that the views and the chooser
+    // make (not owned; they outlive the window). soundOpening: the
+    // configured MIDI device, already opening since the program started (not
+    // owned; it outlives the window); without it the window opens the device
+    // itself.
+    explicit TMainWindow(TMainWindowParts& parts, TDeviceOpening* soundOpening = nullptr, QWidget* owner = nullptr);
     ~TMainWindow() override;
 
     // TBaseService
@@ -220,8 +221,8 @@ public:
     void SetHelpParts(THelpParts* helpParts) { help.SetHelpParts(helpParts); }
     // The self-tests of the Test menu; null: its items do nothing. Not owned.
     void SetSelfTestParts(TSelfTestParts* selfTests) { help.SetSelfTestParts(selfTests); }
-    // The parts of the main screen given at construction; null without.
-    TMainWindowParts* GetParts() const { return parts; }
+    // The parts of the main screen given at construction.
+    TMainWindowParts& GetParts() const { return parts; }
     // The runner of the commands' dialogs; null restores the window's own.
     // Not owned.
     void SetCommandDialogs(TCommandDialogs* runner);
@@ -342,7 +343,7 @@ private:
     // Handed in by others; not owned.
     QWidget* editorForm = nullptr;
 
-    TMainWindowParts* parts;
+    TMainWindowParts& parts;
     TCommandDialogs ownDialogs;
     TCommandDialogs* dialogs = &ownDialogs;
     std::atomic<bool> playEnabled{true};

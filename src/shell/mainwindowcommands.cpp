@@ -214,10 +214,7 @@ bool TMainWindow::OpenDocument(std::string path)
     // document leaves as it was: its unsaved changes, its title, its strip
     // and the player. It starts from the values a document may leave out.
     TPeriodData read;
-    read.key = periodData.key;
-    read.measure = periodData.measure;
-    read.upbeat = periodData.upbeat;
-    read.tempo = periodData.GetTempo();
+    read.Header() = periodData.Header();
     try {
         XMLDocument1.LoadFromFile(path, MAX_DOCUMENT_BYTES);
         read.ReadXml(XMLDocument1.DocumentElement());
@@ -229,11 +226,9 @@ bool TMainWindow::OpenDocument(std::string path)
     // the period change shows the new ones: they go when the open ends.
     motivePlayer.DetachListenersAndStop();
     periodData.sentences.swap(read.sentences);
-    periodData.key = read.key;
-    periodData.measure = read.measure;
-    periodData.upbeat = read.upbeat;
+    periodData.Header() = read.Header();
     // The player follows the tempo.
-    periodData.SetTempo(read.GetTempo());
+    periodData.NotifyTempoChanged();
     periodData.SetTitle(path);
     periodData.NotifyChanged();
     return true;

@@ -320,21 +320,17 @@ void TMainWindow::BuildBottomToolPanel()
 void TMainWindow::CreateEffectPanels()
 {
     screen.tabBarPanel = CreateFacePanel(AREA_LEFT, TAB_BAR_TOP, AREA_WIDTH, BAR_HEIGHT);
-    if (parts != nullptr)
-        canvases.SetResultHolders(parts->CreateEffectPanels(screen.client, screen.tabBarPanel, this, &scheme));
+    canvases.SetResultHolders(parts.CreateEffectPanels(screen.client, screen.tabBarPanel, this, &scheme));
 }
 
 void TMainWindow::BuildChooserTabBar()
 {
-    const auto layOut = [this](int first, int last, int x) {
-        return parts != nullptr ? parts->LayOutTabPairs(first, last, x) : x;
-    };
-    int x = layOut(0, 6, 6);
+    int x = parts.LayOutTabPairs(0, 6, 6);
     screen.howToSimpleWayButton =
         PlaceHowToButton(screen.tabBarPanel, x, 18, "how to simple way", &howToSimpleWayListener);
     screen.simpleWaysHelpButton =
         PlaceHelpButton(screen.tabBarPanel, x + HOW_TO_WIDTH + BUTTON_GAP, 16, &simpleWaysHelpListener);
-    x = layOut(7, 12, x + HOW_TO_WIDTH + BUTTON_GAP + HELP_SIZE + 60);
+    x = parts.LayOutTabPairs(7, 12, x + HOW_TO_WIDTH + BUTTON_GAP + HELP_SIZE + 60);
     screen.howToRelWayButton = PlaceHowToButton(screen.tabBarPanel, x, 18, "how to rel way", &howToRelWayListener);
     screen.relWaysHelpButton =
         PlaceHelpButton(screen.tabBarPanel, x + HOW_TO_WIDTH + BUTTON_GAP, 16, &relWaysHelpListener);
@@ -405,9 +401,7 @@ void TMainWindow::RebuildPeriodPanel()
         motivePlayer.DetachListenersAndStop();
         periodPanel->ShowPeriod(&periodData);
     } else {
-        if (parts == nullptr)
-            return;
-        periodPanel = parts->CreatePeriodStrip(screen.client, this, &periodData);
+        periodPanel = parts.CreatePeriodStrip(screen.client, this, &periodData);
         if (!periodPanel) {
             screen.navigationTree->Rebuild(nullptr);
             return;

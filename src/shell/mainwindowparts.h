@@ -15,8 +15,8 @@ class TProcessPlayingInterface;
 
 // The parts of the main screen that live in the editing views and the variant
 // chooser, as the main window reaches them. The main window asks a
-// TMainWindowParts for them during its construction; without one (or where
-// it gives nothing) the main window runs without that part.
+// TMainWindowParts for them during its construction; where it gives nothing
+// the main window runs without that part.
 
 // One motive canvas: a period cell's, a result holder's or the designated
 // editor canvas. The motive is the object the canvas shows for its whole

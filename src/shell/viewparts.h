@@ -6,9 +6,10 @@
 
 class TDevelopmentArea;
 
-// The parts of the main screen as the editing views make them: the period
-// strip, the development panels with their tabs and the canvases' shared
-// buffers. The floating window of the chooser is not among them yet.
+// The parts of the main screen as the editing views and the chooser make
+// them: the period strip, the development panels with their tabs, the
+// canvases' shared buffers, the canvases' variant models and the chooser's
+// floating window (CreateFloatingFormPart).
 class TViewParts : public TMainWindowParts
 {
 public:

@@ -137,37 +137,44 @@ TEST_F(GeneratorTest, StartPitchFromTheLight)
 TEST_F(GeneratorTest, PlacementPrimitives)
 {
     const TChord seventh = MakeDominantSixthFifthChord(); // E G# B D: ... 19 21 22 24 26 28 29 31 33 35
+    // The second note placed from the first note's pitch, upward or not:
+    // every case places it, at the pitch `to`.
     struct Case
     {
         const char* what;
         const TChord& chord;
-        int previous;
-        bool (TMGenerator::*step)(TTurnVector&, const TChord&, int, bool, bool);
-        bool upward;
-        bool wrote;
-        int pitch;
-        bool chordTone;
+        int from;
+        bool up;
+        int to;
     };
-    const Case cases[] = {
-        {"a non-chord step up", tonic, 20, &TMGenerator::StepToNonChord, T, T, 21, F},
-        {"a chord-tone step down", tonic, 21, &TMGenerator::StepToChordTone, F, T, 20, T},
-        {"the seventh below the root is no non-chord step: up instead", seventh, 22, &TMGenerator::StepToNonChord, F, T,
-         23, F},
-        {"chord tones on both sides: a leap to the nearest non-chord tone", seventh, 23, &TMGenerator::StepToNonChord,
-         T, T, 25, F},
-        {"a step up out of the range goes down", tonic, 34, &TMGenerator::StepToNonChord, T, T, 33, F},
-        {"the chord tone a step the other way", tonic, 23, &TMGenerator::StepToChordTone, T, T, 22, T},
-        {"no chord tone a step away: a leap to the nearest one", tonic, 20, &TMGenerator::StepToChordTone, T, T, 22, T},
+    // A step to a non-chord tone, which the note becomes.
+    const Case nonChordSteps[] = {
+        {.what = "a non-chord step up", .chord = tonic, .from = 20, .up = T, .to = 21},
+        // The seventh below the root is no non-chord step: up instead.
+        {.what = "the seventh below the root", .chord = seventh, .from = 22, .up = F, .to = 23},
+        // Chord tones on both sides: a leap to the nearest non-chord tone.
+        {.what = "chord tones on both sides", .chord = seventh, .from = 23, .up = T, .to = 25},
+        {.what = "a step up out of the range goes down", .chord = tonic, .from = 34, .up = T, .to = 33},
     };
-    for (const Case& c : cases) {
+    // A step to a chord tone, which the note becomes.
+    const Case chordToneSteps[] = {
+        {.what = "a chord-tone step down", .chord = tonic, .from = 21, .up = F, .to = 20},
+        {.what = "the chord tone a step the other way", .chord = tonic, .from = 23, .up = T, .to = 22},
+        {.what = "no chord tone a step away: a leap to the nearest one", .chord = tonic, .from = 20, .up = T, .to = 22},
+    };
+    const auto check = [this](const Case& c, bool (TMGenerator::*step)(TTurnVector&, const TChord&, int, bool, bool),
+                              bool chordTone) {
         TTurnVector notes = Placeholders(2);
-        notes[0].pitch = c.previous;
-        notes[1].isChordNote = !c.chordTone;
-        const bool wrote = (generator.*c.step)(notes, c.chord, 1, c.upward, true);
-        EXPECT_EQ(wrote, c.wrote) << c.what;
-        EXPECT_EQ(notes[1].pitch, c.pitch) << c.what;
-        EXPECT_EQ(notes[1].isChordNote, c.chordTone) << c.what;
-    }
+        notes[0].pitch = c.from;
+        notes[1].isChordNote = !chordTone;
+        EXPECT_TRUE((generator.*step)(notes, c.chord, 1, c.up, true)) << c.what;
+        EXPECT_EQ(notes[1].pitch, c.to) << c.what;
+        EXPECT_EQ(notes[1].isChordNote, chordTone) << c.what;
+    };
+    for (const Case& c : nonChordSteps)
+        check(c, &TMGenerator::StepToNonChord, F);
+    for (const Case& c : chordToneSteps)
+        check(c, &TMGenerator::StepToChordTone, T);
 }
 
 TEST_F(GeneratorTest, LeapTriesOtherCountsAfterOneDrawThenTheOtherWay)

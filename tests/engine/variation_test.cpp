@@ -34,92 +34,103 @@ TEST(VariationRewrites, PitchRewritesLeaveTimesAndFlagsInPlace)
 
 TEST(VariationRewrites, MirrorsStayInTheMelodyRange)
 {
-    struct Case
+    // A group of one note every 60 ticks at the pitches.
+    const auto group = [](const std::vector<int>& pitches) {
+        TTurnVector notes;
+        for (int pitch : pitches)
+            notes.push_back(MakeNote({static_cast<int>(notes.size()) * 60, pitch, 60}));
+        return notes;
+    };
+    // The note after the one at `around`, or the one before it, mirrored
+    // around it.
+    struct Mirror
     {
         const char* what;
-        std::vector<int> pitches;
-        void (*rewrite)(TTurnVector&);
-        std::vector<int> result;
+        std::vector<int> in;
+        bool previous = false;
+        int around;
+        std::vector<int> out;
     };
-    const Case cases[] = {
-        {"next mirrored around the first", {20, 21}, [](TTurnVector& g) { MirrorNextAround(g, 0); }, {20, 19}},
-        {"a mirror below 13 changes nothing", {14, 16}, [](TTurnVector& g) { MirrorNextAround(g, 0); }, {14, 16}},
-        {"no next note", {20}, [](TTurnVector& g) { MirrorNextAround(g, 0); }, {20}},
-        {"previous mirrored", {18, 21, 20}, [](TTurnVector& g) { MirrorPreviousAround(g, 2); }, {18, 19, 20}},
-        {"no previous note", {18, 21}, [](TTurnVector& g) { MirrorPreviousAround(g, 0); }, {18, 21}},
-        {"neighbour figure", {20, 21, 20}, [](TTurnVector& g) { VaryTurnFigure(g, TURN_NEIGHBOUR); }, {20, 19, 20}},
-        {"step-leap figure", {20, 21, 27}, [](TTurnVector& g) { VaryTurnFigure(g, TURN_STEP_LEAP); }, {20, 19, 27}},
-        {"two non-chord figure: both ends mirrored",
-         {20, 21, 24, 25},
-         [](TTurnVector& g) { VaryTurnFigure(g, TURN_TWO_NONCHORD); },
-         {20, 19, 26, 25}},
-        {"leap figure: the leap mirrored around the resolution",
-         {18, 21, 20},
-         [](TTurnVector& g) { VaryTurnFigure(g, TURN_LEAP_NONCHORD); },
-         {18, 19, 20}},
-        {"other figures stay", {20, 22}, [](TTurnVector& g) { VaryTurnFigure(g, TURN_CHORD_MOVE); }, {20, 22}},
+    const Mirror mirrors[] = {
+        {.what = "next mirrored around the first", .in = {20, 21}, .around = 0, .out = {20, 19}},
+        {.what = "a mirror below 13 changes nothing", .in = {14, 16}, .around = 0, .out = {14, 16}},
+        {.what = "no next note", .in = {20}, .around = 0, .out = {20}},
+        {.what = "previous mirrored", .in = {18, 21, 20}, .previous = T, .around = 2, .out = {18, 19, 20}},
+        {.what = "no previous note", .in = {18, 21}, .previous = T, .around = 0, .out = {18, 21}},
     };
-    for (const Case& c : cases) {
-        TTurnVector group;
-        for (int pitch : c.pitches)
-            group.push_back(MakeNote({static_cast<int>(group.size()) * 60, pitch, 60}));
-        c.rewrite(group);
-        EXPECT_EQ(Pitches(group), c.result) << c.what;
+    for (const Mirror& c : mirrors) {
+        TTurnVector notes = group(c.in);
+        if (c.previous)
+            MirrorPreviousAround(notes, c.around);
+        else
+            MirrorNextAround(notes, c.around);
+        EXPECT_EQ(Pitches(notes), c.out) << c.what;
+    }
+
+    // A turn figure of the kind varied.
+    struct Figure
+    {
+        const char* what;
+        std::vector<int> in;
+        TURN_ROUND kind;
+        std::vector<int> out;
+    };
+    const Figure figures[] = {
+        {.what = "neighbour figure", .in = {20, 21, 20}, .kind = TURN_NEIGHBOUR, .out = {20, 19, 20}},
+        {.what = "step-leap figure", .in = {20, 21, 27}, .kind = TURN_STEP_LEAP, .out = {20, 19, 27}},
+        {.what = "both ends mirrored", .in = {20, 21, 24, 25}, .kind = TURN_TWO_NONCHORD, .out = {20, 19, 26, 25}},
+        {.what = "the leap mirrored around 20", .in = {18, 21, 20}, .kind = TURN_LEAP_NONCHORD, .out = {18, 19, 20}},
+        {.what = "other figures stay", .in = {20, 22}, .kind = TURN_CHORD_MOVE, .out = {20, 22}},
+    };
+    for (const Figure& c : figures) {
+        TTurnVector notes = group(c.in);
+        VaryTurnFigure(notes, c.kind);
+        EXPECT_EQ(Pitches(notes), c.out) << c.what;
     }
 }
 
 TEST(VariationRewrites, SeededSplitOfOneOfTwoNotes)
 {
+    // 41 odd: B; 18467 % 3 + 1 = 3 steps first; 6334 even: from A's 20;
+    // 26500 even: one step up. B is split 90 + 30, the part beside A a step
+    // above A.
+    const TTurnVector longB = Notes({{0, 20, 30, F}, {30, 22, 120, F}});
+    const std::vector<Shape> longBSplit{{0, 20, 30, F}, {30, 21, 90, T}, {120, 22, 30, T}};
+    // 48 even: A, which lasts 30, so B; 7196 % 3 + 1 = 3; 9294 even:
+    // from 20; 9091 odd: a step down.
+    const TTurnVector shortA = Notes({{0, 20, 30}, {30, 22, 120}});
+    const std::vector<Shape> shortAKept{{0, 20, 30, T}, {30, 19, 90, T}, {120, 22, 30, T}};
+    // A is split 90 + 30, the part beside B a step below A.
+    const TTurnVector longA = Notes({{0, 20, 120}, {120, 22, 60}});
+    const std::vector<Shape> longASplit{{0, 20, 90, T}, {90, 19, 30, T}, {120, 22, 60, T}};
+    // B of 60: 1 step first; from 34 a step up would leave the range.
+    const TTurnVector high = Notes({{0, 34, 30}, {30, 33, 60}});
+    const std::vector<Shape> highSplit{{0, 34, 30, T}, {30, 33, 30, T}, {60, 33, 30, T}};
+    const TTurnVector shortNotes = Notes({{0, 20, 45, F}, {45, 22, 45, F}});
+    const std::vector<Shape> shortKept{{0, 20, 45, F}, {45, 22, 45, F}};
+    const TTurnVector threeNotes = Notes({{0, 20, 60}, {60, 22, 60}, {120, 24, 60}});
+    const std::vector<Shape> threeKept{{0, 20, 60, T}, {60, 22, 60, T}, {120, 24, 60, T}};
     struct Case
     {
         const char* what;
         unsigned seed;
-        TTurnVector group;
-        std::vector<Shape> result;
+        const TTurnVector& in;
+        const std::vector<Shape>& out;
         int draws;
     };
     const Case cases[] = {
-        // 41 odd: B; 18467 % 3 + 1 = 3 steps first; 6334 even: from A's 20;
-        // 26500 even: one step up.
-        {"B split 90 + 30, the part beside A a step above A",
-         1,
-         Notes({{0, 20, 30, F}, {30, 22, 120, F}}),
-         {{0, 20, 30, F}, {30, 21, 90, T}, {120, 22, 30, T}},
-         4},
-        // 48 even: A, which lasts 30, so B; 7196 % 3 + 1 = 3; 9294 even:
-        // from 20; 9091 odd: a step down.
-        {"A of 30 ticks is never split",
-         3,
-         Notes({{0, 20, 30}, {30, 22, 120}}),
-         {{0, 20, 30, T}, {30, 19, 90, T}, {120, 22, 30, T}},
-         4},
-        {"A split 90 + 30, the part beside B a step below A",
-         3,
-         Notes({{0, 20, 120}, {120, 22, 60}}),
-         {{0, 20, 90, T}, {90, 19, 30, T}, {120, 22, 60, T}},
-         4},
-        // B of 60: 1 step first; from 34 a step up would leave the range.
-        {"a step out of the range goes the other way",
-         1,
-         Notes({{0, 34, 30}, {30, 33, 60}}),
-         {{0, 34, 30, T}, {30, 33, 30, T}, {60, 33, 30, T}},
-         4},
-        {"notes shorter than two steps are not split",
-         1,
-         Notes({{0, 20, 45, F}, {45, 22, 45, F}}),
-         {{0, 20, 45, F}, {45, 22, 45, F}},
-         1},
-        {"three notes are left alone",
-         1,
-         Notes({{0, 20, 60}, {60, 22, 60}, {120, 24, 60}}),
-         {{0, 20, 60, T}, {60, 22, 60, T}, {120, 24, 60, T}},
-         0},
+        {.what = "B split 90 + 30, a step above A", .seed = 1, .in = longB, .out = longBSplit, .draws = 4},
+        {.what = "A of 30 ticks is never split", .seed = 3, .in = shortA, .out = shortAKept, .draws = 4},
+        {.what = "A split 90 + 30, a step below A", .seed = 3, .in = longA, .out = longASplit, .draws = 4},
+        {.what = "a step out of the range goes the other way", .seed = 1, .in = high, .out = highSplit, .draws = 4},
+        {.what = "notes shorter than two steps stay whole", .seed = 1, .in = shortNotes, .out = shortKept, .draws = 1},
+        {.what = "three notes are left alone", .seed = 1, .in = threeNotes, .out = threeKept, .draws = 0},
     };
     for (const Case& c : cases) {
         SeedRandom(c.seed);
-        TTurnVector group = c.group;
+        TTurnVector group = c.in;
         SplitOneOfTwoNotes(group);
-        EXPECT_EQ(Shapes(group), c.result) << c.what;
+        EXPECT_EQ(Shapes(group), c.out) << c.what;
         EXPECT_EQ(DrawsMadeSince(c.seed), c.draws) << c.what;
     }
 }

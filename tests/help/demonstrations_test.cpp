@@ -62,7 +62,7 @@ protected:
     {
         TDemoWindowEnvironment::CopyHelpFolder();
         SetHelpSpeedUpForTests(SPEED_UP);
-        window = std::make_unique<TMainWindow>(&parts);
+        window = std::make_unique<TMainWindow>(parts);
         window->SetHelpParts(&help);
         window->move(40, 30);
         window->show();

@@ -4,14 +4,13 @@
 #include <vector>
 
 #include "model/composition.h"
-#include "shell/mainwindowparts.h"
+#include "support/emptymainwindowparts.h"
 #include "support/emptystrip.h"
-#include "variantmodels/variantmodel.h"
 
 // The main window's parts as far as the self-tests need them: a period strip
 // whose cells show the motives of the open document in period order (none
 // when `withoutCells` is set), and nothing else.
-class TPeriodParts : public TMainWindowParts
+class TPeriodParts : public TEmptyMainWindowParts
 {
 public:
     class TStrip : public TEmptyStrip
@@ -53,26 +52,10 @@ public:
         TPeriodData* period;
     };
 
-    void CreateSharedBuffers(const TMeasure&) override {}
-    void FreeSharedBuffers() override {}
-    std::unique_ptr<TFloatingFormPart> CreateFloatingForm(QWidget*, TBaseService*, TBaseActionInterface*) override
-    {
-        return nullptr;
-    }
     std::unique_ptr<TPeriodStripPart> CreatePeriodStrip(QWidget*, TBaseService*, TPeriodData* period) override
     {
         return std::make_unique<TStrip>(this, period);
     }
-    std::vector<TCanvasSlot> CreateEffectPanels(QWidget*, QWidget*, TBaseService*, TScheme*) override { return {}; }
-    int LayOutTabPairs(int, int, int x) override { return x; }
-    void RemoveEffectPanels() override {}
-    void UpdateEffectPanels(const TMeasure&, const TKey&, std::int16_t) override {}
-    void SelectEffectTab(int) override {}
-    void SelectEffectTabWithMotive(int, TMotive*) override {}
-    QWidget* GetEffectTab(int) override { return nullptr; }
-    TCanvasSlot FindMotiveCanvas(QWidget*) override { return {}; }
-    std::unique_ptr<TVariantModel> CreateNoteVariantModel(TUMotiveCanvas*, int) override { return nullptr; }
-    std::unique_ptr<TVariantModel> CreateChordVariantModel(TUMotiveCanvas*) override { return nullptr; }
 
     bool withoutCells = false;
 };

@@ -43,7 +43,7 @@ protected:
         SetMidiSystemForTests(&recorder);
         previousHandler = SetMessageBoxHandler(
             [this](const std::string& text, const std::string& caption) { messages.push_back(caption + "|" + text); });
-        window = std::make_unique<TMainWindow>(Parts());
+        window = std::make_unique<TMainWindow>(*Parts());
         window->SetSelfTestParts(&selfTests);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (window->IsOpeningMidiDevice() && std::chrono::steady_clock::now() < deadline)

@@ -135,7 +135,7 @@ TEST_F(SelfTestTest, QuittingWhileAWorkerRunsEndsCleanly)
         window.reset();
         QCoreApplication::processEvents();
         EXPECT_TRUE(messages.empty()) << i;
-        window = std::make_unique<TMainWindow>(&parts);
+        window = std::make_unique<TMainWindow>(parts);
         window->SetSelfTestParts(&selfTests);
         messages.clear();
     }

@@ -174,7 +174,7 @@ TEST_F(ViewSelfTestTest, QuittingWhileAStressTestRunsEndsCleanly)
         EXPECT_TRUE(selfTests.GetThreads().empty());
         QCoreApplication::processEvents();
         EXPECT_TRUE(messages.empty()) << messages.front();
-        window = std::make_unique<TMainWindow>(Parts());
+        window = std::make_unique<TMainWindow>(*Parts());
         window->SetSelfTestParts(&selfTests);
         messages.clear();
     }

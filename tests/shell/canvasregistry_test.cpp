@@ -27,7 +27,7 @@ protected:
 
     TFakeParts parts;
     std::unique_ptr<TFakeParts::TStrip> strip;
-    TCanvasRegistry registry{&parts};
+    TCanvasRegistry registry{parts};
     QWidget editorControl;
 };
 

@@ -116,7 +116,7 @@ protected:
         folder = GetProgramDir() + "command files/";
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        window = std::make_unique<TMainWindow>(&parts);
+        window = std::make_unique<TMainWindow>(parts);
         WaitForMidiDevice(*window);
         window->SetCommandDialogs(&dialogs);
     }
@@ -832,7 +832,7 @@ TEST_F(CommandsTest, TheModeButtonsSwitchAndStoreTheMode)
 
     // The advanced mode comes back at the next start.
     window.reset();
-    window = std::make_unique<TMainWindow>(&parts);
+    window = std::make_unique<TMainWindow>(parts);
     WaitForMidiDevice(*window);
     EXPECT_TRUE(Screen().advancedModeButton->IsDown());
     EXPECT_FALSE(Screen().simpleModeButton->IsDown());
@@ -1090,6 +1090,59 @@ TEST_F(CommandsTest, AnOpenedDocumentsTempoIsKeptWithinItsRange)
         window->BuildDefaultPeriod();
         EXPECT_TRUE(window->OpenDocument(path));
         EXPECT_EQ(window->GetPeriodData()->GetTempo(), read);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+// The key, meter, upbeat and tempo a document names replace the open period's
+// in the period and in every motive; where the document leaves them out, the
+// open period's stay.
+TEST_F(CommandsTest, AnOpenTakesTheHeaderADocumentNamesAndKeepsTheOneItLeavesOut)
+{
+    const TDocumentHeader named{.key = TKey(1, false), .measure = TMeasure(3, 120), .upbeat = 120, .tempo = 90};
+    window->BuildPeriod({1}, {2}, {5}, named.key, named.measure, named.upbeat, named.tempo);
+    const std::string withHeader = folder + "with header.ptt";
+    ASSERT_TRUE(window->SaveDocument(withHeader));
+    const std::string withoutHeader = folder + "without header.ptt";
+    {
+        std::istringstream lines(ReadFile(withHeader));
+        std::ofstream out(withoutHeader, std::ios::binary);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("<MEASURE") == std::string::npos && line.find("<KEY") == std::string::npos
+                && line.find("<TEMP") == std::string::npos && line.find("<MOTIVE_TYPE") == std::string::npos)
+                out << line << "\n";
+    }
+    window->BuildDefaultPeriod();
+    const TDocumentHeader open = window->GetPeriodData()->Header();
+    ASSERT_NE(open.key, named.key);
+    ASSERT_NE(open.measure, named.measure);
+    ASSERT_NE(open.upbeat, named.upbeat);
+    ASSERT_NE(open.tempo, named.tempo);
+
+    const struct
+    {
+        const char* name;
+        std::string path;
+        TDocumentHeader header;
+    } cases[] = {
+        {.name = "a document that names them", .path = withHeader, .header = named},
+        {.name = "a document that leaves them out", .path = withoutHeader, .header = open},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        window->BuildDefaultPeriod();
+        ASSERT_TRUE(window->OpenDocument(test.path));
+        const TPeriodData& period = *window->GetPeriodData();
+        EXPECT_EQ(period.Header(), test.header);
+        for (const TSentenceData& sentence : period.sentences)
+            for (const TPhraseData& phrase : sentence.phrases)
+                for (const TMotive& motive : phrase.motives) {
+                    EXPECT_EQ(motive.key, test.header.key);
+                    EXPECT_EQ(motive.measure, test.header.measure);
+                    EXPECT_EQ(motive.upbeat, test.header.upbeat);
+                }
+        // The player follows the tempo.
+        EXPECT_EQ(window->GetMotivePlayer()->GetTimer()->period, 200 - test.header.tempo);
     }
     EXPECT_TRUE(messages.empty());
 }

@@ -173,7 +173,7 @@ protected:
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         pointer = std::make_unique<TFakePointerService>(TPoint{screen.width(), screen.height()});
         SetPointerServiceForTests(pointer.get());
-        window = std::make_unique<TMainWindow>(&viewParts);
+        window = std::make_unique<TMainWindow>(viewParts);
         WaitForMidiDevice(*window);
     }
     void TearDown() override

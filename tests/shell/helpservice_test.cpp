@@ -18,8 +18,8 @@ protected:
     TEngMessageBundle bundle;
     TFakeBaseService service;
     TFakeParts parts;
-    TCanvasRegistry canvases{&parts};
-    THelpService help{nullptr, &service, nullptr, &canvases, &parts};
+    TCanvasRegistry canvases{parts};
+    THelpService help{nullptr, &service, nullptr, &canvases, parts};
     TFakeHelpParts helpParts;
 };
 

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        window = std::make_unique<TMainWindow>(&viewParts);
+        window = std::make_unique<TMainWindow>(viewParts);
         WaitForMidiDevice(*window);
     }
     void TearDown() override

@@ -8,6 +8,7 @@
 #include "model/notelist.h"
 #include "services/panelmessages.h"
 #include "support/countinglistener.h"
+#include "support/emptymainwindowparts.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ std::vector<TBytes> MessagesOf(const TRecordingMidiSystem& recorder)
 
 TEST_F(MainWindowTest, StartUpState)
 {
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     EXPECT_EQ(window.windowTitle().toStdString(), "The Morvane 3.2 - Untitled");
     EXPECT_EQ(window.GetScreen().client->size(), QSize(1016, 641));
 
@@ -85,7 +86,7 @@ TEST_F(MainWindowTest, StartUpState)
 TEST_F(MainWindowTest, PartsAreMadeAndRemovedInTheirOrder)
 {
     {
-        TMainWindow window(&parts);
+        TMainWindow window(parts);
         EXPECT_EQ(parts.log, (std::vector<std::string>{
                                  "create buffers 360", "create floating form", "create effect panels", "create strip",
                                  "update effect panels 240 60", "select tab 1", "choose chords"}));
@@ -95,9 +96,10 @@ TEST_F(MainWindowTest, PartsAreMadeAndRemovedInTheirOrder)
                                                    "remove effect panels", "strip deleted", "free buffers"}));
 }
 
-TEST_F(MainWindowTest, WithoutAnyPartsTheWindowStillRuns)
+TEST_F(MainWindowTest, WithPartsThatMakeNothingTheWindowStillRuns)
 {
-    TMainWindow window;
+    TEmptyMainWindowParts none;
+    TMainWindow window(none);
     window.show();
     DeliverPostedMessages();
     EXPECT_EQ(window.GetPeriodMotiveCount(), 0);
@@ -112,7 +114,7 @@ TEST_F(MainWindowTest, TheDeviceOpensBesideTheWindowThenGetsTheInstrumentSet)
 {
     WriteConfig(0, "");
     {
-        TMainWindow window(&parts);
+        TMainWindow window(parts);
         // Built with the port still closed: nothing was sent yet.
         EXPECT_TRUE(window.IsOpeningMidiDevice());
         EXPECT_TRUE(recorder.Messages().empty());
@@ -129,7 +131,7 @@ TEST_F(MainWindowTest, ClosingBeforeTheDeviceOpenedSendsNothing)
 {
     WriteConfig(0, "");
     {
-        TMainWindow window(&parts);
+        TMainWindow window(parts);
     }
     DeliverPostedMessages();
     EXPECT_TRUE(recorder.Messages().empty());
@@ -140,7 +142,7 @@ TEST_F(MainWindowTest, ClosingWhilePlayingEndsTheNotesThenResetsTheDevice)
 {
     WriteConfig(0, "");
     {
-        TMainWindow window(&parts);
+        TMainWindow window(parts);
         WaitForMidiDevice(window);
         TMotive motive(TKey(0, false), TMeasure(2, 120));
         motive.notes.emplace_back(0, 20, 240);
@@ -178,7 +180,7 @@ TEST_F(MainWindowTest, AMissingInstrumentSetIsReportedOnceAndForgotten)
 {
     WriteConfig(0, "Gone");
     {
-        TMainWindow window(&parts);
+        TMainWindow window(parts);
         WaitForMidiDevice(window);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].rfind("Error|Unable to open file\n", 0), 0u) << messages[0];
@@ -188,7 +190,7 @@ TEST_F(MainWindowTest, AMissingInstrumentSetIsReportedOnceAndForgotten)
         EXPECT_EQ(MessagesOf(recorder), DefaultSetMessages());
     }
     messages.clear();
-    TMainWindow next(&parts);
+    TMainWindow next(parts);
     WaitForMidiDevice(next);
     EXPECT_TRUE(messages.empty());
 }
@@ -198,13 +200,13 @@ TEST_F(MainWindowTest, AStoredInstrumentSetIsLoadedAndSelected)
     WriteConfig(0, "");
     std::filesystem::create_directory(GetProgramDir() + "instruments");
     {
-        TMainWindow window(&parts);
+        TMainWindow window(parts);
         window.GetInstrumentConf()->melodyProgram = 40;
         ASSERT_TRUE(window.GetInstrumentConf()->SaveToFile("Strings", window.GetMessageBundle()));
     }
     WriteConfig(0, "strings");
     recorder.Clear();
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     WaitForMidiDevice(window);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window.GetScreen().instrList->currentText().toStdString(), "Strings");
@@ -217,7 +219,7 @@ TEST_F(MainWindowTest, AFailedDeviceOffersTheChooserAndCancelLeavesThePortClosed
     WriteConfig(1, "");
     recorder.SetOpenFails(1, true);
     AnswerDeviceChooser(-1);
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     WaitForMidiDevice(window);
     EXPECT_EQ(messages, (std::vector<std::string>{"Error|Cannot open MIDI output device."}));
     EXPECT_EQ(preselected, (std::vector<int>{1}));
@@ -232,7 +234,7 @@ TEST_F(MainWindowTest, ADeviceChosenAfterAFailureIsOpenedAndStored)
     WriteConfig(1, "");
     recorder.SetOpenFails(1, true);
     AnswerDeviceChooser(0);
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     WaitForMidiDevice(window);
     EXPECT_EQ(messages, (std::vector<std::string>{"Error|Cannot open MIDI output device."}));
     EXPECT_EQ(window.GetPlayer()->GetDeviceNumber(), 0);
@@ -257,7 +259,7 @@ TEST_F(MainWindowTest, WithoutASoundOutputTheChooserAndTheFirstPlaybackSayWhatTo
     const std::string reason = "No sound output was found (tried PulseAudio, ALSA and SDL2).";
     recorder.SetOpenFails(0, true, reason);
     AnswerDeviceChooser(0);
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     WaitForMidiDevice(window);
     EXPECT_EQ(messages, (std::vector<std::string>(2, "Error|Cannot open MIDI output device.")));
     EXPECT_EQ(notesShown, (std::vector<std::string>{"Synth: " + reason + "\n" + NO_SOUND_ADVICE_TEXT}));
@@ -281,7 +283,7 @@ TEST_F(MainWindowTest, WithoutASoundOutputTheChooserAndTheFirstPlaybackSayWhatTo
 TEST_F(MainWindowTest, PlaybackThroughAnOpenDeviceSaysNothing)
 {
     WriteConfig(0, "");
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     WaitForMidiDevice(window);
     TMotive motive(TKey(0, false), TMeasure(2, 120));
     motive.notes = {TNote(0, 20, 120)};
@@ -297,7 +299,7 @@ TEST_F(MainWindowTest, AChosenDeviceThatFailsTooLeavesTheProgramSilent)
     recorder.SetOpenFails(0, true);
     recorder.SetOpenFails(1, true);
     AnswerDeviceChooser(0);
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     WaitForMidiDevice(window);
     EXPECT_EQ(messages, (std::vector<std::string>(2, "Error|Cannot open MIDI output device.")));
     EXPECT_EQ(window.GetPlayer()->GetDeviceNumber(), -1);
@@ -308,7 +310,7 @@ TEST_F(MainWindowTest, AChosenDeviceThatFailsTooLeavesTheProgramSilent)
 TEST_F(MainWindowTest, TheCursorDelayTrackBarFollowsTheSettings)
 {
     WriteConfig(0, "");
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     EXPECT_EQ(window.GetScreen().cursorDelayTrackBar->value(), 3);
     EXPECT_EQ(window.GetCursorDelay(), 12);
     window.GetScreen().cursorDelayTrackBar->setValue(7);
@@ -320,7 +322,7 @@ TEST_F(MainWindowTest, LookUpsOverTheCells)
 {
     QWidget editorControl;
     parts.editorControl = &editorControl;
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     TFakeParts::TStrip& strip = *parts.strip;
     TMotive* first = &strip.motives[0];
     TMotive* last = &strip.motives[7];
@@ -350,7 +352,7 @@ TEST_F(MainWindowTest, LookUpsOverTheCells)
 
 TEST_F(MainWindowTest, ListenersOfTheDocumentAndThePlayer)
 {
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     window.GetPeriodData()->SetTitle("/home/user/piece.ptt");
     EXPECT_EQ(window.windowTitle().toStdString(), "The Morvane 3.2 - /home/user/piece.ptt");
     window.StartPlaybackWait();
@@ -369,7 +371,7 @@ TEST_F(MainWindowTest, ListenersOfTheDocumentAndThePlayer)
 TEST_F(MainWindowTest, DocumentsSavedAndOpenedForTheDemonstrations)
 {
     WriteConfig(0, "");
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     const std::string path = GetProgramDir() + "piece.ptt";
     window.GetPeriodData()->SetTempo(120);
     ASSERT_TRUE(window.SaveDocumentTo(path));
@@ -401,7 +403,7 @@ TEST_F(MainWindowTest, DocumentsSavedAndOpenedForTheDemonstrations)
 TEST_F(MainWindowTest, RebuildingTheStripFirstStopsPlaybackAndShowsTheNewPeriodInTheSameStrip)
 {
     WriteConfig(0, "");
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     parts.log.clear();
     WaitForMidiDevice(window);
     TMotive motive(TKey(0, false), TMeasure(2, 120));

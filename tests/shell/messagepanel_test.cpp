@@ -37,7 +37,7 @@ TEST(NoteMessagePacking, PackingAndUnpackingTable)
 
 TEST_F(MainWindowTest, ThePanelLiesOutsideTheClientArea)
 {
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     QWidget* panel = window.GetPostMessagePanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->objectName(), "post_message_panel");
@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, ThePanelLiesOutsideTheClientArea)
 
 TEST_F(MainWindowTest, MessagesReachTheNumberedCanvases)
 {
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     QWidget* panel = window.GetPostMessagePanel();
     PostPanelMessage(panel, PANEL_MESSAGE_NOTE, PANEL_STARTED, PackNoteMessage(4, 48 + 7, 12));
     PostPanelMessage(panel, PANEL_MESSAGE_NOTE, PANEL_STOPPED, PackNoteMessage(4, 48 + 7, 12));
@@ -62,7 +62,7 @@ TEST_F(MainWindowTest, MessagesReachTheNumberedCanvases)
 
 TEST_F(MainWindowTest, StartsQueuedBeforeStopAreDroppedStopsStillApply)
 {
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     QWidget* panel = window.GetPostMessagePanel();
     PostPanelMessage(panel, PANEL_MESSAGE_PLAY_STATE, PANEL_STARTED, 48);
     PostPanelMessage(panel, PANEL_MESSAGE_NOTE, PANEL_STARTED, PackNoteMessage(0, 48, 1));
@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, StartsQueuedBeforeStopAreDroppedStopsStillApply)
 
 TEST_F(MainWindowTest, NumbersOfAbsentCanvasesAreIgnored)
 {
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     QWidget* panel = window.GetPostMessagePanel();
     // Eight cells: 48 + 8 is past the strip; 39 to 47 are never given out;
     // 255 has no designated editor canvas.
@@ -107,7 +107,7 @@ TEST_F(MainWindowTest, TheEditorCanvasTakesNotesButNoPlayState)
     QWidget editorControl;
     QWidget otherControl;
     parts.editorControl = &editorControl;
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     EXPECT_NE(window.SetEditorCanvas(&editorControl), nullptr);
     // Another control keeps the designated canvas.
     EXPECT_EQ(window.SetEditorCanvas(&otherControl), nullptr);
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, TheEditorCanvasTakesNotesButNoPlayState)
 
 TEST_F(MainWindowTest, CanvasesAreLookedUpWhenTheMessageArrives)
 {
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     QWidget* panel = window.GetPostMessagePanel();
     PostPanelMessage(panel, PANEL_MESSAGE_PLAY_STATE, PANEL_STOPPED, 48 + 5);
     PostPanelMessage(panel, PANEL_MESSAGE_PLAY_STATE, PANEL_STOPPED, 48 + 1);
@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, CanvasesAreLookedUpWhenTheMessageArrives)
 
 TEST_F(MainWindowTest, MessagesOfAThreadArriveInPostingOrder)
 {
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     QWidget* panel = window.GetPostMessagePanel();
     std::thread poster([panel] {
         for (int note = 0; note < 100; ++note) {
@@ -159,14 +159,14 @@ TEST_F(MainWindowTest, MessagesOfAThreadArriveInPostingOrder)
 TEST_F(MainWindowTest, EveryTickMessageRunsOneChooserTick)
 {
     {
-        TMainWindow window(&parts);
+        TMainWindow window(parts);
         PostPanelMessage(window.GetPostMessagePanel(), PANEL_MESSAGE_TICK, 1, 0);
         PostPanelMessage(window.GetPostMessagePanel(), PANEL_MESSAGE_TICK, 0, 12345);
         DeliverPostedMessages();
         EXPECT_EQ(parts.ticks, 2);
     }
     parts.withFloatingForm = false;
-    TMainWindow window(&parts);
+    TMainWindow window(parts);
     PostPanelMessage(window.GetPostMessagePanel(), PANEL_MESSAGE_TICK, 1, 0);
     DeliverPostedMessages();
     EXPECT_EQ(parts.ticks, 2);
@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, EveryTickMessageRunsOneChooserTick)
 TEST_F(MainWindowTest, MessagesStillQueuedWhenTheWindowGoesAreDropped)
 {
     {
-        TMainWindow window(&parts);
+        TMainWindow window(parts);
         PostPanelMessage(window.GetPostMessagePanel(), PANEL_MESSAGE_NOTE, PANEL_STOPPED, PackNoteMessage(0, 0, 1));
     }
     DeliverPostedMessages();

@@ -26,39 +26,42 @@ std::unique_ptr<TEditMotiveVariantModel> EditAt(TPeriodDouble& period, int i, in
 
 TEST(EditMotiveVariantModel, PutNoteMakesRoomForTheNote)
 {
+    // The notes before and after of the cases whose lists a row does not
+    // hold.
+    const std::vector<Span> coversIn{{0, 60}, {60, 60}, {120, 120}};
+    const std::vector<Span> coversOut{{0, 60}, {60, 120}, {180, 60}};
+    const std::vector<Span> samePlaceIn{{0, 60}, {60, 60}};
+    const std::vector<Span> samePlaceOut{{0, 60}, {60, 60}};
+    const std::vector<Span> severalIn{{0, 30}, {30, 30}, {60, 30}, {90, 90}, {180, 60}};
+    const std::vector<Span> severalOut{{0, 30}, {30, 120}, {150, 30}, {180, 60}};
+    const std::vector<Span> insideIn{{0, 90}, {90, 60}, {150, 90}};
+    const std::vector<Span> insideOut{{0, 60}, {60, 120}, {180, 60}};
+    const std::vector<Span> toEndIn{{0, 120}, {120, 120}};
+    const std::vector<Span> toEndOut{{0, 120}, {120, 60}, {180, 60}};
     struct Case
     {
         const char* name;
-        std::list<TNote> before;
+        std::vector<Span> in;
         Span note;
-        std::vector<Span> after;
+        std::vector<Span> out;
     };
     const Case cases[] = {
-        {"covers one note and the start of the next",
-         Notes({{0, 60}, {60, 60}, {120, 120}}),
-         {60, 120},
-         {{0, 60}, {60, 120}, {180, 60}}},
-        {"into a gap", Notes({{0, 60}, {180, 60}}), {90, 30}, {{0, 60}, {90, 30}, {180, 60}}},
-        {"inside a long note", Notes({{0, 120}}), {60, 30}, {{0, 60}, {60, 30}}},
-        {"at the start of a longer note", Notes({{0, 120}}), {0, 60}, {{0, 60}, {60, 60}}},
-        {"after the last note", Notes({{0, 60}}), {60, 60}, {{0, 60}, {60, 60}}},
-        {"into an empty motive", {}, {120, 30}, {{120, 30}}},
-        {"in place of a note of the same time", Notes({{0, 60}, {60, 60}}), {0, 60}, {{0, 60}, {60, 60}}},
-        {"over several notes",
-         Notes({{0, 30}, {30, 30}, {60, 30}, {90, 90}, {180, 60}}),
-         {30, 120},
-         {{0, 30}, {30, 120}, {150, 30}, {180, 60}}},
-        {"inside one note and over the next",
-         Notes({{0, 90}, {90, 60}, {150, 90}}),
-         {60, 120},
-         {{0, 60}, {60, 120}, {180, 60}}},
-        {"before the first note", Notes({{120, 120}}), {0, 60}, {{0, 60}, {120, 120}}},
-        {"to the end of the measure", Notes({{0, 120}, {120, 120}}), {180, 60}, {{0, 120}, {120, 60}, {180, 60}}},
+        {.name = "covers one note and the start of the next", .in = coversIn, .note = {60, 120}, .out = coversOut},
+        {.name = "into a gap", .in = {{0, 60}, {180, 60}}, .note = {90, 30}, .out = {{0, 60}, {90, 30}, {180, 60}}},
+        {.name = "inside a long note", .in = {{0, 120}}, .note = {60, 30}, .out = {{0, 60}, {60, 30}}},
+        {.name = "at the start of a longer note", .in = {{0, 120}}, .note = {0, 60}, .out = {{0, 60}, {60, 60}}},
+        {.name = "after the last note", .in = {{0, 60}}, .note = {60, 60}, .out = {{0, 60}, {60, 60}}},
+        {.name = "into an empty motive", .in = {}, .note = {120, 30}, .out = {{120, 30}}},
+        {.name = "in place of a note of the same time", .in = samePlaceIn, .note = {0, 60}, .out = samePlaceOut},
+        {.name = "over several notes", .in = severalIn, .note = {30, 120}, .out = severalOut},
+        {.name = "inside one note and over the next", .in = insideIn, .note = {60, 120}, .out = insideOut},
+        {.name = "before the first note", .in = {{120, 120}}, .note = {0, 60}, .out = {{0, 60}, {120, 120}}},
+        {.name = "to the end of the measure", .in = toEndIn, .note = {180, 60}, .out = toEndOut},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TPeriodDouble period(1);
-        period[0].notes = c.before;
+        period[0].notes = Notes(c.in);
         const auto model = EditAt(period, 0, 0);
         TNote note(c.note.time, 27, static_cast<short>(c.note.duration));
         note.isChordNote = false;
@@ -66,7 +69,7 @@ TEST(EditMotiveVariantModel, PutNoteMakesRoomForTheNote)
 
         model->PutNote(note);
 
-        EXPECT_EQ(Spans(period[0].notes), c.after);
+        EXPECT_EQ(Spans(period[0].notes), c.out);
         // The snapshot belongs to the gesture's press, not to the write.
         EXPECT_EQ(period.log, (Log{"M0 changed"}));
         const auto placed = std::find_if(period[0].notes.begin(), period[0].notes.end(),

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <deque>
-#include <initializer_list>
 #include <list>
 #include <map>
 #include <ostream>
@@ -65,7 +64,7 @@ inline std::ostream& operator<<(std::ostream& out, const Span& span)
     return out << "(" << span.time << "," << span.duration << ")";
 }
 
-inline std::list<TNote> Notes(std::initializer_list<Span> spans, int pitch = 20)
+inline std::list<TNote> Notes(const std::vector<Span>& spans, int pitch = 20)
 {
     std::list<TNote> notes;
     for (const Span& span : spans)

@@ -133,7 +133,7 @@ public:
     std::string help;
     THeadlessEnvironment environment;
     TViewParts parts;
-    TMainWindow window{&parts};
+    TMainWindow window{parts};
 
 private:
     static void Send(QWidget* target, QEvent::Type type, QPoint local)

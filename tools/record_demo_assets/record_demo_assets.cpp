@@ -268,7 +268,7 @@ public:
     std::ostringstream trace;
     THeadlessEnvironment environment;
     TViewParts parts;
-    TMainWindow window{&parts};
+    TMainWindow window{parts};
     bool ctrl = false;
 
 private:
