@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#if defined(__SANITIZE_THREAD__)
+#include "platform/threadsanitizer.h"
+
+#if defined(MORVANE_THREAD_SANITIZER)
 extern "C" void AnnotateIgnoreWritesBegin(const char* file, int line);
 extern "C" void AnnotateIgnoreWritesEnd(const char* file, int line);
 #endif
@@ -25,14 +27,14 @@ void PostPanelMessage(QWidget* panel, int message, int wParam, std::int32_t lPar
 {
     if (panel == nullptr)
         return;
-#if defined(__SANITIZE_THREAD__)
+#if defined(MORVANE_THREAD_SANITIZER)
     // ThreadSanitizer does not see into Qt's event queue, which hands the
     // event over to the user-interface thread under its own lock: the
     // writes that make the event are left out of the record.
     AnnotateIgnoreWritesBegin(__FILE__, __LINE__);
 #endif
     auto* event = new TPanelMessageEvent(message, wParam, lParam);
-#if defined(__SANITIZE_THREAD__)
+#if defined(MORVANE_THREAD_SANITIZER)
     AnnotateIgnoreWritesEnd(__FILE__, __LINE__);
 #endif
     QCoreApplication::postEvent(panel, event);

@@ -47,7 +47,7 @@ class DemonstrationTest(unittest.TestCase):
 
             overlay = self.run_demo(session, "How to select the notes for the motive", "1-running")
             session.wait_until_hidden(overlay, timeout=DEMO_TIMEOUT)
-            session.wait_for_title(TITLE)
+            session.wait_for_title(TITLE, timeout=DEMO_TIMEOUT)
             self.assertEqual(session.find_windows(CHOOSER_TITLE), [])
             session.screenshot("demonstration-2-ended", session.wait_until_still())
 
@@ -79,7 +79,7 @@ class DemonstrationTest(unittest.TestCase):
             overlay = self.run_demo(session, "How to select a chord and its arrangement", "4-second")
             session.key_to_grab("Escape")
             session.wait_until_hidden(overlay)
-            session.wait_for_title(TITLE)
+            session.wait_for_title(TITLE, timeout=DEMO_TIMEOUT)
             session.screenshot("demonstration-5-cancelled", session.wait_until_still())
             self.assertEqual(session.find_windows(CHOOSER_TITLE), [])
 
@@ -126,7 +126,7 @@ class DemonstrationTest(unittest.TestCase):
                 session.screenshot(name, image)
 
             session.wait_until_hidden(overlay, timeout=DEMO_TIMEOUT)
-            session.wait_for_title(TITLE)
+            session.wait_for_title(TITLE, timeout=DEMO_TIMEOUT)
             self.assertEqual(session.find_windows(CHOOSER_TITLE), [])
             code = session.quit()
             self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())

@@ -290,6 +290,28 @@ class _X11:
             self.lib.XCloseDisplay(display)
 
 
+def search_windows(env, *arguments, call_timeout=30, retry_for=30):
+    """The windows that `xdotool search` finds with the arguments. It ends
+    with 1 both when nothing matches and when an X request fails (a window
+    that vanished while it was read gives BadWindow), then with the error on
+    its error output. A search that failed, or did not answer within the
+    call's timeout, tells nothing about the windows: it runs again, for
+    retry_for seconds at most."""
+    deadline = time.monotonic() + retry_for
+    while True:
+        try:
+            result = subprocess.run(["xdotool", "search", *arguments], env=env, capture_output=True, text=True,
+                                    timeout=call_timeout)
+            if result.returncode == 0 or (result.returncode == 1 and not result.stderr.strip()):
+                return [int(line) for line in result.stdout.split()]
+            failure = f"exit code {result.returncode}: {result.stderr.strip()}"
+        except subprocess.TimeoutExpired:
+            failure = f"no answer within {call_timeout} s"
+        if time.monotonic() > deadline:
+            raise SessionError(f"xdotool search {' '.join(arguments)} failed for {retry_for} s; last: {failure}")
+        time.sleep(0.05)
+
+
 def thread_stacks(pid):
     """Every thread's stack of a running process, as gdb prints them: for
     the report of a program that outlived a deadline."""
@@ -575,8 +597,7 @@ class ProgramSession:
     def find_windows(self, title=None):
         """The visible windows whose caption matches the pattern (case is
         ignored)."""
-        result = self._xdotool("search", "--onlyvisible", "--name", title or self.title, check=False)
-        return [int(line) for line in result.stdout.split()]
+        return search_windows(self._x_env(), "--onlyvisible", "--name", title or self.title)
 
     def wait_for_window(self, title=None, timeout=60):
         """Waits until a visible window with a matching caption exists; the
@@ -646,8 +667,7 @@ class ProgramSession:
 
     def visible_windows(self):
         """Every visible window, named or not."""
-        result = self._xdotool("search", "--onlyvisible", "--name", ".*", check=False)
-        return {int(line) for line in result.stdout.split()}
+        return set(search_windows(self._x_env(), "--onlyvisible", "--name", ".*"))
 
     def wait_for_new_window(self, before, timeout=60):
         """Waits until a visible window shows that is not among the given

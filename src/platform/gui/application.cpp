@@ -33,6 +33,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName(APPLICATION_TITLE);
     // The platform's Qt objects belong to this thread: they are made here,
     // before any worker thread can be the first to reach them.
+    MakeUiThreadQueue();
     GetPointerService();
 }
 

@@ -8,16 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <utility>
 
-#if defined(__SANITIZE_THREAD__)
-#include <sanitizer/tsan_interface.h>
+#include "platform/threadsanitizer.h"
 
-extern "C" void AnnotateIgnoreWritesBegin(const char* file, int line);
-extern "C" void AnnotateIgnoreWritesEnd(const char* file, int line);
-
+#if defined(MORVANE_THREAD_SANITIZER)
 // ThreadSanitizer does not see into Qt, which is not built with it: tell it
-// that Qt's own threads and locks are sound, and that a posted call is
-// handed over to the user-interface thread.
+// that Qt's own threads, locks and allocations are sound.
 extern "C" const char* __tsan_default_suppressions()
 {
     return "called_from_lib:libQt6Core.so.6\n"
@@ -28,39 +25,13 @@ extern "C" const char* __tsan_default_suppressions()
 
 namespace {
 
-void HandOver([[maybe_unused]] void* address)
-{
-#if defined(__SANITIZE_THREAD__)
-    __tsan_release(address);
-#endif
-}
-
-void TakeOver([[maybe_unused]] void* address)
-{
-#if defined(__SANITIZE_THREAD__)
-    __tsan_acquire(address);
-#endif
-}
-
-// The event that wakes the user-interface thread. It travels through Qt's own
-// queue, which ThreadSanitizer does not see into, and application event
-// filters read it there before the queue takes the hand-over: the writes that
-// make it are left out of the record.
-QEvent* MakeWakeEvent()
-{
-#if defined(__SANITIZE_THREAD__)
-    AnnotateIgnoreWritesBegin(__FILE__, __LINE__);
-#endif
-    auto* wake = new QEvent(QEvent::User);
-#if defined(__SANITIZE_THREAD__)
-    AnnotateIgnoreWritesEnd(__FILE__, __LINE__);
-#endif
-    return wake;
-}
-
-// The queue of calls for the user-interface thread. Posting appends under a
-// lock and wakes the thread with one empty event; the thread then runs every
-// queued call in order.
+// The queue of calls for the user-interface thread, made there. Posting
+// appends under a lock and wakes the thread with one empty event; the thread
+// then runs every queued call in order. The event that wakes it is made on
+// the user-interface thread as well, one wake ahead, and a poster takes it
+// under the lock: the application's event filters read every event before
+// its receiver does, and one made on another thread would reach them through
+// Qt's own queue alone, a hand-over that ThreadSanitizer does not see.
 class TUiQueue : public QObject
 {
 public:
@@ -71,29 +42,27 @@ public:
         QPointer<QObject> context;
     };
 
+    TUiQueue() : wake(new QEvent(QEvent::User)) {}
+
     void Push(TEntry entry)
     {
         std::lock_guard lock(mutex);
         entries.push_back(std::move(entry));
-        if (!wakePending) {
-            wakePending = true;
-            QEvent* wake = MakeWakeEvent();
-            HandOver(this);
-            QCoreApplication::postEvent(this, wake);
-        }
+        if (wake != nullptr)
+            QCoreApplication::postEvent(this, std::exchange(wake, nullptr));
     }
 
 protected:
     bool event(QEvent* event) override
     {
-        TakeOver(this);
         if (event->type() != QEvent::User)
             return QObject::event(event);
+        auto* next = new QEvent(QEvent::User);
         std::deque<TEntry> due;
         {
             std::lock_guard lock(mutex);
             due.swap(entries);
-            wakePending = false;
+            wake = next;
         }
         for (TEntry& entry : due)
             if (!entry.hasContext || entry.context)
@@ -104,29 +73,28 @@ protected:
 private:
     std::mutex mutex;
     std::deque<TEntry> entries;
-    bool wakePending = false;
+    // The event for the next wake; null while one is on its way.
+    QEvent* wake;
 };
 
-// The queue of the running application, made on first use and moved to the
-// application's thread.
+// The queue of the running application. It is never deleted: calls still
+// queued when the event loop has ended neither run nor go.
+std::atomic<TUiQueue*> uiQueue{nullptr};
+
+// The queue, or null without an application object.
 TUiQueue* Queue()
 {
-    static std::mutex creation;
-    static TUiQueue* queue = nullptr;
-    static QCoreApplication* owner = nullptr;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (application == nullptr)
+    if (QCoreApplication::instance() == nullptr)
         return nullptr;
-    std::lock_guard lock(creation);
-    if (queue == nullptr || owner != application) {
-        queue = new TUiQueue;
-        queue->moveToThread(application->thread());
-        owner = application;
-    }
-    return queue;
+    return uiQueue.load(std::memory_order_acquire);
 }
 
 } // namespace
+
+void MakeUiThreadQueue()
+{
+    uiQueue.store(new TUiQueue, std::memory_order_release);
+}
 
 bool IsUiThread()
 {

@@ -25,10 +25,18 @@ void RequireUiThread(const char* function);
 #define REQUIRE_UI_THREAD() RequireUiThread(__PRETTY_FUNCTION__)
 #endif
 
+// Makes the queue that PostToUiThread hands functions over through, on the
+// user-interface thread: the application's constructor calls it, before any
+// other thread can post.
+void MakeUiThreadQueue();
+
 // Queues the function to run on the user-interface thread and returns at once.
 // Functions run in the order in which they were posted. With a context object,
 // a function that comes due after the context was deleted does not run.
-// Without an application object the function is dropped.
+// Without an application object, or before it has made the queue, the
+// function is dropped. A function still queued when the event loop has ended
+// is never run and never destroyed, nor is what it holds: what must be
+// released at exit belongs to an owner that outlives the call, not to it.
 void PostToUiThread(std::function<void()> function);
 void PostToUiThread(QObject* context, std::function<void()> function);
 
