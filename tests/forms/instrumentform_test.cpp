@@ -513,7 +513,7 @@ TEST_F(InstrumentEditorTest, AFailedSaveAsKeepsTheOldName)
     std::filesystem::create_directory(SetPath("Broken"));
     TInstrForm editor(nullptr, &service, "Default", &actions, false);
     Run(editor, [&](TInstrForm* shown) {
-        WhenModal<QMessageBox>([](QMessageBox* question) { delivered::Click(question->button(QMessageBox::Ok)); });
+        // A folder is no set: the name is taken without the question for an existing one.
         AnswerName("Broken");
         shown->SaveAsAction->trigger();
         EXPECT_EQ(shown->setName, "Default");
