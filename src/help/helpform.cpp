@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWindow>
 
 #include "help/webbrowser.h"
 #include "model/messagebundle.h"
@@ -47,11 +48,27 @@ void THelpForm::HandleShortCut()
     canceled = true;
 }
 
-bool THelpForm::eventFilter(QObject*, QEvent* event)
+bool THelpForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (shortCutHandler != this)
+        return false;
     // Seen before the control gets it, and let through. A key the control
     // ignores climbs to its parents and is seen again, which changes nothing.
-    if (event->type() == QEvent::KeyPress && shortCutHandler == this)
+    if (event->type() == QEvent::KeyPress) {
         HandleShortCut();
+    } else if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        // The window system gives the keyboard only to a window on the
+        // screen. Keys then come to the program wherever the focus is, and
+        // still go to its focus window when it has one.
+        windowHandle()->setKeyboardGrabEnabled(true);
+    }
     return false;
+}
+
+void THelpForm::hideEvent(QHideEvent* event)
+{
+    // The keyboard goes back to wherever the focus is.
+    if (shortCutHandler == this && windowHandle() != nullptr)
+        windowHandle()->setKeyboardGrabEnabled(false);
+    QWidget::hideEvent(event);
 }

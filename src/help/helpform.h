@@ -9,7 +9,11 @@ class TWebBrowser;
 // The small stay-on-top window a running demonstration shows beside the main
 // window: it shows the demonstration's explanation pages and turns the first
 // key pressed anywhere in the program into a request to cancel. The key still
-// reaches its own control.
+// reaches its own control. While it shows, the program holds the keyboard
+// (taken each time its window is exposed), so that a key cancels whatever
+// the user clicked meanwhile: a click on the desktop, on another program's
+// window or on the main window's close button, which a demonstration
+// refuses, can leave none of the program's windows with the focus.
 class THelpForm : public QWidget
 {
 public:
@@ -36,6 +40,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 };
 
 // Size of the browser, which fills the window.

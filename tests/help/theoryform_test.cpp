@@ -102,6 +102,32 @@ TEST(ManualWindow, TakesClicksWhileTheMainWindowIsDisabledOrADialogIsModal)
     }
 }
 
+// Opened over a modal dialog, the manual stands above that dialog; once the
+// dialog has closed it stands above the main window again, still showing its
+// page.
+TEST(ManualWindow, StandsAboveTheMainWindowAgainOnceTheModalDialogCloses)
+{
+    TEngMessageBundle bundle;
+    TFakeBaseService service;
+    service.bundle = &bundle;
+    QWidget mainWindow;
+    mainWindow.setGeometry(10, 40, 400, 300);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    TTheoryForm manual(&mainWindow, &service);
+    QDialog dialog(&mainWindow);
+    dialog.setModal(true);
+    dialog.show();
+    manual.ShowPage("introduction.html");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&manual));
+    EXPECT_EQ(manual.windowHandle()->transientParent(), dialog.windowHandle());
+
+    dialog.reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manual.windowHandle()->transientParent() == mainWindow.windowHandle(); }));
+    EXPECT_TRUE(manual.isVisible());
+    EXPECT_EQ(manual.webBrowser->LocationUrl(), ManualUrl("introduction.html"));
+}
+
 // The manual opens beside the main window where the screen has room for it,
 // on the right or else on the left, its top level with the window's; where
 // it has none, over the window's right part, right edges level, below the

@@ -1,8 +1,10 @@
 """The demonstrations in the real program, under a window manager: one runs
 to its end and gives the user's period back, after which the chooser still
-holds the pointer inside it; another is cancelled with a key. The chord
-demonstration runs to its end, its gestures placed where the window manager
-put the chooser; the motives it plays are shown when a look catches them."""
+holds the pointer inside it; another is cancelled with a key, also after a
+click that took the keyboard focus from every window of the program. The
+chord demonstration runs to its end, its gestures placed where the window
+manager put the chooser; the motives it plays are shown when a look catches
+them."""
 import os
 import sys
 import unittest
@@ -14,6 +16,8 @@ from x11_session import (ADVANCED_MODE_BUTTON, CHOOSER_CLOSE_BUTTON, CHOOSER_TIT
 
 TITLE = TITLE_PREFIX + "Untitled"
 OVERLAY_TITLE = "^PRESS ANY KEY TO CANCEL$"
+# The chooser's window, with the caption of either editor.
+ANY_CHOOSER = "^(Chord|Motive) Editor$"
 # A whole demonstration takes about a minute on an idle machine.
 DEMO_TIMEOUT = 600
 # The header band over the strip's cells (client y), the colour of a playing
@@ -83,6 +87,52 @@ class DemonstrationTest(unittest.TestCase):
             session.screenshot("demonstration-5-cancelled", session.wait_until_still())
             self.assertEqual(session.find_windows(CHOOSER_TITLE), [])
 
+            code = session.quit()
+            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
+            self.assertEqual(session.crash_reports(), [])
+
+    def test_a_key_cancels_after_a_click_anywhere(self):
+        """The user clicks the main window's close button, which a running
+        demonstration refuses, or the desktop: a press while the
+        demonstration holds the pointer in the screen's corner, as it does
+        while its first page shows, lands there. The window manager then
+        gives the keyboard focus to the main window or to none of the
+        program's windows. A key still cancels the demonstration: it ends
+        before it opens the chooser again, and the user's period comes
+        back."""
+        with ProgramSession("demonstration-click") as session:
+            session.wait_for_window()
+            session.wait_until_drawn()
+            screen_width, screen_height = (int(size) for size in session.screen.split("x")[:2])
+            for name, click_at, key in (("close button", session.close_button(), "space"),
+                                        ("desktop", (screen_width - 5, screen_height - 5), "x")):
+                shot = "click-" + name.replace(" ", "-")
+                overlay = self.run_demo(session, "How to select a chord and its arrangement", shot)
+                session.wait_until(lambda: session.active_window() == overlay, "the overlay active")
+                session.click_on_screen(*click_at)
+                session.wait_until(lambda: session.active_window() != overlay,
+                                   f"the click on the {name} taken by the window manager")
+                # Nothing but a key ends the demonstration: a close is
+                # refused while it runs.
+                self.assertIn(overlay, session.visible_windows())
+                session.screenshot(f"demonstration-{shot}-clicked", session.wait_until_still())
+
+                chooser_open = bool(session.find_windows(ANY_CHOOSER))
+                session.key_to_grab(key)
+
+                def ended():
+                    nonlocal chooser_open
+                    opens = bool(session.find_windows(ANY_CHOOSER))
+                    if opens and not chooser_open:
+                        raise SessionError(f"after the click on the {name} the demonstration went on after the "
+                                           "key: it opened the chooser")
+                    chooser_open = opens
+                    return overlay not in session.visible_windows()
+
+                session.wait_until(ended, f"end of the demonstration after the click on the {name} and a key",
+                                   timeout=DEMO_TIMEOUT)
+                session.wait_for_title(TITLE, timeout=DEMO_TIMEOUT)
+                session.screenshot(f"demonstration-{shot}-cancelled", session.wait_until_still())
             code = session.quit()
             self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
             self.assertEqual(session.crash_reports(), [])

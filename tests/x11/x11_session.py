@@ -632,6 +632,52 @@ class ProgramSession:
         on the screen."""
         return _X11().geometry(self.display, window or self.window)
 
+    def _property(self, name, window=None):
+        """The numbers of a property of the window (the root window when
+        none is given), as xprop prints them; none when it is not set."""
+        target = ["-root"] if window is None else ["-id", str(window)]
+        result = subprocess.run([_required_tool("xprop"), *target, "-notype", name], env=self._x_env(),
+                                capture_output=True, text=True, timeout=30)
+        if result.returncode != 0:
+            raise SessionError(f"xprop {name} failed: {result.stderr.strip()}")
+        _, separator, values = result.stdout.partition("=" if "=" in result.stdout else ":")
+        if not separator or "not found" in values or "no such atom" in values:
+            return []
+        return [int(value, 0) for value in re.findall(r"0x[0-9a-fA-F]+|\d+", values.replace("window id #", ""))]
+
+    def transient_for(self, window):
+        """The window the given one stands above as its transient
+        (WM_TRANSIENT_FOR), or None."""
+        values = self._property("WM_TRANSIENT_FOR", window)
+        return values[0] if values else None
+
+    def stacking_order(self):
+        """The managed windows from the bottom of the window manager's stack
+        to its top."""
+        return self._property("_NET_CLIENT_LIST_STACKING")
+
+    def active_window(self):
+        """The window the window manager holds active, or None (it then
+        gives the keyboard focus to no client)."""
+        values = self._property("_NET_ACTIVE_WINDOW")
+        return values[0] if values and values[0] != 0 else None
+
+    def close_button(self, window=None):
+        """The middle of the close button on the title bar that openbox
+        frames the window (the session's, or the given one) with, on the
+        screen: its theme puts the button last (layout NLIMC), its middle 10
+        pixels in from the frame's right edge and half the title bar's
+        height down."""
+        left, top, width, _ = self.geometry(window)
+        _, right, title, _ = self._property("_NET_FRAME_EXTENTS", window or self.window)
+        return left + width + right - 10, top - title // 2
+
+    def click_on_screen(self, x, y, button=1):
+        """Moves the pointer to screen coordinates and clicks there in one
+        go: the click lands there even while the program moves the pointer
+        (as a demonstration does), which a move and a later click would not."""
+        self._xdotool("mousemove", str(x), str(y), "click", str(button))
+
     def menu_height(self):
         """The height of the main window's menu bar, above its client area."""
         return self.geometry()[3] - CLIENT_HEIGHT

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -12,7 +13,8 @@
 namespace {
 
 // Watches its window's Show event, which comes after the window system's
-// window is made and before it is mapped.
+// window is made and before it is mapped, and the Hide event of the modal
+// dialog the window stands above.
 class TOwnerLink : public QObject
 {
 public:
@@ -26,22 +28,47 @@ protected:
     {
         if (watched == window && event->type() == QEvent::Show)
             StandAbove();
+        else if (watched == modal && event->type() == QEvent::Hide)
+            QTimer::singleShot(0, this, [this] { StandAboveAgain(); });
         return false;
     }
 
 private:
     void StandAbove()
     {
-        QWidget* modal = QApplication::activeModalWidget();
-        QWidget* below = modal != nullptr && modal != window ? modal : owner.data();
+        QWidget* active = QApplication::activeModalWidget();
+        WatchModal(active != nullptr && active != window ? active : nullptr);
+        QWidget* below = modal != nullptr ? modal.data() : owner.data();
         QWindow* handle = window->windowHandle();
         QWindow* belowHandle = below != nullptr ? below->window()->windowHandle() : nullptr;
         if (handle != nullptr && belowHandle != handle)
             handle->setTransientParent(belowHandle);
     }
 
+    void WatchModal(QWidget* dialog)
+    {
+        if (modal != nullptr)
+            modal->removeEventFilter(this);
+        modal = dialog;
+        if (modal != nullptr)
+            modal->installEventFilter(this);
+    }
+
+    // The dialog below has gone. The window system learns of a transient
+    // parent only as the window is shown: shown again, the window stands
+    // above what is below it now.
+    void StandAboveAgain()
+    {
+        if (!window->isVisible() || (modal != nullptr && modal->isVisible()))
+            return;
+        window->hide();
+        window->show();
+    }
+
     QWidget* window;
     QPointer<QWidget> owner;
+    // The modal dialog the window stood above when it was last shown.
+    QPointer<QWidget> modal;
 };
 
 // The frame around the window's client area; none before the window system
@@ -64,6 +91,7 @@ int ClampStart(int start, int length, int areaStart, int areaLength)
 void KeepAboveOwner(QWidget* window, QWidget* owner)
 {
     window->setAttribute(Qt::WA_QuitOnClose, false);
+    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     new TOwnerLink(window, owner);
 }
 

@@ -7,7 +7,12 @@ class QWidget;
 // has no Qt parent, and whoever made it deletes it. Each time it is shown it
 // becomes the transient window of the modal dialog open at that moment, or of
 // the owner's window when none is: it stays above that window, and the modal
-// dialog does not block it. It never keeps the program running by itself.
+// dialog does not block it; when that dialog closes, the window is shown
+// again, above the window then below it. So that the window system learns of
+// it (X gives only a dialog's transient parent to the window manager, as
+// WM_TRANSIENT_FOR, and only as the window shows), the window becomes a
+// dialog, keeping its other flags. It never keeps the program running by
+// itself.
 void KeepAboveOwner(QWidget* window, QWidget* owner);
 
 // Centres the window, about to be shown, on its owner's window (on the
