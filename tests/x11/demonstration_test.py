@@ -11,7 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import (ADVANCED_MODE_BUTTON, CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE,  # noqa: E402
+from x11_session import (ADVANCED_MODE_BUTTON, CHOOSER_TITLE,  # noqa: E402
                          FIRST_CANVAS_POINT, TITLE_PREFIX, ProgramSession, SessionError, exit_description)
 
 TITLE = TITLE_PREFIX + "Untitled"
@@ -74,11 +74,7 @@ class DemonstrationTest(unittest.TestCase):
                 session.screenshot("demonstration-3-chooser", session.grab(chooser))
             finally:
                 session.release_button()
-            # Released over its menu, the chooser stays open: close it.
-            session.wait_until_still(chooser)
-            if chooser in session.visible_windows():
-                session.click_in(chooser, *CHOOSER_CLOSE_BUTTON)
-            session.wait_until_hidden(chooser)
+            session.close_chooser_if_open(chooser)
 
             overlay = self.run_demo(session, "How to select a chord and its arrangement", "4-second")
             session.key_to_grab("Escape")

@@ -10,7 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import (ADVANCED_MODE_BUTTON, CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, FIRST_CANVAS_POINT,  # noqa: E402
+from x11_session import (ADVANCED_MODE_BUTTON, CHOOSER_TITLE, FIRST_CANVAS_POINT,  # noqa: E402
                          MENU_BAR_Y, TITLE_PREFIX, ProgramSession, exit_description)
 
 MANUAL_TITLE = "^Manual$"
@@ -69,11 +69,7 @@ class OwnedWindowsTest(unittest.TestCase):
                 self.assertEqual(session.transient_for(chooser), main)
             finally:
                 session.release_button()
-            # Released over its menu, the chooser stays open: close it.
-            session.wait_until_still(chooser)
-            if chooser in session.visible_windows():
-                session.click_in(chooser, *CHOOSER_CLOSE_BUTTON)
-            session.wait_until_hidden(chooser)
+            session.close_chooser_if_open(chooser)
 
             session.menu_command("Demo", "How to select a chord and its arrangement")
             overlay = session.wait_for_other_window(OVERLAY_TITLE)

@@ -968,6 +968,15 @@ class ProgramSession:
                 raise SessionError(f"the window still shows a single colour after {timeout} s")
             time.sleep(0.2)
 
+    def close_chooser_if_open(self, chooser):
+        """Once every paint has landed, closes the chooser with its close
+        button if it still shows (released over its menu, it stays open),
+        and waits until it has gone."""
+        self.wait_until_still(chooser)
+        if chooser in self.visible_windows():
+            self.click_in(chooser, *CHOOSER_CLOSE_BUTTON)
+        self.wait_until_hidden(chooser)
+
     def wait_until_still(self, window=None, timeout=30):
         """The window's image once two grabs in a row are the same: every
         paint that was under way has landed."""
