@@ -15,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -169,6 +170,63 @@ public:
     const fs::path path;
 };
 
+// Counts the opens of the files of some folders, whoever opens them: the
+// browser through its check, or Qt by a picture's name. Closes are watched
+// too: the system folds an event into the one before when they are the
+// same, and an open then comes between two closes.
+class TOpenCounter
+{
+public:
+    explicit TOpenCounter(const std::vector<fs::path>& folders) : watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const fs::path& folder : folders)
+            ::inotify_add_watch(watch, folder.c_str(), IN_OPEN | IN_CLOSE);
+    }
+    ~TOpenCounter() { ::close(watch); }
+    TOpenCounter(const TOpenCounter&) = delete;
+    TOpenCounter& operator=(const TOpenCounter&) = delete;
+
+    // The opens since the last call of files other than pages (*.html).
+    int Opens()
+    {
+        int opens = 0;
+        alignas(inotify_event) char buffer[65536];
+        ssize_t count;
+        while ((count = ::read(watch, buffer, sizeof buffer)) > 0)
+            for (char* next = buffer; next < buffer + count;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(next);
+                const std::string name = event->len > 0 ? event->name : "";
+                opens += (event->mask & IN_OPEN) && !(event->mask & IN_ISDIR) && !name.ends_with(".html");
+                next += sizeof(inotify_event) + event->len;
+            }
+        return opens;
+    }
+
+private:
+    const int watch;
+};
+
+// Runs the test in another working folder while it lives.
+class TWorkingFolder
+{
+public:
+    explicit TWorkingFolder(const fs::path& folder) : previous(fs::current_path()) { fs::current_path(folder); }
+    ~TWorkingFolder() { fs::current_path(previous); }
+    TWorkingFolder(const TWorkingFolder&) = delete;
+    TWorkingFolder& operator=(const TWorkingFolder&) = delete;
+
+private:
+    const fs::path previous;
+};
+
+// A picture of one colour saved as a BMP file (three bytes a pixel).
+void SaveBmp(const fs::path& path, int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(QString::fromStdString(path.string()), "BMP"));
+}
+
 // Shows the page, lays it out and draws it, which loads its pictures.
 void Show(TWebBrowser& browser, const std::string& page)
 {
@@ -296,5 +354,114 @@ TEST(WebBrowser, APageShowsItsPicturesAndStyleSheet)
     const QTextCursor heading = browser.document()->find("Heading");
     ASSERT_FALSE(heading.isNull());
     EXPECT_EQ(heading.charFormat().foreground().color(), QColor("#123456"));
+}
+
+// Pictures are drawn only from what the browser read through its check:
+// whatever the document holds for a picture's address (a style sheet's text
+// when one address names both, bytes that are no picture), nothing opens a
+// picture by its name again, as Qt's own picture code does (a blocking open,
+// taken from the working folder when the name is relative, without a bound).
+// A file is opened at most once, through the check, so that a file swapped
+// for a named pipe after the check is never opened.
+TEST(WebBrowser, PicturesAreDrawnOnlyFromWhatTheBrowserRead)
+{
+    struct TFolders
+    {
+        fs::path page;
+        fs::path working;
+    };
+    struct TMarkup
+    {
+        std::string head;
+        std::string body;
+    };
+    struct TCase
+    {
+        const char* what;
+        // Makes the files and returns the markup that refers to them.
+        std::function<TMarkup(const TFolders&)> make;
+        // Opens of files other than pages while the page is shown.
+        int opens;
+    };
+    const auto pipe = [](const fs::path& path) { EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0); };
+    const auto noPicture = [](const fs::path& path) { std::ofstream(path) << "no picture"; };
+    const auto both = [](const std::string& address) {
+        return TMarkup{"<link rel=\"stylesheet\" type=\"text/css\" href=\"" + address + "\">",
+                       "<img src=\"" + address + "\">"};
+    };
+    const TCase cases[] = {
+        {.what = "one named pipe as style sheet and picture, by its full path",
+         .make =
+             [&](const TFolders& folders) {
+                 pipe(folders.page / "both.png");
+                 return both((folders.page / "both.png").string());
+             },
+         .opens = 0},
+        {.what = "one named pipe as style sheet and picture, relatively, and one of its name in the working folder",
+         .make =
+             [&](const TFolders& folders) {
+                 pipe(folders.page / "both.png");
+                 pipe(folders.working / "both.png");
+                 return both("both.png");
+             },
+         .opens = 0},
+        {.what = "a picture that does not decode, a named pipe of its name in the working folder",
+         .make =
+             [&](const TFolders& folders) {
+                 noPicture(folders.page / "picture.png");
+                 pipe(folders.working / "picture.png");
+                 return TMarkup{"", "<img src=\"picture.png\">"};
+             },
+         .opens = 1},
+        {.what = "a picture that does not decode, a 20 MB picture of its name in the working folder",
+         .make =
+             [&](const TFolders& folders) {
+                 noPicture(folders.page / "picture.bmp");
+                 SaveBmp(folders.working / "picture.bmp", 2600, 2600);
+                 return TMarkup{"", "<img src=\"picture.bmp\">"};
+             },
+         .opens = 1},
+        {.what = "one address as style sheet and as a 25 MB picture",
+         .make =
+             [&](const TFolders& folders) {
+                 SaveBmp(folders.page / "large.bmp", 2900, 2900);
+                 return both((folders.page / "large.bmp").string());
+             },
+         .opens = 0},
+        {.what = "a regular file that does not decode, which a named pipe could replace after the check",
+         .make =
+             [&](const TFolders& folders) {
+                 noPicture(folders.page / "picture.png");
+                 return TMarkup{"", "<img src=\"" + (folders.page / "picture.png").string() + "\">"};
+             },
+         .opens = 1},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        TPageFolder folder;
+        const TFolders folders{folder.path / "pages", folder.path / "working"};
+        fs::create_directories(folders.page);
+        fs::create_directories(folders.working);
+        const TMarkup markup = test.make(folders);
+        TWebBrowser browser(nullptr);
+        Show(browser, folder.Page("first.html", "First", "", "<p>Text</p>"));
+        const std::string page = (folders.page / "page.html").string();
+        std::ofstream(page) << "<html><head><title>Refers</title>" << markup.head << "</head><body><p>Text</p>"
+                            << markup.body << "</body></html>";
+
+        TWorkingFolder working(folders.working);
+        TOpenCounter counter({folders.page, folders.working});
+        TWatchdog watchdog({(folders.page / "both.png").string(), (folders.working / "both.png").string(),
+                            (folders.working / "picture.png").string()});
+        const std::uint64_t before = BytesRead();
+        Show(browser, page);
+        browser.resize(500, 400);
+        Show(browser, page);
+        const std::uint64_t read = BytesRead() - before;
+        EXPECT_FALSE(watchdog.Stop()) << "the browser waited for a writer";
+        EXPECT_EQ(Title(browser), "Refers");
+        EXPECT_LT(read, 4 * 1024 * 1024);
+        EXPECT_EQ(counter.Opens(), test.opens);
+    }
 }
 } // namespace
