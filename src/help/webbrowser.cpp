@@ -7,17 +7,19 @@
 #include <QStyle>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <utility>
 
+#include "help/pagecheck.h"
 #include "platform/textfile.h"
 
 namespace {
-// The largest page or picture that is shown. The manual's pages and the
-// demonstrations' pages are a few kilobytes; 4 MiB is far more than any of
-// them needs.
-constexpr std::size_t MAX_RESOURCE_BYTES = 4 * 1024 * 1024;
+// The largest picture file that is read. The manual's pictures are under
+// 32 KB.
+constexpr std::size_t MAX_PICTURE_BYTES = 4 * 1024 * 1024;
 
 QString MissingPage(const QUrl& url)
 {
@@ -41,18 +43,19 @@ public:
     QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override
     {
         // As Qt's handler does, a picture given one side keeps its
-        // proportions.
+        // proportions; no side is longer than a picture's may be.
         const QTextImageFormat image = format.toImageFormat();
         const QSizeF own = picture(image.name()).size();
         const bool width = image.hasProperty(QTextFormat::ImageWidth);
         const bool height = image.hasProperty(QTextFormat::ImageHeight);
+        QSizeF size = own;
         if (width && height)
-            return {image.width(), image.height()};
-        if (width)
-            return {image.width(), own.height() * image.width() / own.width()};
-        if (height)
-            return {own.width() * image.height() / own.height(), image.height()};
-        return own;
+            size = {image.width(), image.height()};
+        else if (width)
+            size = {image.width(), own.height() * image.width() / own.width()};
+        else if (height)
+            size = {own.width() * image.height() / own.height(), image.height()};
+        return size.boundedTo({MAX_PICTURE_SIDE, MAX_PICTURE_SIDE});
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override
@@ -74,6 +77,17 @@ private:
     const std::function<QPixmap(const QString& name)> picture;
 };
 } // namespace
+
+// A page of the manual loads one style sheet of 807 bytes and at most one
+// picture of 21 KB and 0.67 million pixels. A page of 16 KiB with 32 KiB of
+// style sheets takes 0.08 s to show (a style sheet is applied to every
+// element: 1 MiB takes 2.2 s); four million pixels take 0.14 s to decode.
+const TWebBrowser::TLoadBudget TWebBrowser::PAGE_BUDGET{
+    .files = 32,
+    .styleSheetBytes = 32 * 1024,
+    .pictureBytes = 8 * 1024 * 1024,
+    .picturePixels = 4 * 1024 * 1024,
+};
 
 TWebBrowser::TWebBrowser(QWidget* parent) : QTextBrowser(parent)
 {
@@ -106,6 +120,13 @@ std::string TWebBrowser::LocationUrl() const
     return source().toString().toStdString();
 }
 
+void TWebBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType)
+{
+    // Every page is read as HTML: Qt would take a name ending in ".md" for
+    // Markdown, which the page check does not read.
+    QTextBrowser::doSetSource(name, QTextDocument::HtmlResource);
+}
+
 QVariant TWebBrowser::loadResource(int type, const QUrl& name)
 {
     // Every value returned is one that Qt takes as loaded: given nothing,
@@ -126,21 +147,34 @@ QUrl TWebBrowser::Resolve(const QUrl& name) const
     return name.isRelative() ? source().resolved(name) : name;
 }
 
-QVariant TWebBrowser::Page(const QUrl& url)
+QString TWebBrowser::Page(const QUrl& url)
 {
+    budget = PAGE_BUDGET;
+    styleSheets.clear();
     pictures.clear();
     std::string bytes;
-    if (ReadFile(url, MAX_RESOURCE_BYTES, bytes))
-        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (url.isLocalFile() && ReadRegularFile(url.toLocalFile().toStdString(), bytes, MAX_PAGE_BYTES))
+        if (std::optional<QString> page =
+                ShowablePage(bytes, url, [this](const QUrl& name) { return StyleSheet(name); }))
+            return *page;
     return MissingPage(url);
 }
 
 QByteArray TWebBrowser::StyleSheet(const QUrl& url)
 {
+    // Read once for the check of the page and kept for the page itself, so
+    // that the page shows with the style sheets that were checked.
+    const auto known = styleSheets.constFind(url);
+    if (known != styleSheets.cend())
+        return *known;
     std::string bytes;
-    if (!ReadFile(url, MAX_RESOURCE_BYTES, bytes))
-        return QByteArray("");
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QByteArray styleSheet("");
+    if (ReadFile(url, budget.styleSheetBytes, bytes)) {
+        budget.styleSheetBytes -= bytes.size();
+        styleSheet = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    styleSheets.insert(url, styleSheet);
+    return styleSheet;
 }
 
 QPixmap TWebBrowser::Picture(const QUrl& url)
@@ -158,11 +192,20 @@ QPixmap TWebBrowser::Picture(const QUrl& url)
 QImage TWebBrowser::ReadPicture(const QUrl& url)
 {
     std::string bytes;
-    if (!ReadFile(url, MAX_RESOURCE_BYTES, bytes))
+    if (!ReadFile(url, std::min(MAX_PICTURE_BYTES, budget.pictureBytes), bytes))
         return {};
+    budget.pictureBytes -= bytes.size();
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
-    return QImageReader(&buffer).read();
+    QImageReader reader(&buffer);
+    // The size is read from the picture's header, before it is decoded.
+    const QSize size = reader.size();
+    const long long pixels = static_cast<long long>(size.width()) * size.height();
+    if (!size.isValid() || size.width() > MAX_PICTURE_SIDE || size.height() > MAX_PICTURE_SIDE
+        || pixels > budget.picturePixels)
+        return {};
+    budget.picturePixels -= pixels;
+    return reader.read();
 }
 
 bool TWebBrowser::ReadFile(const QUrl& url, std::size_t maxBytes, std::string& bytes)
@@ -170,5 +213,8 @@ bool TWebBrowser::ReadFile(const QUrl& url, std::size_t maxBytes, std::string& b
     // A local file is read here, as every file of the program is: anything
     // that is no regular file (a folder, a named pipe, which would keep the
     // reader waiting for ever, a device) or is too large is not read.
-    return url.isLocalFile() && ReadRegularFile(url.toLocalFile().toStdString(), bytes, maxBytes);
+    if (!url.isLocalFile() || budget.files == 0)
+        return false;
+    --budget.files;
+    return ReadRegularFile(url.toLocalFile().toStdString(), bytes, maxBytes);
 }
