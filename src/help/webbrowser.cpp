@@ -1,16 +1,25 @@
 #include "help/webbrowser.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
 #include <QStyle>
 #include <QTextDocument>
-#include <cstddef>
+#include <QTextFormat>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <utility>
 
+#include "help/pagecheck.h"
 #include "platform/textfile.h"
 
 namespace {
-// The largest page or picture that is shown. The manual's pages and the
-// demonstrations' pages are a few kilobytes; 4 MiB is far more than any of
-// them needs.
-constexpr std::size_t MAX_RESOURCE_BYTES = 4 * 1024 * 1024;
+// The largest picture file that is read. The manual's pictures are under
+// 32 KB.
+constexpr std::size_t MAX_PICTURE_BYTES = 4 * 1024 * 1024;
 
 QString MissingPage(const QUrl& url)
 {
@@ -19,12 +28,76 @@ QString MissingPage(const QUrl& url)
                           "</body></html>")
         .arg(url.toString().toHtmlEscaped());
 }
+
+// Lays out and draws the pictures of a page (its image objects) in place of
+// Qt's own handler, which opens a picture by its name when what the
+// document holds for the address is no picture.
+class TPictureHandler : public QObject, public QTextObjectInterface
+{
+public:
+    TPictureHandler(QObject* parent, std::function<QPixmap(const QString& name)> picture)
+        : QObject(parent),
+          picture(std::move(picture))
+    {}
+
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override
+    {
+        // As Qt's handler does, a picture given one side keeps its
+        // proportions; no side is longer than a picture's may be.
+        const QTextImageFormat image = format.toImageFormat();
+        const QSizeF own = picture(image.name()).size();
+        const bool width = image.hasProperty(QTextFormat::ImageWidth);
+        const bool height = image.hasProperty(QTextFormat::ImageHeight);
+        QSizeF size = own;
+        if (width && height)
+            size = {image.width(), image.height()};
+        else if (width)
+            size = {image.width(), own.height() * image.width() / own.width()};
+        else if (height)
+            size = {own.width() * image.height() / own.height(), image.height()};
+        return size.boundedTo({MAX_PICTURE_SIDE, MAX_PICTURE_SIDE});
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override
+    {
+        const QPixmap shown = picture(format.toImageFormat().name());
+        painter->drawPixmap(rect, shown, shown.rect());
+    }
+
+    // The layout finds the handler's interface through this, which moc
+    // writes for a class that declares it.
+    void* qt_metacast(const char* name) override
+    {
+        if (name != nullptr && std::strcmp(name, qobject_interface_iid<QTextObjectInterface*>()) == 0)
+            return static_cast<QTextObjectInterface*>(this);
+        return QObject::qt_metacast(name);
+    }
+
+private:
+    const std::function<QPixmap(const QString& name)> picture;
+};
 } // namespace
+
+// A page of the manual loads one style sheet of 807 bytes and at most one
+// picture of 21 KB and 0.67 million pixels. A page of 16 KiB with 32 KiB of
+// style sheets takes 0.08 s to show (a style sheet is applied to every
+// element: 1 MiB takes 2.2 s); four million pixels take 0.14 s to decode.
+const TWebBrowser::TLoadBudget TWebBrowser::PAGE_BUDGET{
+    .files = 32,
+    .styleSheetBytes = 32 * 1024,
+    .pictureBytes = 8 * 1024 * 1024,
+    .picturePixels = 4 * 1024 * 1024,
+};
 
 TWebBrowser::TWebBrowser(QWidget* parent) : QTextBrowser(parent)
 {
     setOpenLinks(true);
     setOpenExternalLinks(true);
+    document()->documentLayout()->registerHandler(QTextFormat::ImageObject,
+                                                  new TPictureHandler(this, [this](const QString& name) {
+                                                      // The address as Qt's handler reads a picture's name.
+                                                      return Picture(Resolve(QUrl::fromEncoded(name.toUtf8())));
+                                                  }));
 }
 
 void TWebBrowser::Navigate(const std::string& path)
@@ -47,30 +120,101 @@ std::string TWebBrowser::LocationUrl() const
     return source().toString().toStdString();
 }
 
+void TWebBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType)
+{
+    // Every page is read as HTML: Qt would take a name ending in ".md" for
+    // Markdown, which the page check does not read.
+    QTextBrowser::doSetSource(name, QTextDocument::HtmlResource);
+}
+
 QVariant TWebBrowser::loadResource(int type, const QUrl& name)
+{
+    // Every value returned is one that Qt takes as loaded: given nothing,
+    // the document would open the file itself.
+    const QUrl url = Resolve(name);
+    switch (type) {
+    case QTextDocument::HtmlResource:
+        return Page(url);
+    case QTextDocument::ImageResource:
+        return Picture(url);
+    default:
+        return StyleSheet(url);
+    }
+}
+
+QUrl TWebBrowser::Resolve(const QUrl& name) const
+{
+    return name.isRelative() ? source().resolved(name) : name;
+}
+
+QString TWebBrowser::Page(const QUrl& url)
+{
+    budget = PAGE_BUDGET;
+    styleSheets.clear();
+    pictures.clear();
+    std::string bytes;
+    if (url.isLocalFile() && ReadRegularFile(url.toLocalFile().toStdString(), bytes, MAX_PAGE_BYTES))
+        if (std::optional<QString> page =
+                ShowablePage(bytes, url, [this](const QUrl& name) { return StyleSheet(name); }))
+            return *page;
+    return MissingPage(url);
+}
+
+QByteArray TWebBrowser::StyleSheet(const QUrl& url)
+{
+    // Read once for the check of the page and kept for the page itself, so
+    // that the page shows with the style sheets that were checked.
+    const auto known = styleSheets.constFind(url);
+    if (known != styleSheets.cend())
+        return *known;
+    std::string bytes;
+    QByteArray styleSheet("");
+    if (ReadFile(url, budget.styleSheetBytes, bytes)) {
+        budget.styleSheetBytes -= bytes.size();
+        styleSheet = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    styleSheets.insert(url, styleSheet);
+    return styleSheet;
+}
+
+QPixmap TWebBrowser::Picture(const QUrl& url)
+{
+    const auto known = pictures.constFind(url);
+    if (known != pictures.cend())
+        return *known;
+    QPixmap picture = QPixmap::fromImage(ReadPicture(url));
+    if (picture.isNull())
+        picture = style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16);
+    pictures.insert(url, picture);
+    return picture;
+}
+
+QImage TWebBrowser::ReadPicture(const QUrl& url)
+{
+    std::string bytes;
+    if (!ReadFile(url, std::min(MAX_PICTURE_BYTES, budget.pictureBytes), bytes))
+        return {};
+    budget.pictureBytes -= bytes.size();
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    // The size is read from the picture's header, before it is decoded.
+    const QSize size = reader.size();
+    const long long pixels = static_cast<long long>(size.width()) * size.height();
+    if (!size.isValid() || size.width() > MAX_PICTURE_SIDE || size.height() > MAX_PICTURE_SIDE
+        || pixels > budget.picturePixels)
+        return {};
+    budget.picturePixels -= pixels;
+    return reader.read();
+}
+
+bool TWebBrowser::ReadFile(const QUrl& url, std::size_t maxBytes, std::string& bytes)
 {
     // A local file is read here, as every file of the program is: anything
     // that is no regular file (a folder, a named pipe, which would keep the
     // reader waiting for ever, a device) or is too large is not read.
-    const QUrl url = name.isRelative() ? source().resolved(name) : name;
-    if (!url.isLocalFile()) {
-        const QVariant resource = QTextBrowser::loadResource(type, name);
-        if (type == QTextDocument::HtmlResource && !resource.isValid())
-            return MissingPage(name);
-        return resource;
-    }
-    std::string bytes;
-    if (ReadRegularFile(url.toLocalFile().toStdString(), bytes, MAX_RESOURCE_BYTES))
-        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    // A file that is not read is replaced by something that Qt takes as
-    // loaded: given nothing, the document would open the file itself, and
-    // given no picture, so would the code that draws pictures.
-    switch (type) {
-    case QTextDocument::HtmlResource:
-        return MissingPage(name);
-    case QTextDocument::ImageResource:
-        return style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16);
-    default:
-        return QByteArray("");
-    }
+    if (!url.isLocalFile() || budget.files == 0)
+        return false;
+    --budget.files;
+    return ReadRegularFile(url.toLocalFile().toStdString(), bytes, maxBytes);
 }

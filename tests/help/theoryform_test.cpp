@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
@@ -328,6 +329,8 @@ TEST_F(ManualWindowTest, ThePagesShowThePicturesOfTheProgram)
         const QImage image =
             picture.value<QImage>().isNull() ? picture.value<QPixmap>().toImage() : picture.value<QImage>();
         ASSERT_FALSE(image.isNull());
+        // The picture itself, not the icon that stands for one not shown.
+        EXPECT_EQ(image.size(), QImageReader(url.toLocalFile()).size());
         if (c.size.width() > 0) {
             EXPECT_EQ(image.width(), c.size.width());
         }

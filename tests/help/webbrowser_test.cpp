@@ -15,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -169,6 +170,63 @@ public:
     const fs::path path;
 };
 
+// Counts the opens of the files of some folders, whoever opens them: the
+// browser through its check, or Qt by a picture's name. Closes are watched
+// too: the system folds an event into the one before when they are the
+// same, and an open then comes between two closes.
+class TOpenCounter
+{
+public:
+    explicit TOpenCounter(const std::vector<fs::path>& folders) : watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const fs::path& folder : folders)
+            ::inotify_add_watch(watch, folder.c_str(), IN_OPEN | IN_CLOSE);
+    }
+    ~TOpenCounter() { ::close(watch); }
+    TOpenCounter(const TOpenCounter&) = delete;
+    TOpenCounter& operator=(const TOpenCounter&) = delete;
+
+    // The opens since the last call of files other than pages (*.html).
+    int Opens()
+    {
+        int opens = 0;
+        alignas(inotify_event) char buffer[65536];
+        ssize_t count;
+        while ((count = ::read(watch, buffer, sizeof buffer)) > 0)
+            for (char* next = buffer; next < buffer + count;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(next);
+                const std::string name = event->len > 0 ? event->name : "";
+                opens += (event->mask & IN_OPEN) && !(event->mask & IN_ISDIR) && !name.ends_with(".html");
+                next += sizeof(inotify_event) + event->len;
+            }
+        return opens;
+    }
+
+private:
+    const int watch;
+};
+
+// Runs the test in another working folder while it lives.
+class TWorkingFolder
+{
+public:
+    explicit TWorkingFolder(const fs::path& folder) : previous(fs::current_path()) { fs::current_path(folder); }
+    ~TWorkingFolder() { fs::current_path(previous); }
+    TWorkingFolder(const TWorkingFolder&) = delete;
+    TWorkingFolder& operator=(const TWorkingFolder&) = delete;
+
+private:
+    const fs::path previous;
+};
+
+// A picture of one colour saved as a BMP file (three bytes a pixel).
+void SaveBmp(const fs::path& path, int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(QString::fromStdString(path.string()), "BMP"));
+}
+
 // Shows the page, lays it out and draws it, which loads its pictures.
 void Show(TWebBrowser& browser, const std::string& page)
 {
@@ -296,5 +354,393 @@ TEST(WebBrowser, APageShowsItsPicturesAndStyleSheet)
     const QTextCursor heading = browser.document()->find("Heading");
     ASSERT_FALSE(heading.isNull());
     EXPECT_EQ(heading.charFormat().foreground().color(), QColor("#123456"));
+}
+
+// Pictures are drawn only from what the browser read through its check:
+// whatever the document holds for a picture's address (a style sheet's text
+// when one address names both, bytes that are no picture), nothing opens a
+// picture by its name again, as Qt's own picture code does (a blocking open,
+// taken from the working folder when the name is relative, without a bound).
+// A file is opened at most once, through the check, so that a file swapped
+// for a named pipe after the check is never opened.
+TEST(WebBrowser, PicturesAreDrawnOnlyFromWhatTheBrowserRead)
+{
+    struct TFolders
+    {
+        fs::path page;
+        fs::path working;
+    };
+    struct TMarkup
+    {
+        std::string head;
+        std::string body;
+    };
+    struct TCase
+    {
+        const char* what;
+        // Makes the files and returns the markup that refers to them.
+        std::function<TMarkup(const TFolders&)> make;
+        // Opens of files other than pages while the page is shown.
+        int opens;
+    };
+    const auto pipe = [](const fs::path& path) { EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0); };
+    const auto noPicture = [](const fs::path& path) { std::ofstream(path) << "no picture"; };
+    const auto both = [](const std::string& address) {
+        return TMarkup{"<link rel=\"stylesheet\" type=\"text/css\" href=\"" + address + "\">",
+                       "<img src=\"" + address + "\">"};
+    };
+    const TCase cases[] = {
+        {.what = "one named pipe as style sheet and picture, by its full path",
+         .make =
+             [&](const TFolders& folders) {
+                 pipe(folders.page / "both.png");
+                 return both((folders.page / "both.png").string());
+             },
+         .opens = 0},
+        {.what = "one named pipe as style sheet and picture, relatively, and one of its name in the working folder",
+         .make =
+             [&](const TFolders& folders) {
+                 pipe(folders.page / "both.png");
+                 pipe(folders.working / "both.png");
+                 return both("both.png");
+             },
+         .opens = 0},
+        {.what = "a picture that does not decode, a named pipe of its name in the working folder",
+         .make =
+             [&](const TFolders& folders) {
+                 noPicture(folders.page / "picture.png");
+                 pipe(folders.working / "picture.png");
+                 return TMarkup{"", "<img src=\"picture.png\">"};
+             },
+         .opens = 1},
+        {.what = "a picture that does not decode, a 20 MB picture of its name in the working folder",
+         .make =
+             [&](const TFolders& folders) {
+                 noPicture(folders.page / "picture.bmp");
+                 SaveBmp(folders.working / "picture.bmp", 2600, 2600);
+                 return TMarkup{"", "<img src=\"picture.bmp\">"};
+             },
+         .opens = 1},
+        {.what = "one address as style sheet and as a 25 MB picture",
+         .make =
+             [&](const TFolders& folders) {
+                 SaveBmp(folders.page / "large.bmp", 2900, 2900);
+                 return both((folders.page / "large.bmp").string());
+             },
+         .opens = 0},
+        {.what = "a regular file that does not decode, which a named pipe could replace after the check",
+         .make =
+             [&](const TFolders& folders) {
+                 noPicture(folders.page / "picture.png");
+                 return TMarkup{"", "<img src=\"" + (folders.page / "picture.png").string() + "\">"};
+             },
+         .opens = 1},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        TPageFolder folder;
+        const TFolders folders{folder.path / "pages", folder.path / "working"};
+        fs::create_directories(folders.page);
+        fs::create_directories(folders.working);
+        const TMarkup markup = test.make(folders);
+        TWebBrowser browser(nullptr);
+        Show(browser, folder.Page("first.html", "First", "", "<p>Text</p>"));
+        const std::string page = (folders.page / "page.html").string();
+        std::ofstream(page) << "<html><head><title>Refers</title>" << markup.head << "</head><body><p>Text</p>"
+                            << markup.body << "</body></html>";
+
+        TWorkingFolder working(folders.working);
+        TOpenCounter counter({folders.page, folders.working});
+        TWatchdog watchdog({(folders.page / "both.png").string(), (folders.working / "both.png").string(),
+                            (folders.working / "picture.png").string()});
+        const std::uint64_t before = BytesRead();
+        Show(browser, page);
+        browser.resize(500, 400);
+        Show(browser, page);
+        const std::uint64_t read = BytesRead() - before;
+        EXPECT_FALSE(watchdog.Stop()) << "the browser waited for a writer";
+        EXPECT_EQ(Title(browser), "Refers");
+        EXPECT_LT(read, 4 * 1024 * 1024);
+        EXPECT_EQ(counter.Opens(), test.opens);
+    }
+}
+} // namespace
+
+namespace {
+// A page is read as HTML, and checked as one, whatever its name ends with
+// (Qt would take a name ending in ".md" for Markdown).
+TEST(WebBrowser, APageIsReadAsHtmlWhateverItsNameEndsWith)
+{
+    TPageFolder folder;
+    TWebBrowser browser(nullptr);
+    Show(browser, folder.Page("page.md", "Page", "", "<p>Text</p>"));
+    EXPECT_EQ(Title(browser), "Page");
+    std::ofstream(folder.path / "page.md", std::ios::app) << std::string(1024, '\0');
+    browser.reload();
+    EXPECT_EQ(Title(browser), "Page not found");
+}
+
+// A page that Qt could not lay out at once is shown as one that cannot be
+// read; a page within the bounds shows.
+TEST(WebBrowser, APageThatWouldHoldTheViewerIsShownAsNotFound)
+{
+    const auto page = [](const std::string& body) {
+        return "<html><head><title>Page</title><link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">"
+               "</head><body>"
+               + body + "</body></html>";
+    };
+    // A page of exactly the size given, of paragraphs.
+    const auto pageOfSize = [&](std::size_t size) {
+        std::string text = page("");
+        const std::string paragraph = "<p>The chord editor shows a chord and its voicings.</p>\n";
+        std::string body;
+        while (text.size() + body.size() + paragraph.size() <= size)
+            body += paragraph;
+        body += std::string(size - text.size() - body.size(), ' ');
+        return page(body);
+    };
+    const auto repeat = [](const std::string& text, int times) {
+        std::string repeated;
+        for (int time = 0; time < times; ++time)
+            repeated += text;
+        return repeated;
+    };
+    const auto tables = [](int depth) {
+        std::string open, close;
+        for (int level = 0; level < depth; ++level) {
+            open += "<table><tr><td>";
+            close += "</td></tr></table>";
+        }
+        return open + "x" + close;
+    };
+    struct TCase
+    {
+        const char* what;
+        std::string content;
+        // The page's style sheet.
+        std::string styleSheet;
+        bool shown;
+    };
+    const TCase cases[] = {
+        {.what = "a page that ends in zero bytes, as a crash while writing leaves it",
+         .content = page("<p>Text</p>") + std::string(4096, '\0'),
+         .shown = false},
+        {.what = "a page of 16 KiB", .content = pageOfSize(16 * 1024), .shown = true},
+        {.what = "a page of 16 KiB and one byte", .content = pageOfSize(16 * 1024 + 1), .shown = false},
+        {.what = "tables one after another", .content = page(tables(1) + tables(1) + tables(1)), .shown = true},
+        {.what = "a table inside a table", .content = page(tables(2)), .shown = false},
+        {.what = "16 tables side by side", .content = page(repeat(tables(1), 16)), .shown = true},
+        {.what = "17 tables side by side", .content = page(repeat(tables(1), 17)), .shown = false},
+        {.what = "a table inside a table, written in capitals with spaces",
+         .content = page("<TABLE ><TR><TD>< TABLE><TR><TD>x</TD></TR></TABLE></TD></TR></TABLE>"),
+         .shown = false},
+        {.what = "64 pictures", .content = page(repeat("<img src=\"p.png\">", 64)), .shown = true},
+        {.what = "65 pictures", .content = page(repeat("<img src=\"p.png\">", 65)), .shown = false},
+        {.what = "a word of 128 characters, two of them no-break spaces",
+         .content = page(std::string(60, 'w') + "&nbsp;" + std::string(60, 'w') + "&#160;" + std::string(6, 'w')),
+         .shown = true},
+        {.what = "a word of 129 characters", .content = page(std::string(129, 'w')), .shown = false},
+        {.what = "a letter with 128 combining marks", .content = page("a" + repeat("\u0301", 128)), .shown = false},
+        {.what = "a cell that spans eight rows and eight columns",
+         .content = page("<table><tr><td rowspan=\"8\" colspan=\"8\">x</td></tr></table>"),
+         .shown = true},
+        {.what = "a cell that spans nine columns",
+         .content = page("<table><tr><td colspan=\"9\">x</td></tr></table>"),
+         .shown = false},
+        {.what = "rows whose cells span 100,000 columns, written with leading zeros",
+         .content = page("<table><tr><td COLSPAN = 000100000>x</td></tr><tr><td colspan=100000>y</td></tr></table>"),
+         .shown = false},
+        {.what = "a span named with a character reference",
+         .content = page("<table><tr><td col&#115;pan=\"100000\">x</td></tr></table>"),
+         .shown = false},
+        {.what = "a span's number written with character references",
+         .content = page("<table><tr><td rowspan=\"&#x31;&#48;&#48;&#48;&#48;\">x</td></tr></table>"),
+         .shown = false},
+        {.what = "90 paragraphs with a margin of 100,000 pixels above, taller than Qt lays out",
+         .content = page(repeat("<p style=\"margin-top: 100000px\">x</p>", 90)),
+         .shown = false},
+        {.what = "paragraphs with a margin of 100,000 pixels above from the style sheet",
+         .content = page(repeat("<p>x</p>", 90)),
+         .styleSheet = "p { margin-top: 100000px }",
+         .shown = false},
+        {.what = "sizes at their bounds",
+         .content = page("<p style=\"font-size: 72pt; line-height: 200px\">x</p><p style=\"font-size: 96px\">y</p>"
+                         "<table border=\"200\" cellpadding=\"200\" cellspacing=\"200\" height=\"200\">"
+                         "<tr><td style=\"padding: 200px\">z</td></tr></table><img src=\"p.png\" height=\"4096\">"),
+         .styleSheet = "p { margin-top: 200px; margin-bottom: 200px } table { margin: 200px }",
+         .shown = true},
+        {.what = "a font of 73 points", .content = page("<p style=\"font-size: 73pt\">x</p>"), .shown = false},
+        {.what = "a font of 97 pixels", .content = page("<p style=\"font-size: 97px\">x</p>"), .shown = false},
+        {.what = "a line height of 201 pixels",
+         .content = page("<p style=\"line-height: 201px\">x</p>"),
+         .shown = false},
+        {.what = "a margin of 201 pixels below",
+         .content = page("<p>x</p>"),
+         .styleSheet = "p { margin-bottom: 201px }",
+         .shown = false},
+        {.what = "a table border of 201 pixels",
+         .content = page("<table border=\"201\"><tr><td>x</td></tr></table>"),
+         .shown = false},
+        {.what = "a cell padding of 201 pixels",
+         .content = page("<table><tr><td>x</td></tr></table>"),
+         .styleSheet = "td { padding: 201px }",
+         .shown = false},
+        {.what = "a picture given a height of 4,097 pixels",
+         .content = page("<img src=\"p.png\" height=\"4097\">"),
+         .shown = false},
+        {.what = "character references of other characters",
+         .content = page("<p>A &#8212; B &#xA0; C &amp; D &#12</p>"),
+         .shown = true},
+    };
+    TPageFolder folder;
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        const std::string path = (folder.path / "page.html").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << test.content;
+        std::ofstream(folder.path / "style.css", std::ios::trunc) << test.styleSheet;
+        TWatchdog watchdog({});
+        TWebBrowser browser(nullptr);
+        Show(browser, path);
+        EXPECT_FALSE(watchdog.Stop());
+        if (test.shown) {
+            EXPECT_EQ(Title(browser), "Page");
+        } else {
+            EXPECT_EQ(Title(browser), "Page not found");
+            EXPECT_NE(browser.toPlainText().toStdString().find(path), std::string::npos);
+        }
+    }
+}
+
+// What one shown page loads is bounded: at most 32 files named, 32 KiB of
+// style sheets, 8 MiB of pictures; past that a style sheet is none and a
+// picture the icon.
+TEST(WebBrowser, WhatOnePageLoadsIsBounded)
+{
+    struct TMarkup
+    {
+        std::string head;
+        std::string body;
+    };
+    struct TCase
+    {
+        const char* what;
+        // Makes the files in the folder and returns the markup of the page's
+        // head and body that refers to them.
+        std::function<TMarkup(const fs::path& folder)> make;
+        int maxOpens;
+        std::uint64_t maxBytes;
+    };
+    const auto styleSheet = [](const std::string& address) {
+        return "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + address + "\">";
+    };
+    // A style sheet that imports itself under so many addresses.
+    const auto selfImporting = [&](const fs::path& folder, int addresses) {
+        std::ofstream sheet(folder / "a.css");
+        for (int address = 1; address <= addresses; ++address)
+            sheet << "@import \"a.css?" << address << "\";\n";
+        sheet << "p { color: #123456; }\n";
+        return TMarkup{.head = styleSheet("a.css")};
+    };
+    const TCase cases[] = {
+        {.what = "a style sheet of 48 KB that imports itself under 3,000 addresses",
+         .make = [&](const fs::path& folder) { return selfImporting(folder, 3000); },
+         .maxOpens = 0,
+         .maxBytes = 1024 * 1024},
+        {.what = "a style sheet of 19 KB that imports itself under 1,000 addresses",
+         .make = [&](const fs::path& folder) { return selfImporting(folder, 1000); },
+         .maxOpens = 1,
+         .maxBytes = 1024 * 1024},
+        {.what = "100 style sheets, each importing the next",
+         .make =
+             [&](const fs::path& folder) {
+                 for (int sheet = 1; sheet <= 100; ++sheet)
+                     std::ofstream(folder / ("s" + std::to_string(sheet) + ".css"))
+                         << "@import \"s" << sheet + 1 << ".css\";\n";
+                 return TMarkup{.head = styleSheet("s1.css")};
+             },
+         .maxOpens = 32,
+         .maxBytes = 1024 * 1024},
+        {.what = "a picture under 60 addresses",
+         .make =
+             [](const fs::path& folder) {
+                 SaveBmp(folder / "p.bmp", 2, 2);
+                 std::string pictures;
+                 for (int address = 1; address <= 60; ++address)
+                     pictures += "<img src=\"p.bmp?" + std::to_string(address) + "\">";
+                 return TMarkup{.body = pictures};
+             },
+         .maxOpens = 32,
+         .maxBytes = 1024 * 1024},
+        {.what = "four pictures of 3 MB",
+         .make =
+             [](const fs::path& folder) {
+                 std::string pictures;
+                 for (const char* name : {"1.bmp", "2.bmp", "3.bmp", "4.bmp"}) {
+                     SaveBmp(folder / name, 1000, 1000);
+                     pictures += "<img src=\"" + std::string(name) + "\">";
+                 }
+                 return TMarkup{.body = pictures};
+             },
+         .maxOpens = 3,
+         .maxBytes = 8 * 1024 * 1024},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        TPageFolder folder;
+        const TMarkup markup = test.make(folder.path);
+        TWebBrowser browser(nullptr);
+        Show(browser, folder.Page("first.html", "First", "", "<p>Text</p>"));
+        const std::string page = folder.Page("page.html", "Loads", markup.head, "<p>Text</p>" + markup.body);
+
+        TOpenCounter counter({folder.path});
+        TWatchdog watchdog({});
+        const std::uint64_t before = BytesRead();
+        Show(browser, page);
+        const std::uint64_t read = BytesRead() - before;
+        EXPECT_FALSE(watchdog.Stop());
+        EXPECT_EQ(Title(browser), "Loads");
+        EXPECT_LE(counter.Opens(), test.maxOpens);
+        EXPECT_LT(read, test.maxBytes);
+    }
+}
+
+// A page decodes at most four million pixels of pictures, and no picture
+// is longer than 4,096 pixels on a side, as read or as drawn: past that, a
+// picture shows as the icon, or within the bound.
+TEST(WebBrowser, PicturesAreBoundedInPixelsAndSides)
+{
+    TPageFolder folder;
+    const struct
+    {
+        const char* name;
+        QSize size;
+    } files[] = {
+        {"first.png", {1800, 1800}}, {"second.png", {1800, 1800}}, {"long.png", {4097, 1}}, {"narrow.png", {1, 4096}}};
+    for (const auto& file : files) {
+        QImage picture(file.size, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(QString::fromStdString((folder.path / file.name).string()), "PNG"));
+    }
+    TWatchdog watchdog({});
+    TWebBrowser browser(nullptr);
+    // Given its width, the narrow picture would be 4,096 x 16.8 million
+    // pixels.
+    Show(browser, folder.Page("page.html", "Pictures", "",
+                              "<img src=\"first.png\"><img src=\"second.png\"><img src=\"long.png\">"
+                              "<img src=\"narrow.png\" width=\"4096\">"));
+    EXPECT_FALSE(watchdog.Stop());
+    const auto shownSize = [&](const char* name) {
+        const QUrl url = QUrl::fromLocalFile(QString::fromStdString((folder.path / name).string()));
+        return browser.document()->resource(QTextDocument::ImageResource, url).value<QPixmap>().size();
+    };
+    EXPECT_EQ(shownSize("first.png"), QSize(1800, 1800));
+    EXPECT_EQ(shownSize("second.png"), QSize(16, 16));
+    EXPECT_EQ(shownSize("long.png"), QSize(16, 16));
+    EXPECT_EQ(shownSize("narrow.png"), QSize(1, 4096));
+    // Four pictures of at most 4,096 pixels a side (past 2^25 pixels, Qt's
+    // layout counts heights below zero).
+    const qreal height = browser.document()->size().height();
+    EXPECT_GT(height, 0);
+    EXPECT_LT(height, 4 * 4096);
 }
 } // namespace
