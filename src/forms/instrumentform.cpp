@@ -316,7 +316,7 @@ bool TInstrForm::SaveSet(const std::string& name)
     const TMessageBundle* bundle = service->GetMessageBundle();
     if (instrumentConf->SaveToFile(name, bundle))
         return true;
-    ShowSaveError(bundle, InstrumentSetPathForMessage(name, bundle));
+    ShowSetSaveError(bundle, name);
     return false;
 }
 
@@ -359,7 +359,7 @@ void TInstrForm::OpenActionExecute()
         return;
     const TMessageBundle* bundle = service->GetMessageBundle();
     if (!instrumentConf->LoadFromFile(&XMLDocument1, dialog.name, bundle)) {
-        ShowOpenError(bundle, InstrumentSetPathForMessage(dialog.name, bundle));
+        ShowSetOpenError(bundle, dialog.name);
         return;
     }
     setName = dialog.name;

@@ -343,3 +343,13 @@ std::string InstrumentSetPathForMessage(const std::string& setName, const TMessa
         return GetProgramDir() + INSTRUMENTS_FOLDER + "/" + setName + bundle->GetText("instr file extension");
     }
 }
+
+void ShowSetSaveError(const TMessageBundle* bundle, const std::string& setName)
+{
+    ShowSaveError(bundle, InstrumentSetPathForMessage(setName, bundle));
+}
+
+void ShowSetOpenError(const TMessageBundle* bundle, const std::string& setName)
+{
+    ShowOpenError(bundle, InstrumentSetPathForMessage(setName, bundle));
+}

@@ -69,7 +69,7 @@ public:
     bool Equals(const TInstrumentConf& other) const;
 
     // The file of a set: neither shows a failure, the caller does (with
-    // InstrumentSetPathForMessage).
+    // ShowSetSaveError or ShowSetOpenError).
     // Writes the set as "instruments/<name>.xml" in the program folder. A
     // failure gives false and leaves the previous file, if any, as it was.
     bool SaveToFile(std::string setName, const TMessageBundle* bundle) const;
@@ -117,3 +117,8 @@ private:
 // The path of a set's file as a message names it: GetInstrumentFilePath's,
 // or for a name that it refuses, the name in the folder as it stands.
 std::string InstrumentSetPathForMessage(const std::string& setName, const TMessageBundle* bundle);
+
+// What the control or command that saved or opened a set shows when the set
+// file gave false: the "save error" or "open error" with the set's path.
+void ShowSetSaveError(const TMessageBundle* bundle, const std::string& setName);
+void ShowSetOpenError(const TMessageBundle* bundle, const std::string& setName);

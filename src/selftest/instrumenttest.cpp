@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/utilities.h"
 #include "playback/instruments.h"
 
 void RunInstrumentConfRoundTripTest(const TMessageBundle* bundle, TXmlDocument* document)
@@ -13,10 +12,10 @@ void RunInstrumentConfRoundTripTest(const TMessageBundle* bundle, TXmlDocument* 
         written.Randomize();
         const std::string name = "instr_" + std::to_string(i);
         if (!written.SaveToFile(name, bundle))
-            ShowSaveError(bundle, InstrumentSetPathForMessage(name, bundle));
+            ShowSetSaveError(bundle, name);
         TInstrumentConf read;
         if (!read.LoadFromFile(document, name, bundle))
-            ShowOpenError(bundle, InstrumentSetPathForMessage(name, bundle));
+            ShowSetOpenError(bundle, name);
         if (!written.Equals(read))
             throw std::runtime_error("The instrument set \"" + name + "\" did not read back as it was written.");
     }

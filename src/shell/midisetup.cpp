@@ -193,7 +193,7 @@ void TMidiSetup::RefreshInstrumentSets()
     if (config->HasInstrumentSchemeName()) {
         loaded = instruments->LoadFromFile(document, config->instrumentSchemeName, messages);
         if (!loaded)
-            ShowOpenError(messages, InstrumentSetPathForMessage(config->instrumentSchemeName, messages));
+            ShowSetOpenError(messages, config->instrumentSchemeName);
     }
     if (loaded) {
         instruments->ApplyToPlayer(service->GetPlayer());
@@ -283,7 +283,7 @@ void TMidiSetup::SetChosen()
         service->GetInstrumentConf()->ApplyToPlayer(service->GetPlayer());
         return;
     }
-    ShowOpenError(messages, InstrumentSetPathForMessage(name, messages));
+    ShowSetOpenError(messages, name);
     CheckSettingsSaved(config->SetInstrumentSchemeName(""));
     RefreshInstrumentSets();
 }
