@@ -113,6 +113,9 @@ public:
     TPeriodData(const TPeriodData& other);
     // Keeps the target's listener; no notification.
     TPeriodData& operator=(const TPeriodData& other);
+    // The header's comparison would compare only the header: periods are
+    // compared by what they hold (IsModified), headers by Header().
+    bool operator==(const TPeriodData& other) const = delete;
 
     TDocumentHeader& Header() { return *this; }
     const TDocumentHeader& Header() const { return *this; }

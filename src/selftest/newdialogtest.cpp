@@ -9,12 +9,9 @@ void BuildRandomPeriod(TMainWindow* window, TNewDialog& dialog)
     const std::vector<int> phraseCounts = dialog.GetPhraseCounts();
     const std::vector<int> motiveCounts = dialog.GetMotiveCounts();
     const std::vector<char> letters = dialog.GetPhraseLetters();
-    const TKey key = dialog.GetKey();
-    const TMeasure measure = dialog.GetMeasure();
-    const DURATION upbeat = dialog.GetUpbeatDuration();
-    const int tempo = dialog.GetTempo();
-    window->BuildPeriod(phraseCounts, motiveCounts, std::vector<std::int8_t>(letters.begin(), letters.end()), key,
-                        measure, upbeat, tempo);
+    window->BuildPeriod(phraseCounts, motiveCounts, std::vector<std::int8_t>(letters.begin(), letters.end()),
+                        {dialog.GetKey(), dialog.GetMeasure(), static_cast<std::int16_t>(dialog.GetUpbeatDuration()),
+                         dialog.GetTempo()});
 }
 
 TNewDialogTestThread::TNewDialogTestThread(TMainWindow* window, int rounds, int pause)

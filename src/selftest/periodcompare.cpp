@@ -44,16 +44,8 @@ std::string FindMotiveDifference(const TMotive& written, const TMotive& read, co
 
 std::string FindPeriodDifference(const TPeriodData& written, const TPeriodData& read)
 {
-    if (!(written.key == read.key))
-        return "key";
-    if (written.measure.beats != read.measure.beats)
-        return "beats per measure";
-    if (written.measure.beatValue != read.measure.beatValue)
-        return "beat length";
-    if (written.upbeat != read.upbeat)
-        return "upbeat";
-    if (written.GetTempo() != read.GetTempo())
-        return "tempo";
+    if (!(written.Header() == read.Header()))
+        return "key, meter, upbeat or tempo";
     if (written.sentences.size() != read.sentences.size())
         return "number of sentences";
     for (std::size_t s = 0; s < written.sentences.size(); ++s) {

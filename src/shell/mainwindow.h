@@ -190,10 +190,9 @@ public:
     // Makes the open document a new, empty period of that structure: one
     // sentence per entry of phrasesPerSentence, phrase i of the period with
     // motivesPerPhrase[i] motives and letter phraseLetters[i], as
-    // TRawPeriodData::Build reads them.
+    // TRawPeriodData::Build reads them, under the header.
     void BuildPeriod(const std::vector<int>& phrasesPerSentence, const std::vector<int>& motivesPerPhrase,
-                     const std::vector<std::int8_t>& phraseLetters, const TKey& key, const TMeasure& measure,
-                     std::int16_t upbeat, int tempo);
+                     const std::vector<std::int8_t>& phraseLetters, const TDocumentHeader& header);
     void BuildDefaultPeriod();
     // The commands' file dialogs: the document folder, filter and suffix.
     void ConfigureFileDialog(QFileDialog* dialog);

@@ -83,11 +83,9 @@ void TMainWindow::NewPiece()
         std::vector<std::int8_t> letters;
         for (const char letter : dialog.GetPhraseLetters())
             letters.push_back(static_cast<std::int8_t>(letter));
-        const TKey key = dialog.GetKey();
-        const TMeasure measure = dialog.GetMeasure();
-        const auto upbeat = static_cast<std::int16_t>(dialog.GetUpbeatDuration());
-        const int tempo = dialog.GetTempo();
-        BuildPeriod(phraseCounts, motiveCounts, letters, key, measure, upbeat, tempo);
+        BuildPeriod(phraseCounts, motiveCounts, letters,
+                    {dialog.GetKey(), dialog.GetMeasure(), static_cast<std::int16_t>(dialog.GetUpbeatDuration()),
+                     dialog.GetTempo()});
     }
     ChooseChordsForFirstMotive();
     MarkDocumentUnmodified();

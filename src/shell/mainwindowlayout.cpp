@@ -346,8 +346,7 @@ void TMainWindow::CreateNavigationTree()
 }
 
 void TMainWindow::BuildPeriod(const std::vector<int>& phrasesPerSentence, const std::vector<int>& motivesPerPhrase,
-                              const std::vector<std::int8_t>& phraseLetters, const TKey& key, const TMeasure& measure,
-                              std::int16_t upbeat, int tempo)
+                              const std::vector<std::int8_t>& phraseLetters, const TDocumentHeader& header)
 {
     // Nothing may play into the sentences about to go; the strip shows them
     // until the period change shows the new ones.
@@ -362,21 +361,19 @@ void TMainWindow::BuildPeriod(const std::vector<int>& phrasesPerSentence, const 
     for (const std::vector<TRawPhrase>& phrases : structure.sentences) {
         TSentenceData sentence;
         for (const TRawPhrase& phrase : phrases)
-            sentence.phrases.emplace_back(phrase.motiveCount, static_cast<std::int8_t>(phrase.letter), key, measure,
-                                          upbeat);
+            sentence.phrases.emplace_back(phrase.motiveCount, static_cast<std::int8_t>(phrase.letter), header.key,
+                                          header.measure, header.upbeat);
         periodData.sentences.push_back(sentence);
     }
-    periodData.key = key;
-    periodData.measure = measure;
-    periodData.upbeat = upbeat;
-    periodData.SetTempo(tempo);
+    periodData.Header() = header;
+    periodData.NotifyTempoChanged();
     periodData.SetTitle(DEFAULT_TITLE);
     periodData.NotifyChanged();
 }
 
 void TMainWindow::BuildDefaultPeriod()
 {
-    BuildPeriod({2, 2}, {2, 2, 2, 2}, {5, 6, 10, 11}, TKey(-2, true), TMeasure(2, 120), 60, 100);
+    BuildPeriod({2, 2}, {2, 2, 2, 2}, {5, 6, 10, 11}, {TKey(-2, true), TMeasure(2, 120), 60, 100});
 }
 
 void TMainWindow::RemovePeriodPanel()

@@ -51,11 +51,11 @@ TEST(PeriodCompare, ThePeriodReadBackIsComparedFieldByFieldInOrder)
 {
     const std::vector<TDifferenceCase> cases = {
         {"nothing", [](TPeriodData&) {}, ""},
-        {"key", [](TPeriodData& p) { p.key = TKey(-2, true); }, "key"},
-        {"beats", [](TPeriodData& p) { p.measure.beats = 3; }, "beats per measure"},
-        {"beat length", [](TPeriodData& p) { p.measure.beatValue = 60; }, "beat length"},
-        {"upbeat", [](TPeriodData& p) { p.upbeat = 0; }, "upbeat"},
-        {"tempo", [](TPeriodData& p) { p.SetTempo(120); }, "tempo"},
+        {"key", [](TPeriodData& p) { p.key = TKey(-2, true); }, "key, meter, upbeat or tempo"},
+        {"beats", [](TPeriodData& p) { p.measure.beats = 3; }, "key, meter, upbeat or tempo"},
+        {"beat length", [](TPeriodData& p) { p.measure.beatValue = 60; }, "key, meter, upbeat or tempo"},
+        {"upbeat", [](TPeriodData& p) { p.upbeat = 0; }, "key, meter, upbeat or tempo"},
+        {"tempo", [](TPeriodData& p) { p.SetTempo(120); }, "key, meter, upbeat or tempo"},
         {"sentences", [](TPeriodData& p) { p.sentences.pop_back(); }, "number of sentences"},
         {"phrases", [](TPeriodData& p) { p.sentences[1].phrases.pop_back(); }, "sentence 1: number of phrases"},
         {"letter", [](TPeriodData& p) { p.sentences[1].phrases[0].suffix = 8; }, "sentence 1, phrase 0: letter"},
@@ -85,7 +85,7 @@ TEST(PeriodCompare, ThePeriodReadBackIsComparedFieldByFieldInOrder)
              p.SetTempo(90);
              LastMotive(p).notes.clear();
          },
-         "tempo"},
+         "key, meter, upbeat or tempo"},
     };
     const TPeriodData written = MakePeriod();
     for (const TDifferenceCase& c : cases) {

@@ -25,8 +25,8 @@ protected:
         std::vector<std::int8_t> letters;
         for (std::size_t i = 0; i < motivesPerPhrase.size(); ++i)
             letters.push_back(static_cast<std::int8_t>(i));
-        window->BuildPeriod({static_cast<int>(motivesPerPhrase.size())}, motivesPerPhrase, letters, TKey(0, false),
-                            TMeasure(2, 120), 0, 120);
+        window->BuildPeriod({static_cast<int>(motivesPerPhrase.size())}, motivesPerPhrase, letters,
+                            {TKey(0, false), TMeasure(2, 120), 0, 120});
     }
 
     TViewParts viewParts;

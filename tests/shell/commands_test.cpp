@@ -342,7 +342,7 @@ TEST_F(CommandsTest, SavesAndOpensForTheDemonstrationsNeitherAskNorChangeTheMark
             RaiseTempo();
         const std::string caption = Caption();
         ASSERT_TRUE(window->SaveDocumentTo(parked));
-        window->BuildPeriod({1}, {1}, {5}, TKey(0, false), TMeasure(3, 120), 0, 120);
+        window->BuildPeriod({1}, {1}, {5}, {TKey(0, false), TMeasure(3, 120), 0, 120});
         ASSERT_TRUE(window->OpenDocumentFrom(parked));
         window->GetPeriodData()->SetTitle("Untitled");
         EXPECT_EQ(Caption(), caption);
@@ -436,7 +436,7 @@ TEST_F(CommandsTest, FailedSavesKeepTheTitleAndThePreviousFile)
 
 TEST_F(CommandsTest, OpenReadsTheChosenDocumentFromThePtts)
 {
-    window->BuildPeriod({1}, {3}, {5}, TKey(1, false), TMeasure(3, 120), 0, 90);
+    window->BuildPeriod({1}, {3}, {5}, {TKey(1, false), TMeasure(3, 120), 0, 90});
     const std::string good = folder + "good.ptt";
     ASSERT_TRUE(window->SaveDocument(good));
     window->BuildDefaultPeriod();
@@ -457,7 +457,7 @@ TEST_F(CommandsTest, OpenReadsTheChosenDocumentFromThePtts)
 // the player plays it in.
 TEST_F(CommandsTest, AFailedOpenKeepsTheOpenPeriodItsTitleAndThePlayer)
 {
-    window->BuildPeriod({1}, {3}, {5}, TKey(1, false), TMeasure(3, 120), 0, 90);
+    window->BuildPeriod({1}, {3}, {5}, {TKey(1, false), TMeasure(3, 120), 0, 90});
     const std::string saved = folder + "saved.ptt";
     ASSERT_TRUE(window->SaveDocument(saved));
     // Work done since the save.
@@ -1061,7 +1061,7 @@ TEST_F(CommandsTest, NewCancelledLeavesThePeriodAndClosesTheManual)
     window->SetHelpParts(&help);
     window->ShowManualTopic("chapter_1");
     ASSERT_TRUE(window->IsManualVisible());
-    window->BuildPeriod({1}, {1}, {5}, TKey(0, false), TMeasure(3, 120), 0, 120);
+    window->BuildPeriod({1}, {1}, {5}, {TKey(0, false), TMeasure(3, 120), 0, 120});
     parts.log.clear();
     Screen().NewAction->trigger();
     EXPECT_EQ(dialogs.ran, (std::vector<std::string>{"TNewDialog"}));
@@ -1100,7 +1100,7 @@ TEST_F(CommandsTest, AnOpenedDocumentsTempoIsKeptWithinItsRange)
 TEST_F(CommandsTest, AnOpenTakesTheHeaderADocumentNamesAndKeepsTheOneItLeavesOut)
 {
     const TDocumentHeader named{.key = TKey(1, false), .measure = TMeasure(3, 120), .upbeat = 120, .tempo = 90};
-    window->BuildPeriod({1}, {2}, {5}, named.key, named.measure, named.upbeat, named.tempo);
+    window->BuildPeriod({1}, {2}, {5}, named);
     const std::string withHeader = folder + "with header.ptt";
     ASSERT_TRUE(window->SaveDocument(withHeader));
     const std::string withoutHeader = folder + "without header.ptt";
@@ -1168,8 +1168,8 @@ TEST_F(CommandsTest, PeriodsAreBuiltFromTheirStructureLists)
     for (const TCase& test : cases) {
         SCOPED_TRACE(test.name);
         window->GetPeriodData()->SetTitle(folder + "named.ptt");
-        window->BuildPeriod(test.phrasesPerSentence, test.motivesPerPhrase, test.letters, TKey(3, false),
-                            TMeasure(3, 60), 30, 140);
+        window->BuildPeriod(test.phrasesPerSentence, test.motivesPerPhrase, test.letters,
+                            {TKey(3, false), TMeasure(3, 60), 30, 140});
         const TPeriodData& period = *window->GetPeriodData();
         std::vector<std::vector<int>> motives;
         std::vector<int> letters;

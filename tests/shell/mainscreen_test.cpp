@@ -182,7 +182,7 @@ TEST_F(MainScreenTest, ModeRowsSetTheModesOnEveryCanvas)
 
     // A new period goes back to the first modes, on the rows and on the new
     // strip's canvases.
-    window->BuildPeriod({1}, {3}, {5}, TKey(0, false), TMeasure(3, 120), 0, 90);
+    window->BuildPeriod({1}, {3}, {5}, {TKey(0, false), TMeasure(3, 120), 0, 90});
     EXPECT_TRUE(Screen().notesButtonRow->GetButtons()[3]->IsDown());
     EXPECT_FALSE(Screen().notesButtonRow->GetButtons()[1]->IsDown());
     ASSERT_EQ(Cells().size(), 3u);
@@ -208,7 +208,8 @@ TEST_F(MainScreenTest, TheTreeFollowsEveryPeriod)
     EXPECT_EQ(Screen().navigationTree->HolderCount(), 15u);
 
     // Five sentences of one phrase with two motives each.
-    window->BuildPeriod({1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {5, 6, 10, 11, 5}, TKey(0, false), TMeasure(2, 120), 0, 100);
+    window->BuildPeriod({1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {5, 6, 10, 11, 5},
+                        {TKey(0, false), TMeasure(2, 120), 0, 100});
     root = Screen().navigationTree->topLevelItem(0);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->childCount(), 5);
