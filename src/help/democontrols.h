@@ -38,4 +38,11 @@ public:
     virtual void SetInsertPosition(QWidget* canvas, int ticks) = 0;
     // Closes the variant chooser when it is open.
     virtual void CloseChooser() = 0;
+    // Keeps a copy of the undo history of each cell's canvas while the
+    // user's document is parked: the file holds the motives, not their
+    // histories, and the start document's cells begin their own.
+    virtual void ParkCellHistories() = 0;
+    // Gives each cell the history parked from the cell of its place, when it
+    // shows the motive that history belongs to again.
+    virtual void RestoreCellHistories() = 0;
 };

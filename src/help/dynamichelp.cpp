@@ -406,6 +406,7 @@ void TDynamicHelpThread::PrepareScene()
     if (!helpService->SaveDocumentTo(GetHelpFolder() + HELP_TEMP_DOCUMENT))
         return;
     parked = true;
+    controls->ParkCellHistories();
     ok = helpService->OpenDocumentFrom(GetHelpFolder() + name + "." + DOCUMENT_EXTENSION);
     // The scripts were recorded on a chooser that opened afresh; where the
     // user's last gesture ended must not change where it opens.
@@ -423,6 +424,7 @@ void TDynamicHelpThread::RestoreDocument()
         return;
     if (TPeriodData* period = baseService->GetPeriodData())
         period->SetTitle(savedTitle);
+    controls->RestoreCellHistories();
     ok = true;
 }
 

@@ -59,3 +59,20 @@ void TServiceDemoControls::CloseChooser()
     if (view != nullptr && view->GetVariantModel() != nullptr)
         view->Close();
 }
+
+void TServiceDemoControls::ParkCellHistories()
+{
+    parkedHistories.clear();
+    for (TUMotiveSet* cell : service->GetPeriodCells())
+        if (cell != nullptr)
+            parkedHistories.push_back(cell->GetCanvas()->CopyHistory());
+}
+
+void TServiceDemoControls::RestoreCellHistories()
+{
+    const std::vector<TUMotiveSet*> cells = service->GetPeriodCells();
+    for (std::size_t i = 0; i < cells.size() && i < parkedHistories.size(); ++i)
+        if (cells[i] != nullptr)
+            cells[i]->GetCanvas()->RestoreHistory(parkedHistories[i]);
+    parkedHistories.clear();
+}

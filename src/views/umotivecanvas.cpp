@@ -415,6 +415,27 @@ void TUMotiveCanvas::ShowSnapshot(int index)
     UpdateHistoryButtons();
 }
 
+TCanvasHistory TUMotiveCanvas::CopyHistory() const
+{
+    TCanvasHistory copy{*motive, history, browseIndex, snapshotCounter};
+    copy.motive.id = motive->id;
+    return copy;
+}
+
+void TUMotiveCanvas::RestoreHistory(const TCanvasHistory& copied)
+{
+    const TMotive& shown = copied.motive;
+    if (*motive != shown || motive->key != shown.key || motive->measure != shown.measure
+        || motive->upbeat != shown.upbeat)
+        return;
+    history = copied.snapshots;
+    browseIndex = copied.browseIndex;
+    snapshotCounter = copied.snapshotCounter;
+    motive->id = shown.id;
+    UpdateHistoryButtons();
+    Paint();
+}
+
 void TUMotiveCanvas::ClearHistory()
 {
     history.clear();

@@ -48,6 +48,20 @@ protected:
     ~TUMotiveListener() = default;
 };
 
+// A canvas's undo history copied out with the motive it belongs to, so that
+// a canvas showing that motive again (read back from a file, say) can take
+// it back.
+struct TCanvasHistory
+{
+    // The motive's state when it was copied: notes, chords, key, meter,
+    // upbeat and id.
+    TMotive motive;
+    // Newest first, as the canvas keeps them.
+    std::list<TMotive> snapshots;
+    int browseIndex = -1;
+    int snapshotCounter = 0;
+};
+
 // The motive editor: a motive canvas whose note zone (the staff, y up to 131)
 // and chord zone (below) are served by mode objects chosen by the note and
 // chord modes. It keeps an undo history of the motive's earlier states with a
@@ -137,6 +151,12 @@ public:
     const TDrawnButton& GetBackButton() const { return backButton; }
     const TDrawnButton& GetForwardButton() const { return forwardButton; }
     void SetShowHistoryButtons(bool flag) { showHistoryButtons = flag; }
+    TCanvasHistory CopyHistory() const;
+    // Takes the copied history, its browsing position and its numbering
+    // when the canvas shows a motive equal to the one it was copied with:
+    // the same notes, chords, key, meter and upbeat. Otherwise nothing
+    // changes: the snapshots belong to that motive alone.
+    void RestoreHistory(const TCanvasHistory& copied);
 
     // Gives the motive a chord for every measure it touches, chosen and
     // voiced in its context, and repaints. Nothing happens without a scheme.

@@ -148,11 +148,13 @@ public:
     bool SaveDocumentTo(std::string path) override
     {
         saved.push_back(path);
+        documentSteps.push_back("save " + path);
         return !failSave && period->SaveToFile(path);
     }
     bool OpenDocumentFrom(std::string path) override
     {
         opened.push_back(path);
+        documentSteps.push_back("open " + path);
         TPeriodData read;
         try {
             TXmlDocument document;
@@ -212,6 +214,8 @@ public:
     QWidget* GetRelSequenceUpHandle() override { return nullptr; }
     void SetInsertPosition(QWidget* canvas, int ticks) override { insertPositions.push_back({canvas, ticks}); }
     void CloseChooser() override { ++chooserClosings; }
+    void ParkCellHistories() override { documentSteps.emplace_back("park histories"); }
+    void RestoreCellHistories() override { documentSteps.emplace_back("restore histories"); }
 
     TDropControl* Canvas(int i) { return static_cast<TDropControl*>(cells[i].canvas); }
 
@@ -231,6 +235,9 @@ public:
     int chooserClosings = 0;
     std::vector<std::string> saved;
     std::vector<std::string> opened;
+    // The saves, the opens and the cells' histories parked and restored, in
+    // their order.
+    std::vector<std::string> documentSteps;
     std::vector<std::pair<QWidget*, int>> insertPositions;
 
 private:

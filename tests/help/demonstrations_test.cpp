@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "chooser/floatingform.h"
+#include "chooser/notecolumn.h"
 #include "chooser/variantview.h"
 #include "demowindow.h"
 #include "help/dynamichelp.h"
@@ -16,6 +18,7 @@
 #include "help/webbrowser.h"
 #include "midiport/player.h"
 #include "model/documentsize.h"
+#include "support/deliveredinput.h"
 #include "support/documenttext.h"
 #include "support/files.h"
 
@@ -446,6 +449,118 @@ TEST_F(Demonstrations, AStartDocumentWithOneCellEndsTheDemonstrationWithTheMessa
         }
     }
 }
+
+// ---- The cells' undo histories ----
+
+enum class TDemoEnding { RUNS_TO_ITS_END, CANCELLED_BY_A_KEY };
+
+class DemonstrationUndo : public Demonstrations, public ::testing::WithParamInterface<TDemoEnding>
+{
+protected:
+    // The user writes a note as in simple mode: a plain click on the cell's
+    // canvas opens the piano roll, a click on its first step in the row of
+    // the staff step writes the note, and the chooser's close button gives
+    // the main window back. The motive's notes and chords as the note left
+    // them.
+    std::string WriteNote(int cell, int step)
+    {
+        TUMotiveCanvas* canvas = CellCanvas(*window, cell);
+        const QPoint at(40, 60);
+        const QPoint global = canvas->mapToGlobal(at);
+        environment.pointer.SetCursorPos(global.x(), global.y());
+        delivered::Move(canvas, at);
+        delivered::Press(canvas, at);
+        delivered::Release(canvas, at);
+        window->GetFloatingForm()->StopTimer();
+        QWidget* chooser = window->GetFloatingForm()->GetControl();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(chooser));
+        TVariantView* view = window->GetFloatingForm()->GetVariantView();
+        EXPECT_TRUE(view->IsPianoRollMode());
+        const QPoint gridStep(58 + 10, TNoteVariantStrategy::GetRowTop(step) + 9);
+        delivered::Move(view, gridStep);
+        delivered::Click(view, gridStep);
+        delivered::Click(static_cast<TWMorvane*>(chooser)->GetCloseButton());
+        EXPECT_TRUE(window->isEnabled());
+        return Shown(cell);
+    }
+
+    // The notes and chords of the cell's motive.
+    std::string Shown(int cell)
+    {
+        const TMotive& motive = *CellCanvas(*window, cell)->motive;
+        return NotesOf(motive) + " | " + ChordsOf(motive);
+    }
+
+    // The cell's back or forward arrow, clicked.
+    void Step(int cell, QPoint arrow) { delivered::Click(CellCanvas(*window, cell), arrow); }
+
+    void RunDemonstration(TDemoEnding ending)
+    {
+        window->StartSelectNotesDemo();
+        if (ending == TDemoEnding::CANCELLED_BY_A_KEY) {
+            // While the demonstration's own motive is being written.
+            ASSERT_TRUE(RunUntilPage("helpSelectNotes3.html"));
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+        }
+        ASSERT_TRUE(RunToEnd());
+    }
+};
+
+const QPoint BACK_ARROW(5, 140);
+const QPoint FORWARD_ARROW(24, 140);
+
+// The user edits two cells and steps back once in the second; after the
+// demonstration, which writes into the first cell, each cell's arrows step
+// through the user's edits as they would have before it: the first back to
+// before its first edit and forward to its last, the second forward from
+// where the user stood.
+TEST_P(DemonstrationUndo, EachCellsHistoryComesBackWithTheUsersDocument)
+{
+    delivered::ResetPointer();
+    const std::string first0 = Shown(0);
+    const std::string first1 = WriteNote(0, 20);
+    const std::string first2 = WriteNote(0, 22);
+    const std::string second0 = Shown(1);
+    const std::string second1 = WriteNote(1, 21);
+    ASSERT_NE(first1, first0);
+    ASSERT_NE(first2, first1);
+    ASSERT_NE(second1, second0);
+    Step(1, BACK_ARROW);
+    ASSERT_EQ(Shown(1), second0);
+    userDocument = DocumentText(*window->GetPeriodData());
+    const bool modified = window->GetPeriodData()->IsModified();
+
+    RunDemonstration(GetParam());
+    ExpectUserStateBack();
+    EXPECT_EQ(window->GetPeriodData()->IsModified(), modified);
+
+    const struct
+    {
+        int cell;
+        QPoint arrow;
+        const std::string& shows;
+    } steps[] = {
+        {0, BACK_ARROW, first1},    {0, BACK_ARROW, first0},     {0, FORWARD_ARROW, first1},
+        {0, FORWARD_ARROW, first2}, {1, FORWARD_ARROW, second1}, {1, BACK_ARROW, second0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "cell " << step.cell << (step.arrow == BACK_ARROW ? " back" : " forward"));
+        Step(step.cell, step.arrow);
+        EXPECT_EQ(Shown(step.cell), step.shows);
+    }
+    // Nothing further either way than the user's own edits.
+    for (const int cell : {0, 1}) {
+        TUMotiveCanvas* canvas = CellCanvas(*window, cell);
+        EXPECT_EQ(canvas->GetBackButton().IsEnabled(), cell == 0) << cell;
+        EXPECT_EQ(canvas->GetForwardButton().IsEnabled(), cell == 1) << cell;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEndings, DemonstrationUndo,
+                         ::testing::Values(TDemoEnding::RUNS_TO_ITS_END, TDemoEnding::CANCELLED_BY_A_KEY),
+                         [](const ::testing::TestParamInfo<TDemoEnding>& info) {
+                             return info.param == TDemoEnding::RUNS_TO_ITS_END ? "RunsToItsEnd" : "CancelledByAKey";
+                         });
 
 // ---- The main window's side ----
 

@@ -470,6 +470,12 @@ TEST_F(DemoEngineTest, TheUsersDocumentIsParkedAndRestoredByteForByte)
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(service.saved, std::vector<std::string>{folder + "temp.ptt"});
     EXPECT_EQ(service.opened, (std::vector<std::string>{folder + "start.ptt", folder + "temp.ptt"}));
+    // The cells' histories are parked with the user's motives, before the
+    // start document's replace them, and given back to the user's motives
+    // once they are open again.
+    EXPECT_EQ(service.documentSteps,
+              (std::vector<std::string>{"save " + folder + "temp.ptt", "park histories", "open " + folder + "start.ptt",
+                                        "open " + folder + "temp.ptt", "restore histories"}));
     // The parked file stays, and nothing else was left in the folder.
     EXPECT_TRUE(std::filesystem::exists(folder + "temp.ptt"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
@@ -490,6 +496,7 @@ TEST_F(DemoEngineTest, AFailedParkLeavesTheUsersDocumentAlone)
     RunToEnd(demo);
     ExpectUserStateBack(demo);
     EXPECT_TRUE(service.opened.empty());
+    EXPECT_EQ(service.documentSteps, std::vector<std::string>{"save " + folder + "temp.ptt"});
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].second, "Error");
 }

@@ -41,6 +41,8 @@ public:
     QWidget* GetRelSequenceUpHandle() override { return nullptr; }
     void SetInsertPosition(QWidget*, int) override {}
     void CloseChooser() override {}
+    void ParkCellHistories() override {}
+    void RestoreCellHistories() override {}
 
     TMainWindow* window;
     std::atomic<bool> throwOnView{false};

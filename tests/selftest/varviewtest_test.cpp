@@ -32,6 +32,8 @@ public:
     QWidget* GetRelSequenceUpHandle() override { return nullptr; }
     void SetInsertPosition(QWidget*, int) override {}
     void CloseChooser() override {}
+    void ParkCellHistories() override {}
+    void RestoreCellHistories() override {}
 
     QWidget view;
 };

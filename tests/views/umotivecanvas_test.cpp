@@ -212,6 +212,61 @@ TEST_F(UMotiveCanvasHistory, ClearingEmptiesTheMotiveAndRestartsTheIds)
     EXPECT_EQ(motive.id, 1);
 }
 
+// A history copied out of a canvas is taken by a canvas that shows its
+// motive again, as a document read back gives it: the arrows step from
+// where the copy stood and the motive keeps the id of the version shown. A
+// canvas showing another motive, or the same notes in another key, meter or
+// upbeat, keeps its own empty history.
+TEST_F(UMotiveCanvasHistory, ACopiedHistoryGoesOnlyToTheMotiveItWasCopiedWith)
+{
+    TMotive& edited = Keep(Version(14));
+    TUMotiveCanvas& source = Show(edited);
+    Edit(source, 16);
+    Edit(source, 18);
+    Click(source, BACK_X, BUTTON_Y);
+    ASSERT_EQ(FirstPitch(edited), 16);
+    const TCanvasHistory copied = source.CopyHistory();
+    const int shownId = edited.id;
+
+    const std::initializer_list<TTestNote> notesOf16 = {{0, 16, 120}, {120, 17, 120}};
+    const struct
+    {
+        const char* name;
+        TMotive motive;
+        bool takes;
+    } cases[] = {
+        {"the same motive", Version(16), true},
+        {"other notes", Version(18), false},
+        {"another key", MakeMotive(-1, true, 2, 120, 0, notesOf16), false},
+        {"another meter", MakeMotive(-2, true, 3, 120, 0, notesOf16), false},
+        {"an upbeat", MakeMotive(-2, true, 2, 120, 60, notesOf16), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMotive& motive = Keep(c.motive);
+        TUMotiveCanvas& canvas = Show(motive);
+        canvas.RestoreHistory(copied);
+        if (!c.takes) {
+            EXPECT_TRUE(canvas.GetHistory().empty());
+            EXPECT_EQ(motive.id, 0);
+            EXPECT_FALSE(canvas.GetBackButton().IsEnabled());
+            continue;
+        }
+        EXPECT_EQ(motive.id, shownId);
+        EXPECT_TRUE(canvas.GetBackButton().IsEnabled());
+        EXPECT_TRUE(canvas.GetForwardButton().IsEnabled());
+        Click(canvas, BACK_X, BUTTON_Y);
+        EXPECT_EQ(FirstPitch(motive), 14);
+        Click(canvas, FORWARD_X, BUTTON_Y);
+        Click(canvas, FORWARD_X, BUTTON_Y);
+        EXPECT_EQ(FirstPitch(motive), 18);
+        EXPECT_FALSE(canvas.GetForwardButton().IsEnabled());
+    }
+    // The copy was the canvas's own to give: the source is as it was.
+    EXPECT_EQ(FirstPitch(edited), 16);
+    EXPECT_EQ(source.GetBrowseIndex(), 1);
+}
+
 TEST_F(UMotiveCanvasHistory, ADisabledButtonSwallowsThePressAndChangesNothing)
 {
     TMotive& motive = Keep(Version(14));

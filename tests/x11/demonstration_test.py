@@ -4,17 +4,20 @@ holds the pointer inside it; another is cancelled with a key, also after a
 click that took the keyboard focus from every window of the program. The
 chord demonstration runs to its end, its gestures placed where the window
 manager put the chooser; the motives it plays are shown when a look catches
-them."""
+them; the user's notes written before it can be taken back one by one after
+it."""
 import os
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import (ADVANCED_MODE_BUTTON, CHOOSER_TITLE,  # noqa: E402
-                         FIRST_CANVAS_POINT, TITLE_PREFIX, ProgramSession, SessionError, exit_description)
+from x11_session import (ADVANCED_MODE_BUTTON, CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE,  # noqa: E402
+                         FIRST_CANVAS_POINT, TITLE_PREFIX, ProgramSession, SessionError, dump_document,
+                         exit_description, piano_roll_point)
 
 TITLE = TITLE_PREFIX + "Untitled"
+EDITED_TITLE = TITLE_PREFIX + "*Untitled"
 OVERLAY_TITLE = "^PRESS ANY KEY TO CANCEL$"
 # The chooser's window, with the caption of either editor.
 ANY_CHOOSER = "^(Chord|Motive) Editor$"
@@ -25,6 +28,12 @@ DEMO_TIMEOUT = 600
 HEADER_BAND = (324, 346)
 PLAYING = (128, 197, 238)
 FIRST_CELL, SECOND_CELL = (325, 545), (560, 780)
+# The back arrow of the first cell's canvas (client point).
+FIRST_CANVAS_BACK = (324 + 11, 370 + 142)
+# The default period: 2/4, an eighth before the bar line. The user's notes
+# (time, staff step), eighths after the bar line.
+MEASURE, START = 240, 180
+USER_NOTES = [(240, 27), (300, 24)]
 
 
 def lit(image, menu, cell):
@@ -138,6 +147,17 @@ class DemonstrationTest(unittest.TestCase):
             session.wait_for_window()
             menu = session.menu_height()
             session.wait_until_drawn()
+            # The user's own notes in the first motive, each click one step
+            # of its history.
+            session.click(*session.in_client(FIRST_CANVAS_POINT))
+            chooser = session.wait_for_other_window(CHOOSER_TITLE)
+            session.wait_until_still(chooser)
+            for time_, step in USER_NOTES:
+                session.click_in(chooser, *piano_roll_point(time_, step, START, MEASURE))
+            session.click_in(chooser, *CHOOSER_CLOSE_BUTTON)
+            session.wait_until_hidden(chooser)
+            session.wait_for_title(EDITED_TITLE)
+
             overlay = self.run_demo(session, "How to select a chord and its arrangement", "chord-1-running")
 
             def until_lit(cell):
@@ -172,11 +192,21 @@ class DemonstrationTest(unittest.TestCase):
                 session.screenshot(name, image)
 
             session.wait_until_hidden(overlay, timeout=DEMO_TIMEOUT)
-            session.wait_for_title(TITLE, timeout=DEMO_TIMEOUT)
+            session.wait_for_title(EDITED_TITLE, timeout=DEMO_TIMEOUT)
             self.assertEqual(session.find_windows(CHOOSER_TITLE), [])
+
+            # The first motive's back arrow takes the user's last note away,
+            # as it would have before the demonstration.
+            session.click(*session.in_client(FIRST_CANVAS_BACK))
+            session.screenshot("demonstration-chord-4-one-step-back", session.wait_until_still())
+            document = os.path.join(session.folder, "after-demonstration.ptt")
+            session.save_as(document)
+            session.wait_for_title(TITLE_PREFIX + document)
             code = session.quit()
             self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
             self.assertEqual(session.crash_reports(), [])
+            _, motives = dump_document(document)
+            self.assertEqual(motives[(0, 0, 0)][0], [(time_, step, 30, 0) for time_, step in USER_NOTES[:1]])
 
 
 if __name__ == "__main__":
