@@ -12,8 +12,9 @@ namespace {
 // The most bytes that a decoded pixel takes: four channels of 16 bits.
 constexpr long long MAX_PIXEL_BYTES = 8;
 
-// Qt's limit on the memory of a decoded picture, which is the process's,
-// set for as long as this lives.
+// Qt's limit on the memory of a decoded picture, set for as long as this
+// lives. The limit is one for the whole process; the program decodes its
+// pictures on the user-interface thread alone.
 class TAllocationLimit
 {
 public:
