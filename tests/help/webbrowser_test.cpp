@@ -803,11 +803,11 @@ std::size_t InterlacedRowBytes(int width, int height)
 }
 
 // A grey PNG file of eight bits a pixel as written by hand, with the chunks
-// given between its header and its data; data is what its rows inflate from.
-std::string GreyPng(int width, int height, const std::string& data, const std::string& chunks = "", char interlace = 0)
+// given between its header and its picture data, which inflates to rows.
+std::string GreyPng(int width, int height, const std::string& rows, const std::string& chunks = "", char interlace = 0)
 {
     const std::string header = BigEndian(width) + BigEndian(height) + std::string{8, 0, 0, 0, interlace};
-    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + chunks + PngChunk("IDAT", Zlib(data))
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + chunks + PngChunk("IDAT", Zlib(rows))
            + PngChunk("IEND", "");
 }
 
