@@ -1,8 +1,6 @@
 #include "help/webbrowser.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
-#include <QImageReader>
 #include <QPainter>
 #include <QStyle>
 #include <QTextDocument>
@@ -14,6 +12,7 @@
 #include <utility>
 
 #include "help/pagecheck.h"
+#include "help/picture.h"
 #include "platform/textfile.h"
 
 namespace {
@@ -81,12 +80,13 @@ private:
 // A page of the manual loads one style sheet of 807 bytes and at most one
 // picture of 21 KB and 0.67 million pixels. A page of 16 KiB with 32 KiB of
 // style sheets takes 0.08 s to show (a style sheet is applied to every
-// element: 1 MiB takes 2.2 s); four million pixels take 0.14 s to decode.
+// element: 1 MiB takes 2.2 s); four million pixels take 0.03 s to check and
+// decode at 8 bits a channel, 0.08 s and 32 MiB at 16.
 const TWebBrowser::TLoadBudget TWebBrowser::PAGE_BUDGET{
     .files = 32,
     .styleSheetBytes = 32 * 1024,
     .pictureBytes = 8 * 1024 * 1024,
-    .picturePixels = 4 * 1024 * 1024,
+    .picturePixels = MAX_PAGE_PICTURE_PIXELS,
 };
 
 TWebBrowser::TWebBrowser(QWidget* parent) : QTextBrowser(parent)
@@ -144,11 +144,12 @@ QVariant TWebBrowser::loadResource(int type, const QUrl& name)
 
 QUrl TWebBrowser::Resolve(const QUrl& name) const
 {
-    return name.isRelative() ? source().resolved(name) : name;
+    return name.isRelative() ? address.resolved(name) : name;
 }
 
 QString TWebBrowser::Page(const QUrl& url)
 {
+    address = url;
     budget = PAGE_BUDGET;
     styleSheets.clear();
     pictures.clear();
@@ -195,17 +196,11 @@ QImage TWebBrowser::ReadPicture(const QUrl& url)
     if (!ReadFile(url, std::min(MAX_PICTURE_BYTES, budget.pictureBytes), bytes))
         return {};
     budget.pictureBytes -= bytes.size();
-    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer);
-    // The size is read from the picture's header, before it is decoded.
-    const QSize size = reader.size();
-    const long long pixels = static_cast<long long>(size.width()) * size.height();
-    if (!size.isValid() || size.width() > MAX_PICTURE_SIDE || size.height() > MAX_PICTURE_SIDE
-        || pixels > budget.picturePixels)
-        return {};
-    budget.picturePixels -= pixels;
-    return reader.read();
+    // The picture is decoded from the bytes that were read, once: what is
+    // checked is what is decoded, and what is decoded is what is counted.
+    QImage picture = DecodePicture(bytes, budget.picturePixels);
+    budget.picturePixels -= static_cast<long long>(picture.width()) * picture.height();
+    return picture;
 }
 
 bool TWebBrowser::ReadFile(const QUrl& url, std::size_t maxBytes, std::string& bytes)

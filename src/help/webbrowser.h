@@ -20,11 +20,10 @@ public:
     // whatever its name ends with. A page that cannot be read, or that
     // ShowablePage (help/pagecheck.h) refuses, shows as a short page that
     // names it. Pictures and style sheets are read the same way: a picture
-    // that cannot be read or decoded shows as a small file icon, and a style
-    // sheet as none. Qt opens no file itself: the browser draws every picture
-    // from what it read, never from what the document holds for the address.
-    // What one shown page loads is bounded (PAGE_BUDGET): past that, a
-    // picture shows as the icon and a style sheet as none.
+    // that cannot be read, or that DecodePicture (help/picture.h) does not
+    // decode, shows as a small file icon, and a style sheet as none. Qt opens no file itself: the browser draws every
+    // picture from what it read, never from what the document holds for the address. What one shown page loads is
+    // bounded (PAGE_BUDGET): past that, a picture shows as the icon and a style sheet as none.
     void Navigate(const std::string& path);
     void GoBack();
     void GoForward();
@@ -55,6 +54,10 @@ private:
     QImage ReadPicture(const QUrl& url);
     bool ReadFile(const QUrl& url, std::size_t maxBytes, std::string& bytes);
 
+    // The address of the page shown, from the moment it is loaded: the names
+    // of its pictures and style sheets are taken relative to it. Qt's source()
+    // names it only once the page has been laid out.
+    QUrl address;
     TLoadBudget budget = PAGE_BUDGET;
     // The style sheets and the decoded pictures of the page shown now.
     QHash<QUrl, QByteArray> styleSheets;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QPixmap>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <chrono>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <sys/inotify.h>
@@ -20,6 +24,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 #include "help/webbrowser.h"
 #include "platform/programdir.h"
@@ -336,11 +341,11 @@ TEST(WebBrowser, APageShowsItsPicturesAndStyleSheet)
     fs::create_directory(folder.path / "pictures");
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
-    ASSERT_TRUE(picture.save(QString::fromStdString((folder.path / "pictures" / "picture.bmp").string()), "BMP"));
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder.path / "pictures" / "picture.png").string()), "PNG"));
     std::ofstream(folder.path / "style.css") << "h1 { color: #123456; }";
     const std::string page =
         folder.Page("page.html", "Pictures", "<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">",
-                    "<h1>Heading</h1><p><img src=\"pictures/picture.bmp\"></p>");
+                    "<h1>Heading</h1><p><img src=\"pictures/picture.png\"></p>");
 
     TWebBrowser browser(nullptr);
     browser.resize(400, 300);
@@ -742,5 +747,229 @@ TEST(WebBrowser, PicturesAreBoundedInPixelsAndSides)
     const qreal height = browser.document()->size().height();
     EXPECT_GT(height, 0);
     EXPECT_LT(height, 4 * 4096);
+}
+} // namespace
+
+namespace {
+std::string BigEndian(std::uint32_t value)
+{
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+std::string LittleEndian(std::uint32_t value)
+{
+    return {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 24)};
+}
+
+// The bytes as one zlib stream.
+std::string Zlib(const std::string& bytes)
+{
+    uLongf size = compressBound(bytes.size());
+    std::string stream(size, '\0');
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(stream.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                        bytes.size(), Z_BEST_COMPRESSION),
+              Z_OK);
+    stream.resize(size);
+    return stream;
+}
+
+// A chunk of a PNG file: its length, type, body and CRC.
+std::string PngChunk(const std::string& type, const std::string& body)
+{
+    const std::string typeAndBody = type + body;
+    return BigEndian(static_cast<std::uint32_t>(body.size())) + typeAndBody
+           + BigEndian(static_cast<std::uint32_t>(
+               crc32(0, reinterpret_cast<const Bytef*>(typeAndBody.data()), static_cast<uInt>(typeAndBody.size()))));
+}
+
+// The bytes of the rows of an interlaced grey picture of eight bits a pixel:
+// those of its seven passes, each row a filter byte and its pixels.
+std::size_t InterlacedRowBytes(int width, int height)
+{
+    const struct
+    {
+        int x, y, dx, dy;
+    } passes[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::size_t bytes = 0;
+    for (const auto& pass : passes) {
+        const int columns = (width - pass.x + pass.dx - 1) / pass.dx;
+        const int rows = (height - pass.y + pass.dy - 1) / pass.dy;
+        if (columns > 0 && rows > 0)
+            bytes += static_cast<std::size_t>(rows) * (1 + columns);
+    }
+    return bytes;
+}
+
+// A grey PNG file of eight bits a pixel as written by hand, with the chunks
+// given between its header and its picture data, which inflates to rows.
+std::string GreyPng(int width, int height, const std::string& rows, const std::string& chunks = "", char interlace = 0)
+{
+    const std::string header = BigEndian(width) + BigEndian(height) + std::string{8, 0, 0, 0, interlace};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + chunks + PngChunk("IDAT", Zlib(rows))
+           + PngChunk("IEND", "");
+}
+
+// The bytes of a picture as Qt writes it in the format.
+std::string Saved(const QImage& picture, const char* format, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(picture));
+    return bytes.toStdString();
+}
+
+QImage Filled(int width, int height, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage picture(width, height, format);
+    picture.fill(Qt::darkGreen);
+    return picture;
+}
+
+// The most memory this process has held since the last call (or since it
+// was made), beyond what it held then.
+class TPeakMemory
+{
+public:
+    TPeakMemory() { Reset(); }
+
+    std::int64_t Growth()
+    {
+        const std::int64_t growth = Kilobytes("VmHWM:") - start;
+        Reset();
+        return growth * 1024;
+    }
+
+private:
+    void Reset()
+    {
+        // "5" sets the peak to what the process holds now.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        start = Kilobytes("VmRSS:");
+    }
+
+    static std::int64_t Kilobytes(const std::string& key)
+    {
+        std::ifstream status("/proc/self/status");
+        std::string name;
+        std::int64_t value = 0;
+        while (status >> name) {
+            if (name == key && status >> value)
+                return value;
+            status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        }
+        return 0;
+    }
+
+    std::int64_t start = 0;
+};
+
+// The viewer decodes a picture only when it is a PNG file whose decoding is
+// bounded from its structure, and keeps it only when what was decoded is
+// within the page's bounds. Every other file shows as the file icon, taking
+// no more memory than a picture within the page's budget.
+TEST(WebBrowser, OnlyPngPicturesAreDecodedAndOnlyWithinTheirBounds)
+{
+    const std::string sevenMegabytesOfText = Zlib(std::string(7'900'000, 'a'));
+    std::string text;
+    for (const char* keyword : {"One", "Two", "Three", "Four"})
+        text += PngChunk("zTXt", keyword + std::string(2, '\0') + sevenMegabytesOfText);
+    const QImage palette = [] {
+        QImage picture(40, 30, QImage::Format_Indexed8);
+        picture.setColorTable({qRgba(0, 100, 0, 255), qRgba(0, 0, 0, 0)});
+        picture.fill(1);
+        return picture;
+    }();
+    const std::string bigPng = GreyPng(4096, 4096, std::string(4096 * 4097, '\0'));
+    // The directory of one picture, then the picture.
+    const std::string icon = std::string{0, 0, 1, 0, 1, 0} + std::string{16, 16, 0, 0, 1, 0, 32, 0}
+                             + LittleEndian(static_cast<std::uint32_t>(bigPng.size())) + LittleEndian(22) + bigPng;
+    // A picture of 1 x 1 pixels.
+    const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x64\x00\xff\xff\xff,\x00\x00\x00\x00\x01\x00\x01\x00"
+                          "\x00\x02\x02\x44\x01\x00;",
+                          35);
+    const QSize ICON;
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        // The size shown, or none for the icon.
+        QSize shown;
+    } cases[] = {
+        {"a picture as the program's are, written by Qt", Saved(Filled(40, 30), "PNG"), {40, 30}},
+        {"a picture of palette colours with a transparent one, written by Qt", Saved(palette, "PNG"), {40, 30}},
+        {"a picture of 16 bits a channel with alpha", Saved(Filled(40, 30, QImage::Format_RGBA64), "PNG"), {40, 30}},
+        {"an icon file whose directory says 16 x 16, holding a PNG of 4,096 x 4,096", icon, ICON},
+        {"a PNG of 1 x 1 with four zTXt chunks of 7.9 MB of text", GreyPng(1, 1, std::string(2, '\0'), text), ICON},
+        {"a PNG of 1 x 1 whose data inflates to 64 MiB past its row", GreyPng(1, 1, std::string(2 + (64 << 20), '\0')),
+         ICON},
+        {"a PNG whose header says 4,096 x 1,024 and whose data holds one row",
+         GreyPng(4096, 1024, std::string(4097, '\0')), ICON},
+        {"an interlaced PNG", GreyPng(40, 30, std::string(InterlacedRowBytes(40, 30), '\0'), "", 1), ICON},
+        {"a progressive JPEG", Saved(Filled(2048, 512), "JPEG", true), ICON},
+        {"a GIF", gif, ICON},
+        {"a BMP", Saved(Filled(40, 30), "BMP"), ICON},
+    };
+    TPageFolder folder;
+    const std::string page = folder.Page("page.html", "Picture", "", "<p><img src=\"picture.png\"></p>");
+    const QUrl address = QUrl::fromLocalFile(QString::fromStdString((folder.path / "picture.png").string()));
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::ofstream(folder.path / "picture.png", std::ios::binary | std::ios::trunc) << test.bytes;
+        TWebBrowser browser(nullptr);
+        TPeakMemory memory;
+        Show(browser, page);
+        EXPECT_LT(memory.Growth(), 64 << 20);
+        const QImage shown =
+            browser.document()->resource(QTextDocument::ImageResource, address).value<QPixmap>().toImage();
+        if (test.shown.isValid())
+            EXPECT_EQ(shown.size(), test.shown);
+        else
+            EXPECT_TRUE(shown == browser.style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16).toImage())
+                << "shown at " << shown.width() << " x " << shown.height() << " instead of the icon";
+    }
+}
+} // namespace
+
+namespace {
+// A page's pictures, named relative to it, are taken from its own folder
+// from its first layout on: on the first page a browser shows and on a page
+// of another folder than the one before, each picture is laid out at its
+// own size and read once, from the page's folder.
+TEST(WebBrowser, APageLaysOutItsPicturesFromItsOwnFolderAtOnce)
+{
+    TPageFolder folder;
+    const struct
+    {
+        const char* folder;
+        QSize picture;
+    } folders[] = {{"first", {120, 200}}, {"second", {160, 300}}};
+    for (const auto& pages : folders) {
+        fs::create_directories(folder.path / pages.folder);
+        ASSERT_TRUE(Filled(pages.picture.width(), pages.picture.height())
+                        .save(QString::fromStdString((folder.path / pages.folder / "picture.png").string()), "PNG"));
+        std::ofstream(folder.path / pages.folder / "page.html")
+            << "<html><head><title>Picture</title></head><body><img src=\"picture.png\"></body></html>";
+    }
+    // A browser on the screen, as the manual's is.
+    TWebBrowser browser(nullptr);
+    browser.resize(500, 400);
+    browser.show();
+    TOpenCounter counter({folder.path / "first", folder.path / "second"});
+    // The first page shown, one in another folder, and the first again.
+    for (const auto& pages : {folders[0], folders[1], folders[0]}) {
+        SCOPED_TRACE(pages.folder);
+        browser.Navigate((folder.path / pages.folder / "page.html").string());
+        // The layout made while the page was set, before it is drawn.
+        const QSizeF laidOut = browser.document()->size();
+        EXPECT_GE(laidOut.height(), pages.picture.height());
+        EXPECT_LT(laidOut.height(), pages.picture.height() + 16);
+        browser.grab();
+        EXPECT_EQ(counter.Opens(), 1);
+    }
 }
 } // namespace
