@@ -283,7 +283,7 @@ void TMidiSetup::DeleteSet()
     bool deleted = false;
     if (IsValidSetName(name)) {
         std::error_code error;
-        deleted = std::filesystem::remove(GetInstrumentFilePath(name, messages), error);
+        deleted = std::filesystem::remove(GetInstrumentFilePath(name), error);
     }
     if (deleted)
         CheckSettingsSaved(config->SetInstrumentSchemeName(TInstrConfList().GetFirstName()));
