@@ -81,7 +81,9 @@ void TMidiForm::ShowDevicesInFull()
 void TMidiForm::FillDeviceList(int currentDevice)
 {
     try {
-        const std::vector<std::string> names = GetMidiSystem().OutputDeviceNames();
+        TMidiSystem& system = GetMidiSystem();
+        const std::string current = system.IdentifyOutput(currentDevice);
+        const std::vector<std::string> names = system.OutputDeviceNames();
         if (names.empty()) {
             ShowMessageBox(messageBundle->GetText("there are no devices"), messageBundle->GetText("warning"));
             deviceList->setCurrentIndex(-1);
@@ -89,8 +91,9 @@ void TMidiForm::FillDeviceList(int currentDevice)
         }
         for (const std::string& name : names)
             deviceList->addItem(QString::fromStdString(name));
-        const bool isDevice = currentDevice >= 0 && currentDevice < deviceList->count();
-        deviceList->setCurrentIndex(isDevice ? currentDevice : 0);
+        const int listed = current.empty() ? -1 : system.FindOutput(current);
+        const bool isDevice = listed >= 0 && listed < deviceList->count();
+        deviceList->setCurrentIndex(isDevice ? listed : 0);
     } catch (...) {
         ShowMessageBox(messageBundle->GetText("midi device list error"), messageBundle->GetText("error"));
         deviceList->setCurrentIndex(-1);

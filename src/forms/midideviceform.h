@@ -21,8 +21,9 @@ inline constexpr char NO_SOUND_ADVICE[] =
 class TMidiForm : public QDialog
 {
 public:
-    // Fills the list and selects the current device (the first one when the
-    // number is not a device's).
+    // Fills the list and selects the current device, a place in the list
+    // given last, wherever the new list places it (the first one when the
+    // number is not a device's or the device is listed no more).
     TMidiForm(QWidget* owner, const TMessageBundle* bundle, int currentDevice);
 
     void FillDeviceList(int currentDevice);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "forms/formlook.h"
+#include "forms/setcombobox.h"
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "playback/instrconflist.h"
@@ -12,7 +13,7 @@
 TOpenInstrumentForm::TOpenInstrumentForm(QWidget* owner, const TMessageBundle* bundle)
     : QDialog(owner),
       Label1(new QLabel("Select the Set of Instruments:", this)),
-      existsList(new QComboBox(this)),
+      existsList(new TSetComboBox(this)),
       okButton(new QPushButton("OK", this)),
       cancelButton(new QPushButton("Cancel", this)),
       bundle(bundle)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "midiport/player.h"
 #include "platform/heap.h"
 
 namespace {
@@ -13,21 +12,33 @@ constexpr std::size_t OPENING_HEAP_BYTES = 10 * 1024 * 1024;
 
 } // namespace
 
+TOpenedDevice OpenListedDevice(int number)
+{
+    TOpenedDevice opened{.device = nullptr, .identity = GetMidiSystem().IdentifyOutput(number)};
+    if (!opened.identity.empty())
+        opened.device = GetMidiSystem().OpenIdentified(opened.identity);
+    return opened;
+}
+
 TDeviceOpening::TDeviceOpening(int deviceNumber)
     : deviceNumber(deviceNumber),
-      device(std::async(std::launch::async, [deviceNumber]() -> std::unique_ptr<TMidiOutDevice> {
+      device(std::async(std::launch::async, [deviceNumber]() -> TOpenedDevice {
           try {
               PrepareThreadHeap(OPENING_HEAP_BYTES);
-              return TPlayer::OpenDevice(deviceNumber);
+              return OpenListedDevice(deviceNumber);
           } catch (...) {
-              return nullptr;
+              return {};
           }
       }))
 {}
 
 std::unique_ptr<TMidiOutDevice> TDeviceOpening::Take()
 {
-    return device.valid() ? device.get() : nullptr;
+    if (!device.valid())
+        return nullptr;
+    TOpenedDevice opened = device.get();
+    identity = std::move(opened.identity);
+    return std::move(opened.device);
 }
 
 bool TDeviceOpening::WaitUntilEnded(std::chrono::steady_clock::time_point deadline) const

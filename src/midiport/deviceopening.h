@@ -7,9 +7,22 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/midi/output.h"
+
+// A device opened, null when it did not open, with the identity of the
+// device tried (TMidiSystem::IdentifyOutput; empty when there was none).
+struct TOpenedDevice
+{
+    std::unique_ptr<TMidiOutDevice> device;
+    std::string identity;
+};
+
+// The device at that place in the list given last, found by its identity, so
+// that the identity is the one of the device opened. Any thread.
+TOpenedDevice OpenListedDevice(int number);
 
 // A MIDI device opening on a thread of its own. The program starts one for
 // the configured device before anything else, so that the synthesizer has
@@ -29,6 +42,9 @@ public:
     // Waits until the device has opened or failed; null when it did not open
     // and at every call after the first. Any thread, one at a time.
     std::unique_ptr<TMidiOutDevice> Take();
+    // The identity of the device tried; known once Take has returned, on the
+    // thread that took it.
+    const std::string& GetIdentity() const { return identity; }
     // Waits until the device has opened or failed, but not past the
     // deadline: false when it is still opening then. True at once after
     // Take. Not while another thread takes the device.
@@ -36,7 +52,8 @@ public:
 
 private:
     const int deviceNumber;
-    std::future<std::unique_ptr<TMidiOutDevice>> device;
+    std::future<TOpenedDevice> device;
+    std::string identity;
 };
 
 // The threads on which devices open, one for each opening. Each ends on its

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <ostream>
 #include <string_view>
 
 #include "model/commonconsts.h"
 #include "model/messagebundle.h"
+#include "model/setfolder.h"
 #include "platform/conversion.h"
 #include "platform/failure.h"
 #include "platform/messagebox.h"
@@ -94,28 +94,11 @@ bool IsRefusedCharacter(char32_t c)
 
 } // namespace
 
-std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bundle)
+std::string GetInstrumentFilePath(std::string setName)
 {
     if (!IsValidSetName(setName))
         throw TOperationFailed{};
-    const std::string folder = GetProgramDir() + INSTRUMENTS_FOLDER + "/";
-    return folder + ResolveFileNameCase(folder, setName + bundle->GetText("instr file extension"));
-}
-
-std::string ResolveFileNameCase(const std::string& folder, const std::string& fileName)
-{
-    std::error_code error;
-    if (std::filesystem::exists(folder + fileName, error))
-        return fileName;
-    const std::string wanted = ToLowerCase(fileName);
-    std::string found;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        std::string name = entry->path().filename().string();
-        if (ToLowerCase(name) == wanted && (found.empty() || name < found))
-            found = name;
-    }
-    return found.empty() ? fileName : found;
+    return TSetFolder().FindFile(setName);
 }
 
 bool IsShowableText(const std::string& text)

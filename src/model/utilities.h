@@ -12,16 +12,10 @@
 class TMessageBundle;
 
 // Path of an instrument set's file: program folder + "instruments/" + name +
-// ".xml". Set names are told apart without regard to case: when the folder
-// holds no file of exactly that name but one that differs only in case, the
-// path names that file. Throws TOperationFailed for a name that is no valid
-// set name, so no name from a file reaches outside the folder.
-std::string GetInstrumentFilePath(std::string setName, const TMessageBundle* bundle);
-// The name of the folder's entry that a file name finds (the folder's path
-// ends in "/"): the file name itself when it exists (links followed) or when
-// no entry equals it without regard to case, otherwise the first entry that
-// does in byte order.
-std::string ResolveFileNameCase(const std::string& folder, const std::string& fileName);
+// ".xml", or the file that differs from it only in case (TSetFolder). Throws
+// TOperationFailed for a name that is no valid set name, so no name from a
+// file reaches outside the folder.
+std::string GetInstrumentFilePath(std::string setName);
 
 // The one rule for instrument-set names, kept where a name is typed (the
 // new-set dialog), read from the settings and turned into a set's path: not

@@ -1,20 +1,12 @@
 #include "playback/instrconflist.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <iterator>
 
-#include "model/commonconsts.h"
+#include "model/setfolder.h"
 #include "model/utilities.h"
 #include "platform/textfile.h"
 #include "playback/instruments.h"
-
-namespace {
-
-// The set files' extension, matched without regard to case.
-constexpr char SET_FILE_EXTENSION[] = ".xml";
-constexpr std::size_t SET_FILE_EXTENSION_LENGTH = sizeof(SET_FILE_EXTENSION) - 1;
-
-} // namespace
 
 TFindLowerCase::TFindLowerCase(std::string name) : lowerName(ToLowerCase(name)) {}
 
@@ -31,20 +23,16 @@ TInstrConfList::TInstrConfList()
 void TInstrConfList::Refresh()
 {
     names.clear();
-    const std::string folder = GetProgramDir() + INSTRUMENTS_FOLDER + "/";
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string fileName = entry->path().filename().string();
-        if (fileName.size() < SET_FILE_EXTENSION_LENGTH
-            || ToLowerCase(fileName.substr(fileName.size() - SET_FILE_EXTENSION_LENGTH)) != SET_FILE_EXTENSION)
+    constexpr std::size_t extensionLength = std::size(TSetFolder::FILE_EXTENSION) - 1;
+    TSetFolder folder;
+    for (const std::string& fileName : folder.Entries()) {
+        if (fileName.size() < extensionLength
+            || ToLowerCase(fileName.substr(fileName.size() - extensionLength)) != TSetFolder::FILE_EXTENSION)
             continue;
-        std::string name = fileName.substr(0, fileName.size() - SET_FILE_EXTENSION_LENGTH);
+        std::string name = fileName.substr(0, fileName.size() - extensionLength);
         // The file that choosing the name opens, which need not be this
         // entry when another differs from it only in case.
-        if (IsValidSetName(name)
-            && IsRegularFileWithin(folder + ResolveFileNameCase(folder, name + SET_FILE_EXTENSION),
-                                   TInstrumentConf::MAX_FILE_BYTES))
+        if (IsValidSetName(name) && IsRegularFileWithin(folder.FindFile(name), TInstrumentConf::MAX_FILE_BYTES))
             names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());

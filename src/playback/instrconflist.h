@@ -20,11 +20,12 @@ private:
 // characters, in ascending byte order. Only a set that choosing it would open
 // is listed: its name passes the set-name rule (IsValidSetName, which also
 // keeps out a name the list would show other than it is), and the file the
-// name finds (GetInstrumentFilePath) is a regular file, links followed, no
-// larger than a set file is read at. That is told from each file's status:
-// nothing in the folder is opened, so a named pipe or a device holds nothing
-// up. Build a fresh list whenever one is needed: it shows the folder as it
-// was when it was built.
+// name finds (TSetFolder, as GetInstrumentFilePath) is a regular file, links
+// followed, no larger than a set file is read at. That is told from each
+// file's status: nothing in the folder is opened, so a named pipe or a device
+// holds nothing up, and the folder is read once for all its entries. Build a
+// fresh list whenever one is needed: it shows the folder as it was when it
+// was built.
 class TInstrConfList
 {
 public:

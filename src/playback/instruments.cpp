@@ -7,6 +7,7 @@
 #include "midiport/player.h"
 #include "model/commonconsts.h"
 #include "model/messagebundle.h"
+#include "model/setfolder.h"
 #include "model/utilities.h"
 #include "platform/random.h"
 #include "platform/textfile.h"
@@ -264,7 +265,7 @@ bool TInstrumentConf::SaveToFile(std::string setName, const TMessageBundle* bund
     out << XML_OPEN_END_TAG << bundle->GetText(ROOT_KEY) << XML_CLOSE_TAG << '\n';
 
     try {
-        return SaveTextFileAtomically(GetInstrumentFilePath(setName, bundle), out.str());
+        return SaveTextFileAtomically(GetInstrumentFilePath(setName), out.str());
     } catch (...) {
         // A name that cannot be a file name in the folder.
         return false;
@@ -274,7 +275,7 @@ bool TInstrumentConf::SaveToFile(std::string setName, const TMessageBundle* bund
 bool TInstrumentConf::LoadFromFile(TXmlDocument* document, std::string setName, const TMessageBundle* bundle)
 {
     try {
-        document->LoadFromFile(GetInstrumentFilePath(setName, bundle), MAX_FILE_BYTES);
+        document->LoadFromFile(GetInstrumentFilePath(setName), MAX_FILE_BYTES);
         // Read into a copy, so a file that fails half-way changes nothing.
         TInstrumentConf loaded;
         loaded.AssignValues(*this);
@@ -335,21 +336,21 @@ bool TInstrumentConf::ReadValueAttribute(const TXmlNode& node, const TMessageBun
     return node.Attribute(bundle->GetText("VALUE")) == bundle->GetText("YES");
 }
 
-std::string InstrumentSetPathForMessage(const std::string& setName, const TMessageBundle* bundle)
+std::string InstrumentSetPathForMessage(const std::string& setName)
 {
     try {
-        return GetInstrumentFilePath(setName, bundle);
+        return GetInstrumentFilePath(setName);
     } catch (...) {
-        return GetProgramDir() + INSTRUMENTS_FOLDER + "/" + setName + bundle->GetText("instr file extension");
+        return TSetFolder::NamedPath(setName);
     }
 }
 
 void ShowSetSaveError(const TMessageBundle* bundle, const std::string& setName)
 {
-    ShowSaveError(bundle, InstrumentSetPathForMessage(setName, bundle));
+    ShowSaveError(bundle, InstrumentSetPathForMessage(setName));
 }
 
 void ShowSetOpenError(const TMessageBundle* bundle, const std::string& setName)
 {
-    ShowOpenError(bundle, InstrumentSetPathForMessage(setName, bundle));
+    ShowOpenError(bundle, InstrumentSetPathForMessage(setName));
 }

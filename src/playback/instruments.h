@@ -116,7 +116,7 @@ private:
 
 // The path of a set's file as a message names it: GetInstrumentFilePath's,
 // or for a name that it refuses, the name in the folder as it stands.
-std::string InstrumentSetPathForMessage(const std::string& setName, const TMessageBundle* bundle);
+std::string InstrumentSetPathForMessage(const std::string& setName);
 
 // What the control or command that saved or opened a set shows when the set
 // file gave false: the "save error" or "open error" with the set's path.

@@ -7,6 +7,7 @@
 #include <QSlider>
 
 #include "forms/formlook.h"
+#include "forms/setcombobox.h"
 #include "model/commonconsts.h"
 #include "platform/gui/canvas.h"
 #include "shell/mainwindow.h"
@@ -74,7 +75,7 @@ void TMainWindow::BuildForm()
     screen.Label2 = new QLabel("Instruments:", screen.client);
     screen.Label2->setObjectName("Label2");
     PlaceLabel(screen.Label2, 646, 9, 708 - 646);
-    screen.instrList = new QComboBox(screen.client);
+    screen.instrList = new TSetComboBox(screen.client);
     screen.instrList->setObjectName("instrList");
     screen.instrList->setGeometry(708, 5, 126, 21);
     screen.instrList->setEditable(false);

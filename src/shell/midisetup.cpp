@@ -60,30 +60,35 @@ void TMidiSetup::StopPlaying()
     service->GetMotivePlayer()->Stop();
 }
 
-void TMidiSetup::StartOpening(int number, TDeviceOpening* started, TOpened opened)
+void TMidiSetup::StartOpening(TOpen open, TDeviceOpening* started, TOpened opened)
 {
     openingDevice = true;
     const int opening = ++lastOpening;
-    openings.Start([this, number, started, opening, opened = std::move(opened)] {
-        std::unique_ptr<TMidiOutDevice> device;
+    openings.Start([this, open = std::move(open), started, opening, opened = std::move(opened)] {
+        TOpenedDevice device;
         try {
-            device = started != nullptr ? started->Take() : TPlayer::OpenDevice(number);
+            if (started != nullptr) {
+                device.device = started->Take();
+                device.identity = started->GetIdentity();
+            } else {
+                device = open();
+            }
         } catch (...) {
             // Not opened.
         }
-        if (device) {
+        if (device.device) {
             std::lock_guard lock(openedDevicesMutex);
-            openedDevices[opening] = std::move(device);
+            openedDevices[opening] = std::move(device.device);
         }
         // Dropped unheard when the setup has gone in between.
-        PostToUiThread(postContext.get(), [this, opening, opened] {
+        PostToUiThread(postContext.get(), [this, opening, opened, identity = std::move(device.identity)] {
             REQUIRE_UI_THREAD();
             std::unique_ptr<TMidiOutDevice> device = TakeOpened(opening);
             if (opening != lastOpening)
                 return;
             openingDevice = false;
             try {
-                opened(std::move(device));
+                opened({.device = std::move(device), .identity = identity});
             } catch (...) {
                 TApplication::ShowCurrentException();
             }
@@ -103,9 +108,11 @@ void TMidiSetup::OpenConfiguredDevice(TDeviceOpening* started)
     const int configured = config->midiDevice;
     if (started != nullptr && started->GetDeviceNumber() != configured)
         started = nullptr;
-    StartOpening(configured, started, [this, configured](std::unique_ptr<TMidiOutDevice> device) {
-        FinishOpeningDevice(configured, std::move(device));
-    });
+    StartOpening([configured] { return OpenListedDevice(configured); }, started,
+                 [this, configured](TOpenedDevice opened) {
+                     configuredIdentity = opened.identity;
+                     FinishOpeningDevice(configured, std::move(opened.device));
+                 });
 }
 
 void TMidiSetup::FinishOpeningDevice(int configured, std::unique_ptr<TMidiOutDevice> device)
@@ -116,7 +123,7 @@ void TMidiSetup::FinishOpeningDevice(int configured, std::unique_ptr<TMidiOutDev
     }
     TMessageBundle* messages = service->GetMessageBundle();
     ShowMessageBox(messages->GetText("open midi error"), messages->GetText("error"));
-    const int chosen = ChooseDevice(configured);
+    const int chosen = ChooseDevice();
     if (chosen != -1)
         OpenChosenDevice(chosen, false);
 }
@@ -127,9 +134,9 @@ void TMidiSetup::UseDevice(int number, std::unique_ptr<TMidiOutDevice> device)
     ApplyInstruments();
 }
 
-int TMidiSetup::ChooseDevice(int currentDevice)
+int TMidiSetup::ChooseDevice()
 {
-    TMidiForm form(owner, service->GetMessageBundle(), currentDevice);
+    TMidiForm form(owner, service->GetMessageBundle(), GetMidiSystem().FindOutput(configuredIdentity));
     if (form.exec() != QDialog::Accepted)
         return -1;
     return form.GetSelectedDevice();
@@ -139,30 +146,44 @@ void TMidiSetup::OpenChosenDevice(int chosen, bool reopenConfiguredOnFailure)
 {
     // A device may not open while it is open already.
     service->GetPlayer()->Close();
-    StartOpening(chosen, nullptr, [this, chosen, reopenConfiguredOnFailure](std::unique_ptr<TMidiOutDevice> device) {
-        if (device) {
-            service->GetPlayer()->Take(std::move(device), chosen);
-            CheckSettingsSaved(config->SetMidiDevice(chosen));
-            ApplyInstruments();
-            return;
-        }
-        TMessageBundle* messages = service->GetMessageBundle();
-        ShowMessageBox(messages->GetText("open midi error"), messages->GetText("error"));
-        if (!reopenConfiguredOnFailure)
-            return;
-        // The configured device again, silently.
-        const int configured = config->midiDevice;
-        StartOpening(configured, nullptr, [this, configured](std::unique_ptr<TMidiOutDevice> device) {
-            if (device)
-                UseDevice(configured, std::move(device));
+    StartOpening([chosen] { return OpenListedDevice(chosen); }, nullptr,
+                 [this, chosen, reopenConfiguredOnFailure](TOpenedDevice opened) {
+                     if (opened.device) {
+                         configuredIdentity = opened.identity;
+                         service->GetPlayer()->Take(std::move(opened.device), chosen);
+                         CheckSettingsSaved(config->SetMidiDevice(chosen));
+                         ApplyInstruments();
+                         return;
+                     }
+                     TMessageBundle* messages = service->GetMessageBundle();
+                     ShowMessageBox(messages->GetText("open midi error"), messages->GetText("error"));
+                     if (reopenConfiguredOnFailure)
+                         ReopenConfiguredDevice();
+                 });
+}
+
+void TMidiSetup::ReopenConfiguredDevice()
+{
+    const std::string identity = configuredIdentity;
+    StartOpening(
+        [identity] { return TOpenedDevice{.device = GetMidiSystem().OpenIdentified(identity), .identity = identity}; },
+        nullptr,
+        [this](TOpenedDevice opened) {
+            // Its place in the list the user chose from, which the port
+            // and the settings keep.
+            const int number = GetMidiSystem().FindOutput(opened.identity);
+            if (!opened.device || number == -1)
+                return;
+            UseDevice(number, std::move(opened.device));
+            if (number != config->midiDevice)
+                CheckSettingsSaved(config->SetMidiDevice(number));
         });
-    });
 }
 
 void TMidiSetup::SelectDevice()
 {
     StopPlaying();
-    const int chosen = ChooseDevice(config->midiDevice);
+    const int chosen = ChooseDevice();
     if (chosen != -1)
         OpenChosenDevice(chosen, true);
 }
@@ -262,7 +283,7 @@ void TMidiSetup::DeleteSet()
     bool deleted = false;
     if (IsValidSetName(name)) {
         std::error_code error;
-        deleted = std::filesystem::remove(GetInstrumentFilePath(name, messages), error);
+        deleted = std::filesystem::remove(GetInstrumentFilePath(name), error);
     }
     if (deleted)
         CheckSettingsSaved(config->SetInstrumentSchemeName(TInstrConfList().GetFirstName()));

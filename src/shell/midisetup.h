@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "midiport/deviceopening.h"
 
@@ -60,12 +61,15 @@ public:
     // Waits until every device's thread has ended.
     void JoinDeviceOpening();
 
-    // The modal device chooser; -1 when cancelled.
-    int ChooseDevice(int currentDevice);
+    // The modal device chooser, with the configured device selected wherever
+    // its list places it; -1 when cancelled.
+    int ChooseDevice();
     // The port closes, and the chosen device opens on a thread of its own;
     // back on the user-interface thread the port takes it, the settings keep
     // it and it gets the set in use. When it does not open, "open midi error"
-    // is said and, when asked, the configured device opens again, silently.
+    // is said and, when asked, the configured device opens again, silently,
+    // found by its identity: under its place in the list given last, which
+    // the settings then keep; when it has gone, none opens.
     void OpenChosenDevice(int chosen, bool reopenConfiguredOnFailure);
     // The command: the chosen device opens as OpenChosenDevice says, and
     // the configured one again when it does not open.
@@ -90,13 +94,18 @@ public:
     void PlaybackStarting();
 
 private:
-    using TOpened = std::function<void(std::unique_ptr<TMidiOutDevice>)>;
+    using TOpen = std::function<TOpenedDevice()>;
+    using TOpened = std::function<void(TOpenedDevice)>;
 
     // Opens the device on a thread of its own, or takes the one that started
     // opening earlier. Back on the user-interface thread, opened gets the
-    // device (null when it did not open), unless another opening has started
-    // since: that one's device is the one wanted, and this one is closed.
-    void StartOpening(int number, TDeviceOpening* started, TOpened opened);
+    // device (null when it did not open) and its identity, unless another
+    // opening has started since: that one's device is the one wanted, and
+    // this one is closed.
+    void StartOpening(TOpen open, TDeviceOpening* started, TOpened opened);
+    // After a chosen device failed: the configured one, as OpenChosenDevice
+    // says.
+    void ReopenConfiguredDevice();
     // The device that the opening of that count found, kept by the setup from
     // the moment its thread has it until the user-interface thread takes it;
     // null when it did not open.
@@ -117,6 +126,9 @@ private:
     QComboBox* setList = nullptr;
     TCommandDialogs* dialogs = nullptr;
     bool openingDevice = false;
+    // The configured device by its identity: the one the settings' number
+    // named at start-up, then each chosen one that opened.
+    std::string configuredIdentity;
     // Counts the openings started; the last one's result is the one wanted.
     int lastOpening = 0;
     bool silenceTold = false;

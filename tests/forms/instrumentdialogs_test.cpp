@@ -4,12 +4,15 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 
 #include "forms/newinstrumentform.h"
 #include "forms/openinstrform.h"
 #include "forms/volumeform.h"
 #include "forms_fixture.h"
 #include "support/deliveredinput.h"
+#include "support/screenshot.h"
 
 namespace {
 
@@ -261,6 +264,40 @@ TEST_F(InstrumentDialogsTest, OpenDialogNeedsAChoiceAndGivesItsName)
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(ErrorTexts(), Shown{SELECT_NAME});
     EXPECT_EQ(form.name, "Organ");
+}
+
+// A set whose name is as long as a set name may be (215 bytes): the open
+// dialog's list of sets opens about as wide as the list itself, under it,
+// and shows that name shortened, the whole name at hand as its tooltip.
+TEST_F(InstrumentDialogsTest, OpenDialogShowsALongSetNameShortenedInAListOfSensibleWidth)
+{
+    const std::string longName = "Long " + std::string(200, 'n') + " End of it";
+    ASSERT_EQ(longName.size(), 215u);
+    StoreSet(longName, set);
+    StoreSet("Organ", set);
+    TOpenInstrumentForm form(nullptr, &bundle);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_EQ(form.existsList->count(), 2);
+    delivered::Click(form.existsList);
+    QAbstractItemView* view = form.existsList->view();
+    QWidget* popup = view->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+
+    EXPECT_GE(popup->width(), form.existsList->width());
+    EXPECT_LE(popup->width(), 400);
+    EXPECT_EQ(popup->x(), form.existsList->mapToGlobal(QPoint(0, 0)).x());
+    const QImage picture = WriteScreenshot(*popup, MORVANE_BUILD_DIR "/open_set_long_name.png");
+    EXPECT_FALSE(picture.isNull());
+    // Nothing to scroll to: what the list shows of the long name is all of
+    // it that shows, shortened (the screenshot shows its middle left out).
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(view->fontMetrics().horizontalAdvance(QString::fromStdString(longName)), popup->width());
+    for (int row = 0; row < 2; ++row) {
+        const QModelIndex item = view->model()->index(row, 0);
+        EXPECT_EQ(item.data(Qt::ToolTipRole).toString(), item.data().toString());
+    }
+    form.existsList->hidePopup();
 }
 
 TEST_F(InstrumentDialogsTest, OpenDialogWithoutStoredSetsCanOnlyBeCancelled)

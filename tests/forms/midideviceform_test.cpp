@@ -13,8 +13,10 @@
 #include "model/messagebundle.h"
 #include "platform/gui/canvas.h"
 #include "platform/messagebox.h"
+#include "platform/midi/machinesystem.h"
 #include "platform/midi/recording.h"
 #include "support/deliveredinput.h"
+#include "support/fakesequencer.h"
 #include "views/buttons.h"
 
 namespace {
@@ -107,6 +109,44 @@ TEST_F(MidiForm, ANumberThatIsNoDevicesSelectsTheFirst)
     for (int current : {-1, 2, 5, -7}) {
         TMidiForm form(nullptr, &bundle, current);
         EXPECT_EQ(form.GetSelectedDevice(), 0) << current;
+    }
+}
+
+// The current device is a place in the list given last; ports come and go
+// before the chooser lists them again, and it shows the same port selected,
+// or the first device when that port has gone.
+TEST_F(MidiForm, SelectsTheCurrentPortWhereverTheNewListPlacesIt)
+{
+    const TAlsaPort alpha{128, 0, "Alpha: in"};
+    const TAlsaPort beta{129, 0, "Beta: in"};
+    const TAlsaPort gamma{130, 0, "Gamma: in"};
+    // Another program's port under the numbers beta had.
+    const TAlsaPort other{129, 0, "Other: in"};
+    struct TCase
+    {
+        const char* name;
+        // The ports when the chooser lists them; the list given last was
+        // alpha, beta, and beta is the current device.
+        std::vector<TAlsaPort> now;
+        int selected;
+    };
+    const TCase cases[] = {
+        {.name = "nothing changed", .now = {alpha, beta}, .selected = 2},
+        {.name = "a port came first", .now = {gamma, alpha, beta}, .selected = 3},
+        {.name = "the port before it went", .now = {beta}, .selected = 1},
+        {.name = "it went", .now = {alpha, gamma}, .selected = 0},
+        {.name = "its numbers are another's", .now = {alpha, other}, .selected = 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFakeSequencer ports({alpha, beta});
+        TMachineMidiSystem machine(ports);
+        SetMidiSystemForTests(&machine);
+        machine.OutputDeviceNames();
+        ports.SetPorts(c.now);
+        TMidiForm form(nullptr, &bundle, 2);
+        EXPECT_EQ(form.GetSelectedDevice(), c.selected);
+        EXPECT_EQ(Choose(form, [&] { delivered::Click(form.okButton); }), c.selected);
     }
 }
 

@@ -94,10 +94,9 @@ TEST(FileNames, ValidityAndBlankness)
 
 TEST(FileNames, InstrumentSetPathsStayInsideTheirFolder)
 {
-    TEngMessageBundle bundle;
-    EXPECT_EQ(GetInstrumentFilePath("Piano", &bundle), GetProgramDir() + "instruments/Piano.xml");
+    EXPECT_EQ(GetInstrumentFilePath("Piano"), GetProgramDir() + "instruments/Piano.xml");
     for (const char* name : {"", "   ", "../config", "a/b", "..\\x", "my..set", ".."})
-        EXPECT_THROW(GetInstrumentFilePath(name, &bundle), TOperationFailed) << name;
+        EXPECT_THROW(GetInstrumentFilePath(name), TOperationFailed) << name;
 }
 
 namespace {

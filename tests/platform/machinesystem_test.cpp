@@ -63,3 +63,50 @@ TEST(MachineMidiSystem, ANumberIsAPlaceInTheLastListShownOrInTheListNow)
     EXPECT_NE(system.OpenOutput(2), nullptr);
     EXPECT_EQ(ports.Connected(), (std::vector<TAlsaPort>{GAMMA, GAMMA}));
 }
+
+// A device's identity names it wherever a later list places it: a port by
+// its client, port and name, the synthesizer always. When the port has gone
+// or another has its numbers, the identity names nothing and opens nothing.
+TEST(MachineMidiSystem, AnIdentityNamesTheSameDeviceInEveryLaterList)
+{
+    struct TCase
+    {
+        const char* name;
+        // The device identified in the list ALPHA, BETA, then found in the
+        // next list given.
+        int identified;
+        std::vector<TAlsaPort> next;
+        int found;
+        // None or the port opened.
+        std::vector<TAlsaPort> connected;
+    };
+    const TCase cases[] = {
+        {.name = "nothing changed", .identified = 2, .next = {ALPHA, BETA}, .found = 2, .connected = {BETA}},
+        {.name = "a port came first", .identified = 2, .next = {GAMMA, ALPHA, BETA}, .found = 3, .connected = {BETA}},
+        {.name = "a port before it went", .identified = 2, .next = {BETA}, .found = 1, .connected = {BETA}},
+        {.name = "it went", .identified = 1, .next = {BETA, GAMMA}, .found = -1, .connected = {}},
+        {.name = "its numbers are another's", .identified = 1, .next = {OTHER, BETA}, .found = -1, .connected = {}},
+        {.name = "the synthesizer", .identified = 0, .next = {GAMMA}, .found = 0, .connected = {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFakeSequencer ports({ALPHA, BETA});
+        TMachineMidiSystem system(ports);
+        system.OutputDeviceNames();
+        const std::string identity = system.IdentifyOutput(c.identified);
+        ASSERT_FALSE(identity.empty());
+        ports.SetPorts(c.next);
+        system.OutputDeviceNames();
+        EXPECT_EQ(system.FindOutput(identity), c.found);
+        if (c.identified != 0) {
+            EXPECT_EQ(system.OpenIdentified(identity) != nullptr, !c.connected.empty());
+            EXPECT_EQ(ports.Connected(), c.connected);
+        }
+    }
+    TFakeSequencer ports({ALPHA});
+    TMachineMidiSystem system(ports);
+    for (const int none : {-1, 2})
+        EXPECT_EQ(system.IdentifyOutput(none), "") << none;
+    EXPECT_EQ(system.FindOutput(""), -1);
+    EXPECT_EQ(system.OpenIdentified(""), nullptr);
+}

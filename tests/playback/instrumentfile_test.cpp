@@ -123,7 +123,7 @@ TEST_F(InstrumentFileTest, TheMessagePathOfASet)
         {.name = "a/b", .path = PathOf("a/b.xml")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(InstrumentSetPathForMessage(c.name, &bundle), c.path) << c.name;
+        EXPECT_EQ(InstrumentSetPathForMessage(c.name), c.path) << c.name;
 }
 
 TEST_F(InstrumentFileTest, TheReaderToleratesWhatItNeedNotUnderstand)

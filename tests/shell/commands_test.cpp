@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -761,6 +763,35 @@ TEST_F(InstrumentSetCommandsTest, ChoosingASetInTheListLoadsAndStoresIt)
     EXPECT_EQ(window->GetConfig().instrumentSchemeName, "Marimba");
     EXPECT_NE(ReadConfig().find("NAME=\"Marimba\""), std::string::npos);
     EXPECT_EQ(window->GetInstrumentConf()->melodyProgram, 12);
+}
+
+// A set whose name is as long as a set name may be (215 bytes): the main
+// window's list of sets opens under it at a sensible width, not across the
+// screen, with nothing to scroll to and the whole name as the tooltip. (The
+// headless screen ends within the list box: the list stays on the screen.)
+TEST_F(InstrumentSetCommandsTest, ALongSetNameKeepsTheSetListNarrow)
+{
+    const std::string longName = std::string(100, 'n') + " Middle " + std::string(107, 'n');
+    ASSERT_EQ(longName.size(), 215u);
+    StoreSets({longName, "Organ"});
+    Show();
+    QComboBox* list = Screen().instrList;
+    delivered::Click(list);
+    QWidget* popup = list->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    EXPECT_GE(popup->width(), list->width());
+    EXPECT_LE(popup->width(), 400);
+    // On the screen, under the part of the list box that is on it.
+    const QRect screenArea = list->screen()->availableGeometry();
+    const QRect listArea(list->mapToGlobal(QPoint(0, 0)), list->size());
+    EXPECT_TRUE(screenArea.contains(popup->geometry())) << popup->x() << " " << popup->width();
+    EXPECT_LE(popup->geometry().left(), std::max(listArea.left(), screenArea.left()));
+    EXPECT_GE(popup->geometry().right(), std::min(listArea.right(), screenArea.right()));
+    EXPECT_EQ(list->view()->horizontalScrollBar()->maximum(), 0);
+    ASSERT_EQ(ListedSets(), (std::vector<std::string>{"Organ", longName}));
+    EXPECT_EQ(list->itemData(1, Qt::ToolTipRole).toString().toStdString(), longName);
+    EXPECT_TRUE(popup->grab().save(MORVANE_BUILD_DIR "/main_window_long_set_name.png"));
+    list->hidePopup();
 }
 
 TEST_F(InstrumentSetCommandsTest, ModifyWithoutASetRunsTheNewSetCommand)

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -21,6 +23,7 @@
 #include "playback/motiveplayer.h"
 #include "shell/config.h"
 #include "shell/midisetup.h"
+#include "support/deliveredinput.h"
 #include "support/fakesequencer.h"
 #include "support/service_doubles.h"
 
@@ -300,6 +303,109 @@ TEST_F(MidiSetupTest, AChosenPortOpensByWhatTheChooserListedAndAGoneOneOpensNoOt
         EXPECT_EQ(ports.Connected(), (std::vector<TAlsaPort>{gamma, c.connected}));
         EXPECT_EQ(player.GetDeviceNumber(), c.device);
         EXPECT_EQ(TConfig::ReadMidiDevice(&bundle), c.device);
+
+        setup->JoinDeviceOpening();
+        player.Close();
+        messages.clear();
+        SetMidiSystemForTests(&recorder);
+    }
+}
+
+// Port B, the second of A and B, is in use when a new port X comes first.
+// The chooser shows B selected, under its place in the new list; the user
+// picks X or presses OK at once, and ports may go between the choice and the
+// opening. When X does not open, B opens again, found by what it is, or none
+// when it has gone too; the port's device and the settings name the port that
+// is open, by its place in the list the user saw.
+TEST_F(MidiSetupTest, AFailedChoiceReopensThePortThatWasInUseAndTheChooserShowsThatPort)
+{
+    const TAlsaPort portA{128, 0, "A: in"};
+    const TAlsaPort portB{129, 0, "B: in"};
+    const TAlsaPort portX{130, 0, "X: in"};
+    struct TCase
+    {
+        const char* name;
+        // The item picked with the keys; -1 for OK at once.
+        int picked;
+        // The ports when the picked one opens.
+        std::vector<TAlsaPort> atOpening;
+        std::vector<std::string> messages;
+        // The ports connected after the choice.
+        std::vector<TAlsaPort> connected;
+        // The port's device and the settings' afterwards.
+        int device;
+        int stored;
+    };
+    const std::string cannotOpen = "Error|Cannot open MIDI output device.";
+    const TCase cases[] = {
+        {.name = "X goes before it opens",
+         .picked = 1,
+         .atOpening = {portA, portB},
+         .messages = {cannotOpen},
+         .connected = {portB},
+         .device = 3,
+         .stored = 3},
+        {.name = "X and B go before X opens",
+         .picked = 1,
+         .atOpening = {portA},
+         .messages = {cannotOpen},
+         .connected = {},
+         .device = -1,
+         .stored = 2},
+        {.name = "X opens",
+         .picked = 1,
+         .atOpening = {portX, portA, portB},
+         .messages = {},
+         .connected = {portX},
+         .device = 1,
+         .stored = 1},
+        {.name = "OK at once",
+         .picked = -1,
+         .atOpening = {portX, portA, portB},
+         .messages = {},
+         .connected = {portB},
+         .device = 3,
+         .stored = 3},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFakeSequencer ports({portA, portB});
+        TMachineMidiSystem machine(ports);
+        SetMidiSystemForTests(&machine);
+        ASSERT_TRUE(config.SetMidiDevice(2));
+        setup->OpenConfiguredDevice();
+        WaitForOpening();
+        ASSERT_EQ(ports.Connected(), std::vector<TAlsaPort>{portB});
+        ports.SetPorts({portX, portA, portB});
+
+        int preselected = -1;
+        QTimer::singleShot(0, [&] {
+            auto* chooser = dynamic_cast<TMidiForm*>(QApplication::activeModalWidget());
+            if (chooser == nullptr || !QTest::qWaitForWindowExposed(chooser)) {
+                ADD_FAILURE() << "the device chooser did not show";
+                if (chooser != nullptr)
+                    chooser->reject();
+                return;
+            }
+            preselected = chooser->deviceList->currentIndex();
+            if (c.picked >= 0) {
+                chooser->deviceList->setFocus();
+                delivered::Key(chooser->deviceList, Qt::Key_Home);
+                for (int i = 0; i < c.picked; ++i)
+                    delivered::Key(chooser->deviceList, Qt::Key_Down);
+            }
+            ports.SetPorts(c.atOpening);
+            delivered::Click(chooser->okButton);
+        });
+        setup->SelectDevice();
+        WaitForOpening();
+        EXPECT_EQ(preselected, 3);
+        EXPECT_EQ(messages, c.messages);
+        std::vector<TAlsaPort> connected = ports.Connected();
+        connected.erase(connected.begin());
+        EXPECT_EQ(connected, c.connected);
+        EXPECT_EQ(player.GetDeviceNumber(), c.device);
+        EXPECT_EQ(TConfig::ReadMidiDevice(&bundle), c.stored);
 
         setup->JoinDeviceOpening();
         player.Close();

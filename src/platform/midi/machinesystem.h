@@ -11,10 +11,11 @@
 // sequencer's writable ports in the order they are listed.
 // Programs add and remove ports at any moment, so a port's number is its
 // place in the list that OutputDeviceNames gave last (the one the user chose
-// from), and the port opened is the one listed there, found again by its
-// client, port and names: when it has gone, nothing opens, not the port that
-// took its place. Before any list was given (the settings' device at
-// start-up), the number is the port's place in the list at the opening.
+// from), and its identity is its client, port and name: the port opened is
+// the one so identified, wherever it is listed now; when it has gone, nothing
+// opens, not the port that took its place. Before any list was given (the
+// settings' device at start-up), the number is the port's place in the list
+// at the opening.
 class TMachineMidiSystem : public TMidiSystem
 {
 public:
@@ -23,16 +24,21 @@ public:
 
     std::vector<std::string> OutputDeviceNames() override;
     std::unique_ptr<TMidiOutDevice> OpenOutput(int number) override;
+    std::string IdentifyOutput(int number) override;
+    int FindOutput(const std::string& identity) override;
+    std::unique_ptr<TMidiOutDevice> OpenIdentified(const std::string& identity) override;
     std::string DescribeOpenFailure(int number) override;
 
 private:
-    // The port that the number names and that is listed now; none when it
-    // names none or that port has gone.
-    std::optional<TAlsaPort> FindPort(int number);
-    // Devices open on a thread of their own at start-up.
+    // The ports that numbers are places in: those of the last list given, or
+    // before any, those listed now; device 1 first.
+    std::vector<TAlsaPort> NumberedPorts();
     void NoteFailure(int number, const std::string& problem);
 
     TSequencerPorts& sequencer;
+    // Guards the list given last and the failures: the chooser lists on the
+    // user-interface thread while devices open, and name their failures, on
+    // threads of their own.
     std::mutex mutex;
     // The ports of the last list given, device 1 first.
     std::optional<std::vector<TAlsaPort>> shownPorts;

@@ -1,6 +1,7 @@
 #include "platform/midi/output.h"
 
 #include <atomic>
+#include <charconv>
 
 #include "platform/midi/machinesystem.h"
 
@@ -13,6 +14,25 @@ std::atomic<TMidiSystem*> testSystem{nullptr};
 std::string TMidiSystem::DescribeOpenFailure(int)
 {
     return {};
+}
+
+std::string TMidiSystem::IdentifyOutput(int number)
+{
+    return number < 0 ? std::string() : std::to_string(number);
+}
+
+int TMidiSystem::FindOutput(const std::string& identity)
+{
+    int number = -1;
+    const char* end = identity.data() + identity.size();
+    const auto [last, error] = std::from_chars(identity.data(), end, number);
+    return error == std::errc() && last == end && number >= 0 ? number : -1;
+}
+
+std::unique_ptr<TMidiOutDevice> TMidiSystem::OpenIdentified(const std::string& identity)
+{
+    const int number = FindOutput(identity);
+    return number < 0 ? nullptr : OpenOutput(number);
 }
 
 TMidiSystem& GetMidiSystem()

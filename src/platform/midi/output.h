@@ -26,7 +26,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The machine's MIDI outputs, numbered from 0.
+// The machine's MIDI outputs, numbered from 0. A device's number is its
+// place in a list, and lists change as devices come and go; its identity
+// names it wherever a later list places it. The defaults suit a system whose
+// list never changes: a device's identity is its number written out.
 class TMidiSystem
 {
 public:
@@ -35,6 +38,14 @@ public:
     // The device at that place in the list given last: null when it does not
     // exist, has gone since the list was given, or does not open.
     virtual std::unique_ptr<TMidiOutDevice> OpenOutput(int number) = 0;
+    // The identity of the device at that place in the list given last; empty
+    // when the number names none.
+    virtual std::string IdentifyOutput(int number);
+    // The place of the identified device in the list given last; -1 when that
+    // list does not hold it.
+    virtual int FindOutput(const std::string& identity);
+    // The identified device: null when it is listed no more or does not open.
+    virtual std::unique_ptr<TMidiOutDevice> OpenIdentified(const std::string& identity);
     // Why the device did not open at its last try, in words for the user;
     // empty when it opened, was not tried or tells no reason.
     virtual std::string DescribeOpenFailure(int number);
