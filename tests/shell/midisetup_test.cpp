@@ -289,7 +289,7 @@ TEST_F(MidiSetupTest, AChosenPortOpensByWhatTheChooserListedAndAGoneOneOpensNoOt
         TFakeSequencer ports({alpha, beta, gamma});
         TMachineMidiSystem machine(ports);
         SetMidiSystemForTests(&machine);
-        config.SetMidiDevice(3);
+        ASSERT_TRUE(config.SetMidiDevice(3));
         setup->OpenConfiguredDevice();
         WaitForOpening();
         ASSERT_EQ(ports.Connected(), std::vector<TAlsaPort>{gamma});
