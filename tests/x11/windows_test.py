@@ -22,8 +22,9 @@ OVERLAY_TITLE = "^PRESS ANY KEY TO CANCEL$"
 MENU_BAR_BLANK_XS = range(180, 1000, 20)
 # The New dialog's Help button (window coordinates: the dialog has no frame).
 NEW_DIALOG_HELP = (610 + 37, 574 + 12)
-# The instrument editor's Help button, below its menu bar.
 EDITOR_TITLE = "^Set of Instruments - "
+# The instrument editor's Help button, below its menu bar, and the chooser's
+# "?" button (window coordinates).
 EDITOR_HELP = (498 + 37, 640 + 30)
 CHOOSER_HELP = (2 + 13, 463 + 13)
 # A screen with room for the manual (900 x 723 with its frame) beside each
