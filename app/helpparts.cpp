@@ -11,7 +11,7 @@ public:
     TManualWindow(QWidget* owner, TBaseService* service) : form(std::make_unique<TTheoryForm>(owner, service)) {}
     bool IsVisible() override { return form->isVisible(); }
     void Close() override { form->close(); }
-    void ShowPage(std::string page) override { form->ShowPage(std::move(page)); }
+    void ShowPage(std::string page, QWidget* asking) override { form->ShowPage(std::move(page), asking); }
     void Reshow() override
     {
         form->show();

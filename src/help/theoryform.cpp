@@ -21,8 +21,9 @@ TTheoryForm::TTheoryForm(QWidget* owner, TBaseService* service)
       owner(owner)
 {
     // Read beside the chooser, which disables the main window, and beside the
-    // modal dialogs whose Help buttons open it.
-    KeepAboveOwner(this, owner);
+    // modal dialogs whose Help buttons open it, which come forward over it
+    // when clicked.
+    KeepAboveOwnerBesideDialogs(this, owner);
     setObjectName("TheoryForm");
     setWindowTitle("Manual");
     resize(CLIENT_WIDTH, CLIENT_HEIGHT);
@@ -54,20 +55,29 @@ TTheoryForm::TTheoryForm(QWidget* owner, TBaseService* service)
     layout->addWidget(webBrowser);
 }
 
-void TTheoryForm::ShowPage(std::string page)
+void TTheoryForm::ShowPage(std::string page, QWidget* asking)
 {
+    QWidget* asker = asking != nullptr ? asking->window() : owner.data();
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     Navigate(page);
-    if (!placed) {
-        PlaceBesideOwner(this, owner);
-        placed = true;
-    }
-    // Hidden and shown again, which brings the window to the front.
+    Place(asker);
+    // Hidden and shown again, which brings the window to the front; on top of
+    // the others while the chooser that asked shows, which stays on top.
     hide();
+    onTop.Follow(asker);
     show();
     raise();
     activateWindow();
+}
+
+void TTheoryForm::Place(QWidget* asking)
+{
+    if (placed && (asking == placedBeside || asking == nullptr || !frameGeometry().intersects(asking->frameGeometry())))
+        return;
+    PlaceBeside(this, asking);
+    placed = true;
+    placedBeside = asking;
 }
 
 void TTheoryForm::contentsBtnClick()

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <string>
 
+#include "platform/gui/windows.h"
+
 class QPushButton;
 class TBaseService;
 class TWebBrowser;
@@ -21,8 +23,11 @@ public:
     TTheoryForm(QWidget* owner, TBaseService* service);
 
     // Shows the page of the manual folder, restores the window from
-    // minimised or maximised and brings it to the front.
-    void ShowPage(std::string page);
+    // minimised or maximised and brings it to the front. asking: the window
+    // the page is asked for from (null: the owner). The manual opens beside
+    // it, where it covers nothing of it when the screen has room, and comes
+    // forward in turn with it when either is clicked.
+    void ShowPage(std::string page, QWidget* asking = nullptr);
 
     void contentsBtnClick();
     void backBtnClick();
@@ -37,11 +42,16 @@ public:
 private:
     void Navigate(const std::string& page);
 
+    // Placed beside the window asking when first shown, and when asked from
+    // another window than the one it was last placed beside, which it
+    // covers; else where the user put it, it stays.
+    void Place(QWidget* asking);
+
     TBaseService* service;
     QPointer<QWidget> owner;
-    // Placed beside the owner when first shown; where the user puts it
-    // after that, it stays.
     bool placed = false;
+    QPointer<QWidget> placedBeside;
+    TOnTopFollower onTop{this};
 };
 
 // The folder of the manual pages inside the program folder.

@@ -31,12 +31,12 @@ void THelpService::EndSelfTests()
         selfTestParts->EndThreads();
 }
 
-void THelpService::ShowManualTopic(const std::string& key)
+void THelpService::ShowManualTopic(const std::string& key, QWidget* asking)
 {
     if (!manualForm && helpParts != nullptr)
         manualForm = helpParts->CreateManualWindow(owner, service);
     if (manualForm)
-        manualForm->ShowPage(service->GetMessageBundle()->GetText(key));
+        manualForm->ShowPage(service->GetMessageBundle()->GetText(key), asking);
 }
 
 void THelpService::ReshowManual()

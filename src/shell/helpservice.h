@@ -47,8 +47,8 @@ public:
     void EndSelfTests();
 
     // The manual window is made on the first topic asked for and kept until
-    // FreeManual.
-    void ShowManualTopic(const std::string& key);
+    // FreeManual; asking: the window the topic is asked for from.
+    void ShowManualTopic(const std::string& key, QWidget* asking);
     void ReshowManual();
     bool IsManualVisible() const;
     void CloseManual();

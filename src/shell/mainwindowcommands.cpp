@@ -1,6 +1,7 @@
 // The main window's commands: the document and playback commands, the
 // instrument sets, the cursor delay and the chooser's mode, the manual, the
 // demonstrations, About and the Test menu, and the tool buttons' presses.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -329,7 +330,10 @@ void TMainWindow::StartRelEffectDemo()
 
 void TMainWindow::ShowManualTopic(std::string key)
 {
-    help.ShowManualTopic(key);
+    // Asked for from the chooser while it shows (the window it opened from is
+    // disabled meanwhile), else from the modal dialog open, else from here.
+    QWidget* asking = IsFloatingFormVisible() ? floatingForm->GetControl() : QApplication::activeModalWidget();
+    help.ShowManualTopic(key, asking != nullptr ? asking : this);
 }
 
 void TMainWindow::ReshowManual()

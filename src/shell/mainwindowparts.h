@@ -136,8 +136,9 @@ public:
     virtual ~TManualWindowPart() = default;
     virtual bool IsVisible() = 0;
     virtual void Close() = 0;
-    // Shows the page of the manual folder and brings the window to the front.
-    virtual void ShowPage(std::string page) = 0;
+    // Shows the page of the manual folder and brings the window to the front,
+    // beside the window that asked for it.
+    virtual void ShowPage(std::string page, QWidget* asking) = 0;
     // Makes the window visible again at the page it showed.
     virtual void Reshow() = 0;
 };

@@ -74,29 +74,43 @@ TEST_F(ManualWindowTest, EveryTopicKeyOpensItsPage)
 }
 
 // The manual is read beside the chooser, which disables the main window, and
-// beside the modal dialogs whose Help buttons open it: its buttons still
-// answer there.
+// beside the modal dialogs whose Help buttons open it, also one opened while
+// it shows: its buttons still answer there.
 TEST(ManualWindow, TakesClicksWhileTheMainWindowIsDisabledOrADialogIsModal)
 {
     TEngMessageBundle bundle;
     TFakeBaseService service;
     service.bundle = &bundle;
-    for (const bool modalDialog : {false, true}) {
-        SCOPED_TRACE(modalDialog ? "modal dialog" : "disabled main window");
+    enum TBelow { DISABLED_MAIN_WINDOW, MODAL_DIALOG, MODAL_DIALOG_OPENED_AFTER };
+    const struct
+    {
+        const char* what;
+        TBelow below;
+    } cases[] = {
+        {"disabled main window", DISABLED_MAIN_WINDOW},
+        {"modal dialog", MODAL_DIALOG},
+        {"modal dialog opened after the manual", MODAL_DIALOG_OPENED_AFTER},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
         QWidget mainWindow;
         mainWindow.setGeometry(10, 40, 400, 300);
         mainWindow.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
         TTheoryForm manual(&mainWindow, &service);
         QDialog dialog(&mainWindow);
-        if (modalDialog) {
-            dialog.setModal(true);
+        dialog.setModal(true);
+        if (test.below == MODAL_DIALOG)
             dialog.show();
-        } else {
+        if (test.below == DISABLED_MAIN_WINDOW)
             mainWindow.setEnabled(false);
-        }
         manual.ShowPage("introduction.html");
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&manual));
+        if (test.below == MODAL_DIALOG_OPENED_AFTER) {
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            QCoreApplication::processEvents();
+        }
         EXPECT_EQ(manual.parentWidget(), nullptr);
         delivered::Click(manual.contentsBtn);
         EXPECT_EQ(manual.webBrowser->LocationUrl(), ManualUrl("table_of_contents.html"));
@@ -129,37 +143,45 @@ TEST(ManualWindow, StandsAboveTheMainWindowAgainOnceTheModalDialogCloses)
     EXPECT_EQ(manual.webBrowser->LocationUrl(), ManualUrl("introduction.html"));
 }
 
-// The manual opens beside the main window where the screen has room for it,
-// on the right or else on the left, its top level with the window's; where
-// it has none, over the window's right part, right edges level, below the
-// menu bar. It always lies wholly on the screen's available area, and the
-// user's later moves are kept.
-TEST(ManualWindow, OpensBesideTheMainWindowOrOverItsRightPart)
+// The manual opens beside the window asking for it where the screen has room
+// for it: on the right, else on the left, level with the window's top; else
+// below, else above, level with its left edge. Without room on any side it
+// lies where it covers the least of the window, flush with the sides of the
+// screen where more is free (the right and the bottom when they are even).
+// It always lies wholly on the screen's available area, and the user's later
+// moves are kept.
+TEST(ManualWindow, OpensBesideTheWindowAskingOrWhereItCoversTheLeast)
 {
     TEngMessageBundle bundle;
     TFakeBaseService service;
     service.bundle = &bundle;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize manualSize(area.width() / 3, area.height() / 2);
+    // Room beside the window on one side only.
     const int narrow = area.width() - manualSize.width() - 30;
-    enum TPlace { RIGHT, LEFT, OVER };
+    const int low = area.height() - manualSize.height() - 30;
+    enum TPlace { RIGHT, LEFT, BELOW, ABOVE, LEFT_TOP, RIGHT_BOTTOM };
     const struct
     {
         const char* where;
-        QRect owner;
+        QRect asking;
         TPlace place;
     } cases[] = {
         {"room on the right", QRect(area.left() + 5, area.top() + 30, narrow, 200), RIGHT},
         {"room on the left only", QRect(area.right() - narrow - 4, area.top() + 40, narrow, 200), LEFT},
-        {"no room on either side", QRect(area.left() + 10, area.top() + 20, area.width() - 20, 300), OVER},
-        {"no room, low on the screen", QRect(area.left(), area.bottom() - 100, area.width(), 90), OVER},
+        {"room below only", QRect(area.left() + 10, area.top() + 20, area.width() - 20, low), BELOW},
+        {"room above only", QRect(area.left() + 10, area.bottom() - low - 4, area.width() - 20, low), ABOVE},
         {"room on the right, low on the screen", QRect(area.left(), area.bottom() - 60, narrow, 50), RIGHT},
+        {"no room, more free left and above",
+         QRect(area.left() + 100, area.top() + 80, area.width() - 130, area.height() - 100), LEFT_TOP},
+        {"no room, as much free on each side",
+         QRect(area.left() + 40, area.top() + 40, area.width() - 80, area.height() - 80), RIGHT_BOTTOM},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.where);
         QMainWindow mainWindow;
         mainWindow.menuBar()->addMenu("File");
-        mainWindow.setGeometry(test.owner);
+        mainWindow.setGeometry(test.asking);
         mainWindow.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
         TTheoryForm manual(&mainWindow, &service);
@@ -167,21 +189,30 @@ TEST(ManualWindow, OpensBesideTheMainWindowOrOverItsRightPart)
         manual.ShowPage("introduction.html");
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&manual));
 
-        const QRect owner = mainWindow.frameGeometry();
+        const QRect asking = mainWindow.frameGeometry();
         const QRect shown = manual.frameGeometry();
-        QPoint expected(owner.right() + 1, owner.top());
-        if (test.place == LEFT)
-            expected.setX(owner.left() - shown.width());
-        if (test.place == OVER)
-            expected = QPoint(owner.right() + 1 - shown.width(),
-                              mainWindow.geometry().top() + mainWindow.menuBar()->geometry().bottom() + 1);
-        expected.setX(std::min(expected.x(), area.right() + 1 - shown.width()));
-        expected.setY(std::min(expected.y(), area.bottom() + 1 - shown.height()));
-        EXPECT_EQ(shown.x(), expected.x());
-        EXPECT_EQ(shown.y(), expected.y());
+        const QPoint expected = [&]() -> QPoint {
+            switch (test.place) {
+            case RIGHT:
+                return {asking.right() + 1, asking.top()};
+            case LEFT:
+                return {asking.left() - shown.width(), asking.top()};
+            case BELOW:
+                return {asking.left(), asking.bottom() + 1};
+            case ABOVE:
+                return {asking.left(), asking.top() - shown.height()};
+            case LEFT_TOP:
+                return area.topLeft();
+            case RIGHT_BOTTOM:
+                break;
+            }
+            return {area.right() + 1 - shown.width(), area.bottom() + 1 - shown.height()};
+        }();
+        EXPECT_EQ(shown.x(), std::min(expected.x(), area.right() + 1 - shown.width()));
+        EXPECT_EQ(shown.y(), std::min(expected.y(), area.bottom() + 1 - shown.height()));
         EXPECT_TRUE(area.contains(shown));
-        if (test.place != OVER)
-            EXPECT_FALSE(shown.intersects(owner));
+        if (test.place != LEFT_TOP && test.place != RIGHT_BOTTOM)
+            EXPECT_FALSE(shown.intersects(asking));
 
         // Moved by the user, it stays there when the next topic is shown.
         const QPoint moved = area.topLeft() + QPoint(3, 4);
@@ -189,6 +220,102 @@ TEST(ManualWindow, OpensBesideTheMainWindowOrOverItsRightPart)
         manual.ShowPage("motive.html");
         EXPECT_EQ(manual.pos(), moved);
     }
+}
+
+// Asked for from another window than the one it was placed beside, the
+// manual moves beside that window when it covers it, and stays where it is
+// when it does not; asked again from the window it was placed beside, it
+// stays where the user put it.
+TEST(ManualWindow, MovesBesideAnotherWindowAskingOnlyWhenItCoversIt)
+{
+    TEngMessageBundle bundle;
+    TFakeBaseService service;
+    service.bundle = &bundle;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize manualSize(area.width() / 3, area.height() / 2);
+    QWidget mainWindow;
+    mainWindow.setGeometry(area.left() + 5, area.top() + 30, area.width() / 2, 200);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    TTheoryForm manual(&mainWindow, &service);
+    manual.resize(manualSize);
+    manual.ShowPage("introduction.html");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&manual));
+    const QRect besideMain = manual.frameGeometry();
+    ASSERT_FALSE(besideMain.intersects(mainWindow.frameGeometry()));
+
+    // A dialog over the manual's middle, asking through its Help button.
+    QDialog dialog(&mainWindow);
+    dialog.setGeometry(QRect(QPoint(0, 0), QSize(120, 90)).translated(besideMain.center()));
+    QPushButton help("Help", &dialog);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    manual.ShowPage("new_dialog.html", &help);
+    EXPECT_FALSE(manual.frameGeometry().intersects(dialog.frameGeometry()));
+    EXPECT_TRUE(area.contains(manual.frameGeometry()));
+
+    const QPoint moved = dialog.frameGeometry().topLeft();
+    manual.move(moved);
+    manual.ShowPage("new_dialog.html", &help);
+    EXPECT_EQ(manual.pos(), moved);
+
+    // A window it does not cover leaves it where it is.
+    QWidget other;
+    other.setGeometry(QRect(area.bottomRight() - QPoint(100, 80), QSize(90, 70)));
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_FALSE(manual.frameGeometry().intersects(other.frameGeometry()));
+    manual.ShowPage("piano_roll.html", &other);
+    EXPECT_EQ(manual.pos(), moved);
+
+    dialog.hide();
+    manual.move(mainWindow.frameGeometry().topLeft());
+    manual.ShowPage("motive.html", &mainWindow);
+    EXPECT_EQ(manual.frameGeometry(), besideMain);
+}
+
+// Asked for from a window that stays on top of the others (the chooser), the
+// manual stays on top too while that window shows, so that the two come
+// forward in turn when clicked; once it has gone, and when asked for from a
+// window that does not stay on top, the manual no longer does.
+TEST(ManualWindow, StaysOnTopWhileTheWindowOnTopThatAskedShows)
+{
+    TEngMessageBundle bundle;
+    TFakeBaseService service;
+    service.bundle = &bundle;
+    QWidget mainWindow;
+    mainWindow.setGeometry(10, 40, 400, 300);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    QWidget chooser(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    chooser.setGeometry(450, 40, 200, 200);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    TTheoryForm manual(&mainWindow, &service);
+    // On top as Qt and as the window system see it.
+    const auto onTop = [&manual] {
+        const bool widget = manual.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(manual.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), widget);
+        return widget;
+    };
+
+    manual.ShowPage("introduction.html");
+    EXPECT_FALSE(onTop());
+    manual.ShowPage("motive_editor.html", &chooser);
+    EXPECT_TRUE(onTop());
+    chooser.hide();
+    EXPECT_FALSE(onTop());
+    EXPECT_TRUE(manual.isVisible());
+
+    chooser.show();
+    EXPECT_FALSE(onTop());
+    manual.ShowPage("chord_editor.html", &chooser);
+    EXPECT_TRUE(onTop());
+    manual.ShowPage("introduction.html", &mainWindow);
+    EXPECT_FALSE(onTop());
+    chooser.hide();
+    EXPECT_FALSE(onTop());
+    EXPECT_EQ(manual.webBrowser->LocationUrl(), ManualUrl("introduction.html"));
 }
 
 TEST_F(ManualWindowTest, BackForwardAndContentsWalkThroughEveryPageShown)

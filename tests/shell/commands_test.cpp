@@ -967,6 +967,49 @@ TEST_F(CommandsTest, ManualTopicsShowTheirPagesInOneWindow)
     window.reset();
 }
 
+// A topic is asked for from the chooser while it shows (the window it opened
+// from, the main window or the instrument editor, is disabled meanwhile),
+// else from the modal dialog open, else from the main window: the manual
+// opens beside that window.
+TEST_F(CommandsTest, AManualTopicOpensBesideTheWindowItIsAskedFrom)
+{
+    TFakeHelpParts help;
+    window->SetHelpParts(&help);
+    Show();
+    QWidget chooser;
+    parts.floatingControl = &chooser;
+    QDialog dialog;
+    dialog.setModal(true);
+    const struct
+    {
+        const char* what;
+        bool chooserShows;
+        bool dialogOpen;
+        QWidget* asking;
+    } cases[] = {
+        {"nothing above the main window", false, false, window.get()},
+        {"a modal dialog open", false, true, &dialog},
+        {"the chooser showing", true, false, &chooser},
+        {"the chooser showing over a modal dialog", true, true, &chooser},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        chooser.setVisible(test.chooserShows);
+        dialog.setVisible(test.dialogOpen);
+        help.askingWindows.clear();
+        window->ShowManualTopic("motive_editor");
+        EXPECT_EQ(help.askingWindows, (std::vector<QWidget*>{test.asking}));
+    }
+    chooser.hide();
+    dialog.hide();
+    help.askingWindows.clear();
+    Screen().tableOfContents->trigger();
+    Click(Screen().notesHelpButton);
+    EXPECT_EQ(help.askingWindows, (std::vector<QWidget*>{window.get(), window.get()}));
+    parts.floatingControl = nullptr;
+    window.reset();
+}
+
 TEST_F(CommandsTest, ANewDemonstrationEndsThePreviousOneFirst)
 {
     TFakeHelpParts help;

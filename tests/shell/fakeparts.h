@@ -84,7 +84,7 @@ public:
     public:
         explicit TFloating(TFakeParts* parts) : parts(parts) {}
         ~TFloating() override { parts->log.push_back("floating form deleted"); }
-        QWidget* GetControl() override { return nullptr; }
+        QWidget* GetControl() override { return parts->floatingControl; }
         TColorPanelListener* GetVariantPopup() override { return nullptr; }
         void SetCaption(std::string text) override { parts->log.push_back("caption " + text); }
         void StopTimer() override { parts->log.push_back("stop chooser timer"); }
@@ -148,6 +148,8 @@ public:
     std::vector<int> cellsSeenAtRebuild;
     int cellCount = 8;
     bool withFloatingForm = true;
+    // The chooser's window, as the floating form gives it; none by default.
+    QWidget* floatingControl = nullptr;
     int ticks = 0;
     TStrip* strip = nullptr;
     std::deque<TFakeCanvas> holders = std::deque<TFakeCanvas>(39);
@@ -168,10 +170,11 @@ public:
         explicit TManual(TFakeHelpParts* parts) : parts(parts) {}
         bool IsVisible() override { return visible; }
         void Close() override { visible = false; }
-        void ShowPage(std::string page) override
+        void ShowPage(std::string page, QWidget* asking) override
         {
             visible = true;
             parts->log.push_back("page " + page);
+            parts->askingWindows.push_back(asking);
         }
         void Reshow() override
         {
@@ -204,4 +207,6 @@ public:
     }
 
     std::vector<std::string> log;
+    // The window each page was asked for from.
+    std::vector<QWidget*> askingWindows;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,8 +45,10 @@ TEST_F(HelpServiceTest, TheManualIsMadeOnceAndShowsTheTopicsPage)
     help.CloseManual();
     EXPECT_FALSE(help.IsManualVisible());
     help.SetHelpParts(&helpParts);
-    help.ShowManualTopic("chapter_2");
-    help.ShowManualTopic("rel_ways");
+    QWidget dialog;
+    QWidget mainWindow;
+    help.ShowManualTopic("chapter_2", &dialog);
+    help.ShowManualTopic("rel_ways", &mainWindow);
     EXPECT_TRUE(help.IsManualVisible());
     help.CloseManual();
     EXPECT_FALSE(help.IsManualVisible());
@@ -53,6 +56,8 @@ TEST_F(HelpServiceTest, TheManualIsMadeOnceAndShowsTheTopicsPage)
     EXPECT_TRUE(help.IsManualVisible());
     EXPECT_EQ(helpParts.log, (std::vector<std::string>{"manual made", "page new_dialog.html",
                                                        "page rel_effects_how_to.html", "reshow"}));
+    // Each beside the window it was asked for from.
+    EXPECT_EQ(helpParts.askingWindows, (std::vector<QWidget*>{&dialog, &mainWindow}));
 }
 
 TEST_F(HelpServiceTest, TheDraggedHoldersAreTheFirstAndTheTwentySecond)

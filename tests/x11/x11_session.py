@@ -672,6 +672,23 @@ class ProgramSession:
         _, right, title, _ = self._property("_NET_FRAME_EXTENTS", window or self.window)
         return left + width + right - 10, top - title // 2
 
+    def frame(self, window=None):
+        """(x, y, width, height) of the frame that openbox puts around the
+        window (the session's, or the given one), on the screen."""
+        left, top, width, height = self.geometry(window)
+        extent_left, extent_right, extent_top, extent_bottom = self._property("_NET_FRAME_EXTENTS",
+                                                                              window or self.window)
+        return (left - extent_left, top - extent_top, width + extent_left + extent_right,
+                height + extent_top + extent_bottom)
+
+    def title_bar(self, window=None):
+        """The middle of the title bar that openbox frames the window (the
+        session's, or the given one) with, on the screen: a click there
+        brings the window forward and touches none of its controls."""
+        left, top, width, _ = self.geometry(window)
+        _, _, title, _ = self._property("_NET_FRAME_EXTENTS", window or self.window)
+        return left + width // 2, top - title // 2
+
     def click_on_screen(self, x, y, button=1):
         """Moves the pointer to screen coordinates and clicks there in one
         go: the click lands there even while the program moves the pointer
@@ -948,6 +965,14 @@ class ProgramSession:
                 and time.monotonic() < deadline:
             time.sleep(0.1)
             dump = self._xwd(window or self.window)
+        if dump.returncode != 0:
+            raise SessionError(f"xwd failed: {dump.stderr.decode(errors='replace').strip()}")
+        return read_xwd(dump.stdout)
+
+    def grab_screen(self):
+        """The whole screen as it looks now: where the windows lie (a window
+        of a deeper visual shows black in it)."""
+        dump = subprocess.run(["xwd", "-silent", "-root"], env=self._x_env(), capture_output=True, timeout=30)
         if dump.returncode != 0:
             raise SessionError(f"xwd failed: {dump.stderr.decode(errors='replace').strip()}")
         return read_xwd(dump.stdout)

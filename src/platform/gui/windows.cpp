@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -71,6 +70,76 @@ private:
     QPointer<QWidget> modal;
 };
 
+// Watches its window's Show event (before it is mapped), ShowToParent event
+// (once it is mapped) and WindowBlocked event (a modal dialog opened while it
+// shows), and the Hide event of the modal dialog it stands beside.
+class TDialogNeighbourLink : public QObject
+{
+public:
+    TDialogNeighbourLink(QWidget* window, QWidget* owner) : QObject(window), window(window), owner(owner)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window) {
+            if (event->type() == QEvent::Show)
+                StandAboveOwner();
+            else if (event->type() == QEvent::ShowToParent)
+                StandBesideModal();
+            else if (event->type() == QEvent::WindowBlocked)
+                QTimer::singleShot(0, this, [this] { StandBesideModal(); });
+        } else if (watched == modal && event->type() == QEvent::Hide) {
+            QTimer::singleShot(0, this, [this] { StandBesideModal(); });
+        }
+        return false;
+    }
+
+private:
+    // What the window system learns as the window maps.
+    void StandAboveOwner()
+    {
+        WatchModal(nullptr);
+        SetTransientParent(owner);
+    }
+
+    // Qt's record only: the window is mapped, or the dialog opened after it.
+    void StandBesideModal()
+    {
+        if (!window->isVisible())
+            return;
+        QWidget* active = QApplication::activeModalWidget();
+        WatchModal(active != nullptr && active != window ? active : nullptr);
+        SetTransientParent(modal != nullptr ? modal.data() : owner.data());
+    }
+
+    void SetTransientParent(QWidget* parent)
+    {
+        QWindow* handle = window->windowHandle();
+        QWindow* parentHandle = parent != nullptr ? parent->window()->windowHandle() : nullptr;
+        if (handle != nullptr && parentHandle != handle && handle->transientParent() != parentHandle)
+            handle->setTransientParent(parentHandle);
+    }
+
+    void WatchModal(QWidget* dialog)
+    {
+        if (modal == dialog)
+            return;
+        if (modal != nullptr)
+            modal->removeEventFilter(this);
+        modal = dialog;
+        if (modal != nullptr)
+            modal->installEventFilter(this);
+    }
+
+    QWidget* window;
+    QPointer<QWidget> owner;
+    // The modal dialog that Qt takes the window to stand above.
+    QPointer<QWidget> modal;
+};
+
 // The frame around the window's client area; none before the window system
 // has framed it.
 QMargins FrameOf(const QWidget* window)
@@ -86,13 +155,26 @@ int ClampStart(int start, int length, int areaStart, int areaLength)
     return std::max(areaStart, std::min(start, areaStart + areaLength - length));
 }
 
+// A window of its own that never keeps the program running, and a dialog, so
+// that X passes its transient parent to the window manager.
+void MakeOwnedDialog(QWidget* window)
+{
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+}
+
 } // namespace
 
 void KeepAboveOwner(QWidget* window, QWidget* owner)
 {
-    window->setAttribute(Qt::WA_QuitOnClose, false);
-    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    MakeOwnedDialog(window);
     new TOwnerLink(window, owner);
+}
+
+void KeepAboveOwnerBesideDialogs(QWidget* window, QWidget* owner)
+{
+    MakeOwnedDialog(window);
+    new TDialogNeighbourLink(window, owner);
 }
 
 void CentreInsideScreen(QWidget* window, const QWidget* owner)
@@ -108,31 +190,74 @@ void CentreInsideScreen(QWidget* window, const QWidget* owner)
                  ClampStart(centre.y() - outer.height() / 2, outer.height(), area.top(), area.height()));
 }
 
-void PlaceBesideOwner(QWidget* window, const QWidget* owner)
+void PlaceBeside(QWidget* window, const QWidget* other)
 {
-    if (owner == nullptr) {
+    if (other == nullptr) {
         CentreInsideScreen(window, nullptr);
         return;
     }
-    const QWidget* ownerWindow = owner->window();
-    const QScreen* screen = ownerWindow->screen();
+    const QWidget* otherWindow = other->window();
+    const QScreen* screen = otherWindow->screen();
     if (screen == nullptr)
         return;
-    const QMargins frame = window->isVisible() ? FrameOf(window) : FrameOf(ownerWindow);
+    const QMargins frame = window->isVisible() ? FrameOf(window) : FrameOf(otherWindow);
     const QRect area = screen->availableGeometry();
     const QSize outer = window->size().grownBy(frame);
-    const QRect beside = ownerWindow->frameGeometry();
-    int left = beside.right() + 1;
-    int top = beside.top();
-    if (area.right() - beside.right() < outer.width()) {
-        if (beside.left() - area.left() >= outer.width()) {
-            left = beside.left() - outer.width();
-        } else {
-            left = beside.right() + 1 - outer.width();
-            const auto* menuBar = ownerWindow->findChild<const QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
-            top = ownerWindow->geometry().top() + (menuBar != nullptr ? menuBar->geometry().bottom() + 1 : 0);
-        }
+    const QRect beside = otherWindow->frameGeometry();
+    const int roomRight = area.right() - beside.right();
+    const int roomLeft = beside.left() - area.left();
+    const int roomBelow = area.bottom() - beside.bottom();
+    const int roomAbove = beside.top() - area.top();
+    QPoint place;
+    if (roomRight >= outer.width())
+        place = {beside.right() + 1, beside.top()};
+    else if (roomLeft >= outer.width())
+        place = {beside.left() - outer.width(), beside.top()};
+    else if (roomBelow >= outer.height())
+        place = {beside.left(), beside.bottom() + 1};
+    else if (roomAbove >= outer.height())
+        place = {beside.left(), beside.top() - outer.height()};
+    else
+        place = {roomRight >= roomLeft ? area.right() + 1 - outer.width() : area.left(),
+                 roomBelow >= roomAbove ? area.bottom() + 1 - outer.height() : area.top()};
+    window->move(ClampStart(place.x(), outer.width(), area.left(), area.width()),
+                 ClampStart(place.y(), outer.height(), area.top(), area.height()));
+}
+
+void TOnTopFollower::Follow(QWidget* other)
+{
+    StopFollowing();
+    if (other != nullptr && other->window() != window && other->window()->windowFlags() & Qt::WindowStaysOnTopHint) {
+        followed = other->window();
+        followed->installEventFilter(this);
     }
-    window->move(ClampStart(left, outer.width(), area.left(), area.width()),
-                 ClampStart(top, outer.height(), area.top(), area.height()));
+    SetOnTop(followed != nullptr && followed->isVisible());
+}
+
+bool TOnTopFollower::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == followed && event->type() == QEvent::Hide) {
+        StopFollowing();
+        SetOnTop(false);
+    }
+    return false;
+}
+
+void TOnTopFollower::StopFollowing()
+{
+    if (followed != nullptr)
+        followed->removeEventFilter(this);
+    followed = nullptr;
+}
+
+// Told to the window system at once, also while the window shows, without
+// making the window again as QWidget::setWindowFlags would.
+void TOnTopFollower::SetOnTop(bool onTop)
+{
+    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (flags == window->windowFlags())
+        return;
+    window->overrideWindowFlags(flags);
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlags(flags);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+
+class QEvent;
 class QWidget;
 
 // Makes the window one that stays usable while the window it belongs to is
@@ -22,9 +26,46 @@ void KeepAboveOwner(QWidget* window, QWidget* owner);
 // inside. A window not shown yet is taken to get a frame like its owner's.
 void CentreInsideScreen(QWidget* window, const QWidget* owner);
 
-// Places the window, about to be shown, beside its owner's window: on the
-// right when the screen's available area has room for it there, else on the
-// left, its top level with the owner's. Without room on either side it lies
-// over the owner's right part, right edges level, its top below the owner's
-// menu bar. Within the available area as CentreInsideScreen keeps it.
-void PlaceBesideOwner(QWidget* window, const QWidget* owner);
+// As KeepAboveOwner, for a window read beside the modal dialogs rather than
+// above them: the window system keeps it above the owner's window only, so
+// that the window and a modal dialog of the owner come forward in turn when
+// clicked; and no modal dialog blocks it. Qt lets a window take input while a
+// modal dialog is open only when the dialog is among its transient parents,
+// and X passes a transient parent to the window manager only as the window
+// shows: so the window shows as the owner's, and only after that does Qt's
+// own record name the modal dialog, for as long as the dialog is open.
+void KeepAboveOwnerBesideDialogs(QWidget* window, QWidget* owner);
+
+// Places the window, about to be shown, beside the other window, where it
+// covers nothing of it: on the right when the screen's available area has
+// room for it there, else on the left, level with the other's top; else
+// below, else above, level with its left edge. Without room on any side it
+// lies where it covers the least of the other window: flush with the side of
+// the available area where more of it is free (the right and the bottom when
+// they are even). Placed and measured by its frame, within the available area
+// as CentreInsideScreen keeps it.
+void PlaceBeside(QWidget* window, const QWidget* other);
+
+// Keeps a window on top of the other windows while a window it follows shows
+// and stays on top itself, so that the two come forward in turn when
+// clicked: a window that does not stay on top always lies under one that
+// does. Once the followed window hides, or the next one followed does not
+// stay on top, the window no longer stays on top.
+class TOnTopFollower : public QObject
+{
+public:
+    explicit TOnTopFollower(QWidget* window) : window(window) {}
+
+    // other: the window to follow; null: none.
+    void Follow(QWidget* other);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void StopFollowing();
+    void SetOnTop(bool onTop);
+
+    QWidget* window;
+    QPointer<QWidget> followed;
+};
