@@ -21,8 +21,9 @@ public:
     // ShowablePage (help/pagecheck.h) refuses, shows as a short page that
     // names it. Pictures and style sheets are read the same way: a picture
     // that cannot be read or decoded shows as a small file icon, and a style
-    // sheet as none. Qt opens no file itself: the browser draws every picture
-    // from what it read, never from what the document holds for the address.
+    // sheet as none, as is one that the page check did not read. Qt opens no
+    // file itself: the browser draws every picture from what it read, never
+    // from what the document holds for the address.
     // What one shown page loads is bounded (PAGE_BUDGET): past that, a
     // picture shows as the icon and a style sheet as none.
     void Navigate(const std::string& path);
@@ -56,6 +57,8 @@ private:
     bool ReadFile(const QUrl& url, std::size_t maxBytes, std::string& bytes);
 
     TLoadBudget budget = PAGE_BUDGET;
+    // Whether the page check is reading the page's style sheets.
+    bool checkingPage = false;
     // The style sheets and the decoded pictures of the page shown now.
     QHash<QUrl, QByteArray> styleSheets;
     QHash<QUrl, QPixmap> pictures;
