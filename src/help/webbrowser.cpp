@@ -153,21 +153,25 @@ QString TWebBrowser::Page(const QUrl& url)
     budget = PAGE_BUDGET;
     styleSheets.clear();
     pictures.clear();
+    checkingPage = true;
     std::string bytes;
+    std::optional<QString> page;
     if (url.isLocalFile() && ReadRegularFile(url.toLocalFile().toStdString(), bytes, MAX_PAGE_BYTES))
-        if (std::optional<QString> page =
-                ShowablePage(bytes, url, [this](const QUrl& name) { return StyleSheet(name); }))
-            return *page;
-    return MissingPage(url);
+        page = ShowablePage(bytes, url, [this](const QUrl& name) { return StyleSheet(name); });
+    checkingPage = false;
+    return page ? *page : MissingPage(url);
 }
 
 QByteArray TWebBrowser::StyleSheet(const QUrl& url)
 {
     // Read once for the check of the page and kept for the page itself, so
-    // that the page shows with the style sheets that were checked.
+    // that the page shows with the style sheets that were checked, and with
+    // no other.
     const auto known = styleSheets.constFind(url);
     if (known != styleSheets.cend())
         return *known;
+    if (!checkingPage)
+        return QByteArray("");
     std::string bytes;
     QByteArray styleSheet("");
     if (ReadFile(url, budget.styleSheetBytes, bytes)) {

@@ -21,9 +21,12 @@ public:
     // ShowablePage (help/pagecheck.h) refuses, shows as a short page that
     // names it. Pictures and style sheets are read the same way: a picture
     // that cannot be read, or that DecodePicture (help/picture.h) does not
-    // decode, shows as a small file icon, and a style sheet as none. Qt opens no file itself: the browser draws every
-    // picture from what it read, never from what the document holds for the address. What one shown page loads is
-    // bounded (PAGE_BUDGET): past that, a picture shows as the icon and a style sheet as none.
+    // decode, shows as a small file icon, and a style sheet as none, as is one
+    // that the page check did not read. Qt opens no file itself: the browser
+    // draws every picture from what it read, never from what the document
+    // holds for the address. What one shown page loads is bounded
+    // (PAGE_BUDGET): past that, a picture shows as the icon and a style sheet
+    // as none.
     void Navigate(const std::string& path);
     void GoBack();
     void GoForward();
@@ -59,6 +62,8 @@ private:
     // names it only once the page has been laid out.
     QUrl address;
     TLoadBudget budget = PAGE_BUDGET;
+    // Whether the page check is reading the page's style sheets.
+    bool checkingPage = false;
     // The style sheets and the decoded pictures of the page shown now.
     QHash<QUrl, QByteArray> styleSheets;
     QHash<QUrl, QPixmap> pictures;

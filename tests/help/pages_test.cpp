@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImageReader>
+#include <QUrl>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "help/pagecheck.h"
 #include "helppages.h"
 #include "model/messagebundle.h"
 #include "platform/programdir.h"
@@ -59,6 +61,35 @@ TEST(HelpPages, EveryLinkLeadsToAFileOfTheFolder)
                 EXPECT_TRUE(fs::is_regular_file(page.parent_path() / target)) << target;
             }
         }
+}
+
+// Every page that the program ships passes the viewer's page check, read
+// with its style sheets; every style sheet it ships is read so, by some
+// page. So what the check allows holds what the manual is written in.
+TEST(HelpPages, EveryPageAndStyleSheetOfTheProgramPassesThePageCheck)
+{
+    std::set<fs::path> styleSheets;
+    for (const char* folder : {"manual/", "dynamichelp/"}) {
+        for (const auto& entry : fs::directory_iterator(GetProgramDir() + folder))
+            if (entry.path().extension() == ".css")
+                styleSheets.insert(entry.path());
+        for (const fs::path& page : PagesIn(folder)) {
+            SCOPED_TRACE(page.string());
+            int read = 0;
+            const auto styleSheet = [&](const QUrl& address) {
+                const fs::path path = address.toLocalFile().toStdString();
+                const std::string bytes = ReadFile(path);
+                EXPECT_NE(bytes, "") << path;
+                styleSheets.erase(path);
+                ++read;
+                return QByteArray::fromStdString(bytes);
+            };
+            EXPECT_TRUE(
+                ShowablePage(ReadFile(page), QUrl::fromLocalFile(QString::fromStdString(page.string())), styleSheet));
+            EXPECT_EQ(read, 1);
+        }
+    }
+    EXPECT_EQ(styleSheets, std::set<fs::path>());
 }
 
 // The table of contents reaches every page of the manual, and every page

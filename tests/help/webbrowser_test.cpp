@@ -510,6 +510,13 @@ TEST(WebBrowser, APageThatWouldHoldTheViewerIsShownAsNotFound)
             repeated += text;
         return repeated;
     };
+    // Links to the page's style sheet under addresses of their own.
+    const auto styleSheets = [](int count) {
+        std::string links;
+        for (int link = 1; link <= count; ++link)
+            links += "<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css?" + std::to_string(link) + "\">";
+        return links;
+    };
     const auto tables = [](int depth) {
         std::string open, close;
         for (int level = 0; level < depth; ++level) {
@@ -569,11 +576,16 @@ TEST(WebBrowser, APageThatWouldHoldTheViewerIsShownAsNotFound)
          .styleSheet = "p { margin-top: 100000px }",
          .shown = false},
         {.what = "sizes at their bounds",
+         .content = page("<table border=\"4\" cellpadding=\"16\" cellspacing=\"16\"><tr><td rowspan=\"8\" "
+                         "colspan=\"8\">z</td></tr></table><p><img src=\"p.png\" height=\"4096\"></p>"),
+         .styleSheet = "p { margin-top: 32px; margin-bottom: 32px; font-size: 32pt }",
+         .shown = true},
+        {.what = "sizes given by style attributes and properties that the manual does not use",
          .content = page("<p style=\"font-size: 72pt; line-height: 200px\">x</p><p style=\"font-size: 96px\">y</p>"
                          "<table border=\"200\" cellpadding=\"200\" cellspacing=\"200\" height=\"200\">"
                          "<tr><td style=\"padding: 200px\">z</td></tr></table><img src=\"p.png\" height=\"4096\">"),
          .styleSheet = "p { margin-top: 200px; margin-bottom: 200px } table { margin: 200px }",
-         .shown = true},
+         .shown = false},
         {.what = "a font of 73 points", .content = page("<p style=\"font-size: 73pt\">x</p>"), .shown = false},
         {.what = "a font of 97 pixels", .content = page("<p style=\"font-size: 97px\">x</p>"), .shown = false},
         {.what = "a line height of 201 pixels",
@@ -592,6 +604,15 @@ TEST(WebBrowser, APageThatWouldHoldTheViewerIsShownAsNotFound)
          .shown = false},
         {.what = "a picture given a height of 4,097 pixels",
          .content = page("<img src=\"p.png\" height=\"4097\">"),
+         .shown = false},
+        {.what = "a rule with a descendant selector over 1,000 nested elements",
+         .content = "<html><head><title>Page</title><style>q *{color:red}</style></head><body>" + repeat("<b>", 1000)
+                    + "x" + repeat("</b>", 1000) + "</body></html>",
+         .shown = false},
+        {.what = "32 style sheets of 1 KiB with a descendant selector over 200 nested elements",
+         .content = "<html><head><title>Page</title>" + styleSheets(32) + "</head><body>" + repeat("<b>", 200) + "x"
+                    + repeat("</b>", 200) + "</body></html>",
+         .styleSheet = "q * { color: #ff0000; }\n/*" + std::string(996, ' ') + "*/",
          .shown = false},
         {.what = "character references of other characters",
          .content = page("<p>A &#8212; B &#xA0; C &amp; D &#12</p>"),
@@ -634,6 +655,9 @@ TEST(WebBrowser, WhatOnePageLoadsIsBounded)
         std::function<TMarkup(const fs::path& folder)> make;
         int maxOpens;
         std::uint64_t maxBytes;
+        // A page whose style sheet the check reads and refuses shows as not
+        // found.
+        bool shown = true;
     };
     const auto styleSheet = [](const std::string& address) {
         return "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + address + "\">";
@@ -654,7 +678,8 @@ TEST(WebBrowser, WhatOnePageLoadsIsBounded)
         {.what = "a style sheet of 19 KB that imports itself under 1,000 addresses",
          .make = [&](const fs::path& folder) { return selfImporting(folder, 1000); },
          .maxOpens = 1,
-         .maxBytes = 1024 * 1024},
+         .maxBytes = 1024 * 1024,
+         .shown = false},
         {.what = "100 style sheets, each importing the next",
          .make =
              [&](const fs::path& folder) {
@@ -664,7 +689,8 @@ TEST(WebBrowser, WhatOnePageLoadsIsBounded)
                  return TMarkup{.head = styleSheet("s1.css")};
              },
          .maxOpens = 32,
-         .maxBytes = 1024 * 1024},
+         .maxBytes = 1024 * 1024,
+         .shown = false},
         {.what = "a picture under 60 addresses",
          .make =
              [](const fs::path& folder) {
@@ -703,7 +729,7 @@ TEST(WebBrowser, WhatOnePageLoadsIsBounded)
         Show(browser, page);
         const std::uint64_t read = BytesRead() - before;
         EXPECT_FALSE(watchdog.Stop());
-        EXPECT_EQ(Title(browser), "Loads");
+        EXPECT_EQ(Title(browser), test.shown ? "Loads" : "Page not found");
         EXPECT_LE(counter.Opens(), test.maxOpens);
         EXPECT_LT(read, test.maxBytes);
     }

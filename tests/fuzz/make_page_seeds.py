@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Writes the seeds of page_fuzz: the program's own pages, each with its
+style sheet, and one page of each kind that Qt reads, styles or lays out
+slowly, at the size that makes it slow, or that the viewer must refuse.
+
+A seed is a page, a form feed and the page's style sheet, which page_fuzz
+writes as style.css beside the page: the program's pages are given that
+name for their style sheet.
+
+Usage: make_page_seeds.py SEED_FOLDER ASSETS_FOLDER
+"""
+
+import pathlib
+import re
+import sys
+
+HEAD = ('<!DOCTYPE html>\n<html>\n<head>\n<meta charset="utf-8">\n<title>Seed</title>\n'
+        '<link rel="stylesheet" type="text/css" href="style.css">\n{head}</head>\n<body>\n')
+TAIL = '</body>\n</html>\n'
+
+
+def page(body, head=''):
+    return HEAD.format(head=head) + body + TAIL
+
+
+def nested(open_tag, close_tag, depth, inside='x'):
+    return open_tag * depth + inside + close_tag * depth
+
+
+def slow_pages():
+    """The pages that Qt reads, styles or lays out slowly, and the ones the
+    viewer refuses, by name: (page, style sheet)."""
+    sheet_of_1k = ''.join('p b.c%d { color: #%06x; }\n' % (i, i * 4099) for i in range(40))[:1024]
+    return {
+        # A descendant selector over deep nesting: the style selector's time
+        # grows as the cube of the depth.
+        'descendant_selector_in_page': (
+            '<html><head><title>Seed</title><style>q *{color:red}</style></head><body>'
+            + nested('<b>', '</b>', 1000) + '</body></html>', ''),
+        'descendant_selector_in_sheet': (page('<p>' + nested('<b>', '</b>', 1000) + '</p>\n'),
+                                         'p b { color: #ff0000; }\n'),
+        'nesting_within_bounds': (page('<table><tr><td>' + nested('<b>', '</b>', 3) + '</td></tr></table>\n'),
+                                  'b { color: #ff0000; }\n'),
+        # Many style sheets of 1 KiB, each under an address of its own.
+        'many_style_sheets': (page(nested('<b>', '</b>', 200), ''.join(
+            '<link rel="stylesheet" type="text/css" href="style.css?%d">\n' % i for i in range(32))),
+            sheet_of_1k),
+        'many_rules': (page('<p>' + nested('<span class="c">', '</span>', 6) + '</p>\n'),
+                       ''.join('span.c { color: #%06x; }\n' % i for i in range(600))),
+        'style_sheet_that_imports': (page('<p>x</p>\n'), '@import "style.css?1";\np { color: #123456; }\n'),
+        # A word longer than a line, laid out again for every line it fills.
+        'long_word': (page('<p>' + 'w' * 16000 + '</p>\n'), ''),
+        'combining_marks': (page('<p>a' + '\u0301' * 5000 + '</p>\n'), ''),
+        'word_at_bound': (page('<p>' + 'w' * 128 + ' ' + 'w' * 60 + '&nbsp;' + 'w' * 67 + '</p>\n'), ''),
+        # Tables one inside another, each level twice the one inside.
+        'nested_tables': (page(nested('<table><tr><td>', '</td></tr></table>', 16)), ''),
+        'many_tables': (page('<table><tr><td>x</td></tr></table>\n' * 300), ''),
+        # Floating pictures and tables, placed in a time that grows with the
+        # square of their count.
+        'floating_pictures': (page('<p>' + '<img src="p.png" align="left" width="1000" height="1000">' * 240
+                                   + '</p>\n'), ''),
+        'floating_tables': (page('<table align="left" width="900"><tr><td>x</td></tr></table>\n' * 230), ''),
+        # Cells that span without bound: every cell of the grid is made.
+        'wide_spans': (page('<table>' + '<tr><td colspan="100000">x</td></tr>' * 100 + '</table>\n'), ''),
+        'spans_at_bound': (page('<table>' + '<tr><td rowspan="8" colspan="8">x</td></tr>' * 60 + '</table>\n'),
+                           ''),
+        'wide_row_of_spans': (page('<table><tr>' + '<td colspan="8"></td>' * 250 + '</tr>'
+                                   + '<tr><td>x</td></tr>' * 125 + '</table>\n'), ''),
+        'cells_at_bounds': (page('<table border="4" cellpadding="16" cellspacing="16" width="100%">'
+                                 + (''.join('<tr><td rowspan="%d">x</td></tr>' % (8 - i) for i in range(7))
+                                    + '<tr><td>x</td></tr>') * 31 + '</table>\n'),
+                            'td { font-size: 32pt; margin-top: 32px; }\n'),
+        'span_behind_a_reference': (page('<table><tr><td col&#115;pan="100000">x</td></tr></table>\n'), ''),
+        # A document taller than Qt lays out.
+        'tall_margins_in_page': (page('<p style="margin-top: 100000px">x</p>\n' * 90), ''),
+        'tall_margins_in_sheet': (page('<p>x</p>\n' * 90), 'p { margin-top: 100000px; }\n'),
+        'margins_at_bound': (page('<p>x</p>\n' * 500), 'p { margin-top: 32px; margin-bottom: 32px; '
+                             'font-size: 32pt; }\n'),
+        # Many fonts, large fonts, text of both directions.
+        'many_fonts': (page(''.join('<p><span class="f%d">x</span></p>\n' % i for i in range(400))),
+                       ''.join('.f%d { font-family: "Font %d", serif; }\n' % (i, i) for i in range(400))),
+        'large_font': (page('<p style="font-size: 2000pt">x</p>\n'), 'p { font-size: 2000pt; }\n'),
+        'both_directions': (page(('<p>' + 'abc \u05d0\u05d1\u05d2 \u202e def \u202c ' * 40 + '</p>\n') * 8), ''),
+        # Lists one inside another.
+        'nesting_at_bound': (page(('<table><tr><td>' + nested('<b>', '</b>', 3, 'x y') + '</td></tr></table>\n') * 16),
+                             'b { font-size: 32pt; }\n'),
+        'nested_lists': (page(nested('<ul><li>', '</li></ul>', 200)), ''),
+        # What a crash while writing leaves, and a page larger than shown.
+        'zero_bytes': (page('<p>Text</p>\n') + '\0' * 4096, ''),
+        'large_page': (page('<p>The chord editor shows a chord and its voicings.</p>\n' * 300), ''),
+        # Many elements within the bounds.
+        'many_elements': (page('<p>' + '<b>x</b> ' * 500 + '</p>\n'), ''),
+    }
+
+
+def main():
+    seeds = pathlib.Path(sys.argv[1])
+    assets = pathlib.Path(sys.argv[2])
+    seeds.mkdir(parents=True, exist_ok=True)
+    for old in seeds.iterdir():
+        old.unlink()
+    for folder, sheet in (('manual', 'manual.css'), ('dynamichelp', 'overlay.css')):
+        style = (assets / folder / sheet).read_text(encoding='utf-8')
+        for source in sorted((assets / folder).glob('*.html')):
+            text = re.sub(r'href="%s"' % re.escape(sheet), 'href="style.css"', source.read_text(encoding='utf-8'))
+            (seeds / ('own_' + source.stem)).write_bytes((text + '\f' + style).encode('utf-8'))
+    for name, (text, style) in slow_pages().items():
+        (seeds / name).write_bytes((text + '\f' + style).encode('utf-8'))
+
+
+if __name__ == '__main__':
+    main()

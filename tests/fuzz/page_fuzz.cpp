@@ -1,0 +1,125 @@
+// Fuzz target of the manual viewer's page check: the bytes are a page and,
+// after the first form feed (a character that no page shown holds), its
+// style sheet, written as a page of a new name and style.css into a folder
+// of their own.
+// The viewer of the manual window and the one of the demonstration overlay
+// show the page as the program does: read through the check, laid out at
+// their widths and drawn, at the top and at the end. Whatever the bytes,
+// that takes less than a second; a slower input aborts the run.
+
+#include <QApplication>
+#include <QScrollBar>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "help/helpform.h"
+#include "help/theoryform.h"
+#include "help/webbrowser.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr auto MAX_SHOW_TIME = std::chrono::seconds(1);
+
+struct TViewers
+{
+    fs::path folder;
+    std::unique_ptr<QApplication> application;
+    std::unique_ptr<TTheoryForm> manual;
+    std::unique_ptr<TWebBrowser> overlay;
+    // Each page gets a name of its own: the viewer does not read again the
+    // page that it shows.
+    long long pages = 0;
+};
+TViewers* viewers = nullptr;
+
+void RemoveFolder()
+{
+    std::error_code ignored;
+    fs::remove_all(viewers->folder, ignored);
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<long>(bytes.size()));
+}
+
+// Shows the page, lays it out and draws it at its top and at its end.
+void Show(TWebBrowser& browser, const std::string& page)
+{
+    browser.Navigate(page);
+    browser.document()->size();
+    browser.grab();
+    browser.verticalScrollBar()->setValue(browser.verticalScrollBar()->maximum());
+    browser.grab();
+    browser.clearHistory();
+}
+} // namespace
+
+// Fontconfig keeps what it reads of a font the first time a font is asked
+// for, which LeakSanitizer takes for a leak of that input.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+
+// AddressSanitizer keeps 256 MB of freed blocks by default, which Qt's layout
+// fills in a few pages and which would count as their memory.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "page_fuzz";
+    static char* argv[] = {name, nullptr};
+    viewers = new TViewers;
+    viewers->folder = fs::temp_directory_path() / ("page_fuzz-" + std::to_string(::getpid()));
+    fs::create_directories(viewers->folder);
+    std::atexit(RemoveFolder);
+    viewers->application = std::make_unique<QApplication>(argc, argv);
+    viewers->manual = std::make_unique<TTheoryForm>(nullptr, nullptr);
+    viewers->manual->show();
+    viewers->overlay = std::make_unique<TWebBrowser>(nullptr);
+    viewers->overlay->resize(HELP_OVERLAY_WIDTH, HELP_OVERLAY_HEIGHT);
+    viewers->overlay->show();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = bytes.find('\f');
+    const fs::path last = viewers->folder / ("page" + std::to_string(viewers->pages) + ".html");
+    const std::string page = (viewers->folder / ("page" + std::to_string(++viewers->pages) + ".html")).string();
+    std::error_code ignored;
+    fs::remove(last, ignored);
+    WriteFile(page, bytes.substr(0, split));
+    WriteFile(viewers->folder / "style.css", split == std::string_view::npos ? "" : bytes.substr(split + 1));
+
+    const auto start = std::chrono::steady_clock::now();
+    Show(*viewers->manual->webBrowser, page);
+    Show(*viewers->overlay, page);
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (took > MAX_SHOW_TIME) {
+        std::fprintf(stderr, "page_fuzz: the page took %.2f s to show\n", std::chrono::duration<double>(took).count());
+        std::abort();
+    }
+    return 0;
+}
