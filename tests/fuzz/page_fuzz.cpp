@@ -5,13 +5,12 @@
 // The viewer of the manual window and the one of the demonstration overlay
 // show the page as the program does: read through the check, laid out at
 // their widths and drawn, at the top and at the end. Whatever the bytes,
-// that takes less than a second; a slower input aborts the run.
+// that takes less than a second of processor time; a slower input aborts
+// the run.
 
 #include <QApplication>
 #include <QScrollBar>
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,11 +22,10 @@
 #include "help/helpform.h"
 #include "help/theoryform.h"
 #include "help/webbrowser.h"
+#include "inputtime.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-constexpr auto MAX_SHOW_TIME = std::chrono::seconds(1);
 
 struct TViewers
 {
@@ -113,13 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFile(page, bytes.substr(0, split));
     WriteFile(viewers->folder / "style.css", split == std::string_view::npos ? "" : bytes.substr(split + 1));
 
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     Show(*viewers->manual->webBrowser, page);
     Show(*viewers->overlay, page);
-    const auto took = std::chrono::steady_clock::now() - start;
-    if (took > MAX_SHOW_TIME) {
-        std::fprintf(stderr, "page_fuzz: the page took %.2f s to show\n", std::chrono::duration<double>(took).count());
-        std::abort();
-    }
+    FailIfSlow(start, "Showing the page");
     return 0;
 }

@@ -2,20 +2,19 @@
 // viewer decodes a picture file's bytes for a page that has its whole
 // budget of pixels left, give either nothing (the viewer's file icon) or a
 // picture within that budget and MAX_PICTURE_SIDE on a side, and either
-// within a second: a slower input ends the run as a failure, whatever the
-// limits libFuzzer was given.
+// within a second of processor time: a slower input ends the run as a failure,
+// whatever the limits libFuzzer was given.
 
 #include <QImage>
 #include <QtGlobal>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <zlib.h>
 
 #include "help/pagecheck.h"
 #include "help/picture.h"
+#include "inputtime.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 
@@ -62,15 +61,10 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     const QImage picture =
         DecodePicture(std::string(reinterpret_cast<const char*>(data), size), MAX_PAGE_PICTURE_PIXELS);
-    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
-    if (taken.count() > 1) {
-        std::fprintf(stderr, "A picture of %zu bytes took %.2f s to decode or refuse (%d x %d)\n", size, taken.count(),
-                     picture.width(), picture.height());
-        __builtin_trap();
-    }
+    FailIfSlow(start, "Decoding or refusing a picture of " + std::to_string(size) + " bytes");
     if (picture.isNull())
         return 0;
     if (picture.width() > MAX_PICTURE_SIDE || picture.height() > MAX_PICTURE_SIDE

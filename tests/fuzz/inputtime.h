@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+// The processor time the calling thread has taken so far, in seconds: what
+// one input costs, however busy the machine is with other work, so that a
+// limit on it holds on a loaded machine as on an idle one.
+inline double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Ends the run as a failure, naming the input, when the thread has taken more
+// than a second since start.
+inline void FailIfSlow(double start, const std::string& input)
+{
+    const double taken = ThreadSeconds() - start;
+    if (taken > 1.0) {
+        std::fprintf(stderr, "%s took %.2f s\n", input.c_str(), taken);
+        std::abort();
+    }
+}
