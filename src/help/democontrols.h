@@ -38,4 +38,7 @@ public:
     virtual void SetInsertPosition(QWidget* canvas, int ticks) = 0;
     // Closes the variant chooser when it is open.
     virtual void CloseChooser() = 0;
+    // The chooser opens beside the window, not over it, while the window
+    // shows, until it is deleted.
+    virtual void KeepChooserOutOf(QWidget* window) = 0;
 };

@@ -1,6 +1,7 @@
 #include "help/helpform.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QWindow>
 
@@ -63,6 +64,15 @@ bool THelpForm::eventFilter(QObject* watched, QEvent* event)
         windowHandle()->setKeyboardGrabEnabled(true);
     }
     return false;
+}
+
+void THelpForm::closeEvent(QCloseEvent* event)
+{
+    // A closed window would leave the demonstration running with nothing to
+    // cancel it by, and the keyboard given back: the close is refused and
+    // read as the request to cancel that it is.
+    event->ignore();
+    HandleShortCut();
 }
 
 void THelpForm::hideEvent(QHideEvent* event)

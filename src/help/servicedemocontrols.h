@@ -22,6 +22,7 @@ public:
     QWidget* GetRelSequenceUpHandle() override;
     void SetInsertPosition(QWidget* canvas, int ticks) override;
     void CloseChooser() override;
+    void KeepChooserOutOf(QWidget* window) override;
 
 private:
     TForHelpService* service;

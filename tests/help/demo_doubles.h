@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -212,6 +213,7 @@ public:
     QWidget* GetRelSequenceUpHandle() override { return nullptr; }
     void SetInsertPosition(QWidget* canvas, int ticks) override { insertPositions.push_back({canvas, ticks}); }
     void CloseChooser() override { ++chooserClosings; }
+    void KeepChooserOutOf(QWidget* window) override { chooserKeptOutOf = window; }
 
     TDropControl* Canvas(int i) { return static_cast<TDropControl*>(cells[i].canvas); }
 
@@ -229,6 +231,7 @@ public:
     std::atomic<bool> waitingForPlaybackEnd{false};
     bool variantViewDemo = false;
     int chooserClosings = 0;
+    QPointer<QWidget> chooserKeptOutOf;
     std::vector<std::string> saved;
     std::vector<std::string> opened;
     std::vector<std::pair<QWidget*, int>> insertPositions;

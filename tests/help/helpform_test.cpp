@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
+#include <QWindow>
+#include <functional>
 #include <memory>
 
 #include "help/helpform.h"
@@ -90,14 +93,39 @@ TEST_F(OverlayTest, StaysUsableWhileTheMainWindowIsDisabled)
     mainWindow.setEnabled(true);
 }
 
-TEST_F(OverlayTest, ClosingOnlyHidesAndDoesNotCancel)
+// Closing the window cancels as a key does, however the close comes: from
+// the window system (the frame's close button, the window manager's key, a
+// close request from another program) or from the program. The window
+// stays, holding the keyboard, until the demonstration deletes it.
+TEST_F(OverlayTest, ClosingCancelsAndKeepsTheWindow)
 {
-    THelpForm overlay(&mainWindow, &bundle);
-    overlay.show();
-    EXPECT_TRUE(overlay.close());
-    EXPECT_FALSE(overlay.isVisible());
-    EXPECT_FALSE(overlay.canceled);
-    EXPECT_EQ(overlay.windowTitle().toStdString(), "PRESS ANY KEY TO CANCEL");
+    const struct
+    {
+        const char* way;
+        std::function<bool(THelpForm&)> close; // true when the close was accepted
+    } cases[] = {
+        {"window system",
+         [](THelpForm& overlay) {
+             QCloseEvent event;
+             QCoreApplication::sendEvent(overlay.windowHandle(), &event);
+             return event.isAccepted();
+         }},
+        {"program", [](THelpForm& overlay) { return overlay.close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        THelpForm overlay(&mainWindow, &bundle);
+        overlay.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
+        EXPECT_FALSE(c.close(overlay));
+        EXPECT_TRUE(overlay.isVisible());
+        EXPECT_TRUE(overlay.canceled);
+        EXPECT_EQ(overlay.windowTitle().toStdString(), "CANCELLING...");
+        // A second close changes nothing more.
+        EXPECT_FALSE(c.close(overlay));
+        EXPECT_TRUE(overlay.isVisible());
+        EXPECT_EQ(overlay.windowTitle().toStdString(), "CANCELLING...");
+    }
 }
 
 // The program has one key hook: a new overlay takes it over, and deleting

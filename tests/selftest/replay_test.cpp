@@ -41,6 +41,7 @@ public:
     QWidget* GetRelSequenceUpHandle() override { return nullptr; }
     void SetInsertPosition(QWidget*, int) override {}
     void CloseChooser() override {}
+    void KeepChooserOutOf(QWidget*) override {}
 
     TMainWindow* window;
     std::atomic<bool> throwOnView{false};

@@ -32,6 +32,7 @@ public:
     QWidget* GetRelSequenceUpHandle() override { return nullptr; }
     void SetInsertPosition(QWidget*, int) override {}
     void CloseChooser() override {}
+    void KeepChooserOutOf(QWidget*) override {}
 
     QWidget view;
 };
