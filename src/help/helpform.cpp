@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include "help/webbrowser.h"
@@ -16,7 +17,11 @@ THelpForm* shortCutHandler = nullptr;
 } // namespace
 
 THelpForm::THelpForm(QWidget* owner, TMessageBundle* bundle)
-    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+    // A caption and a close button only: a minimised window would leave
+    // the demonstration running and the keyboard given back, and a window
+    // of a fixed size has nothing to maximise.
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint
+                           | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       bundle(bundle)
 {
     // Shown while the main window is disabled.
@@ -81,4 +86,11 @@ void THelpForm::hideEvent(QHideEvent* event)
     if (shortCutHandler == this && windowHandle() != nullptr)
         windowHandle()->setKeyboardGrabEnabled(false);
     QWidget::hideEvent(event);
+    // The window system took the window away (minimised it, with the window
+    // it stands above or on a request of another program): that cancels as
+    // a close does, and the window comes back to say so.
+    if (event->spontaneous() && shortCutHandler == this) {
+        HandleShortCut();
+        QTimer::singleShot(0, this, [this] { showNormal(); });
+    }
 }

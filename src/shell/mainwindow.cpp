@@ -445,8 +445,7 @@ void TMainWindow::PlaceBelowTitleBar(QWidget* control, int frameLeft)
     // has framed the window yet or not, while a frame's place asked for
     // before then comes out by the frame's height lower or higher.
     const QMargins frame = FrameAround(control);
-    control->setGeometry(frameLeft + frame.left(), geometry().top() + frame.top(), control->width(),
-                         control->height());
+    control->setGeometry(frameLeft + frame.left(), geometry().top() + frame.top(), control->width(), control->height());
 }
 
 void TMainWindow::ScrollToMotive(int index)

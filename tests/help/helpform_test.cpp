@@ -95,36 +95,43 @@ TEST_F(OverlayTest, StaysUsableWhileTheMainWindowIsDisabled)
 
 // Closing the window cancels as a key does, however the close comes: from
 // the window system (the frame's close button, the window manager's key, a
-// close request from another program) or from the program. The window
-// stays, holding the keyboard, until the demonstration deletes it.
-TEST_F(OverlayTest, ClosingCancelsAndKeepsTheWindow)
+// close request from another program) or from the program. So does
+// minimising it, with the window it stands above or on a request of
+// another program. The window stays, or shows again, holding the keyboard,
+// until the demonstration deletes it.
+TEST_F(OverlayTest, ClosingOrMinimisingCancelsAndKeepsTheWindow)
 {
     const struct
     {
         const char* way;
-        std::function<bool(THelpForm&)> close; // true when the close was accepted
+        std::function<void(THelpForm&)> act;
     } cases[] = {
-        {"window system",
+        {"closed by the window system",
          [](THelpForm& overlay) {
              QCloseEvent event;
              QCoreApplication::sendEvent(overlay.windowHandle(), &event);
-             return event.isAccepted();
          }},
-        {"program", [](THelpForm& overlay) { return overlay.close(); }},
+        {"closed by the program", [](THelpForm& overlay) { overlay.close(); }},
+        {"minimised", [](THelpForm& overlay) { overlay.windowHandle()->setWindowStates(Qt::WindowMinimized); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);
         THelpForm overlay(&mainWindow, &bundle);
+        // Offers no button to minimise or maximise it.
+        EXPECT_EQ(overlay.windowFlags() & (Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint),
+                  Qt::CustomizeWindowHint);
         overlay.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
-        EXPECT_FALSE(c.close(overlay));
-        EXPECT_TRUE(overlay.isVisible());
-        EXPECT_TRUE(overlay.canceled);
-        EXPECT_EQ(overlay.windowTitle().toStdString(), "CANCELLING...");
-        // A second close changes nothing more.
-        EXPECT_FALSE(c.close(overlay));
-        EXPECT_TRUE(overlay.isVisible());
-        EXPECT_EQ(overlay.windowTitle().toStdString(), "CANCELLING...");
+        // Twice: the second time changes nothing more.
+        for (int time = 0; time < 2; ++time) {
+            c.act(overlay);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_TRUE(overlay.isVisible());
+            EXPECT_FALSE(overlay.isMinimized());
+            EXPECT_TRUE(overlay.canceled);
+            EXPECT_EQ(overlay.windowTitle().toStdString(), "CANCELLING...");
+        }
     }
 }
 

@@ -211,31 +211,40 @@ class DemonstrationTest(unittest.TestCase):
     def test_closing_the_overlay_cancels(self):
         """The overlay's close button, the window manager's key for closing
         (which the overlay's hold on the keyboard makes a key like any
-        other) and another program's request to close it: each cancels the
-        demonstration as a key does. The overlay says so and stays until the
-        demonstration has ended, the chooser does not open again, and the
-        user's period comes back; the click on the desktop and the key that
-        follow change nothing."""
+        other), another program's request to close it and one to minimise
+        it: each cancels the demonstration as a key does. The overlay says
+        so and stays, or comes back, until the demonstration has ended; the
+        chooser does not open again, and the user's period comes back. The
+        click on the desktop and the key that follow change nothing."""
         with ProgramSession("demonstration-close") as session:
             session.wait_for_window()
             session.wait_until_drawn()
             screen_width, screen_height = (int(size) for size in session.screen.split("x")[:2])
-            ways = (("close button", lambda overlay: session.click_on_screen(*session.close_button(overlay))),
-                    ("alt+F4", lambda overlay: session.key_to_grab("alt+F4")),
-                    ("close request", lambda overlay: _X11().request_close(session.display, overlay)))
-            for name, close in ways:
+            # Each way, and whether the overlay may go for a moment.
+            ways = (("close button", lambda overlay: session.click_on_screen(*session.close_button(overlay)), False),
+                    ("alt+F4", lambda overlay: session.key_to_grab("alt+F4"), False),
+                    ("close request", lambda overlay: _X11().request_close(session.display, overlay), False),
+                    ("minimise request", lambda overlay: session._xdotool("windowminimize", str(overlay)), True))
+            for name, close, comes_back in ways:
                 shot = "close-" + name.replace(" ", "-").replace("+", "")
                 overlay = self.run_demo(session, DEMOS[1], shot)
                 chooser_open = bool(session.find_windows(ANY_CHOOSER))
 
                 def cancelling():
+                    nonlocal chooser_open
+                    opens = bool(session.find_windows(ANY_CHOOSER))
+                    if opens and not chooser_open:
+                        raise SessionError(f"after the {name} the demonstration went on: it opened the chooser")
+                    chooser_open = opens
                     # Read in this order: once the overlay has gone, the
                     # demonstration has given the period back before.
                     title = overlay_title(session, overlay)
                     shown = overlay in session.visible_windows()
-                    if not shown and session.window_title() != TITLE:
-                        raise SessionError(f"the {name} took the overlay away while the demonstration ran on")
-                    return title == CANCELLING or not shown
+                    if not shown and session.window_title() == TITLE:
+                        return True
+                    if not shown and not comes_back:
+                        raise SessionError(f"the {name} took the overlay away while the demonstration went on")
+                    return shown and title == CANCELLING
 
                 # A click that the demonstration's own pointer moves carried
                 # elsewhere is made again.
@@ -245,7 +254,7 @@ class DemonstrationTest(unittest.TestCase):
                         session.wait_until(cancelling, f"the overlay cancelling after the {name}", timeout=5)
                         break
                     except SessionError as error:
-                        if "ran on" in str(error) or attempt == 9:
+                        if "went on" in str(error) or attempt == 9:
                             raise
                 if overlay in session.visible_windows():
                     session.screenshot(f"demonstration-{shot}-cancelling", session.wait_until_drawn(overlay))
