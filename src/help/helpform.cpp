@@ -17,9 +17,9 @@ THelpForm* shortCutHandler = nullptr;
 } // namespace
 
 THelpForm::THelpForm(QWidget* owner, TMessageBundle* bundle)
-    // A caption and a close button only: a minimised window would leave
-    // the demonstration running and the keyboard given back, and a window
-    // of a fixed size has nothing to maximise.
+    // Asks for a caption and a close button only: a window of a fixed size
+    // has nothing to maximise, and minimising it cancels (a window manager
+    // may still offer to).
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint
                            | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       bundle(bundle)

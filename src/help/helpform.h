@@ -15,9 +15,10 @@ class TWebBrowser;
 // window or on the main window's close button, which a demonstration
 // refuses, can leave none of the program's windows with the focus. Closing
 // the window itself (its close button, the window manager's key, a close
-// request from another program) cancels as a key does; the window stays,
-// with the cancelling caption and the keyboard, until the demonstration has
-// finished and deletes it.
+// request from another program) cancels as a key does, and so does
+// minimising it; the window stays, or shows again, with the cancelling
+// caption and the keyboard, until the demonstration has finished and
+// deletes it.
 class THelpForm : public QWidget
 {
 public:
