@@ -321,8 +321,34 @@ void TVariantView::PlaceForm(int x, int y)
     int top = y - size.height();
     if (top < screen.y())
         top = screen.y();
+    left = KeptClearLeft(QRect(QPoint(left, top), size), screen);
     form->move(left, top);
     form->show();
+}
+
+int TVariantView::KeptClearLeft(const QRect& frame, const QRect& screen) const
+{
+    if (keptClearOf == nullptr || !keptClearOf->isVisible())
+        return frame.left();
+    const QRect clear = keptClearOf->frameGeometry();
+    // Before its first showing the window has no frame yet: it is taken to
+    // get one like the window it keeps out of, which the same window manager
+    // framed.
+    QRect outer = frame;
+    if (form->frameGeometry() == form->geometry()) {
+        const QRect client = keptClearOf->geometry();
+        outer.setWidth(frame.width() + clear.width() - client.width());
+        outer.setHeight(frame.height() + clear.height() - client.height());
+    }
+    if (!outer.intersects(clear))
+        return frame.left();
+    const int leftOfIt = clear.left() - outer.width();
+    const int rightOfIt = clear.right() + 1;
+    const bool roomLeft = leftOfIt >= screen.left();
+    const bool roomRight = rightOfIt + outer.width() <= screen.left() + screen.width();
+    if (roomLeft && (!roomRight || frame.left() - leftOfIt <= rightOfIt - frame.left()))
+        return leftOfIt;
+    return roomRight ? rightOfIt : frame.left();
 }
 
 void TVariantView::PlaceCursor()

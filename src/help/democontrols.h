@@ -45,4 +45,7 @@ public:
     // Gives each cell the history parked from the cell of its place, when it
     // shows the motive that history belongs to again.
     virtual void RestoreCellHistories() = 0;
+    // The chooser opens beside the window, not over it, while the window
+    // shows, until it is deleted.
+    virtual void KeepChooserOutOf(QWidget* window) = 0;
 };

@@ -446,14 +446,19 @@ void TDynamicHelpThread::CloseOverlay()
 
 void TDynamicHelpThread::PlaceOverlayAtLeft()
 {
-    if (overlay != nullptr)
-        helpService->PlaceAtMainWindowTopLeft(overlay.get());
+    if (overlay == nullptr)
+        return;
+    helpService->PlaceAtMainWindowTopLeft(overlay.get());
+    // The chooser the scripts open leaves the explanations readable.
+    controls->KeepChooserOutOf(overlay.get());
 }
 
 void TDynamicHelpThread::PlaceOverlayAtRight()
 {
-    if (overlay != nullptr)
-        helpService->PlaceAtMainWindowTopRight(overlay.get());
+    if (overlay == nullptr)
+        return;
+    helpService->PlaceAtMainWindowTopRight(overlay.get());
+    controls->KeepChooserOutOf(overlay.get());
 }
 
 void TDynamicHelpThread::ShowOverlayPage()

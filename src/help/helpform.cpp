@@ -1,7 +1,9 @@
 #include "help/helpform.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include "help/webbrowser.h"
@@ -15,7 +17,11 @@ THelpForm* shortCutHandler = nullptr;
 } // namespace
 
 THelpForm::THelpForm(QWidget* owner, TMessageBundle* bundle)
-    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+    // Asks for a caption and a close button only: a window of a fixed size
+    // has nothing to maximise, and minimising it cancels (a window manager
+    // may still offer to).
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint
+                           | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       bundle(bundle)
 {
     // Shown while the main window is disabled.
@@ -65,10 +71,26 @@ bool THelpForm::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+void THelpForm::closeEvent(QCloseEvent* event)
+{
+    // A closed window would leave the demonstration running with nothing to
+    // cancel it by, and the keyboard given back: the close is refused and
+    // read as the request to cancel that it is.
+    event->ignore();
+    HandleShortCut();
+}
+
 void THelpForm::hideEvent(QHideEvent* event)
 {
     // The keyboard goes back to wherever the focus is.
     if (shortCutHandler == this && windowHandle() != nullptr)
         windowHandle()->setKeyboardGrabEnabled(false);
     QWidget::hideEvent(event);
+    // The window system took the window away (minimised it, with the window
+    // it stands above or on a request of another program): that cancels as
+    // a close does, and the window comes back to say so.
+    if (event->spontaneous() && shortCutHandler == this) {
+        HandleShortCut();
+        QTimer::singleShot(0, this, [this] { showNormal(); });
+    }
 }

@@ -13,7 +13,12 @@ class TWebBrowser;
 // (taken each time its window is exposed), so that a key cancels whatever
 // the user clicked meanwhile: a click on the desktop, on another program's
 // window or on the main window's close button, which a demonstration
-// refuses, can leave none of the program's windows with the focus.
+// refuses, can leave none of the program's windows with the focus. Closing
+// the window itself (its close button, the window manager's key, a close
+// request from another program) cancels as a key does, and so does
+// minimising it; the window stays, or shows again, with the cancelling
+// caption and the keyboard, until the demonstration has finished and
+// deletes it.
 class THelpForm : public QWidget
 {
 public:
@@ -40,6 +45,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 };
 

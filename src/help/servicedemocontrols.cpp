@@ -53,6 +53,12 @@ void TServiceDemoControls::SetInsertPosition(QWidget* canvas, int ticks)
         motiveCanvas->SetInsertPosition(ticks);
 }
 
+void TServiceDemoControls::KeepChooserOutOf(QWidget* window)
+{
+    if (TVariantView* view = service->GetVariantView())
+        view->KeepFormOutOf(window);
+}
+
 void TServiceDemoControls::CloseChooser()
 {
     TVariantView* view = service->GetVariantView();

@@ -177,6 +177,10 @@ public:
     virtual TDragged* GetRelSequenceUpResultHandle() = 0;
     // Phrases counted across all sentences.
     virtual QWidget* GetPhrasePlayPanel(int index) = 0;
+    // A window (shown or not) goes into the main window's top left or top
+    // right corner by its frame: the outer edges of both frames level on that
+    // side, its frame's top just below the main window's title bar, so that
+    // neither title bar nor close button lies over the other's.
     virtual void PlaceAtMainWindowTopLeft(QWidget* control) = 0;
     virtual void PlaceAtMainWindowTopRight(QWidget* control) = 0;
     virtual void ScrollToMotive(int index) = 0;

@@ -421,12 +421,31 @@ QWidget* TMainWindow::GetPhrasePlayPanel(int index)
 
 void TMainWindow::PlaceAtMainWindowTopLeft(QWidget* control)
 {
-    control->move(x(), y());
+    PlaceBelowTitleBar(control, frameGeometry().left());
 }
 
 void TMainWindow::PlaceAtMainWindowTopRight(QWidget* control)
 {
-    control->move(x() + width() - control->width(), y());
+    PlaceBelowTitleBar(control, frameGeometry().right() + 1 - control->size().grownBy(FrameAround(control)).width());
+}
+
+QMargins TMainWindow::FrameAround(const QWidget* control) const
+{
+    const QWidget* framed = control->frameGeometry() != control->geometry() ? control : this;
+    const QRect frame = framed->frameGeometry();
+    const QRect client = framed->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+void TMainWindow::PlaceBelowTitleBar(QWidget* control, int frameLeft)
+{
+    // The client area is placed, not the frame: the window system keeps a
+    // window's client area where it is asked to, whether the window manager
+    // has framed the window yet or not, while a frame's place asked for
+    // before then comes out by the frame's height lower or higher.
+    const QMargins frame = FrameAround(control);
+    control->setGeometry(frameLeft + frame.left(), geometry().top() + frame.top(), control->width(), control->height());
 }
 
 void TMainWindow::ScrollToMotive(int index)

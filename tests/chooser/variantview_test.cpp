@@ -414,6 +414,68 @@ TEST_F(VariantView, OpeningPlacesTheFormBesideThePressAndThePointerInTheActiveCo
     }
 }
 
+// A window the chooser keeps out of (a demonstration's explanations) stays
+// uncovered while it shows: the chooser opens beside it, on the nearer side
+// that the screen has room for, at the height it always has; the pointer
+// and its clip go with the view. A window apart from the chooser, hidden or
+// deleted changes nothing, nor does one that leaves no room on either side.
+TEST_F(VariantView, OpeningKeepsOutOfTheWindowItIsToLeaveVisible)
+{
+    // The pointer's screen, 4000 pixels wide, where Qt has no screen (right
+    // of Qt's own), so that there is room on both sides of a window.
+    TFakePointerService wide(TPoint{4000, 1200});
+    SetPointerServiceForTests(&wide);
+    form->show();
+    form->hide();
+    const QSize frame = form->frameGeometry().size();
+    const QPoint press(1300, 560);
+    ASSERT_EQ(QGuiApplication::screenAt(press), nullptr);
+    const int top = press.y() - frame.height();
+    enum class TKept { Shown, Hidden, Deleted };
+    enum class TSide { LeftOfIt, RightOfIt, AtThePress };
+    const struct
+    {
+        const char* what;
+        QRect kept; // its client area
+        TKept state;
+        TSide side; // where the chooser's frame goes
+    } cases[] = {
+        {"over its right part", {1700, 100, 300, 150}, TKept::Shown, TSide::LeftOfIt},
+        {"no room on the left", {400, 100, 1000, 150}, TKept::Shown, TSide::RightOfIt},
+        {"nearer on the right", {1250, 100, 100, 150}, TKept::Shown, TSide::RightOfIt},
+        {"no room on either side", {0, 100, 4000, 150}, TKept::Shown, TSide::AtThePress},
+        {"below the chooser", {1700, press.y() + 10, 300, 150}, TKept::Shown, TSide::AtThePress},
+        {"hidden", {1700, 100, 300, 150}, TKept::Hidden, TSide::AtThePress},
+        {"deleted", {1700, 100, 300, 150}, TKept::Deleted, TSide::AtThePress},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto kept = std::make_unique<QWidget>(nullptr, Qt::Window);
+        kept->setGeometry(c.kept);
+        if (c.state != TKept::Hidden)
+            kept->show();
+        const QRect keptFrame = kept->frameGeometry();
+        view->KeepFormOutOf(kept.get());
+        if (c.state == TKept::Deleted)
+            kept.reset();
+        wide.SetCursorPos(press.x(), press.y());
+        view->ShowVariants(&scheme, std::make_unique<TTestModel>(false, &motive, 240, &modelDeleted), press.x(),
+                           press.y());
+        const int left = c.side == TSide::LeftOfIt    ? keptFrame.left() - frame.width()
+                         : c.side == TSide::RightOfIt ? keptFrame.right() + 1
+                                                      : press.x();
+        EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(left, top));
+        if (c.side != TSide::AtThePress)
+            EXPECT_FALSE(form->frameGeometry().intersects(keptFrame));
+        const TPoint origin = view->GetScreenOrigin();
+        EXPECT_EQ(wide.Moves().back(), (TPoint{origin.x + 190, origin.y + 225}));
+        EXPECT_EQ(wide.GetClipCursor(), (TRect{origin.x, origin.y, origin.x + 479, origin.y + 450}));
+        view->Close();
+    }
+    view->KeepFormOutOf(nullptr);
+    SetPointerServiceForTests(pointer.get());
+}
+
 TEST_F(VariantView, OpeningFillsTheInactiveColumnAndStartsTheTimerBeforeConfining)
 {
     // In note mode the pointer goes to the row of the note that ends at the

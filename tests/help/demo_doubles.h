@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -216,6 +217,7 @@ public:
     void CloseChooser() override { ++chooserClosings; }
     void ParkCellHistories() override { documentSteps.emplace_back("park histories"); }
     void RestoreCellHistories() override { documentSteps.emplace_back("restore histories"); }
+    void KeepChooserOutOf(QWidget* window) override { chooserKeptOutOf = window; }
 
     TDropControl* Canvas(int i) { return static_cast<TDropControl*>(cells[i].canvas); }
 
@@ -233,6 +235,7 @@ public:
     std::atomic<bool> waitingForPlaybackEnd{false};
     bool variantViewDemo = false;
     int chooserClosings = 0;
+    QPointer<QWidget> chooserKeptOutOf;
     std::vector<std::string> saved;
     std::vector<std::string> opened;
     // The saves, the opens and the cells' histories parked and restored, in

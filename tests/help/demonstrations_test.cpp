@@ -213,7 +213,9 @@ std::string ChordsOf(const TMotive& motive)
 // The chord demonstrations: each chord script writes its chords, and the
 // demonstrations that develop the first motive copy the result with its
 // chords into the second cell; the overlay stands at the main window's top
-// left or top right.
+// left or top right. The chooser does not cover the overlay at the right;
+// at the left it has no room beside it on the tests' screen, 800 pixels
+// wide, narrower than the main window.
 TEST_F(Demonstrations, ChordDemonstrationsRunToTheirEndWithTheChordsChosen)
 {
     // The chords each cell ends with.
@@ -238,12 +240,17 @@ TEST_F(Demonstrations, ChordDemonstrationsRunToTheirEndWithTheChordsChosen)
         std::vector<std::pair<int, std::string>> seen;
         bool shot = false;
         bool placed = true;
+        bool uncovered = true;
         ASSERT_TRUE(RunToEnd([&] {
             THelpForm* overlay = FindOverlay();
             if (overlay == nullptr)
                 return;
             const int expectedX = c.atRight ? window->x() + window->width() - overlay->width() : window->x();
             placed = placed && (overlay->x() == expectedX || OverlayPage().empty());
+            const QWidget* chooser = window->GetVariantView()->window();
+            uncovered = uncovered
+                        && !(c.atRight && overlay->isVisible() && chooser->isVisible()
+                             && chooser->frameGeometry().intersects(overlay->frameGeometry()));
             const std::vector<TUMotiveSet*> cells = window->GetPeriodCells();
             for (const auto& [cell, chords] : c.cellChords)
                 if (cell < static_cast<int>(cells.size()) && ChordsOf(*cells[cell]->GetMotive()) == chords
@@ -262,6 +269,7 @@ TEST_F(Demonstrations, ChordDemonstrationsRunToTheirEndWithTheChordsChosen)
         }));
         EXPECT_TRUE(shot);
         EXPECT_TRUE(placed);
+        EXPECT_TRUE(uncovered);
         EXPECT_EQ(seen, c.cellChords);
         EXPECT_EQ(environment.messages, std::vector<std::string>{});
         ExpectUserStateBack();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -566,13 +568,14 @@ struct CancelCase
     int sleepsAfterKey; // at most: the pauses of what the body still had to do
 };
 
-// A key is noticed at the next check, not at once: pressed during the hold
-// the demonstration ends after the hold; pressed during the script, after
-// the script and the wait; pressed during a wait that would never end, the
+// A key, or closing the overlay, is noticed at the next check, not at once:
+// during the hold the demonstration ends after the hold; during the script,
+// after the script and the wait; during a wait that would never end, the
 // wait ends at once. Counted in the body's pauses: the rest of the hold;
 // the script's first step, its 30 points and the wait's first check; the
-// one pause the wait may have begun.
-TEST_F(DemoEngineTest, AKeyCancelsAtTheNextCheck)
+// one pause the wait may have begun. The overlay shows the cancelling
+// caption until the demonstration has finished.
+TEST_F(DemoEngineTest, AKeyOrClosingTheOverlayCancelsAtTheNextCheck)
 {
     WriteHelpFile("slow.xml", SlowScript());
     service.playbackMs = -1;
@@ -581,21 +584,39 @@ TEST_F(DemoEngineTest, AKeyCancelsAtTheNextCheck)
         {"script", {"holding", "script", "waiting"}, true, 1 + 30 + 1},
         {"waiting", {"holding", "script", "waiting"}, true, 1},
     };
-    for (const CancelCase& cancel : cases) {
-        SCOPED_TRACE(cancel.keyAt);
-        service.Canvas(0)->inputs.clear();
-        TTestDemo demo(&base, &service, HoldScriptAndWait);
-        demo.Start();
-        RunUntilMark(demo, cancel.keyAt);
-        const int sleeps = demo.GetSleepCount();
-        QTest::keyClick(&service.mainForm, Qt::Key_Space);
-        RunToEnd(demo);
+    const struct
+    {
+        const char* way;
+        std::function<void(TTestDemo&)> cancel;
+    } ways[] = {
+        {"key", [this](TTestDemo&) { QTest::keyClick(&service.mainForm, Qt::Key_Space); }},
+        // As the window manager asks when the frame's close button is pressed.
+        {"close",
+         [](TTestDemo& demo) {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(demo.overlay->windowHandle(), &close);
+         }},
+    };
+    for (const auto& way : ways) {
+        for (const CancelCase& cancel : cases) {
+            SCOPED_TRACE(std::string(way.way) + " at " + cancel.keyAt);
+            service.Canvas(0)->inputs.clear();
+            TTestDemo demo(&base, &service, HoldScriptAndWait);
+            demo.Start();
+            RunUntilMark(demo, cancel.keyAt);
+            const int sleeps = demo.GetSleepCount();
+            way.cancel(demo);
+            ASSERT_NE(demo.overlay, nullptr);
+            EXPECT_TRUE(demo.overlay->isVisible());
+            EXPECT_EQ(demo.overlay->windowTitle().toStdString(), "CANCELLING...");
+            RunToEnd(demo);
 
-        EXPECT_LE(demo.GetSleepCount() - sleeps, cancel.sleepsAfterKey);
-        EXPECT_EQ(demo.Marks(), cancel.marks);
-        EXPECT_EQ(service.Canvas(0)->inputs.size(), cancel.scriptPlayed ? 32u : 0u);
-        ExpectUserStateBack(demo);
-        EXPECT_TRUE(messages.empty());
+            EXPECT_LE(demo.GetSleepCount() - sleeps, cancel.sleepsAfterKey);
+            EXPECT_EQ(demo.Marks(), cancel.marks);
+            EXPECT_EQ(service.Canvas(0)->inputs.size(), cancel.scriptPlayed ? 32u : 0u);
+            ExpectUserStateBack(demo);
+            EXPECT_TRUE(messages.empty());
+        }
     }
 }
 

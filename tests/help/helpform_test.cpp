@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
+#include <QWindow>
+#include <functional>
 #include <memory>
 
 #include "help/helpform.h"
@@ -90,14 +93,46 @@ TEST_F(OverlayTest, StaysUsableWhileTheMainWindowIsDisabled)
     mainWindow.setEnabled(true);
 }
 
-TEST_F(OverlayTest, ClosingOnlyHidesAndDoesNotCancel)
+// Closing the window cancels as a key does, however the close comes: from
+// the window system (the frame's close button, the window manager's key, a
+// close request from another program) or from the program. So does
+// minimising it, with the window it stands above or on a request of
+// another program. The window stays, or shows again, holding the keyboard,
+// until the demonstration deletes it.
+TEST_F(OverlayTest, ClosingOrMinimisingCancelsAndKeepsTheWindow)
 {
-    THelpForm overlay(&mainWindow, &bundle);
-    overlay.show();
-    EXPECT_TRUE(overlay.close());
-    EXPECT_FALSE(overlay.isVisible());
-    EXPECT_FALSE(overlay.canceled);
-    EXPECT_EQ(overlay.windowTitle().toStdString(), "PRESS ANY KEY TO CANCEL");
+    const struct
+    {
+        const char* way;
+        std::function<void(THelpForm&)> act;
+    } cases[] = {
+        {"closed by the window system",
+         [](THelpForm& overlay) {
+             QCloseEvent event;
+             QCoreApplication::sendEvent(overlay.windowHandle(), &event);
+         }},
+        {"closed by the program", [](THelpForm& overlay) { overlay.close(); }},
+        {"minimised", [](THelpForm& overlay) { overlay.windowHandle()->setWindowStates(Qt::WindowMinimized); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        THelpForm overlay(&mainWindow, &bundle);
+        // Offers no button to minimise or maximise it.
+        EXPECT_EQ(overlay.windowFlags() & (Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint),
+                  Qt::CustomizeWindowHint);
+        overlay.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
+        // Twice: the second time changes nothing more.
+        for (int time = 0; time < 2; ++time) {
+            c.act(overlay);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_TRUE(overlay.isVisible());
+            EXPECT_FALSE(overlay.isMinimized());
+            EXPECT_TRUE(overlay.canceled);
+            EXPECT_EQ(overlay.windowTitle().toStdString(), "CANCELLING...");
+        }
+    }
 }
 
 // The program has one key hook: a new overlay takes it over, and deleting

@@ -34,6 +34,7 @@ public:
     void CloseChooser() override {}
     void ParkCellHistories() override {}
     void RestoreCellHistories() override {}
+    void KeepChooserOutOf(QWidget*) override {}
 
     QWidget view;
 };

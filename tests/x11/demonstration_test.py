@@ -5,20 +5,26 @@ click that took the keyboard focus from every window of the program. The
 chord demonstration runs to its end, its gestures placed where the window
 manager put the chooser; the motives it plays are shown when a look catches
 them; the user's notes written before it can be taken back one by one after
-it."""
+it. Closing the overlay cancels as a key does. The overlay stands in the
+main window's top left or top right corner, below its title bar, and the
+chooser a demonstration opens leaves the overlay's text uncovered."""
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import (ADVANCED_MODE_BUTTON, CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE,  # noqa: E402
+from x11_session import (ADVANCED_MODE_BUTTON, CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, MENUS, _X11,  # noqa: E402
                          FIRST_CANVAS_POINT, TITLE_PREFIX, ProgramSession, SessionError, dump_document,
                          exit_description, piano_roll_point)
 
 TITLE = TITLE_PREFIX + "Untitled"
 EDITED_TITLE = TITLE_PREFIX + "*Untitled"
 OVERLAY_TITLE = "^PRESS ANY KEY TO CANCEL$"
+CANCELLING = "CANCELLING..."
+# The demonstrations' items of the Demo menu, in the menu's order.
+DEMOS = MENUS["Demo"][1]
 # The chooser's window, with the caption of either editor.
 ANY_CHOOSER = "^(Chord|Motive) Editor$"
 # A whole demonstration takes about a minute on an idle machine.
@@ -34,6 +40,30 @@ FIRST_CANVAS_BACK = (324 + 11, 370 + 142)
 # (time, staff step), eighths after the bar line.
 MEASURE, START = 240, 180
 USER_NOTES = [(240, 27), (300, 24)]
+
+
+def frame_of(session, window):
+    """(left, top, right, bottom) of the window's frame on the screen, the
+    right and bottom edges outside it."""
+    x, y, width, height = session.geometry(window)
+    left, right, top, bottom = session._property("_NET_FRAME_EXTENTS", window) or (0, 0, 0, 0)
+    return x - left, y - top, x + width + right, y + height + bottom
+
+
+def client_of(session, window):
+    """(left, top, right, bottom) of the window's client area on the screen."""
+    x, y, width, height = session.geometry(window)
+    return x, y, x + width, y + height
+
+
+def overlapping(one, other):
+    return one[0] < other[2] and other[0] < one[2] and one[1] < other[3] and other[1] < one[3]
+
+
+def overlay_title(session, overlay):
+    """The overlay's caption; None once the window has gone."""
+    result = session._xdotool("getwindowname", str(overlay), check=False)
+    return result.stdout.rstrip("\n") if result.returncode == 0 else None
 
 
 def lit(image, menu, cell):
@@ -207,6 +237,147 @@ class DemonstrationTest(unittest.TestCase):
             self.assertEqual(session.crash_reports(), [])
             _, motives = dump_document(document)
             self.assertEqual(motives[(0, 0, 0)][0], [(time_, step, 30, 0) for time_, step in USER_NOTES[:1]])
+
+    def test_closing_the_overlay_cancels(self):
+        """The overlay's close button, the window manager's key for closing
+        (which the overlay's hold on the keyboard makes a key like any
+        other), another program's request to close it and one to minimise
+        it: each cancels the demonstration as a key does. The overlay says
+        so and stays, or comes back, until the demonstration has ended; the
+        chooser does not open again, and the user's period comes back. The
+        click on the desktop and the key that follow change nothing."""
+        with ProgramSession("demonstration-close") as session:
+            session.wait_for_window()
+            session.wait_until_drawn()
+            screen_width, screen_height = (int(size) for size in session.screen.split("x")[:2])
+            # Each way, and whether the overlay may go for a moment.
+            ways = (("close button", lambda overlay: session.click_on_screen(*session.close_button(overlay)), False),
+                    ("alt+F4", lambda overlay: session.key_to_grab("alt+F4"), False),
+                    ("close request", lambda overlay: _X11().request_close(session.display, overlay), False),
+                    ("minimise request", lambda overlay: session._xdotool("windowminimize", str(overlay)), True))
+            for name, close, comes_back in ways:
+                shot = "close-" + name.replace(" ", "-").replace("+", "")
+                overlay = self.run_demo(session, DEMOS[1], shot)
+                chooser_open = bool(session.find_windows(ANY_CHOOSER))
+
+                def cancelling():
+                    nonlocal chooser_open
+                    opens = bool(session.find_windows(ANY_CHOOSER))
+                    if opens and not chooser_open:
+                        raise SessionError(f"after the {name} the demonstration went on: it opened the chooser")
+                    chooser_open = opens
+                    # Read in this order: once the overlay has gone, the
+                    # demonstration has given the period back before.
+                    title = overlay_title(session, overlay)
+                    shown = overlay in session.visible_windows()
+                    if not shown and session.window_title() == TITLE:
+                        return True
+                    if not shown and not comes_back:
+                        raise SessionError(f"the {name} took the overlay away while the demonstration went on")
+                    return shown and title == CANCELLING
+
+                # A click that the demonstration's own pointer moves carried
+                # elsewhere is made again.
+                for attempt in range(10):
+                    close(overlay)
+                    try:
+                        session.wait_until(cancelling, f"the overlay cancelling after the {name}", timeout=5)
+                        break
+                    except SessionError as error:
+                        if "went on" in str(error) or attempt == 9:
+                            raise
+                if overlay in session.visible_windows():
+                    session.screenshot(f"demonstration-{shot}-cancelling", session.wait_until_drawn(overlay))
+                session.click_on_screen(screen_width - 5, screen_height - 5)
+                session.key_to_grab("x")
+                self.wait_for_end(session, overlay, chooser_open, f"the {name}")
+                session.screenshot(f"demonstration-{shot}-ended", session.wait_until_still())
+            code = session.quit()
+            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
+            self.assertEqual(session.crash_reports(), [])
+
+    def wait_for_end(self, session, overlay, chooser_open, after):
+        """Waits until the cancelled demonstration has ended and the user's
+        period is back; fails when the chooser opens meanwhile."""
+        def ended():
+            nonlocal chooser_open
+            opens = bool(session.find_windows(ANY_CHOOSER))
+            if opens and not chooser_open:
+                raise SessionError(f"after {after} the demonstration went on: it opened the chooser")
+            chooser_open = opens
+            return overlay not in session.visible_windows()
+
+        session.wait_until(ended, f"end of the demonstration after {after}", timeout=DEMO_TIMEOUT)
+        session.wait_for_title(TITLE, timeout=DEMO_TIMEOUT)
+
+    def test_overlay_stands_below_the_main_title_bar(self):
+        """Each demonstration, twice: the overlay's frame stands in the main
+        window's top left corner (the first two) or top right corner (the
+        others), its outer edge level with the main window's, its top just
+        below the main window's title bar, every time at the same place."""
+        with ProgramSession("demonstration-place") as session:
+            session.wait_for_window()
+            session.wait_until_drawn()
+            main = frame_of(session, session.window)
+            below_title = session.geometry()[1]
+            for round_ in range(2):
+                for index, item in enumerate(DEMOS):
+                    at_right = index >= 2
+                    overlay = self.run_demo(session, item, f"place-{index + 1}-{round_ + 1}")
+                    seen = []
+
+                    def placed():
+                        frame = frame_of(session, overlay)
+                        seen.append(frame)
+                        edge = frame[2] == main[2] if at_right else frame[0] == main[0]
+                        return edge and frame[1] == below_title
+
+                    try:
+                        session.wait_until(placed, "the overlay in its corner", timeout=10)
+                    except SessionError:
+                        self.fail(f"demonstration {index + 1}, round {round_ + 1}: the overlay's frame stands at "
+                                  f"{seen[-1]}; the main window's frame is {main}, its title bar ends at "
+                                  f"{below_title}")
+                    chooser_open = bool(session.find_windows(ANY_CHOOSER))
+                    session.key_to_grab("Escape")
+                    self.wait_for_end(session, overlay, chooser_open, "a key")
+            code = session.quit()
+            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
+            self.assertEqual(session.crash_reports(), [])
+
+    def test_chooser_leaves_the_overlay_text_uncovered(self):
+        """In the demonstrations of the development methods the overlay
+        stands at the main window's top right; the chooser they open for the
+        result stands beside it, never over its text, for as long as it
+        shows."""
+        with ProgramSession("demonstration-chooser") as session:
+            session.wait_for_window()
+            session.wait_until_drawn()
+            for index in (2, 3):
+                overlay = self.run_demo(session, DEMOS[index], f"chooser-{index + 1}")
+                chooser = session.wait_for_other_window(ANY_CHOOSER, timeout=DEMO_TIMEOUT)
+                shown = False
+                while True:
+                    try:
+                        chooser_frame, text = frame_of(session, chooser), client_of(session, overlay)
+                    except SessionError:  # the chooser closed while it was read
+                        break
+                    self.assertFalse(overlapping(chooser_frame, text),
+                                     f"demonstration {index + 1}: the chooser's frame {chooser_frame} covers the "
+                                     f"overlay's text {text}")
+                    if not shown:
+                        session.screenshot(f"demonstration-chooser-{index + 1}-chooser", session.grab(chooser))
+                        session.screenshot(f"demonstration-chooser-{index + 1}-overlay", session.grab(overlay))
+                        shown = True
+                    if chooser not in session.visible_windows():
+                        break
+                    time.sleep(0.1)
+                chooser_open = bool(session.find_windows(ANY_CHOOSER))
+                session.key_to_grab("Escape")
+                self.wait_for_end(session, overlay, chooser_open, "a key")
+            code = session.quit()
+            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
+            self.assertEqual(session.crash_reports(), [])
 
 
 if __name__ == "__main__":
