@@ -1,5 +1,6 @@
 #include "help/theoryform.h"
 
+#include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -69,6 +70,13 @@ void TTheoryForm::ShowPage(std::string page, QWidget* asking)
     show();
     raise();
     activateWindow();
+}
+
+void TTheoryForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        onTop.FollowAnyOnTop();
+    QWidget::changeEvent(event);
 }
 
 void TTheoryForm::Place(QWidget* asking)

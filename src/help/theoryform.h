@@ -39,6 +39,13 @@ public:
     QPushButton* backBtn;
     QPushButton* forwardBtn;
 
+protected:
+    // Made the active window (clicked, or shown by a topic) while a window
+    // of the program that stays on top shows, such as the chooser, the
+    // manual stays on top too until that window hides, whichever window
+    // asked for it: else it would lie under that window, where it covers it.
+    void changeEvent(QEvent* event) override;
+
 private:
     void Navigate(const std::string& page);
 

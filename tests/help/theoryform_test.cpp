@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <memory>
 
 #include "help/theoryform.h"
 #include "help/webbrowser.h"
@@ -24,6 +26,23 @@ namespace {
 std::string ManualUrl(const std::string& page)
 {
     return "file://" + GetProgramDir() + "manual/" + page;
+}
+
+// Whether the window stays on top of the others, as Qt and as the window
+// system see it.
+bool OnTop(const QWidget& window)
+{
+    const bool widget = window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), widget);
+    return widget;
+}
+
+// Waits until the window is the program's active window, as it is once Qt
+// has told its widgets so. (Qt takes a window standing above an active
+// window for active as well.)
+bool BecomesActive(QWidget* window)
+{
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
 class ManualWindowTest : public testing::Test
@@ -277,7 +296,8 @@ TEST(ManualWindow, MovesBesideAnotherWindowAskingOnlyWhenItCoversIt)
 // Asked for from a window that stays on top of the others (the chooser), the
 // manual stays on top too while that window shows, so that the two come
 // forward in turn when clicked; once it has gone, and when asked for from a
-// window that does not stay on top, the manual no longer does.
+// window that does not stay on top while none that does shows, the manual no
+// longer does.
 TEST(ManualWindow, StaysOnTopWhileTheWindowOnTopThatAskedShows)
 {
     TEngMessageBundle bundle;
@@ -289,33 +309,75 @@ TEST(ManualWindow, StaysOnTopWhileTheWindowOnTopThatAskedShows)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
     QWidget chooser(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
     chooser.setGeometry(450, 40, 200, 200);
-    chooser.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
     TTheoryForm manual(&mainWindow, &service);
-    // On top as Qt and as the window system see it.
-    const auto onTop = [&manual] {
-        const bool widget = manual.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        EXPECT_EQ(manual.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), widget);
-        return widget;
-    };
 
     manual.ShowPage("introduction.html");
-    EXPECT_FALSE(onTop());
+    ASSERT_TRUE(BecomesActive(&manual));
+    EXPECT_FALSE(OnTop(manual));
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
     manual.ShowPage("motive_editor.html", &chooser);
-    EXPECT_TRUE(onTop());
+    EXPECT_TRUE(OnTop(manual));
     chooser.hide();
-    EXPECT_FALSE(onTop());
+    EXPECT_FALSE(OnTop(manual));
     EXPECT_TRUE(manual.isVisible());
 
     chooser.show();
-    EXPECT_FALSE(onTop());
     manual.ShowPage("chord_editor.html", &chooser);
-    EXPECT_TRUE(onTop());
-    manual.ShowPage("introduction.html", &mainWindow);
-    EXPECT_FALSE(onTop());
+    EXPECT_TRUE(OnTop(manual));
     chooser.hide();
-    EXPECT_FALSE(onTop());
+    manual.ShowPage("introduction.html", &mainWindow);
+    ASSERT_TRUE(BecomesActive(&manual));
+    EXPECT_FALSE(OnTop(manual));
     EXPECT_EQ(manual.webBrowser->LocationUrl(), ManualUrl("introduction.html"));
+}
+
+// Made the active window while a window that stays on top shows, however it
+// was opened, the manual stays on top too until that window hides or is
+// deleted: else it lies under that window wherever the two overlap, a click
+// on it notwithstanding. A window on top that is hidden does not count.
+TEST(ManualWindow, StaysOnTopOnceActiveWhileAWindowOnTopShows)
+{
+    TEngMessageBundle bundle;
+    TFakeBaseService service;
+    service.bundle = &bundle;
+    QWidget mainWindow;
+    mainWindow.setGeometry(10, 40, 400, 300);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    auto chooser = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    chooser->setGeometry(450, 40, 200, 200);
+    TTheoryForm manual(&mainWindow, &service);
+    const auto activate = [](QWidget* window) {
+        window->activateWindow();
+        return BecomesActive(window);
+    };
+
+    // Opened while the window on top is hidden, then that window shows.
+    manual.ShowPage("introduction.html");
+    ASSERT_TRUE(BecomesActive(&manual));
+    EXPECT_FALSE(OnTop(manual));
+    chooser->show();
+    ASSERT_TRUE(activate(chooser.get()));
+    EXPECT_FALSE(OnTop(manual));
+    ASSERT_TRUE(activate(&manual));
+    EXPECT_TRUE(OnTop(manual));
+    ASSERT_TRUE(activate(chooser.get()));
+    EXPECT_TRUE(OnTop(manual));
+    chooser->hide();
+    EXPECT_FALSE(OnTop(manual));
+    ASSERT_TRUE(activate(&manual));
+    EXPECT_FALSE(OnTop(manual));
+
+    // Asked for from another window while the window on top shows.
+    chooser->show();
+    ASSERT_TRUE(activate(chooser.get()));
+    manual.ShowPage("chord_editor.html", &mainWindow);
+    ASSERT_TRUE(BecomesActive(&manual));
+    EXPECT_TRUE(OnTop(manual));
+    chooser.reset();
+    EXPECT_FALSE(OnTop(manual));
+    EXPECT_TRUE(manual.isVisible());
 }
 
 TEST_F(ManualWindowTest, BackForwardAndContentsWalkThroughEveryPageShown)

@@ -182,6 +182,40 @@ class OwnedWindowsTest(unittest.TestCase):
             self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
             self.assertEqual(session.crash_reports(), [])
 
+    def test_the_manual_opened_before_the_chooser_comes_above_it_when_clicked(self):
+        """Opened from the Help menu, the manual lies under the chooser that
+        opens after it, which stays on top; a click brings either of the two
+        forward all the same, until the chooser has closed: the manual then
+        no longer stays on top."""
+        with ProgramSession("manual-under-chooser", screen=WIDE_SCREEN) as session:
+            session.wait_for_window()
+            session.wait_until_drawn()
+            session.menu_command("Help", "Table of Contents")
+            manual = session.wait_for_other_window(MANUAL_TITLE)
+            session.wait_until_still(manual)
+            chooser = open_chooser(session)
+            session.wait_until_still(chooser)
+            session.wait_until(lambda: is_above(session, chooser, manual), "the chooser in front of the manual")
+
+            # Last the chooser, whose close button the manual may cover.
+            for step, (clicked, other) in enumerate(((manual, chooser), (chooser, manual), (manual, chooser),
+                                                     (chooser, manual)), 1):
+                name = "manual" if clicked == manual else "chooser"
+                session.click_on_screen(*session.title_bar(clicked))
+                session.wait_until(lambda upper=clicked, lower=other: is_above(session, upper, lower),
+                                   f"the {name} in front after a click on it")
+                session.screenshot(f"manual-under-chooser-{step}-{name}", session.grab_screen())
+            self.assertIn("_NET_WM_STATE_ABOVE", session.window_states(manual))
+
+            session.close_chooser_if_open(chooser)
+            session.wait_until(lambda: "_NET_WM_STATE_ABOVE" not in session.window_states(manual),
+                               "the manual no longer on top once the chooser has closed")
+            self.assertIn(manual, session.visible_windows())
+
+            code = session.quit()
+            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
+            self.assertEqual(session.crash_reports(), [])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -651,6 +651,17 @@ class ProgramSession:
         values = self._property("WM_TRANSIENT_FOR", window)
         return values[0] if values else None
 
+    def window_states(self, window):
+        """The names of the states the window manager holds the window in
+        (_NET_WM_STATE), such as _NET_WM_STATE_ABOVE: it stays on top of
+        the windows that do not."""
+        result = subprocess.run([_required_tool("xprop"), "-id", str(window), "-notype", "_NET_WM_STATE"],
+                                env=self._x_env(), capture_output=True, text=True, timeout=30)
+        if result.returncode != 0:
+            raise SessionError(f"xprop _NET_WM_STATE failed: {result.stderr.strip()}")
+        _, separator, values = result.stdout.partition("=")
+        return {value.strip() for value in values.split(",") if value.strip()} if separator else set()
+
     def stacking_order(self):
         """The managed windows from the bottom of the window manager's stack
         to its top."""

@@ -234,6 +234,17 @@ void TOnTopFollower::Follow(QWidget* other)
     SetOnTop(followed != nullptr && followed->isVisible());
 }
 
+void TOnTopFollower::FollowAnyOnTop()
+{
+    if (followed != nullptr && followed->isVisible())
+        return;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto onTop = std::find_if(windows.begin(), windows.end(), [this](const QWidget* other) {
+        return other != window && other->isVisible() && other->windowFlags() & Qt::WindowStaysOnTopHint;
+    });
+    Follow(onTop != windows.end() ? *onTop : nullptr);
+}
+
 bool TOnTopFollower::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == followed && event->type() == QEvent::Hide) {

@@ -59,6 +59,11 @@ public:
     // other: the window to follow; null: none.
     void Follow(QWidget* other);
 
+    // Unless the window follows one that shows, follows a window of the
+    // program that shows and stays on top, if there is one (the first found
+    // when there are several), and else none.
+    void FollowAnyOnTop();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
