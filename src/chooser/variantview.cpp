@@ -18,6 +18,7 @@
 #include "model/notelist.h"
 #include "platform/gui/pointer.h"
 #include "platform/gui/uithread.h"
+#include "platform/gui/windows.h"
 #include "platform/systeminfo.h"
 #include "playback/instruments.h"
 #include "playback/motiveplayer.h"
@@ -334,12 +335,8 @@ int TVariantView::KeptClearLeft(const QRect& frame, const QRect& screen) const
     // Before its first showing the window has no frame yet: it is taken to
     // get one like the window it keeps out of, which the same window manager
     // framed.
-    QRect outer = frame;
-    if (form->frameGeometry() == form->geometry()) {
-        const QRect client = keptClearOf->geometry();
-        outer.setWidth(frame.width() + clear.width() - client.width());
-        outer.setHeight(frame.height() + clear.height() - client.height());
-    }
+    const QMargins own = FrameOf(form);
+    const QRect outer(frame.topLeft(), own.isNull() ? frame.size().grownBy(FrameOf(keptClearOf)) : frame.size());
     if (!outer.intersects(clear))
         return frame.left();
     const int leftOfIt = clear.left() - outer.width();

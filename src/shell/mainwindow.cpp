@@ -8,6 +8,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/paintbox.h"
 #include "platform/gui/uithread.h"
+#include "platform/gui/windows.h"
 #include "variantmodels/variantmodel.h"
 #include "views/bufferedpanel.h"
 #include "views/resources.h"
@@ -431,11 +432,8 @@ void TMainWindow::PlaceAtMainWindowTopRight(QWidget* control)
 
 QMargins TMainWindow::FrameAround(const QWidget* control) const
 {
-    const QWidget* framed = control->frameGeometry() != control->geometry() ? control : this;
-    const QRect frame = framed->frameGeometry();
-    const QRect client = framed->geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
+    const QMargins frame = FrameOf(control);
+    return frame.isNull() ? FrameOf(this) : frame;
 }
 
 void TMainWindow::PlaceBelowTitleBar(QWidget* control, int frameLeft)

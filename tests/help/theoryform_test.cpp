@@ -45,6 +45,16 @@ bool BecomesActive(QWidget* window)
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
+// The manual beside other windows of the program: each test makes its own.
+class ManualWindow : public testing::Test
+{
+protected:
+    ManualWindow() { service.bundle = &bundle; }
+
+    TEngMessageBundle bundle;
+    TFakeBaseService service;
+};
+
 class ManualWindowTest : public testing::Test
 {
 protected:
@@ -95,11 +105,8 @@ TEST_F(ManualWindowTest, EveryTopicKeyOpensItsPage)
 // The manual is read beside the chooser, which disables the main window, and
 // beside the modal dialogs whose Help buttons open it, also one opened while
 // it shows: its buttons still answer there.
-TEST(ManualWindow, TakesClicksWhileTheMainWindowIsDisabledOrADialogIsModal)
+TEST_F(ManualWindow, TakesClicksWhileTheMainWindowIsDisabledOrADialogIsModal)
 {
-    TEngMessageBundle bundle;
-    TFakeBaseService service;
-    service.bundle = &bundle;
     enum TBelow { DISABLED_MAIN_WINDOW, MODAL_DIALOG, MODAL_DIALOG_OPENED_AFTER };
     const struct
     {
@@ -139,11 +146,8 @@ TEST(ManualWindow, TakesClicksWhileTheMainWindowIsDisabledOrADialogIsModal)
 // Opened over a modal dialog, the manual stands above that dialog; once the
 // dialog has closed it stands above the main window again, still showing its
 // page.
-TEST(ManualWindow, StandsAboveTheMainWindowAgainOnceTheModalDialogCloses)
+TEST_F(ManualWindow, StandsAboveTheMainWindowAgainOnceTheModalDialogCloses)
 {
-    TEngMessageBundle bundle;
-    TFakeBaseService service;
-    service.bundle = &bundle;
     QWidget mainWindow;
     mainWindow.setGeometry(10, 40, 400, 300);
     mainWindow.show();
@@ -169,11 +173,8 @@ TEST(ManualWindow, StandsAboveTheMainWindowAgainOnceTheModalDialogCloses)
 // screen where more is free (the right and the bottom when they are even).
 // It always lies wholly on the screen's available area, and the user's later
 // moves are kept.
-TEST(ManualWindow, OpensBesideTheWindowAskingOrWhereItCoversTheLeast)
+TEST_F(ManualWindow, OpensBesideTheWindowAskingOrWhereItCoversTheLeast)
 {
-    TEngMessageBundle bundle;
-    TFakeBaseService service;
-    service.bundle = &bundle;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize manualSize(area.width() / 3, area.height() / 2);
     // Room beside the window on one side only.
@@ -245,11 +246,8 @@ TEST(ManualWindow, OpensBesideTheWindowAskingOrWhereItCoversTheLeast)
 // manual moves beside that window when it covers it, and stays where it is
 // when it does not; asked again from the window it was placed beside, it
 // stays where the user put it.
-TEST(ManualWindow, MovesBesideAnotherWindowAskingOnlyWhenItCoversIt)
+TEST_F(ManualWindow, MovesBesideAnotherWindowAskingOnlyWhenItCoversIt)
 {
-    TEngMessageBundle bundle;
-    TFakeBaseService service;
-    service.bundle = &bundle;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize manualSize(area.width() / 3, area.height() / 2);
     QWidget mainWindow;
@@ -298,11 +296,8 @@ TEST(ManualWindow, MovesBesideAnotherWindowAskingOnlyWhenItCoversIt)
 // forward in turn when clicked; once it has gone, and when asked for from a
 // window that does not stay on top while none that does shows, the manual no
 // longer does.
-TEST(ManualWindow, StaysOnTopWhileTheWindowOnTopThatAskedShows)
+TEST_F(ManualWindow, StaysOnTopWhileTheWindowOnTopThatAskedShows)
 {
-    TEngMessageBundle bundle;
-    TFakeBaseService service;
-    service.bundle = &bundle;
     QWidget mainWindow;
     mainWindow.setGeometry(10, 40, 400, 300);
     mainWindow.show();
@@ -336,11 +331,8 @@ TEST(ManualWindow, StaysOnTopWhileTheWindowOnTopThatAskedShows)
 // was opened, the manual stays on top too until that window hides or is
 // deleted: else it lies under that window wherever the two overlap, a click
 // on it notwithstanding. A window on top that is hidden does not count.
-TEST(ManualWindow, StaysOnTopOnceActiveWhileAWindowOnTopShows)
+TEST_F(ManualWindow, StaysOnTopOnceActiveWhileAWindowOnTopShows)
 {
-    TEngMessageBundle bundle;
-    TFakeBaseService service;
-    service.bundle = &bundle;
     QWidget mainWindow;
     mainWindow.setGeometry(10, 40, 400, 300);
     mainWindow.show();

@@ -66,6 +66,23 @@ def overlay_title(session, overlay):
     return result.stdout.rstrip("\n") if result.returncode == 0 else None
 
 
+class ChooserWatch:
+    """Whether the chooser shows, looked at again and again after something
+    that cancels a demonstration: a cancelled demonstration opens it no
+    more."""
+
+    def __init__(self, session, after):
+        self.session, self.after = session, after
+        self.open = bool(session.find_windows(ANY_CHOOSER))
+
+    def check(self):
+        """Fails when the chooser has opened since the last look."""
+        opens = bool(self.session.find_windows(ANY_CHOOSER))
+        if opens and not self.open:
+            raise SessionError(f"after {self.after} the demonstration went on: it opened the chooser")
+        self.open = opens
+
+
 def lit(image, menu, cell):
     """True when the cell's header shows the playing colour."""
     (left, right), (top, bottom) = cell, HEADER_BAND
@@ -152,20 +169,9 @@ class DemonstrationTest(unittest.TestCase):
                 self.assertIn(overlay, session.visible_windows())
                 session.screenshot(f"demonstration-{shot}-clicked", session.wait_until_still())
 
-                chooser_open = bool(session.find_windows(ANY_CHOOSER))
+                watch = ChooserWatch(session, f"the click on the {name} and a key")
                 session.key_to_grab(key)
-
-                def ended():
-                    nonlocal chooser_open
-                    opens = bool(session.find_windows(ANY_CHOOSER))
-                    if opens and not chooser_open:
-                        raise SessionError(f"after the click on the {name} the demonstration went on after the "
-                                           "key: it opened the chooser")
-                    chooser_open = opens
-                    return overlay not in session.visible_windows()
-
-                session.wait_until(ended, f"end of the demonstration after the click on the {name} and a key",
-                                   timeout=DEMO_TIMEOUT)
+                self.wait_for_end(session, overlay, watch)
                 session.wait_for_title(TITLE, timeout=DEMO_TIMEOUT)
                 session.screenshot(f"demonstration-{shot}-cancelled", session.wait_until_still())
             code = session.quit()
@@ -258,14 +264,10 @@ class DemonstrationTest(unittest.TestCase):
             for name, close, comes_back in ways:
                 shot = "close-" + name.replace(" ", "-").replace("+", "")
                 overlay = self.run_demo(session, DEMOS[1], shot)
-                chooser_open = bool(session.find_windows(ANY_CHOOSER))
+                watch = ChooserWatch(session, f"the {name}")
 
                 def cancelling():
-                    nonlocal chooser_open
-                    opens = bool(session.find_windows(ANY_CHOOSER))
-                    if opens and not chooser_open:
-                        raise SessionError(f"after the {name} the demonstration went on: it opened the chooser")
-                    chooser_open = opens
+                    watch.check()
                     # Read in this order: once the overlay has gone, the
                     # demonstration has given the period back before.
                     title = overlay_title(session, overlay)
@@ -290,24 +292,20 @@ class DemonstrationTest(unittest.TestCase):
                     session.screenshot(f"demonstration-{shot}-cancelling", session.wait_until_drawn(overlay))
                 session.click_on_screen(screen_width - 5, screen_height - 5)
                 session.key_to_grab("x")
-                self.wait_for_end(session, overlay, chooser_open, f"the {name}")
+                self.wait_for_end(session, overlay, watch)
                 session.screenshot(f"demonstration-{shot}-ended", session.wait_until_still())
             code = session.quit()
             self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
             self.assertEqual(session.crash_reports(), [])
 
-    def wait_for_end(self, session, overlay, chooser_open, after):
+    def wait_for_end(self, session, overlay, watch):
         """Waits until the cancelled demonstration has ended and the user's
         period is back; fails when the chooser opens meanwhile."""
         def ended():
-            nonlocal chooser_open
-            opens = bool(session.find_windows(ANY_CHOOSER))
-            if opens and not chooser_open:
-                raise SessionError(f"after {after} the demonstration went on: it opened the chooser")
-            chooser_open = opens
+            watch.check()
             return overlay not in session.visible_windows()
 
-        session.wait_until(ended, f"end of the demonstration after {after}", timeout=DEMO_TIMEOUT)
+        session.wait_until(ended, f"end of the demonstration after {watch.after}", timeout=DEMO_TIMEOUT)
         session.wait_for_title(TITLE, timeout=DEMO_TIMEOUT)
 
     def test_overlay_stands_below_the_main_title_bar(self):
@@ -338,9 +336,9 @@ class DemonstrationTest(unittest.TestCase):
                         self.fail(f"demonstration {index + 1}, round {round_ + 1}: the overlay's frame stands at "
                                   f"{seen[-1]}; the main window's frame is {main}, its title bar ends at "
                                   f"{below_title}")
-                    chooser_open = bool(session.find_windows(ANY_CHOOSER))
+                    watch = ChooserWatch(session, "a key")
                     session.key_to_grab("Escape")
-                    self.wait_for_end(session, overlay, chooser_open, "a key")
+                    self.wait_for_end(session, overlay, watch)
             code = session.quit()
             self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
             self.assertEqual(session.crash_reports(), [])
@@ -372,9 +370,9 @@ class DemonstrationTest(unittest.TestCase):
                     if chooser not in session.visible_windows():
                         break
                     time.sleep(0.1)
-                chooser_open = bool(session.find_windows(ANY_CHOOSER))
+                watch = ChooserWatch(session, "a key")
                 session.key_to_grab("Escape")
-                self.wait_for_end(session, overlay, chooser_open, "a key")
+                self.wait_for_end(session, overlay, watch)
             code = session.quit()
             self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
             self.assertEqual(session.crash_reports(), [])

@@ -11,41 +11,38 @@
 
 namespace {
 
-// Watches its window's Show event, which comes after the window system's
-// window is made and before it is mapped, and the Hide event of the modal
-// dialog the window stands above.
-class TOwnerLink : public QObject
+// What a window owned by another stands above: the modal dialog open now,
+// or else the owner's window, watching the dialog for its Hide event.
+class TOwnedWindowLink : public QObject
 {
 public:
-    TOwnerLink(QWidget* window, QWidget* owner) : QObject(window), window(window), owner(owner)
+    TOwnedWindowLink(QWidget* window, QWidget* owner) : QObject(window), window(window), owner(owner)
     {
         window->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == window && event->type() == QEvent::Show)
-            StandAbove();
-        else if (watched == modal && event->type() == QEvent::Hide)
-            QTimer::singleShot(0, this, [this] { StandAboveAgain(); });
-        return false;
-    }
-
-private:
-    void StandAbove()
+    // Takes the modal dialog open now, or none, and makes it the window's
+    // transient parent, or the owner's window when there is none.
+    void StandAboveModalOrOwner()
     {
         QWidget* active = QApplication::activeModalWidget();
         WatchModal(active != nullptr && active != window ? active : nullptr);
-        QWidget* below = modal != nullptr ? modal.data() : owner.data();
+        SetTransientParent(modal != nullptr ? modal.data() : owner.data());
+    }
+
+    void SetTransientParent(QWidget* parent)
+    {
         QWindow* handle = window->windowHandle();
-        QWindow* belowHandle = below != nullptr ? below->window()->windowHandle() : nullptr;
-        if (handle != nullptr && belowHandle != handle)
-            handle->setTransientParent(belowHandle);
+        QWindow* parentHandle = parent != nullptr ? parent->window()->windowHandle() : nullptr;
+        if (handle != nullptr && parentHandle != handle && handle->transientParent() != parentHandle)
+            handle->setTransientParent(parentHandle);
     }
 
     void WatchModal(QWidget* dialog)
     {
+        if (modal == dialog)
+            return;
         if (modal != nullptr)
             modal->removeEventFilter(this);
         modal = dialog;
@@ -53,6 +50,31 @@ private:
             modal->installEventFilter(this);
     }
 
+    QWidget* window;
+    QPointer<QWidget> owner;
+    QPointer<QWidget> modal;
+};
+
+// Watches its window's Show event, which comes after the window system's
+// window is made and before it is mapped, and the Hide event of the modal
+// dialog the window stands above (the one it stood above when it was last
+// shown).
+class TOwnerLink : public TOwnedWindowLink
+{
+public:
+    using TOwnedWindowLink::TOwnedWindowLink;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window && event->type() == QEvent::Show)
+            StandAboveModalOrOwner();
+        else if (watched == modal && event->type() == QEvent::Hide)
+            QTimer::singleShot(0, this, [this] { StandAboveAgain(); });
+        return false;
+    }
+
+private:
     // The dialog below has gone. The window system learns of a transient
     // parent only as the window is shown: shown again, the window stands
     // above what is below it now.
@@ -63,23 +85,16 @@ private:
         window->hide();
         window->show();
     }
-
-    QWidget* window;
-    QPointer<QWidget> owner;
-    // The modal dialog the window stood above when it was last shown.
-    QPointer<QWidget> modal;
 };
 
 // Watches its window's Show event (before it is mapped), ShowToParent event
 // (once it is mapped) and WindowBlocked event (a modal dialog opened while it
-// shows), and the Hide event of the modal dialog it stands beside.
-class TDialogNeighbourLink : public QObject
+// shows), and the Hide event of the modal dialog that Qt takes it to stand
+// above.
+class TDialogNeighbourLink : public TOwnedWindowLink
 {
 public:
-    TDialogNeighbourLink(QWidget* window, QWidget* owner) : QObject(window), window(window), owner(owner)
-    {
-        window->installEventFilter(this);
-    }
+    using TOwnedWindowLink::TOwnedWindowLink;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -108,47 +123,10 @@ private:
     // Qt's record only: the window is mapped, or the dialog opened after it.
     void StandBesideModal()
     {
-        if (!window->isVisible())
-            return;
-        QWidget* active = QApplication::activeModalWidget();
-        WatchModal(active != nullptr && active != window ? active : nullptr);
-        SetTransientParent(modal != nullptr ? modal.data() : owner.data());
+        if (window->isVisible())
+            StandAboveModalOrOwner();
     }
-
-    void SetTransientParent(QWidget* parent)
-    {
-        QWindow* handle = window->windowHandle();
-        QWindow* parentHandle = parent != nullptr ? parent->window()->windowHandle() : nullptr;
-        if (handle != nullptr && parentHandle != handle && handle->transientParent() != parentHandle)
-            handle->setTransientParent(parentHandle);
-    }
-
-    void WatchModal(QWidget* dialog)
-    {
-        if (modal == dialog)
-            return;
-        if (modal != nullptr)
-            modal->removeEventFilter(this);
-        modal = dialog;
-        if (modal != nullptr)
-            modal->installEventFilter(this);
-    }
-
-    QWidget* window;
-    QPointer<QWidget> owner;
-    // The modal dialog that Qt takes the window to stand above.
-    QPointer<QWidget> modal;
 };
-
-// The frame around the window's client area; none before the window system
-// has framed it.
-QMargins FrameOf(const QWidget* window)
-{
-    const QRect frame = window->frameGeometry();
-    const QRect client = window->geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
-}
 
 int ClampStart(int start, int length, int areaStart, int areaLength)
 {
@@ -164,6 +142,14 @@ void MakeOwnedDialog(QWidget* window)
 }
 
 } // namespace
+
+QMargins FrameOf(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
 
 void KeepAboveOwner(QWidget* window, QWidget* owner)
 {

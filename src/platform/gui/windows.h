@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 
 class QEvent;
 class QWidget;
+
+// The frame around the window's client area; none before the window system
+// has framed it.
+QMargins FrameOf(const QWidget* window);
 
 // Makes the window one that stays usable while the window it belongs to is
 // disabled. Qt disables a disabled widget's child windows too, so the window
