@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+namespace PageCheck {
 namespace {
 // The elements of a page, and a set of them as bits.
 enum TElement : unsigned {
@@ -150,8 +151,32 @@ constexpr qsizetype MAX_ATTRIBUTE_TEXT = 256;
 constexpr qsizetype MAX_NAME = 32;
 constexpr qsizetype MAX_ADDRESS = 1024;
 
-// The named character references of a page, as Qt reads them.
-constexpr std::u16string_view REFERENCES[] = {u"nbsp", u"lt", u"gt", u"amp", u"quot", u"times", u"minus"};
+// The named character references of a page, and the characters that Qt
+// reads them as.
+struct TReference
+{
+    std::u16string_view name;
+    char32_t character;
+};
+constexpr TReference REFERENCES[] = {{u"nbsp", 0xa0}, {u"lt", u'<'},    {u"gt", u'>'},     {u"amp", u'&'},
+                                     {u"quot", u'"'}, {u"times", 0xd7}, {u"minus", 0x2212}};
+
+// The manual's repertoire (IsRepertoireCharacter), from first to last: of
+// Basic Latin, Latin-1 Supplement and Mathematical Operators, the characters
+// that each face of fonts-dejavu-core draws (DejaVu Sans, DejaVu Sans Mono
+// and DejaVu Serif, each regular and bold; 86 of the 256 operators), and the
+// tab, the line feed and the carriage return.
+struct TCharacters
+{
+    char32_t first;
+    char32_t last;
+};
+constexpr TCharacters REPERTOIRE[] = {
+    {u'\t', u'\n'},   {u'\r', u'\r'},   {0x20, 0x7e},     {0xa0, 0xff},     {0x2200, 0x2200}, {0x2202, 0x2204},
+    {0x2206, 0x2209}, {0x220b, 0x220c}, {0x220f, 0x2213}, {0x2215, 0x2215}, {0x2217, 0x2220}, {0x2223, 0x2223},
+    {0x2227, 0x222d}, {0x2238, 0x223d}, {0x2242, 0x2243}, {0x2248, 0x2248}, {0x2250, 0x2255}, {0x2260, 0x2261},
+    {0x2264, 0x2265}, {0x2282, 0x2287}, {0x228d, 0x22a5}, {0x22c4, 0x22c5},
+};
 
 char16_t Unit(QChar c)
 {
@@ -176,23 +201,6 @@ bool IsLowerLetter(char16_t c)
 bool IsDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
-}
-
-// Whether the character may stand in the text of a page: no control
-// character but a tab, a line end or a carriage return, and no surrogate
-// that is not part of a pair.
-bool IsTextCharacter(char32_t c)
-{
-    if (c < 0x20)
-        return c == u'\t' || c == u'\n' || c == u'\r';
-    return !(c >= 0x7f && c < 0xa0) && !(c >= 0xd800 && c < 0xe000) && c <= 0x10ffff;
-}
-
-// Whether a line may break at the character: at white space other than the
-// no-break spaces. Taken narrowly: Qt breaks lines at more places.
-bool BreaksLine(QChar c)
-{
-    return c.isSpace() && c != u'\u00a0' && c != u'\u2007' && c != u'\u202f';
 }
 
 // Whether the text is a name: a letter, then letters, digits, "-" and "_".
@@ -227,8 +235,10 @@ bool IsNumberWithin(TText text, int least, int most)
 }
 
 // An address of a page, a style sheet or a picture: a local file, named
-// relative to the page, by its path or by a "file:" address, without
-// characters that HTML or the address would read otherwise.
+// relative to the page by its path, or by a "file:" address from the root,
+// without characters that HTML or the address would read otherwise. (A
+// "file:" address of a relative path names a file of the working folder,
+// wherever the page is.)
 bool IsAddress(QStringView text)
 {
     if (text.empty() || text.size() > MAX_ADDRESS)
@@ -242,34 +252,45 @@ bool IsAddress(QStringView text)
     for (const QChar c : text.first(colon))
         if (c == u'/' || c == u'?' || c == u'#')
             return true;
-    return text.first(colon) == u"file";
+    return text.first(colon) == u"file" && text.sliced(colon + 1).startsWith(u'/');
 }
 
-// The columns of the table read now, its cells placed as Qt places them:
-// each in the first column of its row that no cell above takes, and taking
-// as many rows and columns as it spans.
+// The columns of the table read now, its cells placed as Qt's importer
+// places them: each at the first column of its row that no cell of the rows
+// above takes, and taking as many rows and columns as it spans. Qt finds
+// that column by skipping each cell that spans into the row by the cell's
+// whole width, even from a column within it that the cell does not start at
+// (where a cell of a later row stands across it), so a table may have more
+// columns than its cells take.
 struct TTableGrid
 {
-    // For each column, the rows from the one read now on that a cell takes.
-    std::array<int, MAX_COLUMNS> taken{};
+    // The cell that Qt has placed last over a column: the first row below it
+    // and its columns.
+    struct TCell
+    {
+        int endRow = 0;
+        int columns = 0;
+    };
+    std::array<TCell, MAX_COLUMNS> lastCell{};
+    int row = 0;
     int column = 0;
 
     // False when the cell would lie beyond MAX_COLUMNS.
     bool Place(int rowSpan, int columnSpan)
     {
-        while (column < MAX_COLUMNS && taken[column] > 0)
-            ++column;
+        while (column < MAX_COLUMNS && lastCell[column].endRow > row)
+            column += lastCell[column].columns;
         if (column + columnSpan > MAX_COLUMNS)
             return false;
         for (int spanned = 0; spanned < columnSpan; ++spanned)
-            taken[column++] = rowSpan;
+            lastCell[column++] = {row + rowSpan, columnSpan};
         return true;
     }
 
     void EndRow()
     {
-        for (int& rows : taken)
-            rows = rows > 0 ? rows - 1 : 0;
+        ++row;
+        column = 0;
     }
 };
 
@@ -279,6 +300,8 @@ struct TStyleSheets
     int count = 0;
     std::size_t bytes = 0;
     int rules = 0;
+    // The font families named in quotes.
+    int families = 0;
 };
 
 // The values that a property may have.
@@ -472,7 +495,8 @@ private:
             return word == "serif" || word == "sans-serif" || word == "monospace";
         }
         const std::size_t end = sheet.find('"', at);
-        if (end == std::string_view::npos || end == at || end - at > MAX_FAMILY_NAME)
+        if (end == std::string_view::npos || end == at || end - at > MAX_FAMILY_NAME
+            || ++sheets.families > MAX_FONT_FAMILIES)
             return false;
         for (; at < end; ++at) {
             const char c = sheet[at];
@@ -543,15 +567,17 @@ private:
     }
 
     // A character of text, counted into its word, which an element of a
-    // line does not end. Only white space stands where text may not.
+    // line does not end and white space other than the no-break space does
+    // (taken narrowly: Qt breaks lines at more places). Only white space
+    // stands where text may not.
     bool Character(char32_t c)
     {
-        if (!IsTextCharacter(c))
+        if (!IsRepertoireCharacter(c))
             return false;
-        if (((TEXT_HOLDERS | INLINE | Of(TITLE)) & Of(Current())) == 0 && !(c < 0x80 && IsAsciiSpace(c)))
+        const bool space = c < 0x80 && IsAsciiSpace(static_cast<char16_t>(c));
+        if (((TEXT_HOLDERS | INLINE | Of(TITLE)) & Of(Current())) == 0 && !space)
             return false;
-        const bool breaks = c < 0x10000 && BreaksLine(QChar(static_cast<char16_t>(c)));
-        word = breaks ? 0 : word + 1;
+        word = space ? 0 : word + 1;
         return word <= MAX_WORD;
     }
 
@@ -593,9 +619,9 @@ private:
             return Character(u'&');
         const QStringView name = page.sliced(at + 1, end - at - 1);
         at = end;
-        for (const std::u16string_view known : REFERENCES)
-            if (name == QStringView(known))
-                return Character(known == u"nbsp" ? 0xa0 : u'x');
+        for (const TReference& known : REFERENCES)
+            if (name == QStringView(known.name))
+                return Character(known.character);
         if (!name.startsWith(u'#'))
             return false;
         QStringView digits = name.sliced(1);
@@ -629,7 +655,9 @@ private:
         if (rule->element == BODY && (seen & Of(HEAD)) == 0)
             return false;
         seen |= Of(rule->element);
-        if ((rule->element == TABLE && ++tables > MAX_TABLES) || (rule->element == IMG && ++pictures > MAX_PICTURES))
+        const bool cell = rule->element == TD || rule->element == TH;
+        if ((rule->element == TABLE && ++tables > MAX_TABLES) || (cell && ++cells > MAX_CELLS)
+            || (rule->element == IMG && ++pictures > MAX_PICTURES))
             return false;
         int rowSpan = 1;
         int columnSpan = 1;
@@ -637,9 +665,7 @@ private:
             return false;
         if (rule->element == TABLE)
             grid = {};
-        else if (rule->element == TR)
-            grid.column = 0;
-        else if ((rule->element == TD || rule->element == TH) && !grid.Place(rowSpan, columnSpan))
+        else if (cell && !grid.Place(rowSpan, columnSpan))
             return false;
         if ((Of(rule->element) & INLINE) == 0)
             word = 0;
@@ -719,7 +745,7 @@ private:
             if (value.size() > MAX_ATTRIBUTE_TEXT)
                 return false;
             for (const QChar c : value)
-                if (c == u'<' || c == u'>' || c == u'&' || !IsTextCharacter(c.unicode()) || c.isSurrogate())
+                if (c == u'<' || c == u'>' || c == u'&' || !IsRepertoireCharacter(c.unicode()))
                     return false;
             return true;
         case TValue::NUMBER:
@@ -751,6 +777,7 @@ private:
     TElements seen = 0;
     int elements = 0;
     int tables = 0;
+    int cells = 0;
     int pictures = 0;
     TTableGrid grid;
     // The characters of the word read so far.
@@ -759,14 +786,23 @@ private:
 };
 } // namespace
 
+bool IsRepertoireCharacter(char32_t c)
+{
+    for (const TCharacters& range : REPERTOIRE)
+        if (c >= range.first && c <= range.last)
+            return true;
+    return false;
+}
+} // namespace PageCheck
+
 std::optional<QString> ShowablePage(const std::string& bytes, const QUrl& address,
                                     std::function<QByteArray(const QUrl&)> styleSheet)
 {
-    if (bytes.size() > MAX_PAGE_BYTES)
+    if (bytes.size() > PageCheck::MAX_PAGE_BYTES)
         return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (decoder.hasError() || !TPageReader(text, address, styleSheet).Read())
+    if (decoder.hasError() || !PageCheck::TPageReader(text, address, styleSheet).Read())
         return std::nullopt;
     return text;
 }

@@ -156,7 +156,7 @@ QString TWebBrowser::Page(const QUrl& url)
     checkingPage = true;
     std::string bytes;
     std::optional<QString> page;
-    if (url.isLocalFile() && ReadRegularFile(url.toLocalFile().toStdString(), bytes, MAX_PAGE_BYTES))
+    if (url.isLocalFile() && ReadRegularFile(url.toLocalFile().toStdString(), bytes, PageCheck::MAX_PAGE_BYTES))
         page = ShowablePage(bytes, url, [this](const QUrl& name) { return StyleSheet(name); });
     checkingPage = false;
     return page ? *page : MissingPage(url);

@@ -16,11 +16,11 @@ inline double ThreadSeconds()
 }
 
 // Ends the run as a failure, naming the input, when the thread has taken more
-// than a second since start.
-inline void FailIfSlow(double start, const std::string& input)
+// than limit seconds since start (a second unless the target gives its own).
+inline void FailIfSlow(double start, const std::string& input, double limit = 1.0)
 {
     const double taken = ThreadSeconds() - start;
-    if (taken > 1.0) {
+    if (taken > limit) {
         std::fprintf(stderr, "%s took %.2f s\n", input.c_str(), taken);
         std::abort();
     }

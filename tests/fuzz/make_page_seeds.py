@@ -27,6 +27,30 @@ def nested(open_tag, close_tag, depth, inside='x'):
     return open_tag * depth + inside + close_tag * depth
 
 
+# One letter of each of 16 scripts that no font of the program's packages
+# draws: Ethiopic, Tamil, Khmer, Tibetan, Yi, Mongolian, Cherokee, Sinhala,
+# Myanmar, Gujarati, Telugu, Kannada, Malayalam, Bengali, Gurmukhi and
+# Devanagari.
+UNCOVERED = [chr(c) for c in (0x1200, 0x0B85, 0x1780, 0x0F40, 0xA000, 0x1820, 0x13A0, 0x0D85,
+                              0x1000, 0x0A85, 0x0C05, 0x0C85, 0x0D05, 0x0985, 0x0A05, 0x0905)]
+# Letters and signs of the manual's repertoire: Latin-1 and mathematical
+# operators.
+REPERTOIRE = list('\u00c6\u00e9\u00df\u00f8\u00b6\u00bf\u00d7\u00f7\u2200\u2202\u2207\u221e\u222b\u2248\u2260\u22a5')
+
+
+def variants(letters):
+    """A page of the letters in 108 variants: 27 sizes, each plain, bold,
+    italic, and bold and italic."""
+    text = ' '.join(letters)
+    body = ''.join('<p class="s%d">%s <b>%s</b> <i>%s</i> <b><i>%s</i></b></p>\n' % (size, text, text, text, text)
+                   for size in range(6, 33))
+    sheet = ''.join('.s%d { font-size: %dpt; }\n' % (size, size) for size in range(6, 33))
+    return page(body), sheet
+
+
+TABLE_AT_BOUNDS = '<table border="4" cellpadding="16" cellspacing="16" width="100%">'
+
+
 def slow_pages():
     """The pages that Qt reads, styles or lays out slowly, and the ones the
     viewer refuses, by name: (page, style sheet)."""
@@ -51,7 +75,7 @@ def slow_pages():
         # A word longer than a line, laid out again for every line it fills.
         'long_word': (page('<p>' + 'w' * 16000 + '</p>\n'), ''),
         'combining_marks': (page('<p>a' + '\u0301' * 5000 + '</p>\n'), ''),
-        'word_at_bound': (page('<p>' + 'w' * 128 + ' ' + 'w' * 60 + '&nbsp;' + 'w' * 67 + '</p>\n'), ''),
+        'word_at_bound': (page('<p>' + 'w' * 64 + ' ' + 'w' * 30 + '&nbsp;' + 'w' * 33 + '</p>\n'), ''),
         # Tables one inside another, each level twice the one inside.
         'nested_tables': (page(nested('<table><tr><td>', '</td></tr></table>', 16)), ''),
         'many_tables': (page('<table><tr><td>x</td></tr></table>\n' * 300), ''),
@@ -66,10 +90,19 @@ def slow_pages():
                            ''),
         'wide_row_of_spans': (page('<table><tr>' + '<td colspan="8"></td>' * 250 + '</tr>'
                                    + '<tr><td>x</td></tr>' * 125 + '</table>\n'), ''),
-        'cells_at_bounds': (page('<table border="4" cellpadding="16" cellspacing="16" width="100%">'
-                                 + (''.join('<tr><td rowspan="%d">x</td></tr>' % (8 - i) for i in range(7))
-                                    + '<tr><td>x</td></tr>') * 31 + '</table>\n'),
+        # Tables at every bound: cells spanning rows, and words as long as
+        # may be in cells as narrow as may be.
+        'cells_at_bounds': (page(TABLE_AT_BOUNDS + ''.join('<tr><td rowspan="%d">x</td></tr>' % (4 - i % 4)
+                                                           for i in range(64)) + '</table>\n'),
                             'td { font-size: 32pt; margin-top: 32px; }\n'),
+        'words_in_cells_at_bounds': (page(TABLE_AT_BOUNDS + ''.join(
+            '<tr><td rowspan="%d">%s</td></tr>' % (4 - i % 4, 'w' * 64) for i in range(64)) + '</table>\n'),
+            'td { font-size: 32pt; margin-top: 32px; }\n'),
+        'narrow_cells_at_bounds': (page(TABLE_AT_BOUNDS + ('<tr>' + '<td>%s</td>' % ('w' * 64) * 8 + '</tr>') * 8
+                                        + '</table>\n'), 'td { font-size: 32pt; }\n'),
+        'tables_at_bound': (page((TABLE_AT_BOUNDS + ''.join('<tr><td rowspan="%d">%s</td></tr>' % (4 - i, 'w' * 64)
+                                                            for i in range(4)) + '</table>\n') * 16),
+                            'td { font-size: 32pt; }\n'),
         'span_behind_a_reference': (page('<table><tr><td col&#115;pan="100000">x</td></tr></table>\n'), ''),
         # A document taller than Qt lays out.
         'tall_margins_in_page': (page('<p style="margin-top: 100000px">x</p>\n' * 90), ''),
@@ -79,6 +112,18 @@ def slow_pages():
         # Many fonts, large fonts, text of both directions.
         'many_fonts': (page(''.join('<p><span class="f%d">x</span></p>\n' % i for i in range(400))),
                        ''.join('.f%d { font-family: "Font %d", serif; }\n' % (i, i) for i in range(400))),
+        # 64 rules of four families each, 192 that no font has, in sizes of
+        # their own; and 8 such families in 64 rules.
+        'fonts_at_bound': (page(''.join('<p class="f%d">Abc <b>d</b> <i>g</i> <tt>j</tt></p>\n' % (i % 64)
+                                        for i in range(120))),
+                           ''.join('.f%d{font-family:"F%d","G%d","H%d",serif;font-size:%dpt}\n'
+                                   % (i, i, i, i, 6 + i % 27) for i in range(64))),
+        'families_at_bound': (page(''.join('<p class="f%d">Abc <b>d</b> <i>g</i> <tt>j</tt></p>\n' % (i % 64)
+                                           for i in range(120))),
+                              ''.join('.f%d{font-family:"F%d","G%d",serif;font-size:%dpt}\n'
+                                      % (i, i % 4, i % 4, 6 + i % 27) for i in range(4))
+                              + ''.join('.f%d{font-family:serif;font-size:%dpt;font-weight:bold}\n' % (i, 6 + i % 27)
+                                        for i in range(4, 64))),
         'large_font': (page('<p style="font-size: 2000pt">x</p>\n'), 'p { font-size: 2000pt; }\n'),
         'both_directions': (page(('<p>' + 'abc \u05d0\u05d1\u05d2 \u202e def \u202c ' * 40 + '</p>\n') * 8), ''),
         # Lists one inside another.
@@ -90,6 +135,24 @@ def slow_pages():
         'large_page': (page('<p>The chord editor shows a chord and its voicings.</p>\n' * 300), ''),
         # Many elements within the bounds.
         'many_elements': (page('<p>' + '<b>x</b> ' * 500 + '</p>\n'), ''),
+        # Letters of scripts that no installed font draws: Qt asks the font
+        # configuration for every family and script, at every size, weight
+        # and slant the page shows them in; and those of the manual's
+        # repertoire in the same variants.
+        'uncovered_scripts': (page('<p>' + ' '.join(
+            '<%s>%s</%s>' % (tag, letter, tag) for tag, letter in zip(('b', 'i', 'tt') * 6, UNCOVERED)) + '</p>\n'),
+            ''),
+        'uncovered_scripts_in_variants': variants(UNCOVERED),
+        'repertoire_in_variants': variants(REPERTOIRE),
+        # Paragraph and line separators, each of which Qt makes a block or a
+        # line of.
+        'paragraph_separators': (page('<ul><li>' + '\u2029' * 5400 + '</li></ul>\n'), ''),
+        'line_separators': (page('<p>' + '\u2028' * 5400 + '</p>\n'), ''),
+        # A cell that stands across a cell spanning rows: Qt skips the spanning
+        # cell by its whole width from the column it stands in.
+        'spans_from_within': (page('<table>' + ''.join(
+            '<tr><td>a</td><td rowspan="8" colspan="6">b</td><td>c</td></tr>'
+            + '<tr><td colspan="2">d</td><td>e</td></tr>' * 7 for _ in range(12)) + '</table>\n'), ''),
     }
 
 

@@ -5,8 +5,8 @@
 // The viewer of the manual window and the one of the demonstration overlay
 // show the page as the program does: read through the check, laid out at
 // their widths and drawn, at the top and at the end. Whatever the bytes,
-// that takes less than a second of processor time; a slower input aborts
-// the run.
+// that takes less than PAGE_LIMIT of processor time (two seconds, the
+// fonts loaded first); a slower input aborts the run.
 
 #include <QApplication>
 #include <QScrollBar>
@@ -20,12 +20,22 @@
 #include <unistd.h>
 
 #include "help/helpform.h"
+#include "help/pagecheck.h"
 #include "help/theoryform.h"
 #include "help/webbrowser.h"
 #include "inputtime.h"
 
 namespace {
 namespace fs = std::filesystem;
+
+// The processor time that showing one page may take, in seconds. Under
+// AddressSanitizer Qt's layout takes 5 to 10 times as long as in a release
+// build, and longer on a busy machine: run as here on two busy cores, the
+// program's own pages took up to 0.15 s and the slowest pages at the bounds
+// 0.31 s, with the rest of the machine loaded too up to 0.34 s and 0.57 s
+// (in a release build 0.04 s and 0.06 s). A third of the limit stays above
+// each.
+constexpr double PAGE_LIMIT = 2.0;
 
 struct TViewers
 {
@@ -59,6 +69,37 @@ void Show(TWebBrowser& browser, const std::string& page)
     browser.verticalScrollBar()->setValue(browser.verticalScrollBar()->maximum());
     browser.grab();
     browser.clearHistory();
+}
+
+// Shows in both viewers, before the inputs, letters of the repertoire in
+// every size, weight and slant that a page may give them, in the three
+// families of the program's fonts (help/pagecheck.h): the fonts are loaded
+// once for the process, which is no input's work. Under AddressSanitizer
+// the first page to use a font took up to 0.4 s more than the next.
+void LoadFonts()
+{
+    std::string sheet = ".serif { font-family: serif; }\n";
+    std::string body;
+    const std::string letters = "Ag\u00e9\u2212";
+    for (int points = PageCheck::MIN_FONT_POINTS; points <= PageCheck::MAX_FONT_POINTS; ++points) {
+        const std::string size = std::to_string(points);
+        sheet += ".s" + size + " { font-size: " + size + "pt; }\n";
+        body += "<p class=\"s" + size + "\">";
+        for (const char* family : {"<span>", "<span class=\"serif\">", "<tt>"})
+            body += family + letters + " <b>" + letters + "</b> <i>" + letters + " <b>" + letters + "</b></i>"
+                    + (family[1] == 't' ? "</tt> " : "</span> ");
+        body += "</p>\n";
+    }
+    const fs::path page = viewers->folder / "fonts.html";
+    WriteFile(page, "<html><head><title>Fonts</title><link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">"
+                    "</head><body>\n"
+                        + body + "</body></html>\n");
+    WriteFile(viewers->folder / "style.css", sheet);
+    for (TWebBrowser* browser : {viewers->manual->webBrowser, viewers->overlay.get()}) {
+        Show(*browser, page.string());
+        if (browser->documentTitle() != "Fonts")
+            std::abort();
+    }
 }
 } // namespace
 
@@ -97,6 +138,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     viewers->overlay = std::make_unique<TWebBrowser>(nullptr);
     viewers->overlay->resize(HELP_OVERLAY_WIDTH, HELP_OVERLAY_HEIGHT);
     viewers->overlay->show();
+    LoadFonts();
     return 0;
 }
 
@@ -114,6 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double start = ThreadSeconds();
     Show(*viewers->manual->webBrowser, page);
     Show(*viewers->overlay, page);
-    FailIfSlow(start, "Showing the page");
+    FailIfSlow(start, "Showing the page", PAGE_LIMIT);
     return 0;
 }

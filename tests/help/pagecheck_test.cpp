@@ -2,8 +2,13 @@
 // own pages are, within the bounds that keep its layout small.
 #include <gtest/gtest.h>
 
+#include <QRawFont>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -31,6 +36,13 @@ std::string Page(const std::string& body, const std::string& head = "")
     return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Page</title>\n"
            "<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">\n"
            + head + "</head>\n<body>\n" + body + "\n</body>\n</html>\n";
+}
+
+// A page with the title given, and the body.
+std::string TitledPage(const std::string& title, const std::string& body)
+{
+    std::string page = Page(body);
+    return page.replace(page.find("<title>Page</title>"), 19, "<title>" + title + "</title>");
 }
 
 // A page of exactly the size given.
@@ -102,8 +114,20 @@ TEST(PageCheck, PagesThatQtWouldShowSlowlyAreRefused)
         {"513 elements", Page(Repeat("<b>x</b> ", 507)), "", false},
         {"a row of eight cells", Page("<table><tr>" + Repeat("<td>x</td>", 8) + "</tr></table>"), "", true},
         {"a row of nine cells", Page("<table><tr>" + Repeat("<td>x</td>", 9) + "</tr></table>"), "", false},
-        {"a row of cells spanning 8,000 columns",
-         Page("<table><tr>" + Repeat("<td colspan=\"8\">x</td>", 1000) + "</tr></table>"), "", false},
+        {"a row of cells spanning 4,000 columns",
+         Page("<table><tr>" + Repeat("<td colspan=\"4\">x</td>", 1000) + "</tr></table>"), "", false},
+        {"64 cells in 16 tables", Page(Repeat("<table><tr>" + Repeat("<td>x</td>", 4) + "</tr></table>", 16)), "",
+         true},
+        {"65 cells",
+         Page(Repeat("<table><tr>" + Repeat("<td>x</td>", 4) + "</tr></table>", 15) + "<table><tr>"
+              + Repeat("<td>x</td>", 5) + "</tr></table>"),
+         "", false},
+        {"a word of 64 characters, two of them no-break spaces",
+         Page("<p>" + std::string(28, 'w') + "&nbsp;" + std::string(28, 'w') + "\u00a0" + std::string(6, 'w') + "</p>"),
+         "", true},
+        {"a word of 65 characters", Page("<p>" + std::string(65, 'w') + "</p>"), "", false},
+        {"a word of 65 characters across elements of a line",
+         Page("<p><b>" + std::string(30, 'w') + "</b><i>" + std::string(35, 'w') + "</i></p>"), "", false},
         {"a row of eight columns beside a cell that spans two rows",
          Page("<table><tr><td rowspan=\"2\">x</td>" + Repeat("<td>x</td>", 7) + "</tr><tr>" + Repeat("<td>x</td>", 7)
               + "</tr></table>"),
@@ -137,11 +161,16 @@ TEST(PageCheck, OnlyTheManualsElementsAndAttributesAreShown)
         {"a page without a doctype, a character set or a style sheet",
          "<html><head><title>Page</title></head><body><p>x</p></body></html>", "", true},
         {"sizes at their bounds",
-         Page("<table border=\"4\" cellpadding=\"16\" cellspacing=\"16\" width=\"1%\"><tr><td rowspan=\"8\" "
-              "colspan=\"8\">x</td></tr></table><p><img src=\"p.png\" width=\"4096\" height=\"4096\"></p>"),
+         Page("<table border=\"4\" cellpadding=\"16\" cellspacing=\"16\" width=\"1%\"><tr><td rowspan=\"4\" "
+              "colspan=\"4\">x</td></tr></table><p><img src=\"p.png\" width=\"4096\" height=\"4096\"></p>"),
          "", true},
-        {"addresses of files", Page("<p><img src=\"/pictures/p.png\"><img src=\"file:///pictures/p.png?1\"></p>"), "",
-         true},
+        {"addresses of files",
+         Page("<p><img src=\"/pictures/p.png\"><img src=\"file:///pictures/p.png?1\"><img src=\"file:/p.png\"></p>"),
+         "", true},
+        {"a file address of a relative path", Page("<p><img src=\"file:pictures/p.png\"></p>"), "", false},
+        {"a link to a file address of a relative path", Page("<p><a href=\"file:sub/page.html\">x</a></p>"), "", false},
+        {"a style sheet at a file address of a relative path",
+         Page("<p>x</p>", "<link rel=\"stylesheet\" type=\"text/css\" href=\"file:style.css\">\n"), "", false},
         {"a division", Page("<div>x</div>"), "", false},
         {"a style element", Page("<p>x</p>", "<style>p { color: #123456; }</style>"), "", false},
         {"a script", Page("<p>x</p>", "<script>x</script>"), "", false},
@@ -179,7 +208,8 @@ TEST(PageCheck, OnlyTheManualsElementsAndAttributesAreShown)
         {"a cell spacing of 17", Page("<table cellspacing=\"17\"><tr><td>x</td></tr></table>"), "", false},
         {"a table width in pixels", Page("<table width=\"900\"><tr><td>x</td></tr></table>"), "", false},
         {"a table width of 101 %", Page("<table width=\"101%\"><tr><td>x</td></tr></table>"), "", false},
-        {"a span of nine rows", Page("<table><tr><td rowspan=\"9\">x</td></tr></table>"), "", false},
+        {"a span of five rows", Page("<table><tr><td rowspan=\"5\">x</td></tr></table>"), "", false},
+        {"a span of five columns", Page("<table><tr><td colspan=\"5\">x</td></tr></table>"), "", false},
         {"a span of no column", Page("<table><tr><td colspan=\"0\">x</td></tr></table>"), "", false},
         {"a span with a leading zero", Page("<table><tr><td colspan=\"02\">x</td></tr></table>"), "", false},
         {"a picture 4,097 pixels wide", Page("<p><img src=\"p.png\" width=\"4097\"></p>"), "", false},
@@ -198,7 +228,7 @@ TEST(PageCheck, TextIsShownOnlyWhereTheManualHasText)
 {
     CheckCases({
         {"characters by their numbers and an ampersand that names none",
-         Page("<p>A &#8212; B &#xA0; C &#x1F600; D & E &#12</p>"), "", true},
+         Page("<p>A &#215; B &#xA0; C &#8722; D & E &#12</p>"), "", true},
         {"text in a list outside its items", Page("<ul>x<li>y</li></ul>"), "", false},
         {"text in a table outside its cells", Page("<table>x<tr><td>y</td></tr></table>"), "", false},
         {"text in the head", Page("<p>x</p>", "x"), "", false},
@@ -215,6 +245,131 @@ TEST(PageCheck, TextIsShownOnlyWhereTheManualHasText)
         {"a bracket that opens no tag", Page("<p>a < b</p>"), "", false},
         {"a bracket that closes no tag", Page("<p>a > b</p>"), "", false},
     });
+}
+
+// One letter of each of 16 scripts that no font of the program's packages
+// draws: Ethiopic, Tamil, Khmer, Tibetan, Yi, Mongolian, Cherokee, Sinhala,
+// Myanmar, Gujarati, Telugu, Kannada, Malayalam, Bengali, Gurmukhi and
+// Devanagari.
+const char* const UNCOVERED_LETTERS[] = {"\u1200", "\u0B85", "\u1780", "\u0F40", "\uA000", "\u1820",
+                                         "\u13A0", "\u0D85", "\u1000", "\u0A85", "\u0C05", "\u0C85",
+                                         "\u0D05", "\u0985", "\u0A05", "\u0905"};
+
+// Text holds the characters of the manual's repertoire, written or by
+// reference, and no other: no letter that the installed fonts do not draw,
+// which Qt looks for in every font of the machine, and no line or paragraph
+// separator, which Qt makes a line or a block of.
+TEST(PageCheck, TextHoldsOnlyTheManualsRepertoire)
+{
+    std::vector<TCase> cases = {
+        {"the manual's characters, written and by reference",
+         TitledPage("\u00c9t\u00e9",
+                    "<h1>Caf\u00e9 \u00d7 \u2212</h1><p>\u00c6\u00df\u00ff \u00a0 \u2200\u221e\u2260\u22c5 "
+                    "&times; &minus; &#xE9; &#8722; &#x22A5;</p>"),
+         "", true},
+        {"a tab, a line feed and a carriage return", Page("<p>a\tb\nc\r\nd</p>"), "", true},
+        {"a letter of a block the manual does not use", Page("<p>\u0101</p>"), "", false},
+        {"an em dash", Page("<p>a \u2014 b</p>"), "", false},
+        {"an em dash by reference", Page("<p>a &#8212; b</p>"), "", false},
+        {"an operator that DejaVu Serif does not draw", Page("<p>\u2201</p>"), "", false},
+        {"an operator that no face of DejaVu draws in full", Page("<p>&#x22FF;</p>"), "", false},
+        {"a picture of a face", Page("<p>&#x1F600;</p>"), "", false},
+        {"a control character of Latin-1 by reference", Page("<p>&#x85;</p>"), "", false},
+        {"a zero-width space", Page("<p>a\u200bb</p>"), "", false},
+        {"a line separator", Page("<p>a\u2028b</p>"), "", false},
+        {"a paragraph separator", Page("<ul><li>a\u2029b</li></ul>"), "", false},
+        {"a paragraph separator where only white space stands", Page("<ul>\u2029<li>a</li></ul>"), "", false},
+        {"5,400 paragraph separators in an item", Page("<ul><li>" + Repeat("\u2029", 5400) + "</li></ul>"), "", false},
+        {"a paragraph separator by reference", Page("<p>a&#x2029;b</p>"), "", false},
+        {"a line separator by reference", Page("<p>a&#8232;b</p>"), "", false},
+        {"a title in another script", TitledPage("\u1200", "<p>x</p>"), "", false},
+        {"a picture's alternative text in another script", Page("<p><img src=\"p.png\" alt=\"\u0B85\"></p>"), "",
+         false},
+    };
+    for (const char* letter : UNCOVERED_LETTERS)
+        for (const std::string element : {"b", "i", "tt"}) {
+            cases.push_back({"a letter of a script that no installed font draws",
+                             Page("<p><" + element + ">" + letter + "</" + element + "></p>"), "", false});
+        }
+    for (const char* letter : UNCOVERED_LETTERS) {
+        const char32_t code = QString::fromUtf8(letter).toUcs4().at(0);
+        cases.push_back({"a letter of a script that no installed font draws, by reference",
+                         Page("<p>&#" + std::to_string(code) + ";</p>"), "", false});
+    }
+    CheckCases(cases);
+}
+
+// Every character of the repertoire is drawn by every face of the fonts that
+// the program's packages install (fonts-dejavu-core), whichever the page's
+// style sheet and elements choose: Qt never looks for it in another font.
+TEST(PageCheck, EveryFaceOfTheProgramsFontsDrawsTheRepertoire)
+{
+    const std::string folder = "/usr/share/fonts/truetype/dejavu/";
+    for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf",
+                             "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"}) {
+        SCOPED_TRACE(face);
+        const QRawFont font(QString::fromStdString(folder + face), 12);
+        ASSERT_TRUE(font.isValid());
+        int drawn = 0;
+        for (char32_t c = 0x20; c <= 0x10ffff; ++c)
+            if (PageCheck::IsRepertoireCharacter(c)) {
+                EXPECT_TRUE(font.supportsCharacter(c)) << std::hex << static_cast<unsigned>(c);
+                ++drawn;
+            }
+        EXPECT_EQ(drawn, 95 + 96 + 86);
+    }
+}
+
+// The columns of the page's first table as Qt's importer makes them.
+int QtColumns(const std::string& page)
+{
+    QTextDocument document;
+    document.setHtml(QString::fromStdString(page));
+    for (QTextFrame* frame : document.rootFrame()->childFrames())
+        if (const auto* table = qobject_cast<QTextTable*>(frame))
+            return table->columns();
+    return 0;
+}
+
+// A table is shown when Qt makes it of at most eight columns, counted as Qt
+// counts them: a cell that a cell of a later row stands across is skipped by
+// its whole width from the column it is met at.
+TEST(PageCheck, TablesAreShownByTheColumnsQtMakesOfThem)
+{
+    const QUrl address = QUrl::fromLocalFile("/manual/page.html");
+    const auto shown = [&](const std::string& page) {
+        return ShowablePage(page, address, [](const QUrl&) { return QByteArray(); }).has_value();
+    };
+    // Four columns spanned from the second on and three cells beside, in
+    // two rows; below, a cell across the first of the four: Qt skips the
+    // four from the third column, so that the three cells beside it go to
+    // the seventh, eighth and ninth.
+    const std::string first =
+        "<tr><td>a</td><td rowspan=\"2\" colspan=\"4\">b</td>" + Repeat("<td>c</td>", 3) + "</tr>";
+    const std::string across =
+        Page("<table>" + first + "<tr><td colspan=\"2\">d</td>" + Repeat("<td>e</td>", 3) + "</tr></table>");
+    EXPECT_EQ(QtColumns(across), 9);
+    EXPECT_FALSE(shown(across));
+    const std::string beside = Page("<table>" + first + "<tr><td>d</td>" + Repeat("<td>e</td>", 3) + "</tr></table>");
+    EXPECT_EQ(QtColumns(beside), 8);
+    EXPECT_TRUE(shown(beside));
+
+    // Tables of cells of every span up to four, where cells often stand
+    // across cells spanning from above.
+    std::mt19937 random(58);
+    const auto upTo = [&](int most) { return std::uniform_int_distribution<int>(1, most)(random); };
+    for (int table = 0; table < 2000; ++table) {
+        std::string rows;
+        for (int row = upTo(6); row > 0; --row) {
+            rows += "<tr>";
+            for (int cell = upTo(4); cell > 0; --cell)
+                rows += "<td rowspan=\"" + std::to_string(upTo(4)) + "\" colspan=\"" + std::to_string(upTo(4))
+                        + "\">x</td>";
+            rows += "</tr>";
+        }
+        const std::string page = Page("<table>" + rows + "</table>");
+        ASSERT_EQ(shown(page), QtColumns(page) <= 8) << rows;
+    }
 }
 
 // Only the manual's properties, each of the forms and within the bounds
@@ -237,6 +392,14 @@ TEST(PageCheck, StyleSheetsAreShownOnlyInTheManualsForms)
               "p { font-size: 6pt; margin-top: 0px } h1 { font-size: 32pt; margin-bottom: 32px }", true),
         sheet("four font families", "p { font-family: \"A\", \"B\", \"C\", serif; }", true),
         sheet("five font families", "p { font-family: \"A\", \"B\", \"C\", \"D\", serif; }", false),
+        sheet("eight font families named in a style sheet",
+              "p { font-family: \"A\", \"B\", serif; } b { font-family: \"C\", \"D\", \"E\", \"F\"; } "
+              "i { font-family: \"G\", \"A\", monospace, sans-serif; }",
+              true),
+        sheet("nine font families named in a style sheet",
+              "p { font-family: \"A\", \"B\", serif; } b { font-family: \"C\", \"D\", \"E\", \"F\"; } "
+              "i { font-family: \"G\", \"A\", monospace, sans-serif; } tt { font-family: \"B\"; }",
+              false),
         sheet("a font family without quotes", "p { font-family: DejaVu Sans; }", false),
         sheet("a font of 33 points", "p { font-size: 33pt; }", false),
         sheet("a font of 5 points", "p { font-size: 5pt; }", false),

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QImageReader>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
 #include <cctype>
@@ -90,6 +92,52 @@ TEST(HelpPages, EveryPageAndStyleSheetOfTheProgramPassesThePageCheck)
         }
     }
     EXPECT_EQ(styleSheets, std::set<fs::path>());
+}
+
+// The repertoire of characters that the page check allows is that of the
+// program's pages: every Unicode block of it holds a character that some
+// page shows, and it holds no character of another block.
+TEST(HelpPages, TheRepertoireOfThePageCheckIsTheBlocksThatThePagesUse)
+{
+    struct TBlock
+    {
+        const char* name;
+        char32_t first;
+        char32_t last;
+        bool used = false;
+    };
+    TBlock blocks[] = {
+        {"Basic Latin", 0x0000, 0x007f},
+        {"Latin-1 Supplement", 0x0080, 0x00ff},
+        {"Mathematical Operators", 0x2200, 0x22ff},
+    };
+    const auto blockOf = [&](char32_t c) -> TBlock* {
+        for (TBlock& block : blocks)
+            if (c >= block.first && c <= block.last)
+                return &block;
+        return nullptr;
+    };
+    for (const char* folder : {"manual/", "dynamichelp/"})
+        for (const fs::path& page : PagesIn(folder)) {
+            SCOPED_TRACE(page.string());
+            QTextDocument document;
+            document.setHtml(QString::fromStdString(ReadFile(page)));
+            QString shown = document.metaInformation(QTextDocument::DocumentTitle);
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+                shown += block.text();
+            for (const char32_t c : shown.toUcs4())
+                if (c != QChar::ObjectReplacementCharacter) {
+                    TBlock* block = blockOf(c);
+                    ASSERT_NE(block, nullptr) << std::hex << static_cast<unsigned>(c);
+                    block->used = true;
+                }
+        }
+    for (const TBlock& block : blocks)
+        EXPECT_TRUE(block.used) << block.name;
+    for (char32_t c = 0; c <= 0x10ffff; ++c)
+        if (PageCheck::IsRepertoireCharacter(c)) {
+            EXPECT_NE(blockOf(c), nullptr) << std::hex << static_cast<unsigned>(c);
+        }
 }
 
 // The table of contents reaches every page of the manual, and every page

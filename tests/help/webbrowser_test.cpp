@@ -361,6 +361,57 @@ TEST(WebBrowser, APageShowsItsPicturesAndStyleSheet)
     EXPECT_EQ(heading.charFormat().foreground().color(), QColor("#123456"));
 }
 
+// The files that a page names are those of its own folder, whatever the
+// working folder: a "file:" address of a relative path, which would name a
+// file of the working folder, is refused with its page, as is a page's link
+// to one.
+TEST(WebBrowser, APageNamesTheFilesOfItsOwnFolderWhateverTheWorkingFolder)
+{
+    struct TCase
+    {
+        const char* what;
+        std::string head;
+        std::string body;
+        bool shown;
+    };
+    const TCase cases[] = {
+        {"a style sheet and a picture by their paths", "<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">",
+         "<img src=\"picture.png\">", true},
+        {"a style sheet at a file address of a relative path",
+         "<link rel=\"stylesheet\" type=\"text/css\" href=\"file:style.css\">", "", false},
+        {"a picture at a file address of a relative path", "", "<img src=\"file:picture.png\">", false},
+        {"a link to a file address of a relative path", "", "<a href=\"file:sub/page.html\">on</a>", false},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        TPageFolder folder;
+        const fs::path pages = folder.path / "pages";
+        const fs::path working = folder.path / "working";
+        for (const fs::path& files : {pages, working}) {
+            fs::create_directories(files / "sub");
+            QImage picture(4, 3, QImage::Format_RGB32);
+            picture.fill(files == pages ? Qt::darkGreen : Qt::red);
+            ASSERT_TRUE(picture.save(QString::fromStdString((files / "picture.png").string()), "PNG"));
+            std::ofstream(files / "style.css")
+                << (files == pages ? "h1 { color: #123456; }" : "h1 { color: #ff0000; }");
+            std::ofstream(files / "sub" / "page.html") << "<html><head><title>Sub</title></head><body></body></html>";
+        }
+        const std::string page = (pages / "page.html").string();
+        std::ofstream(page) << "<html><head><title>Names</title>" << test.head << "</head><body><h1>Heading</h1><p>"
+                            << test.body << "</p></body></html>";
+
+        TWorkingFolder workingFolder(working);
+        TOpenCounter counter({working});
+        TWebBrowser browser(nullptr);
+        Show(browser, page);
+        EXPECT_EQ(counter.Opens(), 0);
+        EXPECT_EQ(Title(browser), test.shown ? "Names" : "Page not found");
+        if (test.shown) {
+            EXPECT_EQ(browser.document()->find("Heading").charFormat().foreground().color(), QColor("#123456"));
+        }
+    }
+}
+
 // Pictures are drawn only from what the browser read through its check:
 // whatever the document holds for a picture's address (a style sheet's text
 // when one address names both, bytes that are no picture), nothing opens a
@@ -548,16 +599,16 @@ TEST(WebBrowser, APageThatWouldHoldTheViewerIsShownAsNotFound)
          .shown = false},
         {.what = "64 pictures", .content = page(repeat("<img src=\"p.png\">", 64)), .shown = true},
         {.what = "65 pictures", .content = page(repeat("<img src=\"p.png\">", 65)), .shown = false},
-        {.what = "a word of 128 characters, two of them no-break spaces",
-         .content = page(std::string(60, 'w') + "&nbsp;" + std::string(60, 'w') + "&#160;" + std::string(6, 'w')),
+        {.what = "a word of 64 characters, two of them no-break spaces",
+         .content = page(std::string(28, 'w') + "&nbsp;" + std::string(28, 'w') + "&#160;" + std::string(6, 'w')),
          .shown = true},
-        {.what = "a word of 129 characters", .content = page(std::string(129, 'w')), .shown = false},
+        {.what = "a word of 65 characters", .content = page(std::string(65, 'w')), .shown = false},
         {.what = "a letter with 128 combining marks", .content = page("a" + repeat("\u0301", 128)), .shown = false},
-        {.what = "a cell that spans eight rows and eight columns",
-         .content = page("<table><tr><td rowspan=\"8\" colspan=\"8\">x</td></tr></table>"),
+        {.what = "a cell that spans four rows and four columns",
+         .content = page("<table><tr><td rowspan=\"4\" colspan=\"4\">x</td></tr></table>"),
          .shown = true},
-        {.what = "a cell that spans nine columns",
-         .content = page("<table><tr><td colspan=\"9\">x</td></tr></table>"),
+        {.what = "a cell that spans five columns",
+         .content = page("<table><tr><td colspan=\"5\">x</td></tr></table>"),
          .shown = false},
         {.what = "rows whose cells span 100,000 columns, written with leading zeros",
          .content = page("<table><tr><td COLSPAN = 000100000>x</td></tr><tr><td colspan=100000>y</td></tr></table>"),
@@ -576,8 +627,8 @@ TEST(WebBrowser, APageThatWouldHoldTheViewerIsShownAsNotFound)
          .styleSheet = "p { margin-top: 100000px }",
          .shown = false},
         {.what = "sizes at their bounds",
-         .content = page("<table border=\"4\" cellpadding=\"16\" cellspacing=\"16\"><tr><td rowspan=\"8\" "
-                         "colspan=\"8\">z</td></tr></table><p><img src=\"p.png\" height=\"4096\"></p>"),
+         .content = page("<table border=\"4\" cellpadding=\"16\" cellspacing=\"16\"><tr><td rowspan=\"4\" "
+                         "colspan=\"4\">z</td></tr></table><p><img src=\"p.png\" height=\"4096\"></p>"),
          .styleSheet = "p { margin-top: 32px; margin-bottom: 32px; font-size: 32pt }",
          .shown = true},
         {.what = "sizes given by style attributes and properties that the manual does not use",
@@ -614,9 +665,12 @@ TEST(WebBrowser, APageThatWouldHoldTheViewerIsShownAsNotFound)
                     + repeat("</b>", 200) + "</body></html>",
          .styleSheet = "q * { color: #ff0000; }\n/*" + std::string(996, ' ') + "*/",
          .shown = false},
-        {.what = "character references of other characters",
-         .content = page("<p>A &#8212; B &#xA0; C &amp; D &#12</p>"),
+        {.what = "character references of the manual's characters",
+         .content = page("<p>A &#215; B &#xA0; C &amp; D &#8722; E &#12</p>"),
          .shown = true},
+        {.what = "a character reference of a letter that no installed font draws",
+         .content = page("<p>A &#x1200; B</p>"),
+         .shown = false},
     };
     TPageFolder folder;
     for (const TCase& test : cases) {

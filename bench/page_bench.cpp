@@ -1,0 +1,70 @@
+// The processor time of showing page files as page_fuzz shows them, by
+// page_fuzz's own code: each file is what page_fuzz takes (a page, then after
+// a form feed its style sheet, as its seeds are written), shown in the manual
+// window and in the demonstration overlay, laid out and drawn at its top and
+// at its end, after an empty input as libFuzzer runs one first. Built in the
+// release tree, it gives the figures of src/help/pagecheck.h; built in the
+// fuzz tree (build-asan), the time of each seed under AddressSanitizer
+// against page_fuzz's limit.
+//
+//   page_bench FILE...
+//
+// Prints, for each file in the order given, the calling thread's processor
+// time in seconds and whether the page check shows the page or refuses it;
+// then the slowest. Goal: every page under a third of page_fuzz's limit
+// under AddressSanitizer on two busy cores (0.67 s), and in a release build
+// within the figures of help/pagecheck.h (0.06 s). Run one file a process
+// as well as all in one: a page that a process shows first pays for what
+// Qt keeps from one page to the next.
+
+#include <QUrl>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "fuzz/inputtime.h"
+#include "help/pagecheck.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+// Whether the page check shows the page of the input, with the input's style
+// sheet.
+bool Shown(const std::string& input)
+{
+    const std::size_t split = input.find('\f');
+    const QByteArray sheet =
+        split == std::string::npos ? QByteArray() : QByteArray::fromStdString(input.substr(split + 1));
+    return ShowablePage(input.substr(0, split), QUrl::fromLocalFile("/pages/page.html"),
+                        [&](const QUrl&) { return sheet; })
+        .has_value();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    LLVMFuzzerInitialize(&argc, &argv);
+    const std::uint8_t empty = 0;
+    LLVMFuzzerTestOneInput(&empty, 0);
+    double slowest = 0;
+    const char* slowestFile = "";
+    for (int file = 1; file < argc; ++file) {
+        std::ifstream stream(argv[file], std::ios::binary);
+        const std::string input((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        const double start = ThreadSeconds();
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+        const double taken = ThreadSeconds() - start;
+        std::printf("%-40s %7.3f s  %s\n", argv[file], taken, Shown(input) ? "shown" : "refused");
+        if (taken > slowest) {
+            slowest = taken;
+            slowestFile = argv[file];
+        }
+    }
+    std::printf("slowest: %s, %.3f s (goal: under 0.67 s under AddressSanitizer on two busy cores, 0.06 s in a "
+                "release build)\n",
+                slowestFile, slowest);
+    return 0;
+}
