@@ -11,6 +11,7 @@
 #include "midiport/deviceopening.h"
 #include "midiport/player.h"
 #include "model/messagebundle.h"
+#include "model/setfolder.h"
 #include "model/utilities.h"
 #include "platform/gui/application.h"
 #include "platform/gui/uithread.h"
