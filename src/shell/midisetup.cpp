@@ -122,8 +122,7 @@ void TMidiSetup::FinishOpeningDevice(int configured, std::unique_ptr<TMidiOutDev
         UseDevice(configured, std::move(device));
         return;
     }
-    TMessageBundle* messages = service->GetMessageBundle();
-    ShowMessageBox(messages->GetText("open midi error"), messages->GetText("error"));
+    ShowOpenMidiError();
     const int chosen = ChooseDevice();
     if (chosen != -1)
         OpenChosenDevice(chosen, false);
@@ -133,6 +132,12 @@ void TMidiSetup::UseDevice(int number, std::unique_ptr<TMidiOutDevice> device)
 {
     service->GetPlayer()->Take(std::move(device), number);
     ApplyInstruments();
+}
+
+void TMidiSetup::ShowOpenMidiError()
+{
+    TMessageBundle* messages = service->GetMessageBundle();
+    ShowMessageBox(messages->GetText("open midi error"), messages->GetText("error"));
 }
 
 int TMidiSetup::ChooseDevice()
@@ -151,13 +156,11 @@ void TMidiSetup::OpenChosenDevice(int chosen, bool reopenConfiguredOnFailure)
                  [this, chosen, reopenConfiguredOnFailure](TOpenedDevice opened) {
                      if (opened.device) {
                          configuredIdentity = opened.identity;
-                         service->GetPlayer()->Take(std::move(opened.device), chosen);
+                         UseDevice(chosen, std::move(opened.device));
                          CheckSettingsSaved(config->SetMidiDevice(chosen));
-                         ApplyInstruments();
                          return;
                      }
-                     TMessageBundle* messages = service->GetMessageBundle();
-                     ShowMessageBox(messages->GetText("open midi error"), messages->GetText("error"));
+                     ShowOpenMidiError();
                      if (reopenConfiguredOnFailure)
                          ReopenConfiguredDevice();
                  });
