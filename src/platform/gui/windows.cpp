@@ -254,11 +254,13 @@ void TFramePlacement::MoveBeside(const QWidget* other) const
 void TFramePlacement::MoveClearOf(const QPoint& topLeft, const QWidget* other) const
 {
     const QPoint inside = Inside(topLeft);
-    if (other == nullptr || !other->isVisible() || !QRect(inside, size).intersects(other->frameGeometry())) {
+    const QWidget* otherWindow = other != nullptr ? other->window() : nullptr;
+    if (otherWindow == nullptr || !otherWindow->isVisible()
+        || !QRect(inside, size).intersects(otherWindow->frameGeometry())) {
         MoveTo(inside);
         return;
     }
-    const QRect clear = other->frameGeometry();
+    const QRect clear = otherWindow->frameGeometry();
     const int leftOfIt = clear.left() - size.width();
     const int rightOfIt = clear.right() + 1;
     const bool roomLeft = leftOfIt >= area.left();
