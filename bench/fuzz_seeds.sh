@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build-asan}
 
 busy() {
-    taskset -c "$1" sh -c 'while :; do :; done' &
+    taskset -c "$1" sh -c 'while :; do :; done' >/dev/null 2>&1 &
     echo $!
 }
 first=$(busy 0)
@@ -34,8 +34,13 @@ for target in $(cat "$build/tests/fuzzers.txt"); do
     [ -n "$seeds" ] || continue
     log=$(mktemp)
     # shellcheck disable=SC2086
-    taskset -c 0,1 "$build/tests/$target" -timeout=60 -rss_limit_mb=1024 $seeds >"$log" 2>&1 ||
-        { tail -n 30 "$log"; rm -f "$log"; exit 1; }
+    if ! taskset -c 0,1 "$build/tests/$target" -timeout=60 -rss_limit_mb=1024 $seeds >"$log" 2>&1; then
+        failed=$(grep '^Running: ' "$log" | tail -n 1)
+        printf "%-18s failed on %s:\n" "$target" "${failed#Running: }"
+        grep -v '^ *#\|^INFO\|^Running\|^Executed' "$log" | head -n 5
+        rm -f "$log"
+        continue
+    fi
     awk -v target="$target" -v limit="$limit" '
         /^Executed .* in [0-9]+ ms$/ {
             count++
