@@ -136,12 +136,21 @@ std::string CheckResult(const TMotive& source, const TMotive& result)
     return {};
 }
 
-// The failures of a table, the first few told in full.
+// The failures of a table, the first few told in full. A result equal to
+// one already checked for the same source (the same object) is not checked
+// again.
 class TFailures
 {
 public:
     void Check(const std::string& what, const TMotive& source, const TMotive& result)
     {
+        if (&source != checkedSource) {
+            checkedSource = &source;
+            checked.clear();
+        }
+        if (std::find(checked.begin(), checked.end(), result) != checked.end())
+            return;
+        checked.push_back(result);
         const std::string fault = CheckResult(source, result);
         if (fault.empty())
             return;
@@ -163,6 +172,8 @@ public:
 private:
     std::vector<std::string> failures;
     int count = 0;
+    const TMotive* checkedSource = nullptr;
+    std::vector<TMotive> checked;
 };
 
 } // namespace
