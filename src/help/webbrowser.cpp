@@ -13,13 +13,10 @@
 
 #include "help/pagecheck.h"
 #include "help/picture.h"
+#include "help/pngcheck.h"
 #include "platform/textfile.h"
 
 namespace {
-// The largest picture file that is read. The manual's pictures are under
-// 32 KB.
-constexpr std::size_t MAX_PICTURE_BYTES = 4 * 1024 * 1024;
-
 QString MissingPage(const QUrl& url)
 {
     return QStringLiteral("<html><head><title>Page not found</title></head><body>"
@@ -85,7 +82,7 @@ private:
 const TWebBrowser::TLoadBudget TWebBrowser::PAGE_BUDGET{
     .files = 32,
     .styleSheetBytes = 32 * 1024,
-    .pictureBytes = 8 * 1024 * 1024,
+    .pictureBytes = 4 * MAX_PICTURE_BYTES,
     .picturePixels = MAX_PAGE_PICTURE_PIXELS,
 };
 
