@@ -395,16 +395,17 @@ bool TShowablePng::Decode(std::uint8_t* pixels, std::size_t stride) const
                 || (!inRows && stream.avail_out == 0)
                 || ((stream.data_type & 128) != 0 && ++boundaries > maxBoundaries))
                 return false;
-            if (inRows && (filled = 1 + rowBytes - stream.avail_out) == 1 + rowBytes) {
+            if (inRows)
+                filled = 1 + rowBytes - stream.avail_out;
+            if (inRows && filled == 1 + rowBytes) {
+                // A whole row, and maybe more of the stream waiting.
                 if (!Unfilter(row[0], row + 1, above + 1, rowBytes, distance))
                     return false;
                 writer.Write(row + 1, pixels + y * stride, width);
                 std::swap(row, above);
                 filled = 0;
                 ++y;
-                continue;
-            }
-            if (stream.avail_in == 0)
+            } else if (stream.avail_in == 0)
                 break;
         }
     }

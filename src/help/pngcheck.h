@@ -8,13 +8,13 @@
 // The PNG files that the manual viewer shows, and their decoding: a file is
 // checked from its structure before a byte of its picture data is inflated,
 // then inflated once, row by row, each row checked as it comes, into the
-// pixels shown (Qt's decoder never sees it). The program's own pictures are
+// pixels shown (no decoder of Qt sees it). The program's own pictures are
 // 8-bit RGB PNG files of a header, the pixels' size, picture data and the
 // end. Accepted, chunk by chunk, each chunk's length within the file and its
 // CRC right:
 // - the PNG signature, then the header (IHDR) first: a picture within the
 //   bounds below, of any colour type at a bit depth of at most 8 (16 bits a
-//   channel doubles the work and the manual has none), not interlaced (an
+//   channel doubles the work, and the manual has none), not interlaced (an
 //   interlaced picture is decoded in seven passes over the whole of it);
 // - a palette (PLTE) of at most 256 colours, only for a picture of palette
 //   colours, which needs one; a pixel whose index is past the palette is
@@ -32,33 +32,39 @@
 //   that PNG has, in no more compressed blocks than the rows allow
 //   (ROW_BYTES_PER_BLOCK);
 // - the end (IEND), last in the file.
-// Files that pass as they are written: Qt's (QImage::save of a picture with
-// no colour space, as the program's own pictures are), ImageMagick's
-// `convert` with `-strip` (its default adds bKGD, tIME and tEXt and is
-// refused), and any writer's once its chunks other than those above are
-// stripped and its bit depth is 8 or less.
+// Files that pass as they are written: Qt's, from QImage::save of a picture
+// with no colour space (the program's own pictures), and ImageMagick's,
+// from `convert` with `-strip` of a picture of 8 bits a channel (add
+// `-depth 8` for one that ImageMagick makes itself, which has 16); its
+// default adds bKGD, tIME and tEXt and is refused. Any other writer's, once
+// every chunk but those above is stripped and at 8 bits a channel or less.
+//
+// Within these bounds the slowest picture found, 1,536 x 1,024 pixels of
+// red, green, blue and alpha, every row of Paeth's filter over random bytes,
+// behind as many empty blocks as the rows allow, takes 0.05 s of processor
+// time to check and decode on a busy core, 0.07 s in the fuzzers' build with
+// AddressSanitizer (the manual's largest picture: 0.01 s and 0.05 s).
 
-// The largest picture file that the viewer reads (the manual: 21 KB). The
-// work of inflating grows with the compressed data; with the bound on
-// blocks below it stays within what the rows take.
+// The largest picture file that the viewer reads (the manual: 21 KB).
 constexpr std::size_t MAX_PICTURE_BYTES = 512 * 1024;
 
 // The longest side of a picture that the viewer shows, whether the picture's
-// own or the one that its page gives it (the manual: 1016 x 659 pixels and
+// own or the one that its page gives it (the manual: 1016 x 659 pixels, and
 // gives none).
 constexpr int MAX_PICTURE_SIDE = 4096;
 
 // The most pixels of pictures that one page of the manual viewer decodes
-// (the manual: 0.67 million, on one page).
+// (the manual: 0.67 million, on one page). Each decoded pixel is four bytes
+// written to memory never used before, much of the cost.
 constexpr long long MAX_PAGE_PICTURE_PIXELS = 1536 * 1024;
 
 // The compressed blocks that a picture's data may hold: one for each
 // ROW_BYTES_PER_BLOCK bytes of its rows, and EXTRA_BLOCKS more. Each block
-// costs the inflater the reading of its own code tables however little it
-// holds: 4 MiB of empty blocks in front of the rows took 1 s. zlib, which
-// nearly every PNG writer uses, ends a block after 16,384 symbols at its
-// default memory level, each symbol at least a byte of rows (the manual:
-// one block for each 27 to 200 KiB of rows).
+// costs the inflater the reading of its own codes however little it holds:
+// 4 MiB of empty blocks in front of the rows took 1 s; as many as the rows
+// allow take 1 ms. zlib, which nearly every PNG writer uses, ends a block
+// after 16,384 symbols at its default memory level, each symbol at least a
+// byte of rows (the manual: one block for 0.7 to 2 MB of rows).
 constexpr std::uint64_t ROW_BYTES_PER_BLOCK = 4096;
 constexpr std::uint64_t EXTRA_BLOCKS = 8;
 

@@ -77,8 +77,8 @@ private:
 // A page of the manual loads one style sheet of 807 bytes and at most one
 // picture of 21 KB and 0.67 million pixels. A page of 16 KiB with 32 KiB of
 // style sheets takes 0.08 s to show (a style sheet is applied to every
-// element: 1 MiB takes 2.2 s); four million pixels take 0.03 s to check and
-// decode at 8 bits a channel, 0.08 s and 32 MiB at 16.
+// element: 1 MiB takes 2.2 s); the pictures' bounds, and what the slowest
+// picture within them takes, are in help/pngcheck.h.
 const TWebBrowser::TLoadBudget TWebBrowser::PAGE_BUDGET{
     .files = 32,
     .styleSheetBytes = 32 * 1024,
