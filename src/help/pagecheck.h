@@ -64,10 +64,6 @@
 // 0.12 s at 16 KiB take up to 1.4 s at 64 KiB, 3 to 45 s at 256 KiB.
 constexpr std::size_t MAX_PAGE_BYTES = 16 * 1024;
 
-// The longest side of a picture that the viewer shows, whether the picture's
-// own or the one that its page gives it (the manual gives none).
-constexpr int MAX_PICTURE_SIDE = 4096;
-
 // Elements open one inside another, html and body counted (6). Qt styles
 // and lays out every element against those around it: the time of a rule
 // that looks at the elements around grows as the cube of the depth.
