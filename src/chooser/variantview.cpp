@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QScreen>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -308,44 +307,9 @@ void TVariantView::PlaceForm(int x, int y)
 {
     if (form == nullptr)
         return;
-    QRect screen;
-    if (const QScreen* holder = QGuiApplication::screenAt(QPoint(x, y)))
-        screen = holder->geometry();
-    else {
-        const TPoint size = GetPointerService().GetScreenSize();
-        screen = QRect(0, 0, size.x, size.y);
-    }
-    const QSize size = form->frameGeometry().size();
-    int left = x;
-    if (left + size.width() > screen.x() + screen.width())
-        left = screen.x() + screen.width() - size.width();
-    int top = y - size.height();
-    if (top < screen.y())
-        top = screen.y();
-    left = KeptClearLeft(QRect(QPoint(left, top), size), screen);
-    form->move(left, top);
+    const TFramePlacement placement(form, AvailableArea(QGuiApplication::screenAt(QPoint(x, y))));
+    placement.MoveClearOf({x, y - placement.FrameSize().height()}, clearOf);
     form->show();
-}
-
-int TVariantView::KeptClearLeft(const QRect& frame, const QRect& screen) const
-{
-    if (keptClearOf == nullptr || !keptClearOf->isVisible())
-        return frame.left();
-    const QRect clear = keptClearOf->frameGeometry();
-    // Before its first showing the window has no frame yet: it is taken to
-    // get one like the window it keeps out of, which the same window manager
-    // framed.
-    const QMargins own = FrameOf(form);
-    const QRect outer(frame.topLeft(), own.isNull() ? frame.size().grownBy(FrameOf(keptClearOf)) : frame.size());
-    if (!outer.intersects(clear))
-        return frame.left();
-    const int leftOfIt = clear.left() - outer.width();
-    const int rightOfIt = clear.right() + 1;
-    const bool roomLeft = leftOfIt >= screen.left();
-    const bool roomRight = rightOfIt + outer.width() <= screen.left() + screen.width();
-    if (roomLeft && (!roomRight || frame.left() - leftOfIt <= rightOfIt - frame.left()))
-        return leftOfIt;
-    return roomRight ? rightOfIt : frame.left();
 }
 
 void TVariantView::PlaceCursor()

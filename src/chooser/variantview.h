@@ -101,7 +101,7 @@ public:
     // The chooser opens beside the window, not over it, while the window
     // shows (a demonstration's explanations, which it must leave readable);
     // null, or the window deleted, for none.
-    void KeepFormOutOf(QWidget* window) { keptClearOf = window; }
+    void KeepChooserClearOf(QWidget* window) { clearOf = window; }
     // The client point in the view of a menu item of the active column, for
     // the chooser's self-test: the note item while notes are edited, the
     // chord item while chords are; (-1, -1) without a model, when the active
@@ -187,15 +187,14 @@ private:
     void PostTick(TRealTimer* sender);
     // Hands a line to the trace sink, if one is installed.
     void TraceScriptLine(std::string line);
-    // Opening: the window goes above the pressed screen point, kept on its
-    // screen and, as far as the screen has room, beside the window it keeps
-    // out of, on the nearer side; the pointer starts in the left column (reopened at the same
-    // place after a single switch, in the column that switch led to) at the
-    // height of the note before the position.
+    // Opening: the window's frame goes above the pressed screen point, its
+    // bottom-left corner there, kept on the available area of that point's
+    // screen and, as far as the area has room, clear of the window it keeps
+    // clear of, on the nearer side (TFramePlacement::MoveClearOf); the
+    // pointer starts in the left column (reopened at the same place after a
+    // single switch, in the column that switch led to) at the height of the
+    // note before the position.
     void PlaceForm(int x, int y);
-    // The left edge of the window's frame, first placed at the frame given,
-    // beside the window it keeps out of.
-    int KeptClearLeft(const QRect& frame, const QRect& screen) const;
     void ChooseActiveColumn();
     void PlaceCursor();
     TVariantStrategy* ActiveStrategy() { return strategies[activeColumn].get(); }
@@ -229,7 +228,7 @@ private:
     TClipMaker clipMaker;
     std::unique_ptr<TRealTimer> timer;
     bool demoMode = false;
-    QPointer<QWidget> keptClearOf;
+    QPointer<QWidget> clearOf;
     int lastPosition = 0;
     int lastActiveColumn = 1;
     const TMotive* lastMotive = nullptr;

@@ -282,9 +282,14 @@ void SplitOneOfTwoNotes(TTurnVector& group)
 
     const int from = group[static_cast<std::size_t>(Random() % 2)].pitch;
     const int direction = Random() % 2 == 1 ? -1 : 1;
+    // A step that leaves the melody range goes the other way; when that
+    // leaves the staff too (a held pitch on its edge), the part keeps the
+    // held pitch.
     int pitch = from + direction;
     if (!IsPitchInRange(pitch))
         pitch = from - direction;
+    if (!IsOnStaff(pitch))
+        pitch = from;
     // The part beside the other note takes the step.
     if (split == 0) {
         secondPart.pitch = pitch;

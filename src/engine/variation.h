@@ -48,6 +48,10 @@ void VaryTurnFigure(TTurnVector& group, TURN_ROUND kind);
 // Note i + 1 (i - 1) mirrored around note i, when that stays in 13 to 34.
 void MirrorNextAround(TTurnVector& group, int i);
 void MirrorPreviousAround(TTurnVector& group, int i);
+// Of exactly two notes, one of at least two 30-tick steps split in two; the
+// part beside the other note takes a step from either note's pitch, the other
+// way when the step leaves 13 to 34, that pitch itself when that leaves the
+// staff.
 void SplitOneOfTwoNotes(TTurnVector& group);
 void MergeTwoNotes(TTurnVector& group);
 

@@ -47,5 +47,5 @@ public:
     virtual void RestoreCellHistories() = 0;
     // The chooser opens beside the window, not over it, while the window
     // shows, until it is deleted.
-    virtual void KeepChooserOutOf(QWidget* window) = 0;
+    virtual void KeepChooserClearOf(QWidget* window) = 0;
 };

@@ -450,7 +450,7 @@ void TDynamicHelpThread::PlaceOverlayAtLeft()
         return;
     helpService->PlaceAtMainWindowTopLeft(overlay.get());
     // The chooser the scripts open leaves the explanations readable.
-    controls->KeepChooserOutOf(overlay.get());
+    controls->KeepChooserClearOf(overlay.get());
 }
 
 void TDynamicHelpThread::PlaceOverlayAtRight()
@@ -458,7 +458,7 @@ void TDynamicHelpThread::PlaceOverlayAtRight()
     if (overlay == nullptr)
         return;
     helpService->PlaceAtMainWindowTopRight(overlay.get());
-    controls->KeepChooserOutOf(overlay.get());
+    controls->KeepChooserClearOf(overlay.get());
 }
 
 void TDynamicHelpThread::ShowOverlayPage()

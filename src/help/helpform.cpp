@@ -28,10 +28,11 @@ THelpForm::THelpForm(QWidget* owner, TMessageBundle* bundle)
     KeepAboveOwner(this, owner);
     setObjectName("HelpForm");
     setWindowTitle("PRESS ANY KEY TO CANCEL");
-    move(0, 0);
     browser = new TWebBrowser(this);
     browser->setGeometry(0, 0, HELP_OVERLAY_WIDTH, HELP_OVERLAY_HEIGHT);
     setFixedSize(HELP_OVERLAY_WIDTH, HELP_OVERLAY_HEIGHT);
+    // In the screen's top-left corner until the demonstration places it.
+    TFramePlacement(this, AvailableArea(nullptr)).MoveTo({});
     shortCutHandler = this;
     qApp->installEventFilter(this);
 }

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "help/pngcheck.h"
+
 namespace PageCheck {
 namespace {
 // The elements of a page, and a set of them as bits.

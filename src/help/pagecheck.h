@@ -52,15 +52,6 @@
 // manual's own pages: up to 0.04 s). The check itself takes at most 0.1 ms
 // for any page, 2 to 65 us for the manual's.
 
-// The longest side of a picture that the viewer shows, whether the picture's
-// own or the one that its page gives it (the manual gives none).
-constexpr int MAX_PICTURE_SIDE = 4096;
-
-// Pictures of a page (1); each is read and decoded within the viewer's
-// budget of a page (webbrowser.h). 64 pictures given 4096 x 4096 pixels:
-// 0.01 s, 262,089 pixels tall, far below Qt's 2^23.
-constexpr int MAX_PICTURES = 64;
-
 namespace PageCheck {
 // The largest page file that the viewer shows (the manual: 6.2 KB). Much of
 // Qt's layout grows faster than the page: kinds of page that lay out in
@@ -82,6 +73,11 @@ constexpr int MAX_ELEMENTS = 512;
 // the bounds at 32 points: 0.03 s; 64 cells in one such table, 0.06 s.
 constexpr int MAX_TABLES = 16;
 constexpr int MAX_CELLS = 64;
+
+// Pictures of a page (1); each is read and decoded within the viewer's
+// budget of a page (webbrowser.h). 64 pictures given 4096 x 4096 pixels:
+// 0.01 s, 262,089 pixels tall, far below Qt's 2^23.
+constexpr int MAX_PICTURES = 64;
 
 // Characters of a word, between two places where a line may break (15).
 // A word that does not fit a line is laid out again for each line it fills:

@@ -1,17 +1,26 @@
 #include "help/pngcheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 #include <zlib.h>
 
-#include "help/pagecheck.h"
-
 namespace {
 constexpr std::string_view SIGNATURE("\x89PNG\r\n\x1a\n", 8);
-constexpr int PALETTE_COLOURS = 3;
+constexpr std::size_t PALETTE_COLOURS = 256;
+constexpr std::size_t PALETTE_ENTRY = 3;
+
+// The colour types of a PNG header.
+constexpr int GREY = 0;
+constexpr int RGB = 2;
+constexpr int PALETTE = 3;
+constexpr int GREY_ALPHA = 4;
+constexpr int RGBA = 6;
 
 // The chunks of fixed size that may come between the header and the
 // picture data, each with its largest length.
@@ -20,7 +29,10 @@ constexpr struct
     std::string_view type;
     std::uint32_t maxLength;
 } FIXED_CHUNKS[] = {
-    {"pHYs", 9}, {"tRNS", 256}, {"gAMA", 4}, {"sRGB", 1}, {"cHRM", 32},
+    {"pHYs", 9},
+    {"gAMA", 4},
+    {"sRGB", 1},
+    {"cHRM", 32},
 };
 constexpr std::size_t FIXED_CHUNK_COUNT = std::size(FIXED_CHUNKS);
 
@@ -33,163 +45,369 @@ std::uint32_t BigEndian(std::string_view bytes)
 }
 
 // The bits of a pixel for the colour type and bit depth of a header, or 0
-// for a pair that PNG does not allow.
+// for a pair that is not shown.
 int BitsPerPixel(int colourType, int bitDepth)
 {
     const auto either = [&](std::initializer_list<int> depths, int channels) {
         return std::find(depths.begin(), depths.end(), bitDepth) != depths.end() ? bitDepth * channels : 0;
     };
     switch (colourType) {
-    case 0: // grey
-        return either({1, 2, 4, 8, 16}, 1);
-    case 2: // red, green, blue
-        return either({8, 16}, 3);
-    case 3: // palette colours
+    case GREY:
         return either({1, 2, 4, 8}, 1);
-    case 4: // grey and alpha
-        return either({8, 16}, 2);
-    case 6: // red, green, blue and alpha
-        return either({8, 16}, 4);
+    case RGB:
+        return either({8}, 3);
+    case PALETTE:
+        return either({1, 2, 4, 8}, 1);
+    case GREY_ALPHA:
+        return either({8}, 2);
+    case RGBA:
+        return either({8}, 4);
     default:
         return 0;
     }
 }
 
-// Whether the parts, one after another, are one zlib stream that inflates to
-// exactly size bytes. Inflates at most one buffer past the size.
-bool InflatesToExactly(const std::vector<std::string_view>& parts, std::uint64_t size)
+// The bytes of a pixel, at most four: as they are stored, and as lanes of
+// 16 bits to work on. A byte of a row is filtered from the same byte of the
+// pixels around it, so all the bytes of a pixel are worked on at once, each
+// in its lane, and read and written as one: a picture's bytes cost a few
+// operations a pixel, in an instrumented build too.
+using TPixel = std::uint8_t __attribute__((vector_size(4)));
+using TLanes = std::int16_t __attribute__((vector_size(8)));
+
+// The room after a row for a whole pixel read or written at its last byte.
+constexpr std::size_t PIXEL_ROOM = sizeof(TPixel) - 1;
+
+TLanes LoadLanes(const std::uint8_t* bytes)
 {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        return false;
-    Bytef out[65536];
-    std::uint64_t inflated = 0;
-    std::uint64_t given = 0;
-    int result = Z_OK;
-    for (std::string_view part : parts) {
-        given += part.size();
-        if (result != Z_OK && result != Z_BUF_ERROR)
-            break;
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.data()));
-        stream.avail_in = static_cast<uInt>(part.size());
-        // Until the part is used up and nothing is left waiting to come out,
-        // the stream ends, or it is too long.
-        do {
-            stream.next_out = out;
-            stream.avail_out = sizeof out;
-            result = inflate(&stream, Z_NO_FLUSH);
-            inflated += sizeof out - stream.avail_out;
-        } while (result == Z_OK && inflated <= size && (stream.avail_in > 0 || stream.avail_out == 0));
-    }
-    const bool exact = result == Z_STREAM_END && stream.total_in == given && inflated == size;
-    inflateEnd(&stream);
-    return exact;
+    TPixel pixel;
+    std::memcpy(&pixel, bytes, sizeof pixel);
+    return __builtin_convertvector(pixel, TLanes);
 }
 
-// The check of one file's chunks, given one at a time in the file's order.
-class TPngCheck
+void StoreLanes(std::uint8_t* bytes, TLanes lanes)
 {
-public:
-    explicit TPngCheck(long long maxPixels) : maxPixels(maxPixels) {}
+    const TPixel pixel = __builtin_convertvector(lanes, TPixel);
+    std::memcpy(bytes, &pixel, sizeof pixel);
+}
 
-    bool Chunk(std::string_view type, std::string_view body)
-    {
-        if (ended)
-            return false;
-        if (bitsPerPixel == 0)
-            return type == "IHDR" && Header(body);
-        if (type == "IDAT") {
-            if (!data.empty() && !inData)
-                return false;
-            inData = true;
-            data.push_back(body);
-            return true;
-        }
-        const bool beforeData = data.empty();
-        inData = false;
-        if (type == "IEND") {
-            ended = true;
-            return body.empty();
-        }
-        if (type == "PLTE") {
-            const bool fits = beforeData && colourType == 3 && !palette && PaletteOf(body);
-            palette = true;
-            return fits;
-        }
-        for (std::size_t kind = 0; kind < FIXED_CHUNK_COUNT; ++kind)
-            if (type == FIXED_CHUNKS[kind].type) {
-                const bool fits = beforeData && !seen[kind] && body.size() <= FIXED_CHUNKS[kind].maxLength;
-                seen[kind] = true;
-                return fits;
-            }
+TLanes Abs(TLanes lanes)
+{
+    const TLanes sign = lanes >> 15;
+    return (lanes ^ sign) - sign;
+}
+
+// Adds to each pixel of a row, distance bytes long, what the filter
+// predicts from the pixel to its left, the one above and the one above
+// left (zeros past the picture's edge). The lanes past a pixel's bytes are
+// the next pixel's, written back as they were.
+template <typename TPredict>
+void Unfilter(std::uint8_t* row, const std::uint8_t* above, std::size_t size, std::size_t distance, TPredict predict)
+{
+    TLanes inPixel{};
+    for (std::size_t lane = 0; lane < distance; ++lane)
+        inPixel[lane] = 0xff;
+    TLanes left{};
+    TLanes upLeft{};
+    for (std::size_t at = 0; at < size; at += distance) {
+        const TLanes up = LoadLanes(above + at);
+        left = (LoadLanes(row + at) + (predict(left, up, upLeft) & inPixel)) & 0xff;
+        StoreLanes(row + at, left);
+        upLeft = up;
+    }
+}
+
+// Undoes a row's filter, given the row before (zeros for the first row) and
+// the distance in bytes from a byte to the same byte of the pixel before;
+// each row has PIXEL_ROOM bytes after it. False for a filter that PNG does
+// not have.
+bool Unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* above, std::size_t size, std::size_t distance)
+{
+    switch (filter) {
+    case 0: // none
+        return true;
+    case 1: // the byte to the left
+        Unfilter(row, above, size, distance, [](TLanes left, TLanes, TLanes) { return left; });
+        return true;
+    case 2: // the byte above
+        Unfilter(row, above, size, distance, [](TLanes, TLanes up, TLanes) { return up; });
+        return true;
+    case 3: // their average
+        Unfilter(row, above, size, distance, [](TLanes left, TLanes up, TLanes) { return (left + up) >> 1; });
+        return true;
+    case 4: // Paeth's: of left, above and above left, the first nearest to left + above - above left
+        Unfilter(row, above, size, distance, [](TLanes left, TLanes up, TLanes upLeft) {
+            const TLanes toLeft = Abs(up - upLeft);
+            const TLanes toUp = Abs(left - upLeft);
+            const TLanes toUpLeft = Abs(left + up - upLeft - upLeft);
+            // Chosen by masks, not branches: branches taken at random cost
+            // more than all the rest.
+            const TLanes notLeft = (toUp < toLeft) | (toUpLeft < toLeft);
+            const TLanes upLeftNotUp = toUpLeft < toUp;
+            return (left & ~notLeft) | (((upLeft & upLeftNotUp) | (up & ~upLeftNotUp)) & notLeft);
+        });
+        return true;
+    default:
         return false;
     }
+}
 
-    bool Complete() const
+// Writes the rows of a picture as red, green, blue and alpha bytes, from
+// rows with PIXEL_ROOM bytes after them.
+class TPixelWriter
+{
+public:
+    TPixelWriter(int colourType, int bitDepth, std::string_view palette, std::string_view transparency)
+        : colourType(colourType),
+          bitDepth(bitDepth)
     {
-        if (!ended || data.empty() || (colourType == 3 && !palette))
-            return false;
-        const std::uint64_t rowBytes = 1 + (static_cast<std::uint64_t>(width) * bitsPerPixel + 7) / 8;
-        return InflatesToExactly(data, rowBytes * height);
+        if (colourType == PALETTE) {
+            // Indices past the palette stay transparent.
+            for (std::size_t index = 0; index < palette.size() / PALETTE_ENTRY; ++index) {
+                for (std::size_t channel = 0; channel < PALETTE_ENTRY; ++channel)
+                    colours[index][channel] = static_cast<std::uint8_t>(palette[PALETTE_ENTRY * index + channel]);
+                colours[index][3] = index < transparency.size() ? static_cast<std::uint8_t>(transparency[index]) : 255;
+            }
+        } else if (colourType == GREY) {
+            const int most = (1 << bitDepth) - 1;
+            for (int sample = 0; sample <= most; ++sample) {
+                const auto grey = static_cast<std::uint8_t>(sample * 255 / most);
+                colours[sample] = TPixel{grey, grey, grey, 255};
+            }
+            // One sample, in two bytes, within the bit depth.
+            if (!transparency.empty())
+                colours[static_cast<unsigned char>(transparency[1])][3] = 0;
+        } else if (colourType == RGB && !transparency.empty()) {
+            // One colour, each channel in two bytes, within the bit depth.
+            key = TPixel{static_cast<std::uint8_t>(transparency[1]), static_cast<std::uint8_t>(transparency[3]),
+                         static_cast<std::uint8_t>(transparency[5]), 255};
+            keyed = true;
+        }
+    }
+
+    void Write(const std::uint8_t* row, std::uint8_t* pixels, std::size_t width) const
+    {
+        TPixel pixel;
+        switch (colourType) {
+        case RGB:
+            for (std::size_t x = 0; x < width; ++x, row += 3, pixels += sizeof pixel) {
+                std::memcpy(&pixel, row, sizeof pixel);
+                pixel[3] = 255;
+                if (keyed && pixel[0] == key[0] && pixel[1] == key[1] && pixel[2] == key[2])
+                    pixel[3] = 0;
+                std::memcpy(pixels, &pixel, sizeof pixel);
+            }
+            break;
+        case GREY_ALPHA:
+            for (std::size_t x = 0; x < width; ++x, row += 2, pixels += sizeof pixel) {
+                pixel = TPixel{row[0], row[0], row[0], row[1]};
+                std::memcpy(pixels, &pixel, sizeof pixel);
+            }
+            break;
+        case RGBA:
+            std::memcpy(pixels, row, sizeof pixel * width);
+            break;
+        default: // grey or palette colours, bitDepth bits a pixel
+            for (std::size_t x = 0; x < width; ++x, pixels += sizeof pixel) {
+                const std::size_t bit = x * bitDepth;
+                pixel = colours[row[bit / 8] >> (8 - bitDepth - bit % 8) & ((1 << bitDepth) - 1)];
+                std::memcpy(pixels, &pixel, sizeof pixel);
+            }
+        }
     }
 
 private:
-    bool Header(std::string_view body)
-    {
-        if (body.size() != 13)
-            return false;
-        width = BigEndian(body.substr(0, 4));
-        height = BigEndian(body.substr(4, 4));
-        colourType = static_cast<unsigned char>(body[9]);
-        const int bitDepth = static_cast<unsigned char>(body[8]);
-        const bool methods = body[10] == 0 && body[11] == 0;
-        const bool interlaced = body[12] != 0;
-        const std::uint32_t maxSide = MAX_PICTURE_SIDE;
-        if (width == 0 || height == 0 || width > maxSide || height > maxSide
-            || static_cast<long long>(width) * height > maxPixels || !methods || interlaced)
-            return false;
-        bitsPerPixel = BitsPerPixel(colourType, bitDepth);
-        return bitsPerPixel != 0;
-    }
+    const int colourType;
+    const int bitDepth;
+    // By sample, for grey or palette colours.
+    std::array<TPixel, PALETTE_COLOURS> colours{};
+    // The one colour of RGB pixels that is transparent, if any.
+    TPixel key{};
+    bool keyed = false;
+};
 
-    static bool PaletteOf(std::string_view body)
+// A zlib stream being inflated, ended with it.
+class TInflater
+{
+public:
+    TInflater() : ready(inflateInit(&stream) == Z_OK) {}
+    ~TInflater()
     {
-        return !body.empty() && body.size() % PALETTE_COLOURS == 0 && body.size() <= 256 * PALETTE_COLOURS;
+        if (ready)
+            inflateEnd(&stream);
     }
+    TInflater(const TInflater&) = delete;
+    TInflater& operator=(const TInflater&) = delete;
 
-    const long long maxPixels;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    int colourType = 0;
-    // Zero until the header has been read.
-    int bitsPerPixel = 0;
-    bool palette = false;
-    bool seen[FIXED_CHUNK_COUNT] = {};
-    std::vector<std::string_view> data;
-    bool inData = false;
-    bool ended = false;
+    z_stream stream{};
+    const bool ready;
 };
 } // namespace
 
-bool ShowablePng(std::string_view bytes, long long maxPixels)
+TShowablePng::TShowablePng(std::string_view bytes, long long maxPixels) : maxPixels(maxPixels)
 {
-    if (!bytes.starts_with(SIGNATURE))
-        return false;
-    TPngCheck check(maxPixels);
+    if (bytes.size() > MAX_PICTURE_BYTES || !bytes.starts_with(SIGNATURE))
+        return;
     // Each chunk: its length, its type, its body and the CRC of type and body.
     for (std::size_t at = SIGNATURE.size(); at < bytes.size();) {
         if (bytes.size() - at < 12)
-            return false;
+            return;
         const std::uint32_t length = BigEndian(bytes.substr(at));
         if (length > bytes.size() - at - 12)
-            return false;
+            return;
         const std::string_view typeAndBody = bytes.substr(at + 4, 4 + length);
         const uLong crc =
             crc32(0, reinterpret_cast<const Bytef*>(typeAndBody.data()), static_cast<uInt>(typeAndBody.size()));
-        if (crc != BigEndian(bytes.substr(at + 8 + length))
-            || !check.Chunk(typeAndBody.substr(0, 4), typeAndBody.substr(4)))
-            return false;
+        if (crc != BigEndian(bytes.substr(at + 8 + length)) || !Chunk(typeAndBody.substr(0, 4), typeAndBody.substr(4)))
+            return;
         at += 12 + length;
     }
-    return check.Complete();
+    passed = Complete();
+}
+
+bool TShowablePng::Chunk(std::string_view type, std::string_view body)
+{
+    if (ended)
+        return false;
+    if (bitsPerPixel == 0)
+        return type == "IHDR" && Header(body);
+    if (type == "IDAT") {
+        if (!data.empty() && !inData)
+            return false;
+        inData = true;
+        data.push_back(body);
+        return true;
+    }
+    const bool beforeData = data.empty();
+    inData = false;
+    if (type == "IEND") {
+        ended = true;
+        return body.empty();
+    }
+    if (type == "PLTE") {
+        const bool fits = beforeData && colourType == PALETTE && palette.empty() && !body.empty()
+                          && body.size() % PALETTE_ENTRY == 0 && body.size() <= PALETTE_COLOURS * PALETTE_ENTRY;
+        palette = body;
+        return fits;
+    }
+    if (type == "tRNS")
+        return beforeData && Transparency(body);
+    for (std::size_t kind = 0; kind < FIXED_CHUNK_COUNT; ++kind)
+        if (type == FIXED_CHUNKS[kind].type) {
+            const unsigned bit = 1U << kind;
+            const bool fits = beforeData && (seen & bit) == 0 && body.size() <= FIXED_CHUNKS[kind].maxLength;
+            seen |= bit;
+            return fits;
+        }
+    return false;
+}
+
+bool TShowablePng::Header(std::string_view body)
+{
+    if (body.size() != 13)
+        return false;
+    width = BigEndian(body.substr(0, 4));
+    height = BigEndian(body.substr(4, 4));
+    bitDepth = static_cast<unsigned char>(body[8]);
+    colourType = static_cast<unsigned char>(body[9]);
+    const bool methods = body[10] == 0 && body[11] == 0;
+    const bool interlaced = body[12] != 0;
+    const std::uint32_t maxSide = MAX_PICTURE_SIDE;
+    if (width == 0 || height == 0 || width > maxSide || height > maxSide
+        || static_cast<long long>(width) * height > maxPixels || !methods || interlaced)
+        return false;
+    bitsPerPixel = BitsPerPixel(colourType, bitDepth);
+    return bitsPerPixel != 0;
+}
+
+bool TShowablePng::Transparency(std::string_view body)
+{
+    if (!transparency.empty() || body.empty())
+        return false;
+    transparency = body;
+    // A colour of grey or red, green and blue: each sample in two bytes,
+    // within the bit depth.
+    const auto colour = [&](std::size_t samples) {
+        if (body.size() != 2 * samples)
+            return false;
+        for (std::size_t sample = 0; sample < samples; ++sample)
+            if (((static_cast<unsigned char>(body[2 * sample]) << 8 | static_cast<unsigned char>(body[2 * sample + 1]))
+                 >> bitDepth)
+                != 0)
+                return false;
+        return true;
+    };
+    switch (colourType) {
+    case GREY:
+        return colour(1);
+    case RGB:
+        return colour(3);
+    case PALETTE:
+        // An alpha for each of the first colours of the palette.
+        return !palette.empty() && body.size() <= palette.size() / PALETTE_ENTRY;
+    default:
+        return false;
+    }
+}
+
+bool TShowablePng::Complete() const
+{
+    return ended && !data.empty() && (colourType != PALETTE || !palette.empty());
+}
+
+bool TShowablePng::Decode(std::uint8_t* pixels, std::size_t stride) const
+{
+    if (!passed)
+        return false;
+    TInflater inflater;
+    if (!inflater.ready)
+        return false;
+    z_stream& stream = inflater.stream;
+    const TPixelWriter writer(colourType, bitDepth, palette, transparency);
+    // Each row: its filter, then its bytes; the row above it is kept.
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * bitsPerPixel + 7) / 8;
+    const std::size_t distance = std::max(1, bitsPerPixel / 8);
+    std::vector<std::uint8_t> rows(2 * (1 + rowBytes + PIXEL_ROOM), 0);
+    std::uint8_t* row = rows.data();
+    std::uint8_t* above = row + 1 + rowBytes + PIXEL_ROOM;
+    std::uint32_t y = 0;
+    std::size_t filled = 0;
+    // A byte for anything that comes after the last row.
+    std::uint8_t past = 0;
+    // Inflate returns once after the zlib header, then at the end of each
+    // block.
+    const std::uint64_t maxBoundaries = 1 + EXTRA_BLOCKS + (1 + rowBytes) * height / ROW_BYTES_PER_BLOCK;
+    std::uint64_t boundaries = 0;
+    std::size_t given = 0;
+    int result = Z_OK;
+    for (std::string_view part : data) {
+        given += part.size();
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.data()));
+        stream.avail_in = static_cast<uInt>(part.size());
+        // Until the part is used up and nothing is left waiting to come out,
+        // or the stream ends.
+        while (result == Z_OK || result == Z_BUF_ERROR) {
+            const bool inRows = y < height;
+            stream.next_out = inRows ? row + filled : &past;
+            stream.avail_out = static_cast<uInt>(inRows ? 1 + rowBytes - filled : 1);
+            result = inflate(&stream, Z_BLOCK);
+            if ((result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+                || (!inRows && stream.avail_out == 0)
+                || ((stream.data_type & 128) != 0 && ++boundaries > maxBoundaries))
+                return false;
+            if (inRows)
+                filled = 1 + rowBytes - stream.avail_out;
+            if (inRows && filled == 1 + rowBytes) {
+                // A whole row, and maybe more of the stream waiting.
+                if (!Unfilter(row[0], row + 1, above + 1, rowBytes, distance))
+                    return false;
+                writer.Write(row + 1, pixels + y * stride, width);
+                std::swap(row, above);
+                filled = 0;
+                ++y;
+            } else if (stream.avail_in == 0)
+                break;
+        }
+    }
+    return result == Z_STREAM_END && y == height && stream.total_in == given;
 }

@@ -1,29 +1,113 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
-// Whether the bytes are a PNG file that the manual viewer hands to Qt's PNG
-// decoder: one whose decoding is bounded by its header alone, checked from
-// its structure before a byte of it is decoded. The program's own pictures
-// are 8-bit RGB PNG files of a header, the pixels' size, picture data and
-// the end. Accepted, chunk by chunk, each chunk's length within the file and
-// its CRC right:
-// - the PNG signature, then the header (IHDR) first: at least one and at
-//   most MAX_PICTURE_SIDE (help/pagecheck.h) pixels a side, at most
-//   maxPixels pixels, a bit depth that the colour type allows, not
-//   interlaced (an interlaced picture is decoded in seven passes over the
-//   whole of it; no picture of the program is one);
+// The PNG files that the manual viewer shows, and their decoding: a file is
+// checked from its structure before a byte of its picture data is inflated,
+// then inflated once, row by row, each row checked as it comes, into the
+// pixels shown (no decoder of Qt sees it). The program's own pictures are
+// 8-bit RGB PNG files of a header, the pixels' size, picture data and the
+// end. Accepted, chunk by chunk, each chunk's length within the file and its
+// CRC right:
+// - the PNG signature, then the header (IHDR) first: a picture within the
+//   bounds below, of any colour type at a bit depth of at most 8 (16 bits a
+//   channel doubles the work, and the manual has none), not interlaced (an
+//   interlaced picture is decoded in seven passes over the whole of it);
 // - a palette (PLTE) of at most 256 colours, only for a picture of palette
-//   colours, which needs one;
+//   colours, which needs one; a pixel whose index is past the palette is
+//   transparent;
 // - before the picture data, at most once each and within its size, the
-//   chunks of fixed size that tell how to show the pixels: pHYs, tRNS,
-//   gAMA, sRGB, cHRM. Every other chunk is refused, text (tEXt, zTXt, iTXt)
-//   among them: Qt reads all text when it reads the header, inflating
-//   compressed text of up to 8 MB a chunk (a 154 KB file of twenty zTXt
-//   chunks takes 800 MB);
+//   chunks of fixed size that tell how to show the pixels: pHYs, gAMA,
+//   sRGB, cHRM (the pixels are shown as they are, as Qt shows them), and
+//   tRNS where the colour type has no alpha channel: after the palette and
+//   no longer than it, or one colour within the bit depth. Every other chunk
+//   is refused, text (tEXt, zTXt, iTXt) among them: Qt reads all text when
+//   it reads the header, inflating compressed text of up to 8 MB a chunk (a
+//   154 KB file of twenty zTXt chunks takes 800 MB);
 // - the picture data (IDAT), in consecutive chunks, one zlib stream that
-//   inflates to exactly the rows that the header says: a longer stream
-//   would be inflated to its end after the picture (a 4 MB file of a 1 x 1
-//   picture inflates 4 GB in 4 s), a shorter one is a damaged file;
+//   inflates to exactly the rows that the header says, each row of a filter
+//   that PNG has, in no more compressed blocks than the rows allow
+//   (ROW_BYTES_PER_BLOCK);
 // - the end (IEND), last in the file.
-bool ShowablePng(std::string_view bytes, long long maxPixels);
+// Files that pass as they are written: Qt's, from QImage::save of a picture
+// with no colour space (the program's own pictures), and ImageMagick's,
+// from `convert` with `-strip` of a picture of 8 bits a channel (add
+// `-depth 8` for one that ImageMagick makes itself, which has 16); its
+// default adds bKGD, tIME and tEXt and is refused. Any other writer's, once
+// every chunk but those above is stripped and at 8 bits a channel or less.
+//
+// Within these bounds the slowest picture found, 1,536 x 1,024 pixels of
+// red, green, blue and alpha, every row of Paeth's filter over random bytes,
+// behind as many empty blocks as the rows allow, takes 0.05 s of processor
+// time to check and decode on a busy core, 0.07 s in the fuzzers' build with
+// AddressSanitizer (the manual's largest picture: 0.01 s and 0.05 s).
+
+// The largest picture file that the viewer reads (the manual: 21 KB).
+constexpr std::size_t MAX_PICTURE_BYTES = 512 * 1024;
+
+// The longest side of a picture that the viewer shows, whether the picture's
+// own or the one that its page gives it (the manual: 1016 x 659 pixels, and
+// gives none).
+constexpr int MAX_PICTURE_SIDE = 4096;
+
+// The most pixels of pictures that one page of the manual viewer decodes
+// (the manual: 0.67 million, on one page). Each decoded pixel is four bytes
+// written to memory never used before, much of the cost.
+constexpr long long MAX_PAGE_PICTURE_PIXELS = 1536 * 1024;
+
+// The compressed blocks that a picture's data may hold: one for each
+// ROW_BYTES_PER_BLOCK bytes of its rows, and EXTRA_BLOCKS more. Each block
+// costs the inflater the reading of its own codes however little it holds:
+// 4 MiB of empty blocks in front of the rows took 1 s; as many as the rows
+// allow take 1 ms. zlib, which nearly every PNG writer uses, ends a block
+// after 16,384 symbols at its default memory level, each symbol at least a
+// byte of rows (the manual: one block for 0.7 to 2 MB of rows).
+constexpr std::uint64_t ROW_BYTES_PER_BLOCK = 4096;
+constexpr std::uint64_t EXTRA_BLOCKS = 8;
+
+// A PNG file's bytes, checked as the viewer shows them; the bytes must
+// outlive it.
+class TShowablePng
+{
+public:
+    // Checks the file's chunks, for a picture of at most maxPixels pixels.
+    TShowablePng(std::string_view bytes, long long maxPixels);
+
+    // Whether the chunks passed; the picture's size is known from then on.
+    bool Passed() const { return passed; }
+    int Width() const { return static_cast<int>(width); }
+    int Height() const { return static_cast<int>(height); }
+
+    // Inflates the picture data of a file that passed and writes its pixels,
+    // four bytes each, red, green, blue and alpha (not premultiplied), in
+    // rows stride bytes apart from pixels on. False, with the pixels written
+    // so far, when the data is not exactly the rows in at most the blocks
+    // that they allow, or a row's filter is none of PNG's.
+    bool Decode(std::uint8_t* pixels, std::size_t stride) const;
+
+private:
+    bool Chunk(std::string_view type, std::string_view body);
+    bool Header(std::string_view body);
+    bool Transparency(std::string_view body);
+    bool Complete() const;
+
+    const long long maxPixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int colourType = 0;
+    int bitDepth = 0;
+    // Zero until the header has been read.
+    int bitsPerPixel = 0;
+    std::string_view palette;
+    // The tRNS chunk's body, or nothing.
+    std::string_view transparency;
+    // The fixed chunks read so far, a bit each.
+    unsigned seen = 0;
+    std::vector<std::string_view> data;
+    bool inData = false;
+    bool ended = false;
+    bool passed = false;
+};

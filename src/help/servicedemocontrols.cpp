@@ -53,10 +53,10 @@ void TServiceDemoControls::SetInsertPosition(QWidget* canvas, int ticks)
         motiveCanvas->SetInsertPosition(ticks);
 }
 
-void TServiceDemoControls::KeepChooserOutOf(QWidget* window)
+void TServiceDemoControls::KeepChooserClearOf(QWidget* window)
 {
     if (TVariantView* view = service->GetVariantView())
-        view->KeepFormOutOf(window);
+        view->KeepChooserClearOf(window);
 }
 
 void TServiceDemoControls::CloseChooser()

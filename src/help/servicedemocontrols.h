@@ -28,7 +28,7 @@ public:
     void CloseChooser() override;
     void ParkCellHistories() override;
     void RestoreCellHistories() override;
-    void KeepChooserOutOf(QWidget* window) override;
+    void KeepChooserClearOf(QWidget* window) override;
 
 private:
     TForHelpService* service;

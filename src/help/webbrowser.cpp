@@ -13,13 +13,10 @@
 
 #include "help/pagecheck.h"
 #include "help/picture.h"
+#include "help/pngcheck.h"
 #include "platform/textfile.h"
 
 namespace {
-// The largest picture file that is read. The manual's pictures are under
-// 32 KB.
-constexpr std::size_t MAX_PICTURE_BYTES = 4 * 1024 * 1024;
-
 QString MissingPage(const QUrl& url)
 {
     return QStringLiteral("<html><head><title>Page not found</title></head><body>"
@@ -80,12 +77,12 @@ private:
 // A page of the manual loads one style sheet of 807 bytes and at most one
 // picture of 21 KB and 0.67 million pixels. A page of 16 KiB with 32 KiB of
 // style sheets takes 0.08 s to show (a style sheet is applied to every
-// element: 1 MiB takes 2.2 s); four million pixels take 0.03 s to check and
-// decode at 8 bits a channel, 0.08 s and 32 MiB at 16.
+// element: 1 MiB takes 2.2 s); the pictures' bounds, and what the slowest
+// picture within them takes, are in help/pngcheck.h.
 const TWebBrowser::TLoadBudget TWebBrowser::PAGE_BUDGET{
     .files = 32,
     .styleSheetBytes = 32 * 1024,
-    .pictureBytes = 8 * 1024 * 1024,
+    .pictureBytes = 4 * MAX_PICTURE_BYTES,
     .picturePixels = MAX_PAGE_PICTURE_PIXELS,
 };
 

@@ -81,43 +81,11 @@ void CheckKeyAndMeter(const TKey& key, const TMeasure& measure, int upbeat)
         throw TDocumentError("upbeat off the time grid or not shorter than the measure");
 }
 
-bool IsStepOrNone(int step)
-{
-    return step == NO_PITCH || IsOnStaff(step);
-}
-
-// Whether a time lies within the measures the motive touches.
-bool IsInMeasures(int time, const TMotive& motive)
-{
-    return time >= 0 && time < motive.GetMeasureCount() * motive.measure.GetLength();
-}
-
-// Notes follow one another inside the motive's span, as the editors and
-// developments keep them (the rhythm of a motive is read from its notes in
-// turn); chords lie within the measures the motive touches.
+// A motive the program could not hold: see FindMotiveFault.
 void CheckMotive(const TMotive& motive)
 {
-    int previousEnd = motive.GetStartTime();
-    for (const TNote& note : motive.notes) {
-        if (note.time < motive.GetStartTime() || note.time >= motive.GetEndTime())
-            throw TDocumentError("note outside the motive's span");
-        if (!IsStepOrNone(note.pitch))
-            throw TDocumentError("note pitch off the staff");
-        if (note.duration <= 0)
-            throw TDocumentError("note without length");
-        if (note.time < previousEnd)
-            throw TDocumentError("note before the end of the note before it");
-        previousEnd = note.time + note.duration;
-        if (previousEnd > motive.GetEndTime())
-            throw TDocumentError("note past the end of the motive");
-    }
-    for (const TChord& chord : motive.chords) {
-        if (!IsInMeasures(chord.time, motive))
-            throw TDocumentError("chord outside the motive's measures");
-        for (int voice : chord.voices)
-            if (!IsStepOrNone(voice))
-                throw TDocumentError("chord voice off the staff");
-    }
+    if (const char* fault = FindMotiveFault(motive))
+        throw TDocumentError(fault);
 }
 
 // The limits every period of the program keeps (the number of motives is

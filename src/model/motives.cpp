@@ -8,6 +8,17 @@
 #include "model/xmllines.h"
 #include "platform/xmldocument.h"
 
+namespace {
+
+// A note's pitch or a chord's voice that a motive may hold: a staff step, or
+// none.
+bool IsMotiveStep(int step)
+{
+    return step == NO_PITCH || IsOnStaff(step);
+}
+
+} // namespace
+
 TMotive::TMotive() : TMotive(TKey(0, false), TMeasure(2, QUARTER)) {}
 
 TMotive::TMotive(TKey key_, TMeasure measure_) : TMotive(key_, measure_, 0) {}
@@ -152,6 +163,42 @@ void TMotive::WriteXml(std::ostream& out, int depth) const
         note.WriteXml(out, depth + 2);
     WriteClosingTag(out, depth + 1, TAG_NOTES);
     WriteClosingTag(out, depth, TAG_MOTIVE);
+}
+
+const char* FindMotiveFault(const TMotive& motive)
+{
+    const int start = motive.GetStartTime();
+    const int end = motive.GetEndTime();
+    int previousEnd = start;
+    for (const TNote& note : motive.notes) {
+        if (note.time < start || note.time >= end)
+            return "note outside the motive's span";
+        if (!IsMotiveStep(note.pitch))
+            return "note pitch off the staff";
+        if (note.duration <= 0)
+            return "note without length";
+        if (note.time < previousEnd)
+            return "note before the end of the note before it";
+        previousEnd = note.time + note.duration;
+        if (previousEnd > end)
+            return "note past the end of the motive";
+    }
+    // The measures the motive touches: [0, L), and [L, 2L) with an upbeat.
+    const int measuresEnd = motive.GetMeasureCount() * motive.measure.GetLength();
+    for (const TChord& chord : motive.chords) {
+        if (chord.time < 0 || chord.time >= measuresEnd)
+            return "chord outside the motive's measures";
+        if (!std::all_of(chord.voices.begin(), chord.voices.end(), IsMotiveStep))
+            return "chord voice off the staff";
+    }
+    return nullptr;
+}
+
+bool MayHoldContent(const TMotive& motive, const TMotive& other)
+{
+    TMotive holding(motive);
+    holding.CopyContent(other);
+    return FindMotiveFault(holding) == nullptr;
 }
 
 const std::string& TWrittenMotive::Text(const TMotive& motive, int textDepth)

@@ -4,6 +4,7 @@
 
 #include "model/commonconsts.h"
 #include "model/utilities.h"
+#include "platform/failure.h"
 #include "platform/programdir.h"
 
 std::string TSetFolder::FindFile(const std::string& setName)
@@ -47,4 +48,11 @@ void TSetFolder::Read()
             first->second = name;
         entries->push_back(std::move(name));
     }
+}
+
+std::string GetInstrumentFilePath(std::string setName)
+{
+    if (!IsValidSetName(setName))
+        throw TOperationFailed{};
+    return TSetFolder().FindFile(setName);
 }

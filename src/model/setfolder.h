@@ -17,7 +17,10 @@ class TSetFolder
 {
 public:
     // The extension of a set's file; the list of sets takes an entry whose
-    // extension differs from it only in case.
+    // extension differs from it only in case. The bundle's "instr file
+    // extension" holds the same text, but the paths are not built from it:
+    // the files a name opens and the files the list shows take their
+    // extension from this one place, so they cannot come to differ.
     static constexpr char FILE_EXTENSION[] = ".xml";
 
     // The path of the file the set's name finds. The name is taken as it
@@ -36,3 +39,10 @@ private:
     // The first entry in byte order of each name in lower case.
     std::map<std::string, std::string> firstByLowerCase;
 };
+
+// Path of an instrument set's file: program folder + "instruments/" + name +
+// FILE_EXTENSION (not the bundle's text, see there), or the file that differs
+// from it only in case (TSetFolder::FindFile). Throws TOperationFailed for a
+// name that is no valid set name, so no name from a file reaches outside the
+// folder.
+std::string GetInstrumentFilePath(std::string setName);

@@ -7,9 +7,7 @@
 
 #include "model/commonconsts.h"
 #include "model/messagebundle.h"
-#include "model/setfolder.h"
 #include "platform/conversion.h"
-#include "platform/failure.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -93,13 +91,6 @@ bool IsRefusedCharacter(char32_t c)
 }
 
 } // namespace
-
-std::string GetInstrumentFilePath(std::string setName)
-{
-    if (!IsValidSetName(setName))
-        throw TOperationFailed{};
-    return TSetFolder().FindFile(setName);
-}
 
 bool IsShowableText(const std::string& text)
 {

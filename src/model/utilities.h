@@ -11,12 +11,6 @@
 
 class TMessageBundle;
 
-// Path of an instrument set's file: program folder + "instruments/" + name +
-// ".xml", or the file that differs from it only in case (TSetFolder). Throws
-// TOperationFailed for a name that is no valid set name, so no name from a
-// file reaches outside the folder.
-std::string GetInstrumentFilePath(std::string setName);
-
 // The one rule for instrument-set names, kept where a name is typed (the
 // new-set dialog), read from the settings and turned into a set's path: not
 // blank, a valid file name, and without two dots in a row, so that no name

@@ -180,7 +180,8 @@ public:
     // A window (shown or not) goes into the main window's top left or top
     // right corner by its frame: the outer edges of both frames level on that
     // side, its frame's top just below the main window's title bar, so that
-    // neither title bar nor close button lies over the other's.
+    // neither title bar nor close button lies over the other's; kept on the
+    // available area of the main window's screen (TFramePlacement).
     virtual void PlaceAtMainWindowTopLeft(QWidget* control) = 0;
     virtual void PlaceAtMainWindowTopRight(QWidget* control) = 0;
     virtual void ScrollToMotive(int index) = 0;

@@ -422,28 +422,13 @@ QWidget* TMainWindow::GetPhrasePlayPanel(int index)
 
 void TMainWindow::PlaceAtMainWindowTopLeft(QWidget* control)
 {
-    PlaceBelowTitleBar(control, frameGeometry().left());
+    TFramePlacement(control, AvailableArea(QWidget::screen())).MoveTo({frameGeometry().left(), geometry().top()});
 }
 
 void TMainWindow::PlaceAtMainWindowTopRight(QWidget* control)
 {
-    PlaceBelowTitleBar(control, frameGeometry().right() + 1 - control->size().grownBy(FrameAround(control)).width());
-}
-
-QMargins TMainWindow::FrameAround(const QWidget* control) const
-{
-    const QMargins frame = FrameOf(control);
-    return frame.isNull() ? FrameOf(this) : frame;
-}
-
-void TMainWindow::PlaceBelowTitleBar(QWidget* control, int frameLeft)
-{
-    // The client area is placed, not the frame: the window system keeps a
-    // window's client area where it is asked to, whether the window manager
-    // has framed the window yet or not, while a frame's place asked for
-    // before then comes out by the frame's height lower or higher.
-    const QMargins frame = FrameAround(control);
-    control->setGeometry(frameLeft + frame.left(), geometry().top() + frame.top(), control->width(), control->height());
+    const TFramePlacement placement(control, AvailableArea(QWidget::screen()));
+    placement.MoveTo({frameGeometry().right() + 1 - placement.FrameSize().width(), geometry().top()});
 }
 
 void TMainWindow::ScrollToMotive(int index)

@@ -277,12 +277,6 @@ private:
     void CreateFlatButton(TFlatButton* button, int left, int width, const std::string& hintKey, int top);
     // Playback stops and any running demonstration ends first.
     void StartDemonstration(TDemonstrationKind kind);
-    // The frame the window manager put around the window; the main window's
-    // while the window has none yet (the same manager frames both alike).
-    QMargins FrameAround(const QWidget* control) const;
-    // Puts the window's frame at the left edge given, its top just below the
-    // main window's title bar.
-    void PlaceBelowTitleBar(QWidget* control, int frameLeft);
     // The motives of the period in period order, as its cells show them.
     std::vector<const TMotive*> CollectPeriodMotives() const;
     void ShowCursorDelay();

@@ -11,6 +11,7 @@
 #include "midiport/deviceopening.h"
 #include "midiport/player.h"
 #include "model/messagebundle.h"
+#include "model/setfolder.h"
 #include "model/utilities.h"
 #include "platform/gui/application.h"
 #include "platform/gui/uithread.h"
@@ -121,8 +122,7 @@ void TMidiSetup::FinishOpeningDevice(int configured, std::unique_ptr<TMidiOutDev
         UseDevice(configured, std::move(device));
         return;
     }
-    TMessageBundle* messages = service->GetMessageBundle();
-    ShowMessageBox(messages->GetText("open midi error"), messages->GetText("error"));
+    ShowOpenMidiError();
     const int chosen = ChooseDevice();
     if (chosen != -1)
         OpenChosenDevice(chosen, false);
@@ -132,6 +132,12 @@ void TMidiSetup::UseDevice(int number, std::unique_ptr<TMidiOutDevice> device)
 {
     service->GetPlayer()->Take(std::move(device), number);
     ApplyInstruments();
+}
+
+void TMidiSetup::ShowOpenMidiError()
+{
+    TMessageBundle* messages = service->GetMessageBundle();
+    ShowMessageBox(messages->GetText("open midi error"), messages->GetText("error"));
 }
 
 int TMidiSetup::ChooseDevice()
@@ -150,13 +156,11 @@ void TMidiSetup::OpenChosenDevice(int chosen, bool reopenConfiguredOnFailure)
                  [this, chosen, reopenConfiguredOnFailure](TOpenedDevice opened) {
                      if (opened.device) {
                          configuredIdentity = opened.identity;
-                         service->GetPlayer()->Take(std::move(opened.device), chosen);
+                         UseDevice(chosen, std::move(opened.device));
                          CheckSettingsSaved(config->SetMidiDevice(chosen));
-                         ApplyInstruments();
                          return;
                      }
-                     TMessageBundle* messages = service->GetMessageBundle();
-                     ShowMessageBox(messages->GetText("open midi error"), messages->GetText("error"));
+                     ShowOpenMidiError();
                      if (reopenConfiguredOnFailure)
                          ReopenConfiguredDevice();
                  });

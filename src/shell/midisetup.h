@@ -65,8 +65,8 @@ public:
     // its list places it; -1 when cancelled.
     int ChooseDevice();
     // The port closes, and the chosen device opens on a thread of its own;
-    // back on the user-interface thread the port takes it, the settings keep
-    // it and it gets the set in use. When it does not open, "open midi error"
+    // back on the user-interface thread the port takes it with the set in
+    // use, and the settings keep it. When it does not open, "open midi error"
     // is said and, when asked, the configured device opens again, silently,
     // found by its identity: under its place in the list given last, which
     // the settings then keep; when it has gone, none opens.
@@ -113,6 +113,8 @@ private:
     void FinishOpeningDevice(int configured, std::unique_ptr<TMidiOutDevice> device);
     // The device the port takes, under its number, with the set in use.
     void UseDevice(int number, std::unique_ptr<TMidiOutDevice> device);
+    // "open midi error", captioned "error": a device that did not open.
+    void ShowOpenMidiError();
     void StopPlaying();
     // Shows the settings' save error when the setter that stored a choice
     // gave false.

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <iterator>
 
+#include "model/motives.h"
 #include "model/notelist.h"
 #include "playback/motiveplayer.h"
 #include "services/panelmessages.h"
@@ -289,10 +290,13 @@ void TUMotiveCanvas::mouseReleaseEvent(QMouseEvent*)
 
 // Drag and drop
 
+// A motive whose notes or chords this one may not hold (see FindMotiveFault)
+// is not taken: a document holding it would not open again.
 bool TUMotiveCanvas::DragOver(QWidget* source, QPoint)
 {
     const auto* handle = dynamic_cast<TDragged*>(source);
-    return dropEnabled && handle != nullptr && handle->canvas != nullptr;
+    return dropEnabled && handle != nullptr && handle->canvas != nullptr
+           && MayHoldContent(*motive, *handle->canvas->motive);
 }
 
 void TUMotiveCanvas::DragDrop(QWidget* source, QPoint point)

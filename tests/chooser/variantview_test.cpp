@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -272,13 +273,19 @@ protected:
         second.time = 240;
         second.SetVoices({26, 22, 18, 11});
         motive.SetChords({first, second});
-        form = std::make_unique<TWMorvane>(nullptr, &service, &actions,
-                                           [this](TWMorvane* owner, TBaseService* s, TBaseActionInterface* a) {
-                                               view = new TVariantView(owner, s, a, &parts);
+        MakeForm(nullptr);
+        recorder.Clear();
+    }
+    // The form, kept above the owner (null: none).
+    void MakeForm(QWidget* owner)
+    {
+        form.reset();
+        form = std::make_unique<TWMorvane>(owner, &service, &actions,
+                                           [this](TWMorvane* window, TBaseService* s, TBaseActionInterface* a) {
+                                               view = new TVariantView(window, s, a, &parts);
                                                return view;
                                            });
         receiver.view = view;
-        recorder.Clear();
     }
     void TearDown() override
     {
@@ -414,22 +421,38 @@ TEST_F(VariantView, OpeningPlacesTheFormBesideThePressAndThePointerInTheActiveCo
     }
 }
 
-// A window the chooser keeps out of (a demonstration's explanations) stays
-// uncovered while it shows: the chooser opens beside it, on the nearer side
-// that the screen has room for, at the height it always has; the pointer
-// and its clip go with the view. A window apart from the chooser, hidden or
-// deleted changes nothing, nor does one that leaves no room on either side.
-TEST_F(VariantView, OpeningKeepsOutOfTheWindowItIsToLeaveVisible)
+// The first time it opens, before the window system has framed it, the
+// chooser keeps on the screen by the frame it is about to get, its owner's,
+// not by its client area alone.
+TEST_F(VariantView, OpeningTheFirstTimeKeepsTheWholeFrameOnTheScreen)
 {
-    // The pointer's screen, 4000 pixels wide, where Qt has no screen (right
-    // of Qt's own), so that there is room on both sides of a window.
-    TFakePointerService wide(TPoint{4000, 1200});
-    SetPointerServiceForTests(&wide);
+    QWidget owner;
+    owner.setGeometry(10, 40, 300, 200);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    MakeForm(&owner);
+    const QRect screen = ScreenArea();
+    Open(false, 240, {screen.right() - 50, 560});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_NE(form->frameGeometry(), form->geometry());
+    EXPECT_EQ(form->frameGeometry().right(), screen.right());
+    EXPECT_EQ(form->frameGeometry().bottom(), 560 - 1);
+    view->Close();
+}
+
+// A window the chooser keeps clear of (a demonstration's explanations) stays
+// uncovered while it shows: the chooser opens beside it, on the side that the
+// screen has room for (the nearer one when both have: TFramePlacement's own
+// tests), at the height it always has; the pointer and its clip go with the
+// view. A window apart from the chooser, hidden or deleted changes nothing,
+// nor does one that leaves no room on either side.
+TEST_F(VariantView, OpeningKeepsClearOfTheWindowItIsToLeaveVisible)
+{
     form->show();
     form->hide();
     const QSize frame = form->frameGeometry().size();
-    const QPoint press(1300, 560);
-    ASSERT_EQ(QGuiApplication::screenAt(press), nullptr);
+    const QRect screen = ScreenArea();
+    const QPoint press(260, 560);
     const int top = press.y() - frame.height();
     enum class TKept { Shown, Hidden, Deleted };
     enum class TSide { LeftOfIt, RightOfIt, AtThePress };
@@ -440,13 +463,12 @@ TEST_F(VariantView, OpeningKeepsOutOfTheWindowItIsToLeaveVisible)
         TKept state;
         TSide side; // where the chooser's frame goes
     } cases[] = {
-        {"over its right part", {1700, 100, 300, 150}, TKept::Shown, TSide::LeftOfIt},
-        {"no room on the left", {400, 100, 1000, 150}, TKept::Shown, TSide::RightOfIt},
-        {"nearer on the right", {1250, 100, 100, 150}, TKept::Shown, TSide::RightOfIt},
-        {"no room on either side", {0, 100, 4000, 150}, TKept::Shown, TSide::AtThePress},
-        {"below the chooser", {1700, press.y() + 10, 300, 150}, TKept::Shown, TSide::AtThePress},
-        {"hidden", {1700, 100, 300, 150}, TKept::Hidden, TSide::AtThePress},
-        {"deleted", {1700, 100, 300, 150}, TKept::Deleted, TSide::AtThePress},
+        {"over its right part", {screen.right() - 120, 100, 100, 150}, TKept::Shown, TSide::LeftOfIt},
+        {"no room on the left", {50, 100, 250, 150}, TKept::Shown, TSide::RightOfIt},
+        {"no room on either side", {0, 100, screen.width(), 150}, TKept::Shown, TSide::AtThePress},
+        {"below the chooser", {screen.right() - 120, press.y() + 10, 100, 150}, TKept::Shown, TSide::AtThePress},
+        {"hidden", {screen.right() - 120, 100, 100, 150}, TKept::Hidden, TSide::AtThePress},
+        {"deleted", {screen.right() - 120, 100, 100, 150}, TKept::Deleted, TSide::AtThePress},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -455,12 +477,10 @@ TEST_F(VariantView, OpeningKeepsOutOfTheWindowItIsToLeaveVisible)
         if (c.state != TKept::Hidden)
             kept->show();
         const QRect keptFrame = kept->frameGeometry();
-        view->KeepFormOutOf(kept.get());
+        view->KeepChooserClearOf(kept.get());
         if (c.state == TKept::Deleted)
             kept.reset();
-        wide.SetCursorPos(press.x(), press.y());
-        view->ShowVariants(&scheme, std::make_unique<TTestModel>(false, &motive, 240, &modelDeleted), press.x(),
-                           press.y());
+        Open(false, 240, press);
         const int left = c.side == TSide::LeftOfIt    ? keptFrame.left() - frame.width()
                          : c.side == TSide::RightOfIt ? keptFrame.right() + 1
                                                       : press.x();
@@ -468,12 +488,11 @@ TEST_F(VariantView, OpeningKeepsOutOfTheWindowItIsToLeaveVisible)
         if (c.side != TSide::AtThePress)
             EXPECT_FALSE(form->frameGeometry().intersects(keptFrame));
         const TPoint origin = view->GetScreenOrigin();
-        EXPECT_EQ(wide.Moves().back(), (TPoint{origin.x + 190, origin.y + 225}));
-        EXPECT_EQ(wide.GetClipCursor(), (TRect{origin.x, origin.y, origin.x + 479, origin.y + 450}));
+        EXPECT_EQ(pointer->Moves().back(), (TPoint{origin.x + 190, origin.y + 225}));
+        EXPECT_EQ(pointer->GetClipCursor(), (TRect{origin.x, origin.y, origin.x + 479, origin.y + 450}));
         view->Close();
     }
-    view->KeepFormOutOf(nullptr);
-    SetPointerServiceForTests(pointer.get());
+    view->KeepChooserClearOf(nullptr);
 }
 
 TEST_F(VariantView, OpeningFillsTheInactiveColumnAndStartsTheTimerBeforeConfining)

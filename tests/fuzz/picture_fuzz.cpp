@@ -12,8 +12,8 @@
 #include <string>
 #include <zlib.h>
 
-#include "help/pagecheck.h"
 #include "help/picture.h"
+#include "help/pngcheck.h"
 #include "inputtime.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -217,7 +216,7 @@ public:
     void CloseChooser() override { ++chooserClosings; }
     void ParkCellHistories() override { documentSteps.emplace_back("park histories"); }
     void RestoreCellHistories() override { documentSteps.emplace_back("restore histories"); }
-    void KeepChooserOutOf(QWidget* window) override { chooserKeptOutOf = window; }
+    void KeepChooserClearOf(QWidget*) override {}
 
     TDropControl* Canvas(int i) { return static_cast<TDropControl*>(cells[i].canvas); }
 
@@ -235,7 +234,6 @@ public:
     std::atomic<bool> waitingForPlaybackEnd{false};
     bool variantViewDemo = false;
     int chooserClosings = 0;
-    QPointer<QWidget> chooserKeptOutOf;
     std::vector<std::string> saved;
     std::vector<std::string> opened;
     // The saves, the opens and the cells' histories parked and restored, in

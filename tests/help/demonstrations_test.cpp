@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -234,6 +235,7 @@ TEST_F(Demonstrations, ChordDemonstrationsRunToTheirEndWithTheChordsChosen)
         {&TMainWindow::StartSimpleEffectDemo, {{1, tonicFour}}, "helpSimpleEffect8.html", "demo_simple_effect", true},
         {&TMainWindow::StartRelEffectDemo, {{1, tonicSixth}}, "helpRelEffect8.html", "demo_rel_effect", true},
     };
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shotName);
         (window.get()->*c.start)();
@@ -245,7 +247,11 @@ TEST_F(Demonstrations, ChordDemonstrationsRunToTheirEndWithTheChordsChosen)
             THelpForm* overlay = FindOverlay();
             if (overlay == nullptr)
                 return;
-            const int expectedX = c.atRight ? window->x() + window->width() - overlay->width() : window->x();
+            // Its frame level with the main window's, as far as the screen's
+            // available area reaches: the tests' screen ends left of the main
+            // window's right edge.
+            const int corner = c.atRight ? window->x() + window->width() - overlay->width() : window->x();
+            const int expectedX = std::min(corner, area.right() + 1 - overlay->frameGeometry().width());
             placed = placed && (overlay->x() == expectedX || OverlayPage().empty());
             const QWidget* chooser = window->GetVariantView()->window();
             uncovered = uncovered

@@ -45,21 +45,25 @@ bool BecomesActive(QWidget* window)
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
-// The manual beside other windows of the program: each test makes its own.
-class ManualWindow : public testing::Test
+// The bundle and the service that a manual window reads its topics through.
+struct TManualService
 {
-protected:
-    ManualWindow() { service.bundle = &bundle; }
+    TManualService() { service.bundle = &bundle; }
 
     TEngMessageBundle bundle;
     TFakeBaseService service;
 };
 
-class ManualWindowTest : public testing::Test
+// The manual among other windows of the program: each test makes the manual,
+// with its owner, and the windows it stands among.
+class ManualAmongWindows : public testing::Test, protected TManualService
+{
+};
+
+// One manual window without an owner: its layout, its pages and its buttons.
+class ManualWindow : public testing::Test, protected TManualService
 {
 protected:
-    ManualWindowTest() { service.bundle = &bundle; }
-
     std::string Location() const { return form.webBrowser->LocationUrl(); }
     std::string Title() const
     {
@@ -67,12 +71,10 @@ protected:
     }
     void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    TEngMessageBundle bundle;
-    TFakeBaseService service;
     TTheoryForm form{nullptr, &service};
 };
 
-TEST_F(ManualWindowTest, LaysOutTheButtonBarAboveTheBrowser)
+TEST_F(ManualWindow, LaysOutTheButtonBarAboveTheBrowser)
 {
     form.ShowPage("introduction.html");
     EXPECT_EQ(form.windowTitle().toStdString(), "Manual");
@@ -88,7 +90,7 @@ TEST_F(ManualWindowTest, LaysOutTheButtonBarAboveTheBrowser)
 
 // Every help entry of the program names a topic key; the bundle names its
 // page, and the window shows that page, found in the program folder.
-TEST_F(ManualWindowTest, EveryTopicKeyOpensItsPage)
+TEST_F(ManualWindow, EveryTopicKeyOpensItsPage)
 {
     for (const TTopicPage& topic : MANUAL_TOPICS) {
         SCOPED_TRACE(topic.key);
@@ -105,7 +107,7 @@ TEST_F(ManualWindowTest, EveryTopicKeyOpensItsPage)
 // The manual is read beside the chooser, which disables the main window, and
 // beside the modal dialogs whose Help buttons open it, also one opened while
 // it shows: its buttons still answer there.
-TEST_F(ManualWindow, TakesClicksWhileTheMainWindowIsDisabledOrADialogIsModal)
+TEST_F(ManualAmongWindows, TakesClicksWhileTheMainWindowIsDisabledOrADialogIsModal)
 {
     enum TBelow { DISABLED_MAIN_WINDOW, MODAL_DIALOG, MODAL_DIALOG_OPENED_AFTER };
     const struct
@@ -146,7 +148,7 @@ TEST_F(ManualWindow, TakesClicksWhileTheMainWindowIsDisabledOrADialogIsModal)
 // Opened over a modal dialog, the manual stands above that dialog; once the
 // dialog has closed it stands above the main window again, still showing its
 // page.
-TEST_F(ManualWindow, StandsAboveTheMainWindowAgainOnceTheModalDialogCloses)
+TEST_F(ManualAmongWindows, StandsAboveTheMainWindowAgainOnceTheModalDialogCloses)
 {
     QWidget mainWindow;
     mainWindow.setGeometry(10, 40, 400, 300);
@@ -173,7 +175,7 @@ TEST_F(ManualWindow, StandsAboveTheMainWindowAgainOnceTheModalDialogCloses)
 // screen where more is free (the right and the bottom when they are even).
 // It always lies wholly on the screen's available area, and the user's later
 // moves are kept.
-TEST_F(ManualWindow, OpensBesideTheWindowAskingOrWhereItCoversTheLeast)
+TEST_F(ManualAmongWindows, OpensBesideTheWindowAskingOrWhereItCoversTheLeast)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize manualSize(area.width() / 3, area.height() / 2);
@@ -246,7 +248,7 @@ TEST_F(ManualWindow, OpensBesideTheWindowAskingOrWhereItCoversTheLeast)
 // manual moves beside that window when it covers it, and stays where it is
 // when it does not; asked again from the window it was placed beside, it
 // stays where the user put it.
-TEST_F(ManualWindow, MovesBesideAnotherWindowAskingOnlyWhenItCoversIt)
+TEST_F(ManualAmongWindows, MovesBesideAnotherWindowAskingOnlyWhenItCoversIt)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize manualSize(area.width() / 3, area.height() / 2);
@@ -296,7 +298,7 @@ TEST_F(ManualWindow, MovesBesideAnotherWindowAskingOnlyWhenItCoversIt)
 // forward in turn when clicked; once it has gone, and when asked for from a
 // window that does not stay on top while none that does shows, the manual no
 // longer does.
-TEST_F(ManualWindow, StaysOnTopWhileTheWindowOnTopThatAskedShows)
+TEST_F(ManualAmongWindows, StaysOnTopWhileTheWindowOnTopThatAskedShows)
 {
     QWidget mainWindow;
     mainWindow.setGeometry(10, 40, 400, 300);
@@ -331,7 +333,7 @@ TEST_F(ManualWindow, StaysOnTopWhileTheWindowOnTopThatAskedShows)
 // was opened, the manual stays on top too until that window hides or is
 // deleted: else it lies under that window wherever the two overlap, a click
 // on it notwithstanding. A window on top that is hidden does not count.
-TEST_F(ManualWindow, StaysOnTopOnceActiveWhileAWindowOnTopShows)
+TEST_F(ManualAmongWindows, StaysOnTopOnceActiveWhileAWindowOnTopShows)
 {
     QWidget mainWindow;
     mainWindow.setGeometry(10, 40, 400, 300);
@@ -372,7 +374,7 @@ TEST_F(ManualWindow, StaysOnTopOnceActiveWhileAWindowOnTopShows)
     EXPECT_TRUE(manual.isVisible());
 }
 
-TEST_F(ManualWindowTest, BackForwardAndContentsWalkThroughEveryPageShown)
+TEST_F(ManualWindow, BackForwardAndContentsWalkThroughEveryPageShown)
 {
     form.ShowPage("introduction.html");
     form.ShowPage("motive.html");
@@ -394,7 +396,7 @@ TEST_F(ManualWindowTest, BackForwardAndContentsWalkThroughEveryPageShown)
     EXPECT_EQ(Location(), ManualUrl("table_of_contents.html"));
 }
 
-TEST_F(ManualWindowTest, ClickingALinkOpensItsTargetAndBackReturns)
+TEST_F(ManualWindow, ClickingALinkOpensItsTargetAndBackReturns)
 {
     form.ShowPage("table_of_contents.html");
     const QTextCursor link = form.webBrowser->document()->find("The chord editor");
@@ -409,7 +411,7 @@ TEST_F(ManualWindowTest, ClickingALinkOpensItsTargetAndBackReturns)
     EXPECT_EQ(Location(), ManualUrl("table_of_contents.html"));
 }
 
-TEST_F(ManualWindowTest, ContentsButtonLeavesSizePlaceAndVisibilityAlone)
+TEST_F(ManualWindow, ContentsButtonLeavesSizePlaceAndVisibilityAlone)
 {
     form.ShowPage("piano_roll.html");
     form.setGeometry(40, 50, 700, 500);
@@ -424,7 +426,7 @@ TEST_F(ManualWindowTest, ContentsButtonLeavesSizePlaceAndVisibilityAlone)
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(ManualWindowTest, ATopicRestoresAMinimisedOrMaximisedWindow)
+TEST_F(ManualWindow, ATopicRestoresAMinimisedOrMaximisedWindow)
 {
     for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
         form.ShowPage("introduction.html");
@@ -436,7 +438,7 @@ TEST_F(ManualWindowTest, ATopicRestoresAMinimisedOrMaximisedWindow)
     }
 }
 
-TEST_F(ManualWindowTest, ClosingHidesAndTheNextTopicShowsTheSameWindowAgain)
+TEST_F(ManualWindow, ClosingHidesAndTheNextTopicShowsTheSameWindowAgain)
 {
     form.ShowPage("introduction.html");
     form.close();
@@ -448,7 +450,7 @@ TEST_F(ManualWindowTest, ClosingHidesAndTheNextTopicShowsTheSameWindowAgain)
     EXPECT_EQ(Location(), ManualUrl("introduction.html"));
 }
 
-TEST_F(ManualWindowTest, AnUnknownKeyOrAMissingPageShowsANotFoundPage)
+TEST_F(ManualWindow, AnUnknownKeyOrAMissingPageShowsANotFoundPage)
 {
     form.ShowPage(bundle.GetText("no such topic"));
     EXPECT_EQ(Location(), ManualUrl(""));
@@ -463,7 +465,7 @@ TEST_F(ManualWindowTest, AnUnknownKeyOrAMissingPageShowsANotFoundPage)
 }
 
 // Pictures of the manual for looking at.
-TEST_F(ManualWindowTest, WritesScreenshotsOfPages)
+TEST_F(ManualWindow, WritesScreenshotsOfPages)
 {
     QImage previous;
     for (const char* page : {"table_of_contents.html", "motive.html", "chord_editor.html", "rel_effects_how_to.html"}) {
@@ -485,7 +487,7 @@ TEST_F(ManualWindowTest, WritesScreenshotsOfPages)
 namespace {
 // The pictures the build took of the program show in their pages, at the
 // size of what they show.
-TEST_F(ManualWindowTest, ThePagesShowThePicturesOfTheProgram)
+TEST_F(ManualWindow, ThePagesShowThePicturesOfTheProgram)
 {
     const struct
     {

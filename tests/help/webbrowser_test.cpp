@@ -26,8 +26,10 @@
 #include <vector>
 #include <zlib.h>
 
+#include "help/pngcheck.h"
 #include "help/webbrowser.h"
 #include "platform/programdir.h"
+#include "pngfiles.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -257,7 +259,7 @@ TEST(WebBrowser, APageThatIsANamedPipeIsShownAsNotFoundAtOnce)
 }
 
 // Every file a page refers to is read as its pages are: only a regular file
-// of at most 4 MiB. Anything else is not read at all, and the page shows
+// of at most its bound (a picture's: MAX_PICTURE_BYTES). Anything else is not read at all, and the page shows
 // without it.
 TEST(WebBrowser, APageShowsWithoutAPictureOrStyleSheetThatIsNoSmallRegularFile)
 {
@@ -300,12 +302,12 @@ TEST(WebBrowser, APageShowsWithoutAPictureOrStyleSheetThatIsNoSmallRegularFile)
          [&](const fs::path& folder) {
              return pipe(folder / "style.css", {"<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">", ""});
          }},
-        {"a picture larger than 4 MiB",
+        {"a picture larger than its bound",
          [](const fs::path& folder) {
              QImage picture(1300, 1300, QImage::Format_RGB32);
              picture.fill(Qt::darkGreen);
              const bool made = picture.save(QString::fromStdString((folder / "large.bmp").string()), "BMP")
-                               && fs::file_size(folder / "large.bmp") > 4 * 1024 * 1024;
+                               && fs::file_size(folder / "large.bmp") > MAX_PICTURE_BYTES;
              return made ? TMarkup{"", "<img src=\"large.bmp\">"} : TMarkup();
          }},
         {"a device as a picture",
@@ -330,7 +332,7 @@ TEST(WebBrowser, APageShowsWithoutAPictureOrStyleSheetThatIsNoSmallRegularFile)
         const std::uint64_t read = BytesRead() - before;
         EXPECT_FALSE(watchdog.Stop()) << "the browser waited for a writer";
         EXPECT_EQ(Title(browser), "Refers");
-        EXPECT_LT(read, 4 * 1024 * 1024);
+        EXPECT_LT(read, MAX_PICTURE_BYTES);
     }
 }
 
@@ -516,7 +518,7 @@ TEST(WebBrowser, PicturesAreDrawnOnlyFromWhatTheBrowserRead)
         const std::uint64_t read = BytesRead() - before;
         EXPECT_FALSE(watchdog.Stop()) << "the browser waited for a writer";
         EXPECT_EQ(Title(browser), "Refers");
-        EXPECT_LT(read, 4 * 1024 * 1024);
+        EXPECT_LT(read, MAX_PICTURE_BYTES);
         EXPECT_EQ(counter.Opens(), test.opens);
     }
 }
@@ -692,7 +694,7 @@ TEST(WebBrowser, APageThatWouldHoldTheViewerIsShownAsNotFound)
 }
 
 // What one shown page loads is bounded: at most 32 files named, 32 KiB of
-// style sheets, 8 MiB of pictures; past that a style sheet is none and a
+// style sheets, 2 MiB of pictures; past that a style sheet is none and a
 // picture the icon.
 TEST(WebBrowser, WhatOnePageLoadsIsBounded)
 {
@@ -756,18 +758,18 @@ TEST(WebBrowser, WhatOnePageLoadsIsBounded)
              },
          .maxOpens = 32,
          .maxBytes = 1024 * 1024},
-        {.what = "four pictures of 3 MB",
+        {.what = "five pictures of 480 KB",
          .make =
              [](const fs::path& folder) {
                  std::string pictures;
-                 for (const char* name : {"1.bmp", "2.bmp", "3.bmp", "4.bmp"}) {
-                     SaveBmp(folder / name, 1000, 1000);
+                 for (const char* name : {"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp"}) {
+                     SaveBmp(folder / name, 400, 400);
                      pictures += "<img src=\"" + std::string(name) + "\">";
                  }
                  return TMarkup{.body = pictures};
              },
-         .maxOpens = 3,
-         .maxBytes = 8 * 1024 * 1024},
+         .maxOpens = 4,
+         .maxBytes = 2 * 1024 * 1024},
     };
     for (const TCase& test : cases) {
         SCOPED_TRACE(test.what);
@@ -789,8 +791,8 @@ TEST(WebBrowser, WhatOnePageLoadsIsBounded)
     }
 }
 
-// A page decodes at most four million pixels of pictures, and no picture
-// is longer than 4,096 pixels on a side, as read or as drawn: past that, a
+// A page decodes at most 1.5 million pixels of pictures, and no picture is
+// longer than 4,096 pixels on a side, as read or as drawn: past that, a
 // picture shows as the icon, or within the bound.
 TEST(WebBrowser, PicturesAreBoundedInPixelsAndSides)
 {
@@ -800,7 +802,7 @@ TEST(WebBrowser, PicturesAreBoundedInPixelsAndSides)
         const char* name;
         QSize size;
     } files[] = {
-        {"first.png", {1800, 1800}}, {"second.png", {1800, 1800}}, {"long.png", {4097, 1}}, {"narrow.png", {1, 4096}}};
+        {"first.png", {1200, 1200}}, {"second.png", {1200, 1200}}, {"long.png", {4097, 1}}, {"narrow.png", {1, 4096}}};
     for (const auto& file : files) {
         QImage picture(file.size, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
@@ -818,7 +820,7 @@ TEST(WebBrowser, PicturesAreBoundedInPixelsAndSides)
         const QUrl url = QUrl::fromLocalFile(QString::fromStdString((folder.path / name).string()));
         return browser.document()->resource(QTextDocument::ImageResource, url).value<QPixmap>().size();
     };
-    EXPECT_EQ(shownSize("first.png"), QSize(1800, 1800));
+    EXPECT_EQ(shownSize("first.png"), QSize(1200, 1200));
     EXPECT_EQ(shownSize("second.png"), QSize(16, 16));
     EXPECT_EQ(shownSize("long.png"), QSize(16, 16));
     EXPECT_EQ(shownSize("narrow.png"), QSize(1, 4096));
@@ -831,37 +833,10 @@ TEST(WebBrowser, PicturesAreBoundedInPixelsAndSides)
 } // namespace
 
 namespace {
-std::string BigEndian(std::uint32_t value)
-{
-    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-            static_cast<char>(value)};
-}
-
 std::string LittleEndian(std::uint32_t value)
 {
     return {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
             static_cast<char>(value >> 24)};
-}
-
-// The bytes as one zlib stream.
-std::string Zlib(const std::string& bytes)
-{
-    uLongf size = compressBound(bytes.size());
-    std::string stream(size, '\0');
-    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(stream.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                        bytes.size(), Z_BEST_COMPRESSION),
-              Z_OK);
-    stream.resize(size);
-    return stream;
-}
-
-// A chunk of a PNG file: its length, type, body and CRC.
-std::string PngChunk(const std::string& type, const std::string& body)
-{
-    const std::string typeAndBody = type + body;
-    return BigEndian(static_cast<std::uint32_t>(body.size())) + typeAndBody
-           + BigEndian(static_cast<std::uint32_t>(
-               crc32(0, reinterpret_cast<const Bytef*>(typeAndBody.data()), static_cast<uInt>(typeAndBody.size()))));
 }
 
 // The bytes of the rows of an interlaced grey picture of eight bits a pixel:
@@ -880,15 +855,6 @@ std::size_t InterlacedRowBytes(int width, int height)
             bytes += static_cast<std::size_t>(rows) * (1 + columns);
     }
     return bytes;
-}
-
-// A grey PNG file of eight bits a pixel as written by hand, with the chunks
-// given between its header and its picture data, which inflates to rows.
-std::string GreyPng(int width, int height, const std::string& rows, const std::string& chunks = "", char interlace = 0)
-{
-    const std::string header = BigEndian(width) + BigEndian(height) + std::string{8, 0, 0, 0, interlace};
-    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + chunks + PngChunk("IDAT", Zlib(rows))
-           + PngChunk("IEND", "");
 }
 
 // The bytes of a picture as Qt writes it in the format.
@@ -972,6 +938,11 @@ TEST(WebBrowser, OnlyPngPicturesAreDecodedAndOnlyWithinTheirBounds)
     const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x64\x00\xff\xff\xff,\x00\x00\x00\x00\x01\x00\x01\x00"
                           "\x00\x02\x02\x44\x01\x00;",
                           35);
+    // The rows of 1,536 x 1,024 pixels of red, green, blue and alpha behind
+    // as many empty blocks, each of 90 bits, as the file holds.
+    const std::string rows(1024 * (1 + 1536 * 4), '\0');
+    const int emptyBlocks =
+        static_cast<int>((MAX_PICTURE_BYTES - Png(1536, 1024, 8, 6, ZlibAfterEmptyBlocks(rows, 0)).size()) * 8 / 90);
     const QSize ICON;
     const struct
     {
@@ -982,7 +953,9 @@ TEST(WebBrowser, OnlyPngPicturesAreDecodedAndOnlyWithinTheirBounds)
     } cases[] = {
         {"a picture as the program's are, written by Qt", Saved(Filled(40, 30), "PNG"), {40, 30}},
         {"a picture of palette colours with a transparent one, written by Qt", Saved(palette, "PNG"), {40, 30}},
-        {"a picture of 16 bits a channel with alpha", Saved(Filled(40, 30, QImage::Format_RGBA64), "PNG"), {40, 30}},
+        {"a picture of 16 bits a channel with alpha", Saved(Filled(40, 30, QImage::Format_RGBA64), "PNG"), ICON},
+        {"a PNG whose data holds empty blocks up to the file's bound, then the rows",
+         Png(1536, 1024, 8, 6, ZlibAfterEmptyBlocks(rows, emptyBlocks)), ICON},
         {"an icon file whose directory says 16 x 16, holding a PNG of 4,096 x 4,096", icon, ICON},
         {"a PNG of 1 x 1 with four zTXt chunks of 7.9 MB of text", GreyPng(1, 1, std::string(2, '\0'), text), ICON},
         {"a PNG of 1 x 1 whose data inflates to 64 MiB past its row", GreyPng(1, 1, std::string(2 + (64 << 20), '\0')),

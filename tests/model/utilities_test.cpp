@@ -6,7 +6,6 @@
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "platform/conversion.h"
-#include "platform/failure.h"
 #include "platform/messagebox.h"
 
 TEST(TextConversions, Durations)
@@ -90,13 +89,6 @@ TEST(FileNames, ValidityAndBlankness)
     EXPECT_TRUE(IsBlank("   "));
     EXPECT_FALSE(IsBlank("\t"));
     EXPECT_FALSE(IsBlank(" a "));
-}
-
-TEST(FileNames, InstrumentSetPathsStayInsideTheirFolder)
-{
-    EXPECT_EQ(GetInstrumentFilePath("Piano"), GetProgramDir() + "instruments/Piano.xml");
-    for (const char* name : {"", "   ", "../config", "a/b", "..\\x", "my..set", ".."})
-        EXPECT_THROW(GetInstrumentFilePath(name), TOperationFailed) << name;
 }
 
 namespace {

@@ -43,7 +43,7 @@ public:
     void CloseChooser() override {}
     void ParkCellHistories() override {}
     void RestoreCellHistories() override {}
-    void KeepChooserOutOf(QWidget*) override {}
+    void KeepChooserClearOf(QWidget*) override {}
 
     TMainWindow* window;
     std::atomic<bool> throwOnView{false};

@@ -34,7 +34,7 @@ public:
     void CloseChooser() override {}
     void ParkCellHistories() override {}
     void RestoreCellHistories() override {}
-    void KeepChooserOutOf(QWidget*) override {}
+    void KeepChooserClearOf(QWidget*) override {}
 
     QWidget view;
 };

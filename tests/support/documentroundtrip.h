@@ -3,7 +3,8 @@
 // The round trip of documents under the program's own edits: a document the
 // reader takes, in any element order and over whatever period was open
 // before, gets the automatic chord choice, a development and the drop of a
-// result onto a cell; what is then saved must open again as the same
+// result onto a cell; every result must be a motive a document may hold
+// (FindMotiveFault), and what is then saved must open again as the same
 // period, every motive with the key, meter and upbeat it had. Documents are
 // drawn from bytes, so the unit tests (from a pseudo-random stream) and the
 // fuzz target (from libFuzzer's inputs) walk the same space.
@@ -25,6 +26,12 @@
 #include "views/developmentsteps.h"
 
 // Choices drawn from bytes in order; once the bytes run out every choice is 0.
+// A choice of fewer than 257 values takes one byte (the byte modulo the
+// count), a larger one two or more (most significant first), a single value
+// none. The drawing code makes each draw a statement of its own, never two
+// in the arguments of one call, whose order is the compiler's: an input must
+// give the same document (and a seed of the fuzz target the document it was
+// written for) whatever the compiler.
 class TByteDraws
 {
 public:
@@ -96,12 +103,15 @@ inline std::string DrawMotive(TByteDraws& draws, const TDrawnMeter& meter, const
     }
     text += "<NOTES>";
     for (int i = draws.Pick(7); i > 0; --i) {
-        text +=
-            "<NOTE" + Attribute("TIME", std::to_string(DrawTime(draws, meter, draws.OneIn(16) ? 10 : 30)))
-            + Attribute("PITCH", std::to_string(draws.Pick(43) - 1))
-            + Attribute("DURATION", DURATIONS[static_cast<std::size_t>(draws.Pick(static_cast<int>(DURATIONS.size())))])
-            + Attribute("SIGN", draws.OneIn(4) ? "SHARP" : "NONE")
-            + Attribute("CHORDING_NOTE", draws.OneIn(3) ? "NO" : "YES") + "/>";
+        const int time = DrawTime(draws, meter, draws.OneIn(16) ? 10 : 30);
+        const int pitch = draws.Pick(43) - 1;
+        const std::string& duration =
+            DURATIONS[static_cast<std::size_t>(draws.Pick(static_cast<int>(DURATIONS.size())))];
+        const bool sharp = draws.OneIn(4);
+        const bool outsideChord = draws.OneIn(3);
+        text += "<NOTE" + Attribute("TIME", std::to_string(time)) + Attribute("PITCH", std::to_string(pitch))
+                + Attribute("DURATION", duration) + Attribute("SIGN", sharp ? "SHARP" : "NONE")
+                + Attribute("CHORDING_NOTE", outsideChord ? "NO" : "YES") + "/>";
     }
     return text + "</NOTES></MOTIVE>";
 }
@@ -157,17 +167,21 @@ inline std::string DrawDocument(TByteDraws& draws, const std::vector<TChord>& vo
             if (i == lastMeasure)
                 text += "<MEASURE" + Attribute("BEATS_PER_MEASURE", std::to_string(last.beats))
                         + Attribute("BEAT_VALUE", finalBeatValue) + "/>\n";
-            else
-                text +=
-                    "<MEASURE" + Attribute("BEATS_PER_MEASURE", std::to_string(draws.Pick(4) + 1))
-                    + Attribute("BEAT_VALUE",
-                                BEAT_VALUES[static_cast<std::size_t>(draws.Pick(static_cast<int>(BEAT_VALUES.size())))])
-                    + "/>\n";
+            else {
+                const int beats = draws.Pick(4) + 1;
+                const std::string& beatValue =
+                    BEAT_VALUES[static_cast<std::size_t>(draws.Pick(static_cast<int>(BEAT_VALUES.size())))];
+                text += "<MEASURE" + Attribute("BEATS_PER_MEASURE", std::to_string(beats))
+                        + Attribute("BEAT_VALUE", beatValue) + "/>\n";
+            }
             break;
-        case KEY:
-            text += "<KEY" + Attribute("LAD", draws.OneIn(2) ? "MINOR" : "MAJOR")
-                    + Attribute("SIGN", std::to_string(draws.Pick(15) - 7)) + "/>\n";
+        case KEY: {
+            const bool minor = draws.OneIn(2);
+            const int sign = draws.Pick(15) - 7;
+            text +=
+                "<KEY" + Attribute("LAD", minor ? "MINOR" : "MAJOR") + Attribute("SIGN", std::to_string(sign)) + "/>\n";
             break;
+        }
         case MOTIVE_TYPE:
             text += "<MOTIVE_TYPE"
                     + Attribute("VALUE", std::to_string(i == lastUpbeat ? last.upbeat : draws.Pick(12) * 30)) + "/>\n";
@@ -187,8 +201,10 @@ inline std::string DrawDocument(TByteDraws& draws, const std::vector<TChord>& vo
 inline void DrawOpenPeriod(TByteDraws& draws, TPeriodData& period)
 {
     static constexpr int BEAT_TICKS[] = {30, 60, 120};
-    period.key = TKey(draws.Pick(15) - 7, draws.OneIn(2));
-    period.measure = TMeasure(draws.Pick(3) + 1, BEAT_TICKS[draws.Pick(3)]);
+    const int sign = draws.Pick(15) - 7;
+    period.key = TKey(sign, draws.OneIn(2));
+    const int beats = draws.Pick(3) + 1;
+    period.measure = TMeasure(beats, BEAT_TICKS[draws.Pick(3)]);
     period.upbeat = static_cast<std::int16_t>(draws.Pick(period.measure.GetLength() / 30) * 30);
     period.tempo = draws.Pick(101) + 50;
 }
@@ -327,8 +343,10 @@ inline constexpr int DEVELOPMENT_METHODS = 13;
 
 // The edits of a user who opens the document: chords chosen automatically
 // for some cells, one development of a cell and a drop of one of its
-// results onto a cell. Answers what was done.
-inline std::string EditAsTheProgramDoes(TByteDraws& draws, TPeriodData& period, TScheme& scheme)
+// results onto a cell, which takes it as the cell does (a motive the cell
+// may not hold is refused). Answers what was done; sets fault when a result
+// is no motive a document may hold.
+inline std::string EditAsTheProgramDoes(TByteDraws& draws, TPeriodData& period, TScheme& scheme, std::string& fault)
 {
     const std::vector<TCell> cells = CollectCells(period);
     if (cells.empty())
@@ -344,11 +362,19 @@ inline std::string EditAsTheProgramDoes(TByteDraws& draws, TPeriodData& period, 
     const int method = draws.Pick(DEVELOPMENT_METHODS);
     const std::vector<TMotive> results = Develop(method, *cells[static_cast<std::size_t>(source)].motive, scheme);
     done += "; method " + std::to_string(method) + " on cell " + std::to_string(source);
+    for (std::size_t i = 0; i < results.size() && fault.empty(); ++i)
+        if (const char* reason = FindMotiveFault(results[i]))
+            fault = "result " + std::to_string(i) + " is no motive a document may hold (" + reason + ")";
     if (!results.empty()) {
         const int target = draws.Pick(count);
         const int result = draws.Pick(static_cast<int>(results.size()));
-        cells[static_cast<std::size_t>(target)].motive->CopyContent(results[static_cast<std::size_t>(result)]);
-        done += ", result " + std::to_string(result) + " dropped on cell " + std::to_string(target);
+        TMotive& cell = *cells[static_cast<std::size_t>(target)].motive;
+        const TMotive& dropped = results[static_cast<std::size_t>(result)];
+        const bool taken = MayHoldContent(cell, dropped);
+        if (taken)
+            cell.CopyContent(dropped);
+        done += ", result " + std::to_string(result) + (taken ? " dropped" : " refused") + " on cell "
+                + std::to_string(target);
     }
     return done;
 }
@@ -373,10 +399,13 @@ inline std::string FindRoundTripFault(TByteDraws& draws, TScheme& scheme, bool& 
     if (!accepted)
         return {};
     SeedRandom(static_cast<unsigned>(draws.Pick(65536)));
-    const std::string edits = EditAsTheProgramDoes(draws, period, scheme);
+    std::string fault;
+    const std::string edits = EditAsTheProgramDoes(draws, period, scheme, fault);
 
     const std::string saved = WriteDocumentText(period);
     const std::string documents = "\nedits: " + edits + "\nopened:\n" + opened + "\nsaved:\n" + saved;
+    if (!fault.empty())
+        return "the development's " + fault + documents;
     TPeriodData back;
     DrawOpenPeriod(draws, back);
     std::string reason;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QPainter>
 #include <algorithm>
 
 #include "notation_support.h"
+#include "support/deliveredinput.h"
 #include "umotivecanvas_support.h"
 #include "views/buttons.h"
 #include "views/cursors.h"
@@ -458,6 +460,57 @@ TEST_F(UMotiveCanvasModes, ADroppedMotiveIsCopiedAndCanBeUndone)
     Release(to, 5, 140);
     EXPECT_EQ(target.notes.size(), 2u);
     EXPECT_TRUE(target.chords.empty());
+}
+
+// A motive dragged by its handle onto a cell that may not hold it (a note
+// off the staff, a note past the cell's measure) is refused while it is
+// dragged and at the drop: the cell keeps its notes and takes no snapshot.
+TEST_F(UMotiveCanvasModes, AMotiveTheCellMayNotHoldIsRefusedAtTheDrop)
+{
+    struct TCase
+    {
+        const char* what;
+        TMotive dragged;
+        bool taken;
+    };
+    const TCase cases[] = {
+        {"a melody of the staff's edges", OneMeasure({{0, 0, 120}, {120, 41, 120}}), true},
+        {"a note a step above the staff", OneMeasure({{0, 41, 120}, {120, 42, 120}}), false},
+        {"a note a step below the staff", OneMeasure({{0, -2, 120}, {120, 0, 120}}), false},
+        {"a note past the cell's measure", MakeMotive(-2, true, 3, 120, 0, {{0, 20, 120}, {240, 22, 120}}), false},
+    };
+    delivered::ResetPointer();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMotive dragged = c.dragged;
+        TMotive cell = OneMeasure({{0, 18, 120}, {120, 17, 120}});
+        const TMotive before = cell;
+        QWidget window;
+        window.setGeometry(20, 20, 760, 200);
+        TUMotiveCanvas holder(&window, &service, &dragged);
+        holder.move(TDragged::GetHandleWidth(), 0);
+        TDragged handle(&window, &holder);
+        handle.setGeometry(0, 0, TDragged::GetHandleWidth(), TMotiveCanvas::GetCanvasHeight());
+        TUMotiveCanvas target(&window, &service, &cell);
+        target.move(400, 0);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        delivered::Press(&handle, QPoint(5, 20));
+        ASSERT_TRUE(TDragManager::IsDragging());
+        delivered::Move(&target, QPoint(40, 40));
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), c.taken ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+        delivered::Release(&target, QPoint(40, 40));
+        EXPECT_FALSE(TDragManager::IsDragging());
+        if (c.taken) {
+            EXPECT_EQ(cell, dragged);
+            EXPECT_FALSE(target.GetHistory().empty());
+        } else {
+            EXPECT_EQ(cell, before);
+            EXPECT_TRUE(target.GetHistory().empty());
+        }
+    }
 }
 
 TEST_F(UMotiveCanvasModes, TheMotiveHandsOnInsertPositionsInsideItAndSnapshotsBeforeChanges)

@@ -12,7 +12,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from x11_session import (ADVANCED_MODE_BUTTON, CELL_COLOURS, CENTRE_LINE, CHOOSER_TITLE,  # noqa: E402
-                         FIRST_CANVAS_POINT, TITLE_PREFIX, ProgramSession, dump_document, exit_description)
+                         FIRST_CANVAS_POINT, TITLE_PREFIX, ProgramSession, dump_document)
 
 # The first cell's undo and redo arrows (client coordinates).
 UNDO_ARROW, REDO_ARROW = (335, 511), (354, 511)
@@ -127,9 +127,7 @@ class AdvancedModeTest(unittest.TestCase):
             session.screenshot("advanced-6-redone", session.wait_until_still())
             self.assertEqual(self.save(session, document)[(0, 0, 0)][0], written)
 
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.quit())
 
     def test_chord_through_the_chord_column(self):
         with ProgramSession("advanced-chord") as session:
@@ -174,9 +172,7 @@ class AdvancedModeTest(unittest.TestCase):
             session.wait_until_still()
             self.assertEqual(self.save(session, document)[(0, 0, 1)], ([], 1))
 
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.quit())
 
 
 if __name__ == "__main__":

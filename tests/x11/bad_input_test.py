@@ -12,7 +12,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from x11_session import (CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, FIRST_CANVAS_POINT, TITLE_PREFIX,  # noqa: E402
-                         ProgramSession, dump_document, exit_description, piano_roll_point)
+                         ProgramSession, dump_document, piano_roll_point)
 
 MEASURE, START = 240, 180
 NOTES = [(240, 27), (300, 24)]
@@ -94,9 +94,7 @@ class BadInputTest(unittest.TestCase):
             self.assertEqual(session.window_title(), TITLE_PREFIX + again)
             self.assertFalse(os.path.exists(target))
 
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.quit())
 
 
 if __name__ == "__main__":

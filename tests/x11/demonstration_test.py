@@ -16,8 +16,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from x11_session import (ADVANCED_MODE_BUTTON, CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, MENUS, _X11,  # noqa: E402
-                         FIRST_CANVAS_POINT, TITLE_PREFIX, ProgramSession, SessionError, dump_document,
-                         exit_description, piano_roll_point)
+                         FIRST_CANVAS_POINT, TITLE_PREFIX, ProgramSession, SessionError, piano_roll_point)
 
 TITLE = TITLE_PREFIX + "Untitled"
 EDITED_TITLE = TITLE_PREFIX + "*Untitled"
@@ -139,9 +138,7 @@ class DemonstrationTest(unittest.TestCase):
             session.screenshot("demonstration-5-cancelled", session.wait_until_still())
             self.assertEqual(session.find_windows(CHOOSER_TITLE), [])
 
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.quit())
 
     def test_a_key_cancels_after_a_click_anywhere(self):
         """The user clicks the main window's close button, which a running
@@ -174,9 +171,7 @@ class DemonstrationTest(unittest.TestCase):
                 self.wait_for_end(session, overlay, watch)
                 session.wait_for_title(TITLE, timeout=DEMO_TIMEOUT)
                 session.screenshot(f"demonstration-{shot}-cancelled", session.wait_until_still())
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.quit())
 
     def test_chord_demonstration_chooses_and_plays_both_harmonies(self):
         with ProgramSession("demonstration-chord") as session:
@@ -235,13 +230,7 @@ class DemonstrationTest(unittest.TestCase):
             # as it would have before the demonstration.
             session.click(*session.in_client(FIRST_CANVAS_BACK))
             session.screenshot("demonstration-chord-4-one-step-back", session.wait_until_still())
-            document = os.path.join(session.folder, "after-demonstration.ptt")
-            session.save_as(document)
-            session.wait_for_title(TITLE_PREFIX + document)
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
-            _, motives = dump_document(document)
+            motives = session.save_quit_and_read("after-demonstration.ptt")
             self.assertEqual(motives[(0, 0, 0)][0], [(time_, step, 30, 0) for time_, step in USER_NOTES[:1]])
 
     def test_closing_the_overlay_cancels(self):
@@ -294,9 +283,7 @@ class DemonstrationTest(unittest.TestCase):
                 session.key_to_grab("x")
                 self.wait_for_end(session, overlay, watch)
                 session.screenshot(f"demonstration-{shot}-ended", session.wait_until_still())
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.quit())
 
     def wait_for_end(self, session, overlay, watch):
         """Waits until the cancelled demonstration has ended and the user's
@@ -339,9 +326,7 @@ class DemonstrationTest(unittest.TestCase):
                     watch = ChooserWatch(session, "a key")
                     session.key_to_grab("Escape")
                     self.wait_for_end(session, overlay, watch)
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.quit())
 
     def test_chooser_leaves_the_overlay_text_uncovered(self):
         """In the demonstrations of the development methods the overlay
@@ -373,9 +358,7 @@ class DemonstrationTest(unittest.TestCase):
                 watch = ChooserWatch(session, "a key")
                 session.key_to_grab("Escape")
                 self.wait_for_end(session, overlay, watch)
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.quit())
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from x11_session import (CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, FIRST_CANVAS_POINT, SECOND_CANVAS_POINT,  # noqa: E402
-                         TITLE_PREFIX, ProgramSession, dump_document, exit_description, piano_roll_point)
+                         ProgramSession, piano_roll_point)
 
 # The first cell's drag handle, left of its canvas.
 FIRST_CELL_HANDLE = (318, 445)
@@ -54,14 +54,7 @@ class DevelopmentTest(unittest.TestCase):
             session.drag(session.in_client(FIRST_RESULT_HANDLE), session.in_client(SECOND_CANVAS_POINT))
             session.screenshot("development-result-dropped", session.wait_until_still())
 
-            document = os.path.join(session.folder, "developed.ptt")
-            session.save_as(document)
-            session.wait_for_title(TITLE_PREFIX + document)
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
-
-            _, motives = dump_document(document)
+            motives = session.save_quit_and_read("developed.ptt")
             written = [(time_, step, 30, 0) for time_, step in NOTES]
             self.assertEqual(motives[(0, 0, 0)][0], written)
             self.assertEqual(motives[(0, 0, 1)][0], written)

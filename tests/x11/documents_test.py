@@ -9,7 +9,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from x11_session import (CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, FIRST_CANVAS_POINT, TITLE_PREFIX,  # noqa: E402
-                         ProgramSession, dump_document, exit_description, piano_roll_point)
+                         ProgramSession, dump_document, piano_roll_point)
 
 try:
     import mido
@@ -77,9 +77,7 @@ class DocumentsTest(unittest.TestCase):
             document = os.path.join(first.folder, "three phrases.ptt")
             first.save_as(document)
             first.wait_for_title(TITLE_PREFIX + document)
-            code = first.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + first.stderr_text())
-            self.assertEqual(first.crash_reports(), [])
+            first.check_exit(first.quit())
         saved = self.check_period(document)
 
         with ProgramSession("documents-second", keep_folder=first.folder) as second:
@@ -94,9 +92,7 @@ class DocumentsTest(unittest.TestCase):
             midi = os.path.join(second.folder, "three phrases.mid")
             second.export_midi(midi)
             second.wait_until(lambda: os.path.isfile(midi) and os.path.getsize(midi) > 0, "exported MIDI file")
-            code = second.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + second.stderr_text())
-            self.assertEqual(second.crash_reports(), [])
+            second.check_exit(second.quit())
 
             self.assertEqual(self.check_period(again), saved)
             song = mido.MidiFile(midi)

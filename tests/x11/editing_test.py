@@ -10,7 +10,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from x11_session import (CHOOSER_CLOSE_BUTTON, CHOOSER_TITLE, FIRST_CANVAS_POINT, SECOND_CANVAS_POINT,  # noqa: E402
-                         TITLE_PREFIX, ProgramSession, dump_document, exit_description, piano_roll_point)
+                         ProgramSession, piano_roll_point)
 
 # The default period: 2/4, an eighth before the bar line, so the motive
 # starts at 180 and its measure at 240.
@@ -44,14 +44,7 @@ class SimpleModeTest(unittest.TestCase):
             session.click_in(chooser, *CHOOSER_CLOSE_BUTTON)
             session.wait_until_hidden(chooser)
 
-            document = os.path.join(session.folder, "simple.ptt")
-            session.save_as(document)
-            session.wait_for_title(TITLE_PREFIX + document)
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
-
-            _, motives = dump_document(document)
+            motives = session.save_quit_and_read("simple.ptt")
             notes, _ = motives[(0, 0, 0)]
             self.assertEqual(notes, [(time_, step, 30, 0) for time_, step in NOTES])
             self.assertEqual(motives[(0, 0, 1)][0], [])

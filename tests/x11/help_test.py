@@ -8,7 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import ProgramSession, exit_description  # noqa: E402
+from x11_session import ProgramSession  # noqa: E402
 
 MANUAL_TITLE = "^Manual$"
 CLIENT_SIZE = (898, 698)
@@ -61,9 +61,7 @@ class ManualTest(unittest.TestCase):
             session.click_in(manual, *CONTENTS_BUTTON)
             session.screenshot("help-6-contents-button", shows(contents, "the contents from its button"))
 
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.quit())
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import ProgramSession, exit_description  # noqa: E402
+from x11_session import ProgramSession  # noqa: E402
 
 SCREEN_SIZE = (1280, 1024)
 EDITOR_TITLE = "^Set of Instruments - "
@@ -76,9 +76,7 @@ class InstrumentsTest(unittest.TestCase):
             self.assertTrue(os.path.isfile(os.path.join(folder, configured_set(session) + ".xml")))
             session.screenshot("instruments-5-deleted", session.wait_until_still())
 
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.quit())
 
 
 if __name__ == "__main__":

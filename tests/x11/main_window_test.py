@@ -8,7 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import CLIENT_HEIGHT, CLIENT_WIDTH, ProgramSession, exit_description  # noqa: E402
+from x11_session import CLIENT_HEIGHT, CLIENT_WIDTH, ProgramSession  # noqa: E402
 
 FACE = (212, 208, 200)
 # The strip's visible area in client coordinates.
@@ -52,9 +52,7 @@ class MainWindowTest(unittest.TestCase):
             session.screenshot("main-window-sentence-2")
             self.assertNotEqual(after, before, "the strip did not scroll")
 
-            code = session.close()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.close())
 
 
 if __name__ == "__main__":

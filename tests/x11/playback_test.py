@@ -9,7 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import ProgramSession, exit_description  # noqa: E402
+from x11_session import ProgramSession  # noqa: E402
 
 # The play controls, client coordinates: the first motive's header, the
 # first phrase's in the structure header, the tool bar's play button.
@@ -100,9 +100,7 @@ class PlaybackTest(unittest.TestCase):
 
             self.play(session, menu, PLAY_PERIOD, "period", [], switch_modes)
 
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.quit())
 
     def test_quit_while_playing_into_a_device_that_never_waits(self):
         # ALSA's null device takes samples as fast as they come: the
@@ -113,9 +111,7 @@ class PlaybackTest(unittest.TestCase):
             session.wait_until_drawn()
             session.click(*session.in_client(PLAY_PERIOD))
             session.wait_until(lambda: lit_columns(session.grab(), menu), "lit motive header")
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.quit())
 
 
 if __name__ == "__main__":

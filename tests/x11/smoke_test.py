@@ -15,7 +15,7 @@ import xml.etree.ElementTree as ElementTree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from x11_session import (ADVANCED_MODE_BUTTON, CELL_COLOURS, CENTRE_LINE, FIRST_CANVAS_POINT,  # noqa: E402
-                         TITLE_PREFIX, ProgramSession, SessionError, exit_description)
+                         TITLE_PREFIX, ProgramSession)
 
 try:
     import mido
@@ -135,9 +135,7 @@ class SmokeTest(unittest.TestCase):
             session.export_midi(midi)
             session.screenshot("smoke-9-saved", session.wait_until_still())
 
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.quit())
 
             for path in (document, midi):
                 self.assertTrue(os.path.isfile(path), f"{path} was not written")

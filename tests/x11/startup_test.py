@@ -7,7 +7,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import ProgramSession, exit_description  # noqa: E402
+from x11_session import ProgramSession  # noqa: E402
 
 
 class StartupTest(unittest.TestCase):
@@ -30,9 +30,7 @@ class StartupTest(unittest.TestCase):
             self.assertEqual(session.pointer(), (left + width // 2, top + height // 2))
             session.key("shift")
 
-            code = session.close()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.close())
 
     def test_the_synthesizer_libraries_are_not_loaded_with_the_program(self):
         # The synthesizer's library and the forty-odd it needs are loaded

@@ -11,7 +11,7 @@ import xml.etree.ElementTree as ElementTree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from x11_session import (ADVANCED_MODE_BUTTON, MENU_BAR_Y, MENUS, SAVE_KEY, TEMPO, TITLE_PREFIX,  # noqa: E402
-                         UNSAVED_QUESTION, ProgramSession, dump_document, exit_description)
+                         UNSAVED_QUESTION, ProgramSession, dump_document)
 
 UNTITLED = TITLE_PREFIX + "Untitled"
 CHOOSER_TITLE = "^MIDI Devices$"
@@ -48,9 +48,8 @@ class UnansweredSoundTest(unittest.TestCase):
             session.key(SAVE_KEY, window=box)
             path = os.path.join(session.folder, "kept.ptt")
             session.fill_file_dialog("Save As", path)
-            code = session.wait_for_exit(EXIT_TIMEOUT, "saving and closing while the sound output does not answer")
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(
+                session.wait_for_exit(EXIT_TIMEOUT, "saving and closing while the sound output does not answer"))
 
             period, _ = dump_document(path)
             self.assertEqual(period[1], TEMPO + 1)
@@ -76,9 +75,7 @@ class UnansweredSoundTest(unittest.TestCase):
             # says otherwise.
             self.assertEqual(session.find_windows("^Error$"), [])
 
-            code = session.close(timeout=EXIT_TIMEOUT)
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.close(timeout=EXIT_TIMEOUT))
 
 
 if __name__ == "__main__":

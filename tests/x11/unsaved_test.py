@@ -10,7 +10,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from x11_session import (CANCEL_KEY, DISCARD_KEY, SAVE_KEY, TEMPO, TITLE_PREFIX, UNSAVED_QUESTION,  # noqa: E402
-                         ProgramSession, dump_document, exit_description)
+                         ProgramSession, dump_document)
 
 UNTITLED = TITLE_PREFIX + "Untitled"
 EDITED = TITLE_PREFIX + "*Untitled"
@@ -39,9 +39,7 @@ class UnsavedTest(unittest.TestCase):
             session.close_request()
             box = session.wait_for_message(UNSAVED_QUESTION)
             session.key(DISCARD_KEY, window=box)
-            code = session.wait_for_exit(60, "discarding the changes")
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.wait_for_exit(60, "discarding the changes"))
 
     def test_new_with_save_writes_the_document_first(self):
         with ProgramSession("unsaved-new") as session:
@@ -64,9 +62,7 @@ class UnsavedTest(unittest.TestCase):
             self.assertEqual(period[1], TEMPO + 1)
 
             # Nothing is unsaved now: closing asks nothing.
-            code = session.close()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.close())
 
 
 if __name__ == "__main__":

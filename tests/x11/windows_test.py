@@ -12,8 +12,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from x11_session import (ADVANCED_MODE_BUTTON, CHOOSER_TITLE, FIRST_CANVAS_POINT,  # noqa: E402
-                         MENU_BAR_Y, TITLE_PREFIX, ProgramSession, exit_description)
+from x11_session import (ADVANCED_MODE_BUTTON, CHOOSER_TITLE, FIRST_CANVAS_POINT, MENU_BAR_Y,  # noqa: E402
+                         TITLE_PREFIX, ProgramSession)
 
 MANUAL_TITLE = "^Manual$"
 OVERLAY_TITLE = "^PRESS ANY KEY TO CANCEL$"
@@ -146,9 +146,7 @@ class OwnedWindowsTest(unittest.TestCase):
             session.wait_until_hidden(overlay, timeout=600)
             session.wait_for_title(TITLE_PREFIX + "Untitled", timeout=600)
 
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.quit())
 
     def test_the_manual_opens_beside_the_window_asking_and_either_comes_forward_when_clicked(self):
         with ProgramSession("manual-beside", screen=WIDE_SCREEN) as session:
@@ -178,9 +176,7 @@ class OwnedWindowsTest(unittest.TestCase):
                 session.wait_until_hidden(manual)
                 close_window(session, asking)
 
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.quit())
 
     def test_the_manual_opened_before_the_chooser_comes_above_it_when_clicked(self):
         """Opened from the Help menu, the manual lies under the chooser that
@@ -212,9 +208,7 @@ class OwnedWindowsTest(unittest.TestCase):
                                "the manual no longer on top once the chooser has closed")
             self.assertIn(manual, session.visible_windows())
 
-            code = session.quit()
-            self.assertEqual(code, 0, exit_description(code) + "\n" + session.stderr_text())
-            self.assertEqual(session.crash_reports(), [])
+            session.check_exit(session.quit())
 
 
 if __name__ == "__main__":

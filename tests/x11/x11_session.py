@@ -11,7 +11,7 @@ happens. Use it as a context manager:
         session.click(20, 40)
         session.key("Escape")
         session.screenshot("startup")
-        assert session.close() == 0
+        session.check_exit(session.close())
 
 The folders come from the environment: MORVANE_PROGRAM_DIR (the build's
 program folder) and MORVANE_BUILD_DIR (where screenshots and the program's
@@ -564,6 +564,25 @@ class ProgramSession:
                 break
             time.sleep(0.1)
         return self.wait_for_exit(0, "closing its window")
+
+    def check_exit(self, code):
+        """Fails unless the exit code is 0 and the program's error output
+        tells of no crash: what every test checks once the program ended."""
+        if code != 0:
+            raise SessionError(f"{exit_description(code)}\n{self.stderr_text()}")
+        crashes = self.crash_reports()
+        if crashes:
+            raise SessionError("the error output tells of a crash:\n" + "\n".join(crashes))
+
+    def save_quit_and_read(self, file_name):
+        """Saves the document as the file name in the session's folder, waits
+        until the caption names it, quits (check_exit) and reads the file
+        back: its motives, as dump_document gives them."""
+        path = os.path.join(self.folder, file_name)
+        self.save_as(path)
+        self.wait_for_title(TITLE_PREFIX + path)
+        self.check_exit(self.quit())
+        return dump_document(path)[1]
 
     def wait_for_exit(self, timeout, after):
         """Waits for the program to end; its exit code. When it outlives the

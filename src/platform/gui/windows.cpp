@@ -21,6 +21,8 @@ public:
         window->installEventFilter(this);
     }
 
+    const QWidget* Owner() const { return owner; }
+
 protected:
     // Takes the modal dialog open now, or none, and makes it the window's
     // transient parent, or the owner's window when there is none.
@@ -133,6 +135,41 @@ int ClampStart(int start, int length, int areaStart, int areaLength)
     return std::max(areaStart, std::min(start, areaStart + areaLength - length));
 }
 
+// The frame around the window's client area; none before the window system
+// has framed it. (Before Qt has made the window system's window, it may
+// measure the frame as a pixel narrower than the client area on the right
+// and at the bottom.)
+QMargins FrameOf(const QWidget* window)
+{
+    if (window->windowHandle() == nullptr)
+        return {};
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+// The window whose frame a window not framed yet is taken to get: the owner
+// it stands above, else its parent's window.
+const QWidget* OwnerOf(const QWidget* window)
+{
+    for (const QObject* child : window->children())
+        if (const auto* link = dynamic_cast<const TOwnedWindowLink*>(child))
+            return link->Owner() != nullptr ? link->Owner()->window() : nullptr;
+    return window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+}
+
+// The window's frame, or before the window system has framed it, its
+// owner's.
+QMargins ExpectedFrameOf(const QWidget* window)
+{
+    const QMargins own = FrameOf(window);
+    if (!own.isNull())
+        return own;
+    const QWidget* owner = OwnerOf(window);
+    return owner != nullptr ? FrameOf(owner) : own;
+}
+
 // A window of its own that never keeps the program running, and a dialog, so
 // that X passes its transient parent to the window manager.
 void MakeOwnedDialog(QWidget* window)
@@ -142,14 +179,6 @@ void MakeOwnedDialog(QWidget* window)
 }
 
 } // namespace
-
-QMargins FrameOf(const QWidget* window)
-{
-    const QRect frame = window->frameGeometry();
-    const QRect client = window->geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
-}
 
 void KeepAboveOwner(QWidget* window, QWidget* owner)
 {
@@ -163,51 +192,93 @@ void KeepAboveOwnerBesideDialogs(QWidget* window, QWidget* owner)
     new TDialogNeighbourLink(window, owner);
 }
 
-void CentreInsideScreen(QWidget* window, const QWidget* owner)
+QRect AvailableArea(const QScreen* screen)
 {
-    const QScreen* screen = owner != nullptr ? owner->window()->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr)
-        return;
-    const QMargins frame = window->isVisible() || owner == nullptr ? FrameOf(window) : FrameOf(owner->window());
-    const QRect area = screen->availableGeometry();
-    const QSize outer = window->size().grownBy(frame);
-    const QPoint centre = owner != nullptr ? owner->window()->frameGeometry().center() : area.center();
-    window->move(ClampStart(centre.x() - outer.width() / 2, outer.width(), area.left(), area.width()),
-                 ClampStart(centre.y() - outer.height() / 2, outer.height(), area.top(), area.height()));
+        screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
-void PlaceBeside(QWidget* window, const QWidget* other)
+TFramePlacement::TFramePlacement(QWidget* window, const QRect& area)
+    : TFramePlacement(window, ExpectedFrameOf(window), area)
+{}
+
+TFramePlacement::TFramePlacement(QWidget* window, const QMargins& frame, const QRect& area)
+    : window(window),
+      frame(frame),
+      area(area),
+      size(window->size().grownBy(frame))
+{}
+
+QPoint TFramePlacement::Inside(const QPoint& topLeft) const
+{
+    return {ClampStart(topLeft.x(), size.width(), area.left(), area.width()),
+            ClampStart(topLeft.y(), size.height(), area.top(), area.height())};
+}
+
+void TFramePlacement::MoveTo(const QPoint& topLeft) const
+{
+    window->setGeometry(QRect(Inside(topLeft) + QPoint(frame.left(), frame.top()), window->size()));
+}
+
+void TFramePlacement::CentreOn(const QWidget* other) const
+{
+    const QPoint centre = other != nullptr ? other->window()->frameGeometry().center() : area.center();
+    MoveTo({centre.x() - size.width() / 2, centre.y() - size.height() / 2});
+}
+
+void TFramePlacement::MoveBeside(const QWidget* other) const
 {
     if (other == nullptr) {
-        CentreInsideScreen(window, nullptr);
+        CentreOn(nullptr);
         return;
     }
-    const QWidget* otherWindow = other->window();
-    const QScreen* screen = otherWindow->screen();
-    if (screen == nullptr)
-        return;
-    const QMargins frame = window->isVisible() ? FrameOf(window) : FrameOf(otherWindow);
-    const QRect area = screen->availableGeometry();
-    const QSize outer = window->size().grownBy(frame);
-    const QRect beside = otherWindow->frameGeometry();
+    const QRect beside = other->window()->frameGeometry();
     const int roomRight = area.right() - beside.right();
     const int roomLeft = beside.left() - area.left();
     const int roomBelow = area.bottom() - beside.bottom();
     const int roomAbove = beside.top() - area.top();
-    QPoint place;
-    if (roomRight >= outer.width())
-        place = {beside.right() + 1, beside.top()};
-    else if (roomLeft >= outer.width())
-        place = {beside.left() - outer.width(), beside.top()};
-    else if (roomBelow >= outer.height())
-        place = {beside.left(), beside.bottom() + 1};
-    else if (roomAbove >= outer.height())
-        place = {beside.left(), beside.top() - outer.height()};
+    if (roomRight >= size.width())
+        MoveTo({beside.right() + 1, beside.top()});
+    else if (roomLeft >= size.width())
+        MoveTo({beside.left() - size.width(), beside.top()});
+    else if (roomBelow >= size.height())
+        MoveTo({beside.left(), beside.bottom() + 1});
+    else if (roomAbove >= size.height())
+        MoveTo({beside.left(), beside.top() - size.height()});
     else
-        place = {roomRight >= roomLeft ? area.right() + 1 - outer.width() : area.left(),
-                 roomBelow >= roomAbove ? area.bottom() + 1 - outer.height() : area.top()};
-    window->move(ClampStart(place.x(), outer.width(), area.left(), area.width()),
-                 ClampStart(place.y(), outer.height(), area.top(), area.height()));
+        MoveTo({roomRight >= roomLeft ? area.right() + 1 - size.width() : area.left(),
+                roomBelow >= roomAbove ? area.bottom() + 1 - size.height() : area.top()});
+}
+
+void TFramePlacement::MoveClearOf(const QPoint& topLeft, const QWidget* other) const
+{
+    const QPoint inside = Inside(topLeft);
+    const QWidget* otherWindow = other != nullptr ? other->window() : nullptr;
+    if (otherWindow == nullptr || !otherWindow->isVisible()
+        || !QRect(inside, size).intersects(otherWindow->frameGeometry())) {
+        MoveTo(inside);
+        return;
+    }
+    const QRect clear = otherWindow->frameGeometry();
+    const int leftOfIt = clear.left() - size.width();
+    const int rightOfIt = clear.right() + 1;
+    const bool roomLeft = leftOfIt >= area.left();
+    const bool roomRight = rightOfIt + size.width() <= area.left() + area.width();
+    if (roomLeft && (!roomRight || inside.x() - leftOfIt <= rightOfIt - inside.x()))
+        MoveTo({leftOfIt, inside.y()});
+    else
+        MoveTo({roomRight ? rightOfIt : inside.x(), inside.y()});
+}
+
+void CentreInsideScreen(QWidget* window, const QWidget* owner)
+{
+    TFramePlacement(window, AvailableArea(owner != nullptr ? owner->window()->screen() : nullptr)).CentreOn(owner);
+}
+
+void PlaceBeside(QWidget* window, const QWidget* other)
+{
+    TFramePlacement(window, AvailableArea(other != nullptr ? other->window()->screen() : nullptr)).MoveBeside(other);
 }
 
 void TOnTopFollower::Follow(QWidget* other)

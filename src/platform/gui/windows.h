@@ -3,13 +3,11 @@
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 class QEvent;
+class QScreen;
 class QWidget;
-
-// The frame around the window's client area; none before the window system
-// has framed it.
-QMargins FrameOf(const QWidget* window);
 
 // Makes the window one that stays usable while the window it belongs to is
 // disabled. Qt disables a disabled widget's child windows too, so the window
@@ -24,13 +22,6 @@ QMargins FrameOf(const QWidget* window);
 // itself.
 void KeepAboveOwner(QWidget* window, QWidget* owner);
 
-// Centres the window, about to be shown, on its owner's window (on the
-// primary screen's available area without an owner), as far as the available
-// area of the screen allows: it lies wholly inside that area, and one larger
-// than the area keeps its top-left corner, with its caption and menu bar,
-// inside. A window not shown yet is taken to get a frame like its owner's.
-void CentreInsideScreen(QWidget* window, const QWidget* owner);
-
 // As KeepAboveOwner, for a window read beside the modal dialogs rather than
 // above them: the window system keeps it above the owner's window only, so
 // that the window and a modal dialog of the owner come forward in turn when
@@ -41,14 +32,70 @@ void CentreInsideScreen(QWidget* window, const QWidget* owner);
 // own record name the modal dialog, for as long as the dialog is open.
 void KeepAboveOwnerBesideDialogs(QWidget* window, QWidget* owner);
 
-// Places the window, about to be shown, beside the other window, where it
-// covers nothing of it: on the right when the screen's available area has
-// room for it there, else on the left, level with the other's top; else
-// below, else above, level with its left edge. Without room on any side it
-// lies where it covers the least of the other window: flush with the side of
-// the available area where more of it is free (the right and the bottom when
-// they are even). Placed and measured by its frame, within the available area
-// as CentreInsideScreen keeps it.
+// The available area of the screen (the part the window manager leaves to
+// windows, without panels and docks), the primary screen's for none; empty
+// without a screen.
+QRect AvailableArea(const QScreen* screen);
+
+// Every placement of a window, about to be shown or showing: by its frame,
+// within the available area of a screen. The frame lies wholly inside the
+// area; one larger than the area keeps its top-left corner, with its caption
+// and menu bar, inside. The client area is placed, not the frame: the window
+// system keeps a window's client area where it is asked to, whether the
+// window manager has framed the window yet or not, while a frame's place
+// asked for before then comes out by the frame's height lower or higher.
+class TFramePlacement
+{
+public:
+    // By the window's frame; before the window system has framed it, by the
+    // frame it is taken to get, like its owner's (the window given to
+    // KeepAboveOwner or KeepAboveOwnerBesideDialogs, else its parent's
+    // window), which the same window manager framed; by its client area
+    // alone while neither has a frame.
+    TFramePlacement(QWidget* window, const QRect& area);
+    // By the frame given, in place of the window system's.
+    TFramePlacement(QWidget* window, const QMargins& frame, const QRect& area);
+
+    // The window's size with its frame.
+    QSize FrameSize() const { return size; }
+    // The frame's top-left corner at the point.
+    void MoveTo(const QPoint& topLeft) const;
+    // The frame centred on the other window's frame, or on the area without
+    // one.
+    void CentreOn(const QWidget* other) const;
+    // Beside the other window, where it covers nothing of it: on the right
+    // when the area has room for it there, else on the left, level with the
+    // other's top; else below, else above, level with its left edge. Without
+    // room on any side it lies where it covers the least of the other window:
+    // flush with the side of the area where more of it is free (the right and
+    // the bottom when they are even). Centred on the area without another
+    // window.
+    void MoveBeside(const QWidget* other) const;
+    // The frame's top-left corner at the point, unless the frame there covers
+    // the other window while that shows: then, at the same height, left or
+    // right of it, on the side the area has room on, the nearer one when both
+    // have; at the point when neither has.
+    void MoveClearOf(const QPoint& topLeft, const QWidget* other) const;
+
+private:
+    // The frame's top-left corner nearest the point with the frame inside
+    // the area.
+    QPoint Inside(const QPoint& topLeft) const;
+
+    QWidget* window;
+    QMargins frame;
+    QRect area;
+    QSize size;
+};
+
+// Centres the window, about to be shown, on its owner's window (on the
+// primary screen's available area without an owner), within the available
+// area of the owner's screen: the placement of a new dialog.
+void CentreInsideScreen(QWidget* window, const QWidget* owner);
+
+// Places the window, about to be shown, beside the other window, within the
+// available area of the other's screen (TFramePlacement::MoveBeside): the
+// placement of a window read beside the one that asked for it.
 void PlaceBeside(QWidget* window, const QWidget* other);
 
 // Keeps a window on top of the other windows while a window it follows shows

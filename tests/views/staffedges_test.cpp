@@ -1,0 +1,261 @@
+// Motives whose notes lie on the staff's lowest and highest steps, as a
+// document may hold them, developed by each of the thirteen methods and by
+// each of Variation's rewrites alone: every pitch of every result stays on
+// the staff, and a document holding the result, saved, opens again equal.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/measurenotes.h"
+#include "engine/variation.h"
+#include "support/documentroundtrip.h"
+
+namespace {
+
+// Random draws per case: Variation takes its rewrites, groups and steps at
+// random, and the staff's edge is reached by a few of the draws only.
+constexpr int DRAWS = 4;
+
+struct TMeter
+{
+    const char* name;
+    TMeasure measure;
+};
+
+// The meters a period can have.
+const TMeter METERS[] = {
+    {"2/4", TMeasure(2, QUARTER)},
+    {"3/4", TMeasure(3, QUARTER)},
+    {"2/8", TMeasure(2, EIGHTH)},
+    {"3/8", TMeasure(3, EIGHTH)},
+};
+
+// A sharp note is drawn with a sharp in A minor, a double sharp in A sharp
+// minor and a natural in A flat minor; in C major the notes carry no sign.
+struct TKeyCase
+{
+    const char* name;
+    TKey key;
+    bool sharp;
+};
+
+const TKeyCase KEYS[] = {
+    {"C major", TKey(0, false), false},
+    {"A minor, sharp", TKey(0, true), true},
+    {"A sharp minor, double sharp", TKey(7, true), true},
+    {"A flat minor, natural", TKey(-7, true), true},
+};
+
+struct TMelody
+{
+    const char* name;
+    std::vector<int> steps;
+};
+
+// Staff steps run from 0 to 41; -1 is a note without pitch.
+const TMelody MELODIES[] = {
+    {"the top two chord tones", {39, 41}}, {"top steps", {41, 40, 41, 39}}, {"bottom steps", {2, 0}},
+    {"bottom steps again", {0, 1, 0, 2}},  {"both edges", {0, 41}},         {"no pitch beside the bottom", {-1, 0}},
+};
+
+// The motive's measures filled with the melody's steps in turn: one note a
+// beat, or two notes a measure (a beat, then the rest of the measure).
+TMotive EdgeMotive(const TMeter& meter, short upbeat, const TKeyCase& key, const TMelody& melody, bool twoAMeasure)
+{
+    TMotive motive(key.key, meter.measure, upbeat);
+    const int beat = meter.measure.beatValue;
+    const int length = meter.measure.GetLength();
+    std::size_t next = 0;
+    int time = motive.GetStartTime();
+    while (time < motive.GetEndTime()) {
+        const int barEnd = std::min((time / length + 1) * length, motive.GetEndTime());
+        const bool restOfMeasure = twoAMeasure && time % length != 0;
+        const int duration = restOfMeasure ? barEnd - time : beat;
+        TNote note(time, melody.steps[next++ % melody.steps.size()], static_cast<short>(duration));
+        note.isSharp = key.sharp;
+        motive.notes.push_back(note);
+        time += duration;
+    }
+    return motive;
+}
+
+struct TSource
+{
+    std::string name;
+    TMotive motive;
+};
+
+std::vector<TSource> EdgeSources()
+{
+    std::vector<TSource> sources;
+    for (const TMeter& meter : METERS)
+        for (const short upbeat : {short{0}, meter.measure.beatValue})
+            for (const TKeyCase& key : KEYS)
+                for (const TMelody& melody : MELODIES)
+                    for (const bool twoAMeasure : {false, true})
+                        sources.push_back({std::string(meter.name) + (upbeat != 0 ? " with upbeat, " : ", ") + key.name
+                                               + ", " + melody.name
+                                               + (twoAMeasure ? ", two notes a measure" : ", a note a beat"),
+                                           EdgeMotive(meter, upbeat, key, melody, twoAMeasure)});
+    return sources;
+}
+
+bool HoldsNoteWithoutPitch(const TMotive& motive)
+{
+    return std::any_of(motive.notes.begin(), motive.notes.end(),
+                       [](const TNote& note) { return note.pitch == NO_PITCH; });
+}
+
+// Empty when every note of the result lies on the staff (or is without pitch
+// where the source had such a note) and a document of one motive holding the
+// result opens again with the motive as it was saved; otherwise what failed.
+std::string CheckResult(const TMotive& source, const TMotive& result)
+{
+    const bool mayLackPitch = HoldsNoteWithoutPitch(source);
+    for (const TNote& note : result.notes)
+        if (!IsOnStaff(note.pitch) && !(mayLackPitch && note.pitch == NO_PITCH))
+            return "a note at step " + std::to_string(note.pitch);
+    TPeriodData period;
+    period.key = source.key;
+    period.measure = source.measure;
+    period.upbeat = source.upbeat;
+    period.sentences.emplace_back();
+    period.sentences.back().phrases.emplace_back(1, std::int8_t{5}, source.key, source.measure, source.upbeat);
+    period.sentences.back().phrases.back().motives.front().CopyContent(result);
+    const std::string saved = WriteDocumentText(period);
+    TPeriodData reopened;
+    std::string reason;
+    if (!ReadDocumentText(saved, reopened, &reason))
+        return "the saved document does not open (" + reason + ")";
+    if (WriteDocumentText(reopened) != saved || reopened.sentences.back().phrases.back().motives.front() != result)
+        return "the saved document opens as another";
+    return {};
+}
+
+// The failures of a table, the first few told in full. A result equal to
+// one already checked for the same source (the same object) is not checked
+// again.
+class TFailures
+{
+public:
+    void Check(const std::string& what, const TMotive& source, const TMotive& result)
+    {
+        if (&source != checkedSource) {
+            checkedSource = &source;
+            checked.clear();
+        }
+        if (std::find(checked.begin(), checked.end(), result) != checked.end())
+            return;
+        checked.push_back(result);
+        const std::string fault = CheckResult(source, result);
+        if (fault.empty())
+            return;
+        if (failures.size() < 8)
+            failures.push_back(what + ": " + fault);
+        ++count;
+    }
+
+    ::testing::AssertionResult None() const
+    {
+        if (count == 0)
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << count << " results fail, among them:";
+        for (const std::string& text : failures)
+            failure << "\n  " << text;
+        return failure;
+    }
+
+private:
+    std::vector<std::string> failures;
+    int count = 0;
+    const TMotive* checkedSource = nullptr;
+    std::vector<TMotive> checked;
+};
+
+} // namespace
+
+// The thirteen methods of the development panels, as their holders show the
+// results: the plain ones on the source without chords, the relative ones
+// under the chords the automatic choice gives the source, which must stay on
+// the staff itself.
+TEST(StaffEdges, EveryDevelopmentMethodKeepsItsResultsOnTheStaff)
+{
+    TScheme scheme;
+    TFailures failures;
+    for (const TSource& source : EdgeSources()) {
+        for (int draw = 0; draw < DRAWS; ++draw) {
+            SeedRandom(static_cast<unsigned>(draw + 1));
+            TMotive harmonised = source.motive;
+            TMotiveAndListenerPair context;
+            context.kind = harmonised.GetMeasureCount() == 1 ? CONTEXT_FIRST_WITHOUT_UPBEAT : CONTEXT_FIRST_WITH_UPBEAT;
+            ChooseChordsForMotive(harmonised, scheme, context);
+            failures.Check(source.name + ", chord choice, draw " + std::to_string(draw), source.motive, harmonised);
+            for (int method = 0; method < DEVELOPMENT_METHODS; ++method) {
+                const std::vector<TMotive> results = Develop(method, harmonised, scheme);
+                for (std::size_t i = 0; i < results.size(); ++i)
+                    failures.Check(source.name + ", method " + std::to_string(method) + ", draw " + std::to_string(draw)
+                                       + ", result " + std::to_string(i),
+                                   source.motive, results[i]);
+            }
+        }
+    }
+    EXPECT_TRUE(failures.None());
+}
+
+// Each rewrite a variation may apply, on every measure's notes as one group.
+TEST(StaffEdges, EveryVariationRewriteKeepsTheNotesOnTheStaff)
+{
+    using TRewrite = std::function<void(TTurnVector&)>;
+    struct TRewriteCase
+    {
+        const char* name;
+        TRewrite rewrite;
+    };
+    const TRewriteCase rewrites[] = {
+        {"reversed rhythm", ReverseRhythm},
+        {"reversed pitches", ReversePitches},
+        {"shuffled rhythm", ShuffleRhythm},
+        {"shuffled pitches", ShufflePitches},
+        {"neighbour figure", [](TTurnVector& group) { VaryTurnFigure(group, TURN_NEIGHBOUR); }},
+        {"two non-chord figure", [](TTurnVector& group) { VaryTurnFigure(group, TURN_TWO_NONCHORD); }},
+        {"leap non-chord figure", [](TTurnVector& group) { VaryTurnFigure(group, TURN_LEAP_NONCHORD); }},
+        {"step-leap figure", [](TTurnVector& group) { VaryTurnFigure(group, TURN_STEP_LEAP); }},
+        {"split note", SplitOneOfTwoNotes},
+        {"merged notes", MergeTwoNotes},
+    };
+    TFailures failures;
+    for (const TSource& source : EdgeSources()) {
+        for (const TRewriteCase& rewrite : rewrites) {
+            for (int draw = 0; draw < DRAWS; ++draw) {
+                SeedRandom(static_cast<unsigned>(draw + 1));
+                TMotive result = source.motive;
+                result.notes =
+                    ChangeMeasureNotes(source.motive, [&](TTurnVector& notes, int, int) { rewrite.rewrite(notes); });
+                failures.Check(source.name + ", " + rewrite.name + ", draw " + std::to_string(draw), source.motive,
+                               result);
+            }
+        }
+    }
+    EXPECT_TRUE(failures.None());
+}
+
+// The fuzz input that found a variation's split note a step above the staff:
+// a motive of steps 39 (sharp) and 41 in 3/4, A sharp minor, developed by
+// Variation, a result dropped on its cell.
+TEST(StaffEdges, TheSplitNoteOfTheFuzzInputStaysOnTheStaff)
+{
+    const std::vector<std::uint8_t> input = {
+        0x4a, 0xec, 0x4a, 0x4a, 0xed, 0x06, 0x0a, 0xed, 0x4a, 0xed, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0xff, 0x41, 0xff, 0xff, 0x00, 0xff, 0x00, 0xa4, 0xd6, 0xd6,
+        0x2b, 0xd6, 0xd6, 0x57, 0xd6, 0xd6, 0xd6, 0x27, 0xed, 0xed, 0xf6,
+    };
+    TScheme scheme;
+    TByteDraws draws(input.data(), input.size());
+    bool accepted = false;
+    EXPECT_EQ(FindRoundTripFault(draws, scheme, accepted), "");
+    EXPECT_TRUE(accepted);
+}
