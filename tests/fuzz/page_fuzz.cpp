@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 // The processor time that showing one page may take, in seconds. Under
 // AddressSanitizer Qt's layout takes 5 to 10 times as long as in a release
 // build, and longer on a busy machine: run as here on two busy cores, the
-// program's own pages took up to 0.15 s and the slowest pages at the bounds
+// program's own pages took up to 0.16 s and the slowest pages at the bounds
 // 0.31 s, with the rest of the machine loaded too up to 0.34 s and 0.57 s
 // (in a release build 0.04 s and 0.06 s). A third of the limit stays above
 // each.
