@@ -7,10 +7,10 @@
 #
 # Every seed of the target (tests/fuzz/corpus_<name>/ and BUILD/tests/seeds_<name>/)
 # is run once, as .ci/run's inputs are; libFuzzer prints each input's wall
-# time. The limit is .ci/run's -timeout of 10 s, or the second of processor
-# time that the page and picture targets hold each input to
-# (tests/fuzz/inputtime.h); on busy cores the wall time is the larger, so the
-# fraction is on the safe side.
+# time. The limit is .ci/run's -timeout of 10 s, or the processor time that
+# the page and picture targets hold each input to, 2 s and 1 s
+# (tests/fuzz/page_fuzz.cpp, tests/fuzz/inputtime.h); on busy cores the wall
+# time is the larger, so the fraction is on the safe side.
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build-asan}
@@ -27,7 +27,8 @@ printf "%-18s %6s %10s %8s %9s  %s\n" "Target" "Seeds" "Slowest" "Limit" "Fracti
 for target in $(cat "$build/tests/fuzzers.txt"); do
     name=${target%_fuzz}
     case $target in
-    page_fuzz | picture_fuzz) limit=1000 ;;
+    page_fuzz) limit=2000 ;;
+    picture_fuzz) limit=1000 ;;
     *) limit=10000 ;;
     esac
     seeds=$(find "tests/fuzz/corpus_$name" "$build/tests/seeds_$name" -type f 2>/dev/null | sort)
