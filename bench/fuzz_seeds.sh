@@ -6,11 +6,11 @@
 #   bench/fuzz_seeds.sh [BUILD]      BUILD: the sanitizer build (build-asan)
 #
 # Every seed of the target (tests/fuzz/corpus_<name>/ and BUILD/tests/seeds_<name>/)
-# is run once, as .ci/run's inputs are; libFuzzer prints each input's wall
-# time. The limit is .ci/run's -timeout of 10 s, or the processor time that
-# the page and picture targets hold each input to, 2 s and 1 s
-# (tests/fuzz/page_fuzz.cpp, tests/fuzz/inputtime.h); on busy cores the wall
-# time is the larger, so the fraction is on the safe side.
+# is run once, as .ci/run's inputs are. The limit is .ci/run's -timeout of
+# 10 s of wall time, which libFuzzer prints for each input, or, for the page
+# and picture targets, the processor time they hold each input to, 2 s and
+# 1 s (tests/fuzz/page_fuzz.cpp, tests/fuzz/inputtime.h), whose slowest they
+# print as they end.
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build-asan}
@@ -48,9 +48,12 @@ for target in $(cat "$build/tests/fuzzers.txt"); do
             ms = $(NF - 1)
             if (ms >= slowest) { slowest = ms; seed = $2 }
         }
+        /^slowest input: / { processor = $3 * 1000 }
         END {
             n = split(seed, parts, "/")
-            printf "%-18s %6d %7d ms %5d ms %8.2f  %s\n", target, count, slowest, limit, slowest / limit, parts[n]
+            seed = parts[n]
+            if (processor != "") { slowest = processor; seed = "(processor time)" }
+            printf "%-18s %6d %7d ms %5d ms %8.2f  %s\n", target, count, slowest, limit, slowest / limit, seed
         }' "$log"
     rm -f "$log"
 done

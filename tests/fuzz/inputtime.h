@@ -15,11 +15,26 @@ inline double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// The most processor time one input has taken in this process, printed as
+// the process ends ("slowest input: ... s of processor time"), which
+// bench/fuzz_seeds.sh reads.
+inline double& SlowestInput()
+{
+    static double slowest = 0;
+    static const bool printed =
+        std::atexit([] { std::fprintf(stderr, "slowest input: %.3f s of processor time\n", SlowestInput()); }) == 0;
+    static_cast<void>(printed);
+    return slowest;
+}
+
 // Ends the run as a failure, naming the input, when the thread has taken more
 // than limit seconds since start (a second unless the target gives its own).
 inline void FailIfSlow(double start, const std::string& input, double limit = 1.0)
 {
     const double taken = ThreadSeconds() - start;
+    double& slowest = SlowestInput();
+    if (taken > slowest)
+        slowest = taken;
     if (taken > limit) {
         std::fprintf(stderr, "%s took %.2f s\n", input.c_str(), taken);
         std::abort();
