@@ -23,7 +23,8 @@ first=$(busy 0)
 second=$(busy 1)
 trap 'kill $first $second 2>/dev/null' EXIT
 
-printf "%-18s %6s %10s %8s %9s  %s\n" "Target" "Seeds" "Slowest" "Limit" "Fraction" "Slowest seed"
+echo "Goal: every target's slowest seed under a third of its limit."
+printf "%-18s %6s %10s %8s %9s %5s  %s\n" "Target" "Seeds" "Slowest" "Limit" "Fraction" "Met" "Slowest seed"
 for target in $(cat "$build/tests/fuzzers.txt"); do
     name=${target%_fuzz}
     case $target in
@@ -53,7 +54,8 @@ for target in $(cat "$build/tests/fuzzers.txt"); do
             n = split(seed, parts, "/")
             seed = parts[n]
             if (processor != "") { slowest = processor; seed = "(processor time)" }
-            printf "%-18s %6d %7d ms %5d ms %8.2f  %s\n", target, count, slowest, limit, slowest / limit, seed
+            met = slowest * 3 < limit ? "yes" : "no"
+            printf "%-18s %6d %7d ms %5d ms %8.2f %5s  %s\n", target, count, slowest, limit, slowest / limit, met, seed
         }' "$log"
     rm -f "$log"
 done
