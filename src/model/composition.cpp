@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/commonconsts.h"
+#include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "model/xmllines.h"
 #include "platform/failure.h"
@@ -356,10 +357,41 @@ void TPeriodData::ReadTempo(const TXmlNode& node)
         tempo = std::clamp(WideToInt(*value), MIN_TEMPO, MAX_TEMPO);
 }
 
-bool TPeriodData::SaveToFile(std::string path)
+std::optional<TRefusedMotive> TPeriodData::FindRefusedMotive() const
 {
-    if (!SaveTextFileAtomically(path, ContentText()))
-        return false;
+    for (std::size_t s = 0; s < sentences.size(); ++s) {
+        const std::deque<TPhraseData>& phrases = sentences[s].phrases;
+        for (std::size_t p = 0; p < phrases.size(); ++p) {
+            const std::deque<TMotive>& motives = phrases[p].motives;
+            for (std::size_t m = 0; m < motives.size(); ++m) {
+                // As TPhraseData::ReadXml and TMotive::ReadXml make it.
+                TMotive read(key, measure, upbeat);
+                read.CopyContent(motives[m]);
+                read.notes.sort(CompareNotesByTime);
+                read.chords.sort(CompareChordsByTime);
+                if (const char* fault = FindMotiveFault(read))
+                    return TRefusedMotive{static_cast<int>(s), static_cast<int>(p), static_cast<int>(m),
+                                          phrases[p].suffix, fault};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+TSaveResult TPeriodData::SaveToFile(std::string path)
+{
+    TSaveResult result;
+    result.refused = FindRefusedMotive();
+    if (result.refused || !SaveTextFileAtomically(path, ContentText()))
+        return result;
     SetTitle(path);
-    return true;
+    result.written = true;
+    return result;
+}
+
+std::string DescribeRefusedMotive(const TRefusedMotive& refused, const TMessageBundle& bundle)
+{
+    return bundle.GetText("sentence") + " " + IntToText(refused.sentence + 1) + ", " + bundle.GetText("phrase") + " "
+           + SuffixToLabel(refused.phraseSuffix) + ", " + bundle.GetText("motive") + " " + IntToText(refused.motive + 1)
+           + ": " + refused.fault;
 }

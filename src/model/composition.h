@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "model/motives.h"
 #include "model/notes.h"
 
+class TMessageBundle;
 class TXmlNode;
 
 // Writes one motive of a document at a depth.
@@ -101,6 +103,33 @@ struct TDocumentHeader
     bool operator==(const TDocumentHeader& other) const = default;
 };
 
+// A motive of a period that the reader of the period's document would
+// refuse: its place (each part counted from 0 in period order), its phrase's
+// letter code, and the first thing in it that FindMotiveFault refuses.
+struct TRefusedMotive
+{
+    int sentence = 0;
+    int phrase = 0;
+    int motive = 0;
+    std::int8_t phraseSuffix = 0;
+    const char* fault = nullptr;
+};
+
+// The refused motive as the navigation tree names it, with sentences
+// numbered from 1, and what is wrong with it: "Sentence 2, Phrase A,
+// Motive 1: note pitch off the staff".
+std::string DescribeRefusedMotive(const TRefusedMotive& refused, const TMessageBundle& bundle);
+
+// What a save did: whether it wrote the file, and the motive that kept it
+// from writing when one did.
+struct TSaveResult
+{
+    bool written = false;
+    std::optional<TRefusedMotive> refused;
+
+    explicit operator bool() const { return written; }
+};
+
 // The open document: sentences of phrases of motives, with the header they
 // share and the title it is shown under.
 class TPeriodData : public TDocumentHeader
@@ -152,10 +181,18 @@ public:
     void ReadMotiveType(const TXmlNode& node);
     void ReadTempo(const TXmlNode& node);
 
+    // The first motive, in period order, that the document reader would
+    // refuse in what a save writes: each motive as the reader makes it, with
+    // the period's key, meter and upbeat and its notes and chords in time
+    // order, passes FindMotiveFault or is refused. None when all pass.
+    std::optional<TRefusedMotive> FindRefusedMotive() const;
+
     // Writes the document to the file with CR LF line ends without ever
     // damaging a previous file; on success the title becomes the path.
-    // False, with the title unchanged, when the file cannot be written.
-    bool SaveToFile(std::string path);
+    // Not written, with the title unchanged, when the file cannot be written
+    // or when the reader would refuse a motive (FindRefusedMotive): then
+    // the file is not touched and the result names the motive.
+    TSaveResult SaveToFile(std::string path);
 
     std::deque<TSentenceData> sentences;
     TPeriodDataListener* listener = nullptr;

@@ -121,9 +121,10 @@ void ShowMessageBox(std::string text, std::string caption)
     PlatformShowMessage(text, caption);
 }
 
-void ShowSaveError(const TMessageBundle* bundle, const std::string& path)
+void ShowSaveError(const TMessageBundle* bundle, const std::string& path, const std::string& reason)
 {
-    ShowMessageBox(bundle->GetText("save error") + "\n" + path, bundle->GetText("error"));
+    const std::string text = bundle->GetText("save error") + "\n" + path;
+    ShowMessageBox(reason.empty() ? text : text + "\n" + reason, bundle->GetText("error"));
 }
 
 void ShowOpenError(const TMessageBundle* bundle, const std::string& path)

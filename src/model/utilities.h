@@ -36,9 +36,10 @@ bool IsBlank(std::string text);
 void ShowMessageBox(std::string text, std::string caption);
 // A file that could not be saved or opened, as the user is told of it: the
 // bundle's "save error" or "open error" and the path on the next line, in a
-// box captioned "error". The readers and writers of files only give their
-// failure; the command or control that the user acted on shows it, once.
-void ShowSaveError(const TMessageBundle* bundle, const std::string& path);
+// box captioned "error"; a save's reason, when one is given, on the line
+// after the path. The readers and writers of files only give their failure;
+// the command or control that the user acted on shows it, once.
+void ShowSaveError(const TMessageBundle* bundle, const std::string& path, const std::string& reason = {});
 void ShowOpenError(const TMessageBundle* bundle, const std::string& path);
 
 std::string IntToText(int value);

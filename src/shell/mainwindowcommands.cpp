@@ -175,17 +175,19 @@ bool TMainWindow::ConfirmOverwrite(std::string path)
 
 bool TMainWindow::SaveDocument(std::string path)
 {
-    bool saved = false;
+    TSaveResult saved;
     try {
         // Written beside the target and renamed over it: a failure leaves
-        // any previous file as it was.
+        // any previous file as it was. A motive the reader would refuse
+        // keeps it from being written at all.
         saved = periodData.SaveToFile(path);
     } catch (...) {
-        saved = false;
+        saved = TSaveResult{};
     }
     if (!saved)
-        ShowSaveError(&messageBundle, path);
-    return saved;
+        ShowSaveError(&messageBundle, path,
+                      saved.refused ? DescribeRefusedMotive(*saved.refused, messageBundle) : std::string());
+    return saved.written;
 }
 
 void TMainWindow::Open()

@@ -3,12 +3,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <list>
 #include <sstream>
 #include <unistd.h>
 
 #include "model/composition.h"
 #include "model/documentsize.h"
+#include "model/messagebundle.h"
+#include "model/utilities.h"
 #include "platform/conversion.h"
+#include "platform/messagebox.h"
 #include "platform/xmldocument.h"
 #include "support/files.h"
 
@@ -676,6 +680,111 @@ TEST_F(DocumentFile, AFailedSaveSaysSoAndKeepsTitleAndFolder)
     EXPECT_EQ(period.title, "before.ptt");
     EXPECT_TRUE(window.titles.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+// A save writes only what the reader takes. A motive the reader would refuse
+// keeps the save from touching the file: the previous document stays byte
+// for byte, the title stays, and the result names the motive and what is
+// wrong with it for the message. Each motive is judged as the reader makes
+// it: with the period's meter, and with its notes in time order.
+TEST_F(DocumentFile, ASaveOfAMotiveTheReaderRefusesLeavesTheFileAsItWas)
+{
+    TChord lowBass = MakeTonicThreeChord();
+    lowBass.SetVoices({24, 19, 14, -2});
+    struct Case
+    {
+        const char* what;
+        int sentence, phrase, motive;
+        std::list<TNote> notes;
+        std::list<TChord> chords;
+        TMeasure motiveMeasure;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"a note at step 42, above the staff",
+         1,
+         1,
+         0,
+         {TNote(0, 20, 120), TNote(120, 42, 120)},
+         {},
+         TMeasure(2, 120),
+         "Sentence 2, Phrase B1, Motive 1: note pitch off the staff"},
+        {"a note that starts before the one before it ends",
+         1,
+         0,
+         1,
+         {TNote(0, 20, 120), TNote(60, 21, 120)},
+         {},
+         TMeasure(2, 120),
+         "Sentence 2, Phrase A, Motive 2: note before the end of the note before it"},
+        {"a chord's bass below the staff",
+         0,
+         0,
+         0,
+         {},
+         {lowBass},
+         TMeasure(2, 120),
+         "Sentence 1, Phrase A, Motive 1: chord voice off the staff"},
+        {"a note inside the motive's own 3/4 but past the period's 2/4",
+         1,
+         1,
+         0,
+         {TNote(300, 20, 60)},
+         {},
+         TMeasure(3, 120),
+         "Sentence 2, Phrase B1, Motive 1: note outside the motive's span"},
+    };
+    const std::string path = (folder / "piece.ptt").string();
+    const TEngMessageBundle bundle;
+    std::vector<std::string> messages;
+    const TMessageBoxHandler previous = SetMessageBoxHandler(
+        [&messages](const std::string& text, const std::string& caption) { messages.push_back(caption + "|" + text); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Sentence 1 holds phrase A; sentence 2 phrase A, of two motives,
+        // and phrase B1.
+        TPeriodData period;
+        period.sentences.resize(2);
+        period.sentences[0].phrases.emplace_back(1, 5, period.key, period.measure, 0);
+        period.sentences[1].phrases.emplace_back(2, 5, period.key, period.measure, 0);
+        period.sentences[1].phrases.emplace_back(1, 11, period.key, period.measure, 0);
+        FirstMotiveOf(period).notes = {TNote(0, 24, 240)};
+        std::filesystem::remove(path);
+        ASSERT_TRUE(period.SaveToFile(path));
+        const std::string good = ReadFile(path);
+        TitleEvents window;
+        period.listener = &window;
+
+        TMotive& planted = period.sentences[c.sentence].phrases[c.phrase].motives[c.motive];
+        planted.notes = c.notes;
+        planted.chords = c.chords;
+        planted.measure = c.motiveMeasure;
+        const TSaveResult result = period.SaveToFile(path);
+        EXPECT_FALSE(result.written);
+        const std::string named = result.refused ? DescribeRefusedMotive(*result.refused, bundle) : std::string();
+        EXPECT_EQ(named, c.named);
+        messages.clear();
+        ShowSaveError(&bundle, path, named);
+        EXPECT_EQ(messages, std::vector<std::string>{"Error|The error occurs while saving of the file\n" + path + "\n"
+                                                     + c.named});
+        EXPECT_EQ(ReadFile(path), good);
+        EXPECT_EQ(period.title, path);
+        EXPECT_TRUE(window.titles.empty());
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    }
+    SetMessageBoxHandler(previous);
+
+    // Notes out of time order that the reader puts in order are saved.
+    TPeriodData period = ExamplePeriod();
+    FirstMotiveOf(period).notes.reverse();
+    const TSaveResult result = period.SaveToFile(path);
+    EXPECT_TRUE(result.written);
+    EXPECT_FALSE(result.refused.has_value());
+    TXmlDocument document;
+    document.LoadFromFile(path, MAX_DOCUMENT_BYTES);
+    TPeriodData back;
+    back.ReadXml(document.DocumentElement());
+    EXPECT_TRUE(FirstMotive(back) == FirstMotive(ExamplePeriod()));
 }
 
 TEST_F(DocumentFile, AReadOnlyDocumentIsNotReplaced)

@@ -19,6 +19,7 @@
 #include "forms/newinstrumentform.h"
 #include "mainwindow_fixture.h"
 #include "model/documentsize.h"
+#include "platform/gui/application.h"
 #include "shell/aboutform.h"
 #include "shell/newdialog.h"
 #include "support/deliveredinput.h"
@@ -434,6 +435,114 @@ TEST_F(CommandsTest, FailedSavesKeepTheTitleAndThePreviousFile)
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"folder.ptt", "read only.ptt", "saved.ptt"}));
+}
+
+// A save never puts a document in place that the program would refuse to
+// open: a motive that breaks the reader's rule keeps every save from
+// writing, whichever way the user or a demonstration saves. The error box
+// names the motive and what is wrong with it; the file stays byte for byte
+// as it was, and the document stays open under its title, marked as changed.
+TEST_F(CommandsTest, ASaveWritesNothingTheReaderWouldRefuse)
+{
+    // Sentence 1 holds phrase A; sentence 2 holds phrase A, of two motives,
+    // and phrase B.
+    window->BuildPeriod({1, 2}, {1, 2, 1}, {5, 5, 6}, {TKey(0, false), TMeasure(2, QUARTER), 0, 100});
+    const std::string saved = folder + "saved.ptt";
+    dialogs.paths = {saved};
+    Screen().SaveAction->trigger();
+    ASSERT_EQ(Caption(), CAPTION_PREFIX + saved);
+    const std::string other = folder + "other.ptt";
+    const std::string parked = folder + "temp.ptt";
+    std::filesystem::copy_file(saved, other);
+    std::filesystem::copy_file(saved, parked);
+
+    // The second motive of sentence 2's phrase A gets a note above the
+    // staff's highest step, 41.
+    TMotive& planted = window->GetPeriodData()->sentences[1].phrases[0].motives[1];
+    planted.notes = {TNote(0, 20, 120), TNote(120, 42, 120)};
+    planted.NotifyChanged();
+    window->GetPeriodData()->NotifyContentChanged();
+    ASSERT_EQ(Caption(), CAPTION_PREFIX + "*" + saved);
+    const std::string because = "Sentence 2, Phrase A, Motive 2: note pitch off the staff";
+
+    // The program's own message boxes, answered with a click.
+    const TMessageBoxHandler collecting = SetMessageBoxHandler({});
+    InstallQtMessageBoxes();
+    const struct
+    {
+        const char* how;
+        std::function<void()> save;
+        std::string target;
+    } saves[] = {
+        {"Ctrl+S",
+         [this] {
+             Show();
+             window->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+             Screen().tempoPanel->spinEdit->setFocus();
+             delivered::Key(Screen().tempoPanel->spinEdit, Qt::Key_S, Qt::ControlModifier);
+         },
+         saved},
+        {"the Save button", [this] { Click(Screen().saveButton); }, saved},
+        {"Save As from the File menu, onto another file",
+         [this, &other] {
+             dialogs.paths = {other};
+             dialogs.answer = true;
+             ASSERT_TRUE(OpenMenu(Screen().File1));
+             delivered::Click(Screen().File1, Screen().File1->actionGeometry(Screen().SaveAsAction).center());
+         },
+         other},
+        {"Save As to a new file",
+         [this] {
+             dialogs.paths = {folder + "new.ptt"};
+             Screen().SaveAsAction->trigger();
+         },
+         folder + "new.ptt"},
+        {"Save in the question on closing",
+         [this] {
+             dialogs.saveAnswer = TSaveAnswer::SAVE;
+             EXPECT_FALSE(window->close());
+             EXPECT_TRUE(window->isVisible());
+         },
+         saved},
+        {"a demonstration parking the document", [this, &parked] { EXPECT_FALSE(window->SaveDocumentTo(parked)); },
+         parked},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.how);
+        const bool existed = std::filesystem::exists(save.target);
+        const std::string before = existed ? ReadFile(save.target) : std::string();
+        boxesSeen.clear();
+        AnswerQuestion(QMessageBox::Ok);
+        save.save();
+        EXPECT_EQ(boxesSeen.size(), 1u);
+        const std::string box = boxesSeen.empty() ? std::string() : boxesSeen[0].substr(0, boxesSeen[0].rfind('|'));
+        EXPECT_EQ(box, "Error|The error occurs while saving of the file\n" + save.target + "\n" + because);
+        if (existed)
+            EXPECT_EQ(ReadFile(save.target), before);
+        else
+            EXPECT_FALSE(std::filesystem::exists(save.target));
+        EXPECT_EQ(window->GetPeriodData()->title, saved);
+        EXPECT_EQ(Caption(), CAPTION_PREFIX + "*" + saved);
+        EXPECT_TRUE(window->GetPeriodData()->IsModified());
+        EXPECT_EQ(&window->GetPeriodData()->sentences[1].phrases[0].motives[1], &planted);
+    }
+    SetMessageBoxHandler(collecting);
+    // Nothing was left beside the files.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.ptt", "saved.ptt", "temp.ptt"}));
+
+    // Without the note off the staff the document saves again.
+    planted.notes.pop_back();
+    planted.NotifyChanged();
+    window->GetPeriodData()->NotifyContentChanged();
+    Screen().SaveAction->trigger();
+    EXPECT_EQ(Caption(), CAPTION_PREFIX + saved);
+    EXPECT_NE(ReadFile(saved), ReadFile(other));
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(CommandsTest, OpenReadsTheChosenDocumentFromThePtts)
