@@ -84,12 +84,13 @@ public:
 };
 
 // What a motive may hold, one rule for the document reader, which refuses a
-// document whose motive breaks it, and for every place where notes and chords
-// enter a motive of the period from elsewhere (a drop onto a cell): each note
-// on the staff or without pitch, of some length, inside the motive's span and
-// not before the end of the note before it; each chord voice on the staff or
-// none, each chord inside the measures the motive touches. The editors and
-// the development methods keep it by what they write.
+// document whose motive breaks it, for the save, which then writes nothing,
+// and for every place where notes and chords enter a motive of the period
+// from elsewhere (a drop onto a cell): each note on the staff or without
+// pitch, of some length, inside the motive's span and not before the end of
+// the note before it; each chord voice on the staff or none, each chord
+// inside the measures the motive touches. The editors and the development
+// methods keep it by what they write.
 
 // The first thing the motive holds that the rule refuses, in the words the
 // reader refuses a document with; null when it holds nothing of that kind.

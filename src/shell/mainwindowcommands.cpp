@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "model/commonconsts.h"
+#include "model/composition.h"
 #include "model/documentsize.h"
 #include "model/utilities.h"
 #include "platform/messagebox.h"
@@ -182,7 +183,7 @@ bool TMainWindow::SaveDocument(std::string path)
         // keeps it from being written at all.
         saved = periodData.SaveToFile(path);
     } catch (...) {
-        saved = TSaveResult{};
+        // Not written: told below as any failed save is.
     }
     if (!saved)
         ShowSaveError(&messageBundle, path,
