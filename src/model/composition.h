@@ -115,9 +115,9 @@ struct TRefusedMotive
     const char* fault = nullptr;
 };
 
-// The refused motive as the navigation tree names it, with sentences
-// numbered from 1, and what is wrong with it: "Sentence 2, Phrase A,
-// Motive 1: note pitch off the staff".
+// The refused motive as the navigation tree names it, but with its
+// sentence's number in the period, and what is wrong with it: "Sentence 2,
+// Phrase A, Motive 1: note pitch off the staff".
 std::string DescribeRefusedMotive(const TRefusedMotive& refused, const TMessageBundle& bundle);
 
 // What a save did: whether it wrote the file, and the motive that kept it
@@ -182,9 +182,9 @@ public:
     void ReadTempo(const TXmlNode& node);
 
     // The first motive, in period order, that the document reader would
-    // refuse in what a save writes: each motive as the reader makes it, with
-    // the period's key, meter and upbeat and its notes and chords in time
-    // order, passes FindMotiveFault or is refused. None when all pass.
+    // refuse in what a save writes: FindMotiveFault is asked of each motive
+    // as the reader makes it, with the period's key, meter and upbeat and
+    // its notes and chords in time order. None when the reader takes all.
     std::optional<TRefusedMotive> FindRefusedMotive() const;
 
     // Writes the document to the file with CR LF line ends without ever
