@@ -292,3 +292,78 @@ TEST(PaintBox, DeferredPaintsDrawEachControlOnceInThePaintPassAfter)
     boxes[1]->Paint();
     EXPECT_EQ(boxes[1]->paints, 3);
 }
+
+namespace {
+
+// A control whose picture shows whether it is enabled: green, or grey.
+class TStateBox : public TCountingBox
+{
+public:
+    using TCountingBox::TCountingBox;
+    void DrawPicture() override
+    {
+        colour = isEnabled() ? 0x00FF00 : 0x808080;
+        TCountingBox::DrawPicture();
+    }
+};
+
+} // namespace
+
+// Controls enabled or disabled, by a parent or each itself, show their new
+// picture on the screen; each in sight draws once, in the paint pass after
+// the change, and one out of sight draws only when it comes into sight.
+TEST(PaintBox, AnEnabledStateChangeDrawsEachControlInSightOnceInThePaintPassAfter)
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto* content = new QWidget(&window);
+    content->setGeometry(0, 0, 900, 100);
+    std::vector<TStateBox*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new TStateBox(content);
+        box->setGeometry(10 + 60 * i, 10, 50, 40);
+        boxes.push_back(box);
+    }
+    auto* away = new TStateBox(content);
+    away->setGeometry(610, 10, 50, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    struct TStep
+    {
+        const char* name;
+        QWidget* widget;
+        bool enabled;
+        QRgb shown; // 0xRRGGBB
+    };
+    const TStep steps[] = {
+        {"window disabled", &window, false, 0x808080},
+        {"window enabled", &window, true, 0x00FF00},
+        {"control disabled", boxes[1], false, 0x808080},
+        {"control enabled", boxes[1], true, 0x00FF00},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        std::vector<int> before;
+        for (TStateBox* box : boxes)
+            before.push_back(box->paints);
+        step.widget->setEnabled(step.enabled);
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            EXPECT_EQ(boxes[i]->paints, before[i]) << "nothing draws at the change itself";
+        TStateBox* changed = step.widget == &window ? boxes[0] : boxes[1];
+        const QPoint middle = changed->mapTo(&window, QPoint(25, 20));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return OnScreen(window, middle) == step.shown; }, 5000));
+        QCoreApplication::processEvents();
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const bool touched = step.widget == &window || boxes[i] == step.widget;
+            EXPECT_EQ(boxes[i]->paints, before[i] + (touched ? 1 : 0)) << i;
+        }
+        EXPECT_EQ(boxes[2]->FrontImage().pixel(0, 0) & 0xFFFFFF, step.widget == &window ? step.shown : 0x00FF00u);
+    }
+    EXPECT_EQ(away->paints, 0);
+    window.setEnabled(false);
+    content->move(-600, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OnScreen(window, QPoint(35, 30)) == 0x808080u; }, 5000));
+    EXPECT_EQ(away->paints, 1);
+}
