@@ -180,7 +180,7 @@ TEST(PaintBox, ControlsOutOfSightPaintWhenScrolledIntoSight)
     EXPECT_EQ(boxes[2]->paints, 0);
 
     content->move(-300, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(boxes[1]->paints, 1, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes[1]->paints == 1; }, 5000));
     EXPECT_EQ(boxes[1]->FrontImage().pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(boxes[1]->FrontImage().pixel(49, 39) & 0xFFFFFF, 0xFF0000u);
     const QImage shown = window.grab().toImage();
@@ -228,7 +228,7 @@ TEST(PaintBox, ControlsOutOfSightKeepNoPictureYetReadTheirCurrentOne)
     // Scrolled on, the control that left the sight gives its picture up
     // once the one that came into sight shows.
     content->move(-300, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(boxes[1]->paints, 1, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes[1]->paints == 1; }, 5000));
     EXPECT_TRUE(boxes[1]->HoldsFrontImage());
     EXPECT_FALSE(boxes[0]->HoldsFrontImage());
     EXPECT_FALSE(boxes[2]->HoldsFrontImage());
@@ -279,8 +279,8 @@ TEST(PaintBox, DeferredPaintsDrawEachControlOnceInThePaintPassAfter)
         EXPECT_EQ(boxes[2]->FrontImage().pixel(54, 44) & 0xFFFFFF, 0xFF0000u);
         EXPECT_EQ(boxes[2]->paints, 2);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(boxes[0]->paints, 2, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(added->paints, 1, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes[0]->paints == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return added->paints == 1; }, 5000));
     QCoreApplication::processEvents();
     for (TCountingBox* box : boxes)
         EXPECT_EQ(box->paints, 2);
