@@ -1,13 +1,24 @@
 #include "forms/formlook.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStyle>
 
 #include "platform/gui/canvas.h"
 #include "platform/gui/windows.h"
 #include "views/buttons.h"
+
+int CaptionWidth(const std::string& caption)
+{
+    constexpr int BUTTONS_EACH_SIDE = 3;
+    const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    const int barHeight = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return metrics.horizontalAdvance(QString::fromStdString(caption)) + 2 * BUTTONS_EACH_SIDE * barHeight;
+}
 
 void SetUpFixedDialog(QDialog* dialog, QWidget* owner, int clientWidth, int clientHeight, const std::string& caption)
 {

@@ -6,6 +6,11 @@ class QDialog;
 class QLabel;
 class QWidget;
 
+// The width a window needs to show the caption whole in its title bar: the
+// caption in the title bar's font, and on either side room for three of the
+// window manager's buttons, each as wide as a title bar is high.
+int CaptionWidth(const std::string& caption);
+
 // The look every form of the instrument sets shares: the program's fixed
 // font, a fixed client area, a single border and a place centred on the owner
 // (on the screen without one), inside the screen's available area.

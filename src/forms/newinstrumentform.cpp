@@ -4,12 +4,23 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 #include "forms/formlook.h"
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "playback/instrconflist.h"
 #include "services/services.h"
+
+namespace {
+
+constexpr char NEW_SET_CAPTION[] = "New Set of Instruments.";
+constexpr int NARROWEST_NEW_SET = 214;
+constexpr int NEW_SET_MARGIN = 5;
+constexpr int NEW_SET_BUTTON_WIDTH = 75;
+constexpr int NEW_SET_BUTTON_GAP = 7;
+
+} // namespace
 
 TNewInstrForm::TNewInstrForm(QWidget* owner, TBaseService* service)
     : QDialog(owner),
@@ -21,19 +32,25 @@ TNewInstrForm::TNewInstrForm(QWidget* owner, TBaseService* service)
       cancelButton(new QPushButton("Cancel", this)),
       service(service)
 {
-    SetUpFixedDialog(this, owner, 214, 366, "New Set of Instruments.");
-    PlaceLabel(Label1, 5, 5, 204);
+    // As wide as the caption needs, the name's box and the list as wide as
+    // the dialog inside its margins.
+    const int width = std::max(NARROWEST_NEW_SET, CaptionWidth(NEW_SET_CAPTION));
+    const int inner = width - 2 * NEW_SET_MARGIN;
+    SetUpFixedDialog(this, owner, width, 366, NEW_SET_CAPTION);
+    PlaceLabel(Label1, NEW_SET_MARGIN, 5, inner);
     SetFaceColor(Label1);
-    newName->setGeometry(5, 23, 204, 21);
-    PlaceLabel(Label2, 5, 49, 204);
+    newName->setGeometry(NEW_SET_MARGIN, 23, inner, 21);
+    PlaceLabel(Label2, NEW_SET_MARGIN, 49, inner);
     SetFaceColor(Label2);
-    existList->setGeometry(5, 67, 204, 254);
+    existList->setGeometry(NEW_SET_MARGIN, 67, inner, 254);
     const TInstrConfList storedSets;
     for (const std::string& setName : storedSets.GetNames())
         existList->addItem(QString::fromStdString(setName));
-    okButton->setGeometry(29, 332, 75, 25);
+    // The buttons side by side in the middle.
+    const int okLeft = (width - (2 * NEW_SET_BUTTON_WIDTH + NEW_SET_BUTTON_GAP) + 1) / 2;
+    okButton->setGeometry(okLeft, 332, NEW_SET_BUTTON_WIDTH, 25);
     okButton->setDefault(true);
-    cancelButton->setGeometry(111, 332, 75, 25);
+    cancelButton->setGeometry(okLeft + NEW_SET_BUTTON_WIDTH + NEW_SET_BUTTON_GAP, 332, NEW_SET_BUTTON_WIDTH, 25);
     cancelButton->setAutoDefault(false);
     connect(okButton, &QPushButton::clicked, this, [this] { okButtonClick(); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);

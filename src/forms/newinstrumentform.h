@@ -9,7 +9,8 @@ class QListWidget;
 class QPushButton;
 class TBaseService;
 
-// Asks for the name of a new instrument set and shows the stored sets. OK
+// Asks for the name of a new instrument set and shows the stored sets, as
+// wide as its caption needs to show whole in the title bar. OK
 // accepts a valid set name (the settings keep no other), and tells what is
 // wrong with any other; a name that a stored
 // set already has (in any case) is accepted only when the user agrees to

@@ -2,9 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QScreen>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
-TSetComboBox::TSetComboBox(QWidget* parent) : QComboBox(parent) {}
+TSetComboBox::TSetComboBox(QWidget* parent) : QComboBox(parent)
+{
+    connect(this, &QComboBox::currentTextChanged, this, &QWidget::setToolTip);
+}
 
 void TSetComboBox::showPopup()
 {
@@ -21,4 +25,13 @@ void TSetComboBox::showPopup()
     const QRect screenArea = screen()->availableGeometry();
     const int left = std::min(mapToGlobal(QPoint(0, 0)).x(), screenArea.right() + 1 - width);
     list->setGeometry(std::max(left, screenArea.left()), list->y(), width, list->height());
+}
+
+void TSetComboBox::initStyleOption(QStyleOptionComboBox* option) const
+{
+    QComboBox::initStyleOption(option);
+    // The style draws the name a pixel inside either side of its field and
+    // cuts off what does not fit.
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, option, QStyle::SC_ComboBoxEditField, this);
+    option->currentText = fontMetrics().elidedText(option->currentText, view()->textElideMode(), field.width() - 2);
 }

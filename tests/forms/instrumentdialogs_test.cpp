@@ -2,10 +2,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOption>
+#include <cstdlib>
 
 #include "forms/newinstrumentform.h"
 #include "forms/openinstrform.h"
@@ -113,24 +118,91 @@ TEST_F(InstrumentDialogsTest, VolumeDialogAcceptsOnly0To127)
     }
 }
 
+namespace {
+
+// The controls keep their places from the top and their heights; the
+// dialog is as wide as its caption needs (below), and at least as wide as
+// it was laid out (214); the name's box and the list as wide as the dialog
+// inside its margins, the buttons side by side in the middle.
+void ExpectNewSetLayout(const TNewInstrForm& form)
+{
+    const int width = form.width();
+    EXPECT_GE(width, 214);
+    EXPECT_EQ(form.height(), 366);
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_EQ(form.Label1->pos(), QPoint(5, 5));
+    EXPECT_EQ(form.Label2->pos(), QPoint(5, 49));
+    EXPECT_LE(form.Label1->geometry().right(), width - 5);
+    EXPECT_EQ(form.newName->geometry(), QRect(5, 23, width - 10, 21));
+    EXPECT_EQ(form.existList->geometry(), QRect(5, 67, width - 10, 254));
+    const QRect ok = form.okButton->geometry();
+    const QRect cancel = form.cancelButton->geometry();
+    EXPECT_EQ(ok.size(), QSize(75, 25));
+    EXPECT_EQ(cancel.size(), QSize(75, 25));
+    EXPECT_EQ(ok.top(), 332);
+    EXPECT_EQ(cancel.top(), 332);
+    EXPECT_EQ(cancel.left() - ok.left(), 82);
+    EXPECT_LE(std::abs(ok.left() - (width - 1 - cancel.right())), 1);
+}
+
+// The style of a window frame, keeping the caption each title bar it draws
+// shows.
+class TTitleRecorder : public QProxyStyle
+{
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(option); control == CC_TitleBar && bar)
+            captions.push_back(bar->text.toStdString());
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+    mutable std::vector<std::string> captions;
+};
+
+} // namespace
+
 TEST_F(InstrumentDialogsTest, NewSetDialogListsTheStoredSets)
 {
     StoreSet("Organ", set);
     StoreSet("Default", set);
     TNewInstrForm form(nullptr, &service);
     EXPECT_EQ(form.windowTitle(), "New Set of Instruments.");
-    EXPECT_EQ(form.size(), QSize(214, 366));
-    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    ExpectNewSetLayout(form);
     EXPECT_EQ(form.Label1->text(), "Enter the name for  the Set of Instruments:");
     EXPECT_EQ(form.Label2->text(), "Existing Sets of Instruments:");
-    EXPECT_EQ(form.newName->geometry(), QRect(5, 23, 204, 21));
     EXPECT_EQ(form.newName->text(), "");
-    EXPECT_EQ(form.existList->geometry(), QRect(5, 67, 204, 254));
     ASSERT_EQ(form.existList->count(), 2);
     EXPECT_EQ(form.existList->item(0)->text(), "Default");
     EXPECT_EQ(form.existList->item(1)->text(), "Organ");
-    EXPECT_EQ(form.okButton->geometry(), QRect(29, 332, 75, 25));
-    EXPECT_EQ(form.cancelButton->geometry(), QRect(111, 332, 75, 25));
+    EXPECT_EQ(form.okButton->text(), "OK");
+    EXPECT_EQ(form.cancelButton->text(), "Cancel");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QImage picture = WriteScreenshot(form, MORVANE_BUILD_DIR "/new_set_dialog.png");
+    EXPECT_EQ(picture.size(), form.size());
+}
+
+// A title bar drawn by Qt itself (a window inside an MDI area: its icon,
+// three buttons and the caption shortened to the room left) shows the
+// dialog's caption whole.
+TEST_F(InstrumentDialogsTest, NewSetDialogIsWideEnoughForItsCaption)
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    auto* form = new TNewInstrForm(nullptr, &service);
+    QMdiSubWindow* frame = area.addSubWindow(form);
+    TTitleRecorder recorder;
+    frame->setStyle(&recorder);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    frame->grab();
+    ASSERT_FALSE(recorder.captions.empty());
+    EXPECT_EQ(recorder.captions.back(), "New Set of Instruments.");
+    const QImage picture = WriteScreenshot(*frame, MORVANE_BUILD_DIR "/new_set_dialog_in_frame.png");
+    EXPECT_EQ(picture.size(), frame->size());
+    frame->setStyle(nullptr);
 }
 
 TEST_F(InstrumentDialogsTest, NewSetDialogChecksTheName)

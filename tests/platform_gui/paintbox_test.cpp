@@ -180,7 +180,7 @@ TEST(PaintBox, ControlsOutOfSightPaintWhenScrolledIntoSight)
     EXPECT_EQ(boxes[2]->paints, 0);
 
     content->move(-300, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(boxes[1]->paints, 1, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes[1]->paints == 1; }, 5000));
     EXPECT_EQ(boxes[1]->FrontImage().pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(boxes[1]->FrontImage().pixel(49, 39) & 0xFFFFFF, 0xFF0000u);
     const QImage shown = window.grab().toImage();
@@ -228,7 +228,7 @@ TEST(PaintBox, ControlsOutOfSightKeepNoPictureYetReadTheirCurrentOne)
     // Scrolled on, the control that left the sight gives its picture up
     // once the one that came into sight shows.
     content->move(-300, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(boxes[1]->paints, 1, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes[1]->paints == 1; }, 5000));
     EXPECT_TRUE(boxes[1]->HoldsFrontImage());
     EXPECT_FALSE(boxes[0]->HoldsFrontImage());
     EXPECT_FALSE(boxes[2]->HoldsFrontImage());
@@ -279,8 +279,8 @@ TEST(PaintBox, DeferredPaintsDrawEachControlOnceInThePaintPassAfter)
         EXPECT_EQ(boxes[2]->FrontImage().pixel(54, 44) & 0xFFFFFF, 0xFF0000u);
         EXPECT_EQ(boxes[2]->paints, 2);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(boxes[0]->paints, 2, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(added->paints, 1, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes[0]->paints == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return added->paints == 1; }, 5000));
     QCoreApplication::processEvents();
     for (TCountingBox* box : boxes)
         EXPECT_EQ(box->paints, 2);
@@ -291,4 +291,79 @@ TEST(PaintBox, DeferredPaintsDrawEachControlOnceInThePaintPassAfter)
     // Once the scope ends, a control in sight draws at once again.
     boxes[1]->Paint();
     EXPECT_EQ(boxes[1]->paints, 3);
+}
+
+namespace {
+
+// A control whose picture shows whether it is enabled: green, or grey.
+class TStateBox : public TCountingBox
+{
+public:
+    using TCountingBox::TCountingBox;
+    void DrawPicture() override
+    {
+        colour = isEnabled() ? 0x00FF00 : 0x808080;
+        TCountingBox::DrawPicture();
+    }
+};
+
+} // namespace
+
+// Controls enabled or disabled, by a parent or each itself, show their new
+// picture on the screen; each in sight draws once, in the paint pass after
+// the change, and one out of sight draws only when it comes into sight.
+TEST(PaintBox, AnEnabledStateChangeDrawsEachControlInSightOnceInThePaintPassAfter)
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto* content = new QWidget(&window);
+    content->setGeometry(0, 0, 900, 100);
+    std::vector<TStateBox*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new TStateBox(content);
+        box->setGeometry(10 + 60 * i, 10, 50, 40);
+        boxes.push_back(box);
+    }
+    auto* away = new TStateBox(content);
+    away->setGeometry(610, 10, 50, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    struct TStep
+    {
+        const char* name;
+        QWidget* widget;
+        bool enabled;
+        QRgb shown; // 0xRRGGBB
+    };
+    const TStep steps[] = {
+        {"window disabled", &window, false, 0x808080},
+        {"window enabled", &window, true, 0x00FF00},
+        {"control disabled", boxes[1], false, 0x808080},
+        {"control enabled", boxes[1], true, 0x00FF00},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        std::vector<int> before;
+        for (TStateBox* box : boxes)
+            before.push_back(box->paints);
+        step.widget->setEnabled(step.enabled);
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            EXPECT_EQ(boxes[i]->paints, before[i]) << "nothing draws at the change itself";
+        TStateBox* changed = step.widget == &window ? boxes[0] : boxes[1];
+        const QPoint middle = changed->mapTo(&window, QPoint(25, 20));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return OnScreen(window, middle) == step.shown; }, 5000));
+        QCoreApplication::processEvents();
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const bool touched = step.widget == &window || boxes[i] == step.widget;
+            EXPECT_EQ(boxes[i]->paints, before[i] + (touched ? 1 : 0)) << i;
+        }
+        EXPECT_EQ(boxes[2]->FrontImage().pixel(0, 0) & 0xFFFFFF, step.widget == &window ? step.shown : 0x00FF00u);
+    }
+    EXPECT_EQ(away->paints, 0);
+    window.setEnabled(false);
+    content->move(-600, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OnScreen(window, QPoint(35, 30)) == 0x808080u; }, 5000));
+    EXPECT_EQ(away->paints, 1);
 }

@@ -9,6 +9,7 @@
 #include "services/services.h"
 #include "support/deliveredinput.h"
 #include "support/glyphsheet.h"
+#include "support/screenshot.h"
 #include "support/service_doubles.h"
 #include "views/buttons.h"
 #include "views/glyphdrawing.h"
@@ -155,6 +156,19 @@ bool ShowsGlyph(const TCanvas& canvas, int x, int y, const TGlyphRect& glyph)
     return true;
 }
 
+// Whether the picture holds the block that a copy of the glyph draws, with
+// its top-left corner at (x, y).
+bool ShowsGlyph(const QImage& picture, int x, int y, const TGlyphRect& glyph)
+{
+    const TCanvas& sheet = GetGlyphsBitmap()->Canvas();
+    for (int dy = 0; dy < glyph.Height() - 1; ++dy)
+        for (int dx = 0; dx < glyph.Width() - 1; ++dx)
+            if ((picture.pixel(x + dx, y + dy) & 0xFFFFFF)
+                != (ToRgb(sheet.GetPixel(glyph.left + dx, glyph.top + dy)) & 0xFFFFFF))
+                return false;
+    return true;
+}
+
 // A control that takes motive drags as a development tab or a period cell
 // does, and keeps what it was given.
 class TMotiveTarget : public QWidget, public TDropTarget
@@ -208,7 +222,6 @@ TEST_F(Buttons, SetDownRepaintsOnlyAButtonThatIsPlaced)
     EXPECT_TRUE(ShowsGlyph(placed.Canvas(), (28 - 21) / 2, (27 - 20) / 2, NORMAL_GLYPH));
 
     placed.setEnabled(false);
-    placed.Paint();
     EXPECT_TRUE(ShowsGlyph(placed.Canvas(), (28 - 21) / 2, (27 - 20) / 2, DISABLED_GLYPH));
 }
 
@@ -260,7 +273,6 @@ TEST_F(Buttons, AFlatButtonShowsTheGlyphOfItsState)
     disabled.setGeometry(0, 0, 28, 28);
     disabled.show();
     disabled.setEnabled(false);
-    disabled.Paint();
     // A disabled button takes neither the pointer nor a press.
     const QPoint middle = delivered::Centre(&disabled);
     delivered::Move(&disabled, middle);
@@ -275,6 +287,63 @@ TEST_F(Buttons, AFlatButtonShowsTheGlyphOfItsState)
     disabled.SetGlyph(DOWN_GLYPH);
     EXPECT_TRUE(ShowsGlyph(disabled.Canvas(), 5, 5, DOWN_GLYPH));
     delivered::Release(&disabled, middle);
+}
+
+// What the window shows of each button follows its enabled state, whether
+// the button itself or a panel it lies on is disabled or enabled, with no
+// other call: a toolbar whose window is disabled while a demonstration runs
+// looks normal again once the window is enabled.
+TEST_F(Buttons, AButtonShowsTheLookOfItsEnabledStateAsSoonAsItChanges)
+{
+    QWidget panel(&owner);
+    panel.setGeometry(0, 0, 100, 40);
+    TRealButton push(&panel, NORMAL_GLYPH, DISABLED_GLYPH, 0, false);
+    push.setGeometry(0, 0, 28, 27);
+    TFlatGroup group;
+    TFlatButton flat(&panel, NORMAL_GLYPH, DISABLED_GLYPH, TSecondGlyph::DISABLED);
+    flat.SetGroup(&group);
+    flat.setGeometry(40, 0, 28, 28);
+    panel.show();
+
+    struct TStep
+    {
+        const char* name;
+        bool onPanel; // else on each button
+        bool enabled;
+        bool shownEnabled;
+    };
+    const TStep steps[] = {
+        {"shown", true, true, true},
+        {"buttons disabled", false, false, false},
+        {"buttons enabled", false, true, true},
+        {"panel disabled", true, false, false},
+        {"panel enabled", true, true, true},
+        {"panel disabled, then the buttons", true, false, false},
+        {"buttons disabled on a disabled panel", false, false, false},
+        {"panel enabled, buttons still disabled", true, true, false},
+        {"buttons enabled again", false, true, true},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.onPanel) {
+            panel.setEnabled(step.enabled);
+        } else {
+            push.setEnabled(step.enabled);
+            flat.setEnabled(step.enabled);
+        }
+        // What the window shows, through Qt's paint events.
+        const QImage shown = owner.grab().toImage();
+        const TGlyphRect& expected = step.shownEnabled ? NORMAL_GLYPH : DISABLED_GLYPH;
+        EXPECT_TRUE(ShowsGlyph(shown, (28 - 21) / 2, (27 - 20) / 2, expected)) << "push button";
+        EXPECT_TRUE(ShowsGlyph(shown, 40 + 4, 4, expected)) << "flat button";
+        // Redrawn for a change of their own in between (a hover cleared),
+        // the buttons still show the state that follows.
+        push.Paint();
+        flat.Paint();
+    }
+    const QImage picture = WriteScreenshot(owner, MORVANE_BUILD_DIR "/buttons_enabled_again.png");
+    EXPECT_TRUE(ShowsGlyph(picture, (28 - 21) / 2, (27 - 20) / 2, NORMAL_GLYPH));
+    EXPECT_TRUE(ShowsGlyph(picture, 40 + 4, 4, NORMAL_GLYPH));
 }
 
 TEST_F(Buttons, AFlatButtonWithoutAGroupStillTakesTheHover)

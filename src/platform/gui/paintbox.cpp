@@ -260,6 +260,15 @@ void TPaintBox::paintEvent(QPaintEvent*)
     ReleaseOutOfSight(this);
 }
 
+void TPaintBox::changeEvent(QEvent* event)
+{
+    // Qt's handler asks for the paint; a control out of sight draws when it
+    // comes into sight, as after any change.
+    if (event->type() == QEvent::EnabledChange)
+        stale = true;
+    QWidget::changeEvent(event);
+}
+
 void TPaintBox::resizeEvent(QResizeEvent*)
 {
     Paint();

@@ -64,6 +64,10 @@ protected:
     // into the window's backing store where nothing draws over it.
     void ShowFront(const TRect& area);
     void paintEvent(QPaintEvent* event) override;
+    // A control enabled or disabled, itself or by a parent, draws again in
+    // the paint that Qt asks for: its picture may show the state (a
+    // button's greyed glyph).
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
