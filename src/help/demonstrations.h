@@ -4,7 +4,7 @@
 
 #include "help/dynamichelp.h"
 
-// The words the four demonstrations are written in, each made of the
+// The words the demonstrations are written in, each made of the
 // engine's steps. A word answers whether the demonstration goes on: false
 // when a check found it cancelled or a step failed, and the demonstration
 // has then been finished (after the error message when a step failed); the

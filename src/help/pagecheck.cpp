@@ -164,20 +164,26 @@ constexpr TReference REFERENCES[] = {{u"nbsp", 0xa0}, {u"lt", u'<'},    {u"gt", 
                                      {u"quot", u'"'}, {u"times", 0xd7}, {u"minus", 0x2212}};
 
 // The manual's repertoire (IsRepertoireCharacter), from first to last: of
-// Basic Latin, Latin-1 Supplement and Mathematical Operators, the characters
-// that each face of fonts-dejavu-core draws (DejaVu Sans, DejaVu Sans Mono
-// and DejaVu Serif, each regular and bold; 86 of the 256 operators), and the
-// tab, the line feed and the carriage return.
+// the blocks that its pages use, the characters that each face of
+// fonts-dejavu-core draws (DejaVu Sans, DejaVu Sans Mono and DejaVu Serif,
+// each regular and bold). Basic Latin and Latin-1 Supplement; of General
+// Punctuation its dashes, quotation marks, daggers and bullets (U+2010 to
+// U+2023) and the ellipsis (the monospaced faces lack the leaders U+2024 and
+// U+2025, they and the serif faces the hyphenation point U+2027); 86 of the
+// 256 Mathematical Operators; of Miscellaneous Symbols the flat, natural
+// and sharp signs (U+266D to U+266F); and the tab, the line feed and the
+// carriage return.
 struct TCharacters
 {
     char32_t first;
     char32_t last;
 };
 constexpr TCharacters REPERTOIRE[] = {
-    {u'\t', u'\n'},   {u'\r', u'\r'},   {0x20, 0x7e},     {0xa0, 0xff},     {0x2200, 0x2200}, {0x2202, 0x2204},
-    {0x2206, 0x2209}, {0x220b, 0x220c}, {0x220f, 0x2213}, {0x2215, 0x2215}, {0x2217, 0x2220}, {0x2223, 0x2223},
-    {0x2227, 0x222d}, {0x2238, 0x223d}, {0x2242, 0x2243}, {0x2248, 0x2248}, {0x2250, 0x2255}, {0x2260, 0x2261},
-    {0x2264, 0x2265}, {0x2282, 0x2287}, {0x228d, 0x22a5}, {0x22c4, 0x22c5},
+    {u'\t', u'\n'},   {u'\r', u'\r'},   {0x20, 0x7e},     {0xa0, 0xff},     {0x2010, 0x2023},
+    {0x2026, 0x2026}, {0x2200, 0x2200}, {0x2202, 0x2204}, {0x2206, 0x2209}, {0x220b, 0x220c},
+    {0x220f, 0x2213}, {0x2215, 0x2215}, {0x2217, 0x2220}, {0x2223, 0x2223}, {0x2227, 0x222d},
+    {0x2238, 0x223d}, {0x2242, 0x2243}, {0x2248, 0x2248}, {0x2250, 0x2255}, {0x2260, 0x2261},
+    {0x2264, 0x2265}, {0x2282, 0x2287}, {0x228d, 0x22a5}, {0x22c4, 0x22c5}, {0x266d, 0x266f},
 };
 
 char16_t Unit(QChar c)
@@ -203,6 +209,39 @@ bool IsLowerLetter(char16_t c)
 bool IsDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+// The character as a refusal names it: "U+" and its number.
+QString CharacterName(char32_t c)
+{
+    return QStringLiteral("U+%1").arg(static_cast<unsigned>(c), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// The text as a refusal quotes it: printable ASCII as it is, and any other
+// character by its number, so that the refusal shows in any font.
+QString Quoted(QStringView text)
+{
+    QString quoted;
+    for (const char32_t c : text.toUcs4())
+        quoted += c >= 0x20 && c < 0x7f ? QString(QChar(c)) : CharacterName(c);
+    return quoted;
+}
+
+// Where a page or a style sheet breaks a rule, as a refusal names the place:
+// its line and its character in that line, each counted from 1.
+template <typename TText>
+QString Place(TText text, std::size_t place)
+{
+    int line = 1;
+    int character = 1;
+    for (std::size_t at = 0; at < place && at < static_cast<std::size_t>(text.size()); ++at)
+        if (Unit(text[at]) == u'\n') {
+            ++line;
+            character = 1;
+        } else if (!QChar::isLowSurrogate(Unit(text[at]))) {
+            ++character;
+        }
+    return QStringLiteral("line %1, character %2").arg(line).arg(character);
 }
 
 // Whether the text is a name: a letter, then letters, digits, "-" and "_".
@@ -339,7 +378,8 @@ constexpr TProperty STYLE_PROPERTIES[] = {
 // Reads a style sheet, which must be written as the manual's are: rules of
 // one selector, an element, a class or an element of a class, each setting
 // some of a few properties to values within bounds, and comments between
-// rules. Counts its rules into the page's.
+// rules. Counts its rules into the page's. Refusal says why Read returned
+// false.
 class TStyleSheetReader
 {
 public:
@@ -347,21 +387,32 @@ public:
 
     bool Read()
     {
-        for (const char c : sheet)
-            if (!(c >= ' ' && c < 0x7f) && !IsAsciiSpace(c))
-                return false;
+        for (at = 0; at < sheet.size(); ++at)
+            if (!(sheet[at] >= ' ' && sheet[at] < 0x7f) && !IsAsciiSpace(sheet[at]))
+                return Refuse("a character other than printable ASCII and white space");
+        at = 0;
         while (SkipSpaceAndComments())
             if (at == sheet.size())
                 return true;
-            else if (++sheets.rules > MAX_STYLE_RULES || !Rule())
+            else if (++sheets.rules > MAX_STYLE_RULES)
+                return Refuse(QStringLiteral("more than %1 rules in the page's style sheets").arg(MAX_STYLE_RULES));
+            else if (!Rule())
                 return false;
-        return false;
+        return Refuse("a comment left open");
     }
+
+    const QString& Refusal() const { return refusal; }
 
 private:
     // The font families a rule may name, and the longest name of a font.
     static constexpr int MAX_FAMILIES = 4;
     static constexpr std::size_t MAX_FAMILY_NAME = 32;
+
+    bool Refuse(const QString& rule)
+    {
+        refusal = Place(sheet, at) + ": " + rule;
+        return false;
+    }
 
     bool SkipSpaceAndComments()
     {
@@ -407,15 +458,22 @@ private:
 
     bool Selector()
     {
+        const std::size_t start = at;
         if (!Skip('.')) {
             const std::string_view type = Word();
             std::u16string name(type.begin(), type.end());
             if (FindElement(name) == nullptr)
-                return false;
+                return SelectorRefused(start);
             if (!Skip('.'))
                 return true;
         }
-        return IsName(Word());
+        return IsName(Word()) || SelectorRefused(start);
+    }
+
+    bool SelectorRefused(std::size_t start)
+    {
+        at = start;
+        return Refuse("a selector other than one of the manual's elements, a class, or such an element of a class");
     }
 
     bool Rule()
@@ -424,7 +482,7 @@ private:
             return false;
         SkipSpace();
         if (!Skip('{'))
-            return false;
+            return Refuse("a selector of more than one element or class (or a rule without its \"{\")");
         for (;;) {
             SkipSpace();
             if (Skip('}'))
@@ -435,24 +493,65 @@ private:
             if (Skip('}'))
                 return true;
             if (!Skip(';'))
-                return false;
+                return Refuse("a declaration not ended by \";\" or \"}\"");
         }
     }
 
     bool Declaration()
     {
+        const std::size_t start = at;
         const std::string_view name = Word();
         SkipSpace();
         if (!Skip(':'))
-            return false;
+            return Refuse("a declaration without its \":\"");
         SkipSpace();
         for (const TProperty& property : STYLE_PROPERTIES)
             if (property.name == name)
                 return Value(property);
-        return false;
+        at = start;
+        return Refuse("a property that the manual does not use");
     }
 
     bool Value(const TProperty& property)
+    {
+        const std::size_t start = at;
+        if (IsValue(property))
+            return true;
+        if (refusal.isEmpty()) {
+            at = start;
+            Refuse(QStringLiteral("a value of %1 other than %2")
+                       .arg(QLatin1StringView(property.name.data(), static_cast<qsizetype>(property.name.size())),
+                            Allowed(property)));
+        }
+        return false;
+    }
+
+    // What the property may be set to, as a refusal names it.
+    static QString Allowed(const TProperty& property)
+    {
+        switch (property.kind) {
+        case TStyleValue::COLOUR:
+            return "\"#\" and six hexadecimal digits";
+        case TStyleValue::POINTS:
+            return QStringLiteral("%1pt to %2pt").arg(property.least).arg(property.most);
+        case TStyleValue::PIXELS:
+            return QStringLiteral("%1px to %2px").arg(property.least).arg(property.most);
+        case TStyleValue::KEYWORD: {
+            QStringList keywords;
+            for (const std::string_view keyword : property.keywords)
+                if (!keyword.empty())
+                    keywords << QLatin1StringView(keyword.data(), static_cast<qsizetype>(keyword.size()));
+            return keywords.join(", ");
+        }
+        case TStyleValue::FAMILIES:
+            return QStringLiteral("up to %1 font families, each serif, sans-serif, monospace or a name in double "
+                                  "quotes of letters, digits, spaces and \"-\"")
+                .arg(MAX_FAMILIES);
+        }
+        return {};
+    }
+
+    bool IsValue(const TProperty& property)
     {
         switch (property.kind) {
         case TStyleValue::COLOUR: {
@@ -497,9 +596,11 @@ private:
             return word == "serif" || word == "sans-serif" || word == "monospace";
         }
         const std::size_t end = sheet.find('"', at);
-        if (end == std::string_view::npos || end == at || end - at > MAX_FAMILY_NAME
-            || ++sheets.families > MAX_FONT_FAMILIES)
+        if (end == std::string_view::npos || end == at || end - at > MAX_FAMILY_NAME)
             return false;
+        if (++sheets.families > MAX_FONT_FAMILIES)
+            return Refuse(
+                QStringLiteral("more than %1 font families named in the page's style sheets").arg(MAX_FONT_FAMILIES));
         for (; at < end; ++at) {
             const char c = sheet[at];
             if (!(IsLowerLetter(c) || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == ' ' || c == '-'))
@@ -512,6 +613,7 @@ private:
     const std::string_view sheet;
     TStyleSheets& sheets;
     std::size_t at = 0;
+    QString refusal;
 };
 
 // Reads a page, which must be written as the manual's pages are, in one
@@ -538,11 +640,34 @@ public:
         while (at < page.size())
             if (!(page[at] == u'<' ? Tag() : Text()))
                 return false;
-        return open.size() == 1 && (seen & Of(HTML)) != 0;
+        from = at;
+        if (open.size() > 1)
+            return Refuse(QStringLiteral("the page ends with %1 open").arg(TagOf(Current())));
+        return (seen & Of(HTML)) != 0 || Refuse("a page without its html element");
     }
+
+    // Why Read returned false: where the page breaks which rule.
+    const QString& Refusal() const { return refusal; }
 
 private:
     TElement Current() const { return open.back(); }
+
+    // The element as a refusal names it.
+    static QString TagOf(TElement element)
+    {
+        for (const TElementRule& rule : ELEMENTS)
+            if (rule.element == element)
+                return "<" + QStringView(rule.name).toString() + ">";
+        return "the page itself, outside its html element";
+    }
+
+    // Notes that the page breaks the rule at the place read from, and
+    // returns false.
+    bool Refuse(const QString& rule)
+    {
+        refusal = Place(page, from) + ": " + rule;
+        return false;
+    }
 
     bool Skip(QStringView text)
     {
@@ -575,20 +700,25 @@ private:
     bool Character(char32_t c)
     {
         if (!IsRepertoireCharacter(c))
-            return false;
+            return Refuse(CharacterName(c)
+                          + ", a character outside the manual's repertoire (those of its blocks that every face of "
+                            "its fonts draws)");
         const bool space = c < 0x80 && IsAsciiSpace(static_cast<char16_t>(c));
         if (((TEXT_HOLDERS | INLINE | Of(TITLE)) & Of(Current())) == 0 && !space)
-            return false;
+            return Refuse(QStringLiteral("text in %1, where the manual has none").arg(TagOf(Current())));
         word = space ? 0 : word + 1;
-        return word <= MAX_WORD;
+        return word <= MAX_WORD
+               || Refuse(QStringLiteral("a word of more than %1 characters between places where a line may break")
+                             .arg(MAX_WORD));
     }
 
     bool Text()
     {
         for (; at < page.size() && page[at] != u'<'; ++at) {
+            from = at;
             const QChar c = page[at];
             if (c == u'>')
-                return false;
+                return Refuse("a \">\" that closes no tag");
             if (c == u'&') {
                 if (!Reference())
                     return false;
@@ -616,7 +746,7 @@ private:
         while (end < page.size() && end - at <= 9 && page[end] != u';' && !page[end].isSpace())
             ++end;
         if (end == page.size())
-            return false;
+            return Refuse("a \"&\" at the end of the page");
         if (end - at > 9 || page[end] != u';')
             return Character(u'&');
         const QStringView name = page.sliced(at + 1, end - at - 1);
@@ -624,8 +754,11 @@ private:
         for (const TReference& known : REFERENCES)
             if (name == QStringView(known.name))
                 return Character(known.character);
+        const QString refused = QStringLiteral("the character reference \"&%1;\", which is neither one of the "
+                                               "manual's nor a character's number")
+                                    .arg(Quoted(name));
         if (!name.startsWith(u'#'))
-            return false;
+            return Refuse(refused);
         QStringView digits = name.sliced(1);
         int base = 10;
         if (digits.startsWith(u'x') || digits.startsWith(u'X')) {
@@ -633,12 +766,12 @@ private:
             base = 16;
         }
         if (digits.isEmpty())
-            return false;
+            return Refuse(refused);
         char32_t code = 0;
         for (const QChar digit : digits) {
             const int value = QStringView(u"0123456789abcdef").indexOf(digit.toLower());
             if (value < 0 || value >= base)
-                return false;
+                return Refuse(refused);
             code = code * base + value;
         }
         return Character(code);
@@ -646,47 +779,67 @@ private:
 
     bool Tag()
     {
+        from = at;
         ++at;
         if (Skip(u"/"))
             return EndTag();
-        const TElementRule* rule = FindElement(LowerName());
-        if (rule == nullptr || (rule->parents & Of(Current())) == 0 || ++elements > MAX_ELEMENTS)
-            return false;
+        const QStringView name = LowerName();
+        const TElementRule* rule = FindElement(name);
+        if (rule == nullptr)
+            return Refuse(QStringLiteral("<%1, which is no element of the manual's in lower case").arg(Quoted(name)));
+        if ((rule->parents & Of(Current())) == 0)
+            return Refuse(
+                QStringLiteral("%1 in %2, where the manual has none").arg(TagOf(rule->element), TagOf(Current())));
+        if (++elements > MAX_ELEMENTS)
+            return Refuse(QStringLiteral("more than %1 elements").arg(MAX_ELEMENTS));
         if ((ONCE & Of(rule->element)) != 0 && (seen & Of(rule->element)) != 0)
-            return false;
+            return Refuse(QStringLiteral("a second %1").arg(TagOf(rule->element)));
         if (rule->element == BODY && (seen & Of(HEAD)) == 0)
-            return false;
+            return Refuse("a body before the head");
         seen |= Of(rule->element);
         const bool cell = rule->element == TD || rule->element == TH;
-        if ((rule->element == TABLE && ++tables > MAX_TABLES) || (cell && ++cells > MAX_CELLS)
-            || (rule->element == IMG && ++pictures > MAX_PICTURES))
-            return false;
+        if (rule->element == TABLE && ++tables > MAX_TABLES)
+            return Refuse(QStringLiteral("more than %1 tables").arg(MAX_TABLES));
+        if (cell && ++cells > MAX_CELLS)
+            return Refuse(QStringLiteral("more than %1 cells").arg(MAX_CELLS));
+        if (rule->element == IMG && ++pictures > MAX_PICTURES)
+            return Refuse(QStringLiteral("more than %1 pictures").arg(MAX_PICTURES));
         int rowSpan = 1;
         int columnSpan = 1;
+        const qsizetype start = from;
         if (!Attributes(rule->element, rowSpan, columnSpan))
             return false;
+        from = start;
         if (rule->element == TABLE)
             grid = {};
         else if (cell && !grid.Place(rowSpan, columnSpan))
-            return false;
+            return Refuse(QStringLiteral("a cell past the table's %1 columns, counted as Qt places the cells of the "
+                                         "rows above")
+                              .arg(MAX_COLUMNS));
         if ((Of(rule->element) & INLINE) == 0)
             word = 0;
         else if (rule->element == IMG && ++word > MAX_WORD)
-            return false;
+            return Refuse(
+                QStringLiteral("a word of more than %1 characters between places where a line may break, a picture "
+                               "counted as one")
+                    .arg(MAX_WORD));
         if (!rule->empty) {
             open.push_back(rule->element);
             if (open.size() - 1 > MAX_DEPTH)
-                return false;
+                return Refuse(QStringLiteral("elements more than %1 deep, html and body counted").arg(MAX_DEPTH));
         }
         return true;
     }
 
     bool EndTag()
     {
-        const TElementRule* rule = FindElement(LowerName());
+        const QStringView name = LowerName();
+        const TElementRule* rule = FindElement(name);
         SkipAsciiSpace();
-        if (rule == nullptr || rule->element != Current() || !Skip(u">"))
-            return false;
+        if (rule == nullptr || rule->element != Current())
+            return Refuse(QStringLiteral("the end tag </%1> where %2 is open").arg(Quoted(name), TagOf(Current())));
+        if (!Skip(u">"))
+            return Refuse("an end tag with more than its name");
         open.pop_back();
         if (rule->element == TR)
             grid.EndRow();
@@ -702,24 +855,31 @@ private:
         unsigned given = 0;
         for (;;) {
             const bool spaced = SkipAsciiSpace() > 0;
+            from = at;
             if (Skip(u">"))
                 break;
             if (!spaced)
-                return false;
+                return Refuse(QStringLiteral("%1 not closed by \">\", or attributes not apart").arg(TagOf(element)));
             const QStringView name = LowerName();
             if (!Skip(u"=\""))
-                return false;
+                return Refuse("an attribute without its value in double quotes, or a name not in lower case");
             const qsizetype end = page.indexOf(u'"', at);
             if (end < 0)
-                return false;
+                return Refuse("an attribute's value left open");
             const QStringView value = page.sliced(at, end - at);
             at = end + 1;
             unsigned index = 0;
             while (index < std::size(ATTRIBUTES)
                    && (ATTRIBUTES[index].element != element || name != QStringView(ATTRIBUTES[index].name)))
                 ++index;
-            if (index == std::size(ATTRIBUTES) || (given & (1u << index)) != 0 || !IsAllowed(ATTRIBUTES[index], value))
-                return false;
+            if (index == std::size(ATTRIBUTES))
+                return Refuse(QStringLiteral("the attribute %1, which the manual does not give %2")
+                                  .arg(Quoted(name), TagOf(element)));
+            if ((given & (1u << index)) != 0)
+                return Refuse(QStringLiteral("the attribute %1 given twice").arg(Quoted(name)));
+            if (!IsAllowed(ATTRIBUTES[index], value))
+                return Refuse(
+                    QStringLiteral("a value of %1 other than %2").arg(Quoted(name), Allowed(ATTRIBUTES[index])));
             given |= 1u << index;
             if (element == LINK && name == u"href" && !StyleSheet(value))
                 return false;
@@ -730,7 +890,8 @@ private:
         }
         for (unsigned index = 0; index < std::size(ATTRIBUTES); ++index)
             if (ATTRIBUTES[index].element == element && ATTRIBUTES[index].required && (given & (1u << index)) == 0)
-                return false;
+                return Refuse(QStringLiteral("%1 without its attribute %2")
+                                  .arg(TagOf(element), QStringView(ATTRIBUTES[index].name).toString()));
         return true;
     }
 
@@ -758,22 +919,53 @@ private:
         return false;
     }
 
+    // What the attribute's value may be, as a refusal names it.
+    static QString Allowed(const TAttributeRule& rule)
+    {
+        switch (rule.value) {
+        case TValue::FIXED:
+            return "\"" + QStringView(rule.fixed).toString() + "\"";
+        case TValue::NAME:
+            return QStringLiteral("a name of up to %1 characters: a letter, then letters, digits, \"-\" and \"_\"")
+                .arg(MAX_NAME);
+        case TValue::ADDRESS:
+            return QStringLiteral("the address of a local file, relative to the page or from the root (\"file:/\"), "
+                                  "of up to %1 printable ASCII characters without spaces, quotes, \"<\", \">\", "
+                                  "\"&\", \"\\\" and \"`\"")
+                .arg(MAX_ADDRESS);
+        case TValue::TEXT:
+            return QStringLiteral("up to %1 characters of the manual's repertoire, without \"<\", \">\" and \"&\"")
+                .arg(MAX_ATTRIBUTE_TEXT);
+        case TValue::NUMBER:
+            return QStringLiteral("a whole number from %1 to %2").arg(rule.least).arg(rule.most);
+        case TValue::PERCENT:
+            return QStringLiteral("a percentage from %1% to %2%").arg(rule.least).arg(rule.most);
+        }
+        return {};
+    }
+
     // The style sheet that a link names, as the page's document would load
     // it: named relative to the page.
     bool StyleSheet(QStringView href)
     {
         if (++sheets.count > MAX_STYLE_SHEETS)
-            return false;
+            return Refuse(QStringLiteral("more than %1 style sheets").arg(MAX_STYLE_SHEETS));
         const QByteArray bytes = styleSheet(address.resolved(QUrl(href.toString())));
         sheets.bytes += static_cast<std::size_t>(bytes.size());
-        return sheets.bytes <= MAX_STYLE_SHEET_BYTES
-               && TStyleSheetReader(std::string_view(bytes.constData(), bytes.size()), sheets).Read();
+        if (sheets.bytes > MAX_STYLE_SHEET_BYTES)
+            return Refuse(QStringLiteral("style sheets of more than %1 bytes together").arg(MAX_STYLE_SHEET_BYTES));
+        TStyleSheetReader reader(std::string_view(bytes.constData(), bytes.size()), sheets);
+        return reader.Read()
+               || Refuse(QStringLiteral("the style sheet %1, at its %2").arg(href.toString(), reader.Refusal()));
     }
 
     const QStringView page;
     const QUrl& address;
     const std::function<QByteArray(const QUrl&)>& styleSheet;
     qsizetype at = 0;
+    // Where the character, reference, tag or attribute read now starts: the
+    // place that a refusal names.
+    qsizetype from = 0;
     // The elements open, the page itself first.
     std::vector<TElement> open;
     TElements seen = 0;
@@ -785,6 +977,7 @@ private:
     // The characters of the word read so far.
     int word = 0;
     TStyleSheets sheets;
+    QString refusal;
 };
 } // namespace
 
@@ -798,13 +991,22 @@ bool IsRepertoireCharacter(char32_t c)
 } // namespace PageCheck
 
 std::optional<QString> ShowablePage(const std::string& bytes, const QUrl& address,
-                                    std::function<QByteArray(const QUrl&)> styleSheet)
+                                    std::function<QByteArray(const QUrl&)> styleSheet, QString* refusal)
 {
-    if (bytes.size() > PageCheck::MAX_PAGE_BYTES)
+    const auto refuse = [&](const QString& why) {
+        if (refusal != nullptr)
+            *refusal = why;
         return std::nullopt;
+    };
+    if (bytes.size() > PageCheck::MAX_PAGE_BYTES)
+        return refuse(QStringLiteral("a page of more than %1 bytes").arg(PageCheck::MAX_PAGE_BYTES));
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (decoder.hasError() || !PageCheck::TPageReader(text, address, styleSheet).Read())
-        return std::nullopt;
+    if (decoder.hasError())
+        return refuse(PageCheck::Place(QStringView(text), text.indexOf(QChar::ReplacementCharacter))
+                      + ": bytes that are no UTF-8");
+    PageCheck::TPageReader reader(text, address, styleSheet);
+    if (!reader.Read())
+        return refuse(reader.Refusal());
     return text;
 }

@@ -18,8 +18,8 @@
 // as the cube of the depth), or used what the manual does without a bound
 // (a row of 250 cells each spanning 8 columns over 125 rows: 22 s and
 // 265 MB). The figures below were measured with Qt 6.4 in a release build;
-// "the manual" is every page that the program ships, its 15 manual pages
-// and 24 demonstration pages, and their two style sheets.
+// "the manual" is every page that the program ships, those of the manual
+// and those of the demonstrations, and their two style sheets.
 //
 // A page is UTF-8 of at most PageCheck::MAX_PAGE_BYTES, optionally
 // "<!DOCTYPE html>", then one html element holding a head and a body. Its
@@ -129,9 +129,11 @@ constexpr int MAX_MARGIN = 32;
 // Whether a page's text, or a character reference in it, may hold the
 // character: the manual's repertoire (REPERTOIRE in pagecheck.cpp), the
 // characters of the Unicode blocks that its pages use (Basic Latin, Latin-1
-// Supplement, and Mathematical Operators for its minus sign) that every face
-// of the fonts the program installs draws, 277 characters, and the tab, the
-// line feed and the carriage return; a block joins when a page needs it
+// Supplement, General Punctuation for its dashes, quotation marks and
+// ellipsis, Mathematical Operators for its minus sign, and of Miscellaneous
+// Symbols the flat, natural and sharp signs) that every face of the fonts
+// the program installs draws, 301 characters, and the tab, the line feed
+// and the carriage return; a block joins when a page needs it
 // (tests/help/pages_test.cpp checks both ways). A character that no
 // installed font draws sends Qt's font fallback through every family and
 // script that the font configuration knows, for every size, weight and slant
@@ -149,5 +151,9 @@ bool IsRepertoireCharacter(char32_t c);
 // resolved against the page's, and checked with the page; nothing else that
 // the page names is read. A style sheet that styleSheet gives as empty (one
 // that cannot be read) is none.
+// For a page that it does not show, refusal (when given) receives why, in
+// ASCII for a page's author: where the page breaks which rule, as "line 3,
+// character 12: " (of the page, or of a style sheet that it names) and the
+// rule, any character outside ASCII written as "U+2028".
 std::optional<QString> ShowablePage(const std::string& bytes, const QUrl& address,
-                                    std::function<QByteArray(const QUrl&)> styleSheet);
+                                    std::function<QByteArray(const QUrl&)> styleSheet, QString* refusal = nullptr);

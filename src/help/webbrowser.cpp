@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <utility>
 
@@ -23,6 +24,17 @@ QString MissingPage(const QUrl& url)
                           "<h2>Page not found</h2><p>This page cannot be shown:</p><p><tt>%1</tt></p>"
                           "</body></html>")
         .arg(url.toString().toHtmlEscaped());
+}
+
+// What shows in place of a page that the page check refuses: the rule that
+// it breaks and where, for its author. All of it is ASCII, the address's
+// other characters percent-encoded.
+QString RefusedPage(const QUrl& url, const QString& refusal)
+{
+    return QStringLiteral("<html><head><title>Page refused</title></head><body>"
+                          "<h2>Page refused</h2><p>The manual viewer does not show this page:</p><p><tt>%1</tt></p>"
+                          "<p>%2</p></body></html>")
+        .arg(url.toString(QUrl::EncodeUnicode).toHtmlEscaped(), refusal.toHtmlEscaped());
 }
 
 // Lays out and draws the pictures of a page (its image objects) in place of
@@ -153,10 +165,21 @@ QString TWebBrowser::Page(const QUrl& url)
     checkingPage = true;
     std::string bytes;
     std::optional<QString> page;
-    if (url.isLocalFile() && ReadRegularFile(url.toLocalFile().toStdString(), bytes, PageCheck::MAX_PAGE_BYTES))
-        page = ShowablePage(bytes, url, [this](const QUrl& name) { return StyleSheet(name); });
+    QString refusal;
+    const std::string path = url.toLocalFile().toStdString();
+    if (url.isLocalFile() && ReadRegularFile(path, bytes, PageCheck::MAX_PAGE_BYTES))
+        page = ShowablePage(
+            bytes, url, [this](const QUrl& name) { return StyleSheet(name); }, &refusal);
+    else if (url.isLocalFile() && IsRegularFile(path) && !IsRegularFileWithin(path, PageCheck::MAX_PAGE_BYTES))
+        refusal = QStringLiteral("a page of more than %1 bytes").arg(PageCheck::MAX_PAGE_BYTES);
     checkingPage = false;
-    return page ? *page : MissingPage(url);
+    if (page)
+        return *page;
+    if (refusal.isEmpty())
+        return MissingPage(url);
+    std::cerr << "Page refused: " << url.toString(QUrl::EncodeUnicode).toStdString() << ": " << refusal.toStdString()
+              << std::endl;
+    return RefusedPage(url, refusal);
 }
 
 QByteArray TWebBrowser::StyleSheet(const QUrl& url)

@@ -17,9 +17,10 @@ public:
 
     // Shows the local file at the path (addressed as "file:///" + path, so
     // that any character of a folder name is taken as it is) as HTML,
-    // whatever its name ends with. A page that cannot be read, or that
-    // ShowablePage (help/pagecheck.h) refuses, shows as a short page that
-    // names it. Pictures and style sheets are read the same way: a picture
+    // whatever its name ends with. A page that cannot be read shows as a
+    // short page that names it; one that ShowablePage (help/pagecheck.h)
+    // refuses, as "Page refused" with why, which also goes to the standard
+    // error. Pictures and style sheets are read the same way: a picture
     // that cannot be read, or that DecodePicture (help/picture.h) does not
     // decode, shows as a small file icon, and a style sheet as none, as is one
     // that the page check did not read. Qt opens no file itself: the browser

@@ -33,9 +33,10 @@ def nested(open_tag, close_tag, depth, inside='x'):
 # Devanagari.
 UNCOVERED = [chr(c) for c in (0x1200, 0x0B85, 0x1780, 0x0F40, 0xA000, 0x1820, 0x13A0, 0x0D85,
                               0x1000, 0x0A85, 0x0C05, 0x0C85, 0x0D05, 0x0985, 0x0A05, 0x0905)]
-# Letters and signs of the manual's repertoire: Latin-1 and mathematical
-# operators.
-REPERTOIRE = list('\u00c6\u00e9\u00df\u00f8\u00b6\u00bf\u00d7\u00f7\u2200\u2202\u2207\u221e\u222b\u2248\u2260\u22a5')
+# Letters and signs of the manual's repertoire: Latin-1, punctuation,
+# mathematical operators and music signs.
+REPERTOIRE = list('\u00c6\u00e9\u00df\u00f8\u00b6\u00bf\u00d7\u00f7\u2014\u201c\u2026\u2200\u2202\u2207\u221e\u222b'
+                  '\u2248\u2260\u22a5\u266d\u266f')
 
 
 def variants(letters):

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -125,6 +126,10 @@ extern "C" const char* __asan_default_options()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The viewers tell a page's author on std::cerr why a page is refused,
+    // as most inputs here are: that would bury what is reported on the
+    // standard error.
+    std::cerr.rdbuf(nullptr);
     static int argc = 1;
     static char name[] = "page_fuzz";
     static char* argv[] = {name, nullptr};

@@ -1,5 +1,5 @@
-// The four demonstrations run on the real main window, headless: the pointer
-// is a fake one, MIDI goes to a recorder, and the pauses are shortened.
+// Each demonstration runs on the real main window, headless: the pointer is
+// a fake one, MIDI goes to a recorder, and the pauses are shortened.
 #include <gtest/gtest.h>
 
 #include <QApplication>

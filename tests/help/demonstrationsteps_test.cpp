@@ -1,4 +1,4 @@
-// The four demonstrations step by step on stand-in controls: every pointer
+// Each demonstration step by step on stand-in controls: every pointer
 // position, fake input, page, drop and window change in the order the step
 // tables give, and for every step the point where a key pressed right after
 // it ends the demonstration.
@@ -418,7 +418,7 @@ private:
     QWidget* button = nullptr;
 };
 
-// ---- The four step tables ----
+// ---- The step tables, one for each demonstration ----
 
 void SelectNotesTable(TExpectedRun& e)
 {
@@ -630,7 +630,7 @@ TEST_P(DemonstrationSteps, RunsItsTableAndEndsAtTheNextCheckAfterAKey)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FourDemonstrations, DemonstrationSteps,
+INSTANTIATE_TEST_SUITE_P(EveryDemonstration, DemonstrationSteps,
                          testing::Values(DemoCase{"SelectNotes", Starter<TDHSelectNotes>(), SelectNotesTable},
                                          DemoCase{"SelectChord", Starter<TDHSelectChord>(), SelectChordTable},
                                          DemoCase{"SimpleEffect", Starter<TDHSimpleEffect>(), SimpleEffectTable},

@@ -30,7 +30,8 @@ inline const std::vector<TTopicPage> MANUAL_TOPICS = {
     {"chord_editor_modal", "chord_modal.html"},
 };
 
-// The explanation pages the four demonstrations show, in their order.
+// The explanation pages that the demonstrations show, each demonstration's
+// in its order, the demonstrations in the order of the Demo menu.
 inline std::vector<std::string> OverlayPages()
 {
     std::vector<std::string> pages;

@@ -257,8 +257,9 @@ const char* const UNCOVERED_LETTERS[] = {"\u1200", "\u0B85", "\u1780", "\u0F40",
 
 // Text holds the characters of the manual's repertoire, written or by
 // reference, and no other: no letter that the installed fonts do not draw,
-// which Qt looks for in every font of the machine, and no line or paragraph
-// separator, which Qt makes a line or a block of.
+// which Qt looks for in every font of the machine, nor one of a block that
+// the manual does not use, and no line or paragraph separator, which Qt
+// makes a line or a block of.
 TEST(PageCheck, TextHoldsOnlyTheManualsRepertoire)
 {
     std::vector<TCase> cases = {
@@ -268,9 +269,25 @@ TEST(PageCheck, TextHoldsOnlyTheManualsRepertoire)
                     "&times; &minus; &#xE9; &#8722; &#x22A5;</p>"),
          "", true},
         {"a tab, a line feed and a carriage return", Page("<p>a\tb\nc\r\nd</p>"), "", true},
+        {"dashes, quotation marks and an ellipsis",
+         TitledPage("A \u2013 B", "<p>a\u2010b \u2013 c \u2014 \u2018d\u2019 \u201ce\u201d \u2026 \u2022</p>"), "",
+         true},
+        {"an em dash by reference", Page("<p>a &#8212; b</p>"), "", true},
+        {"the flat, natural and sharp signs, written and by reference",
+         Page("<p>B\u266d, B\u266e and F\u266f; &#x266D;&#9838;&#x266f;</p>"), "", true},
+        {"a picture's alternative text with a dash and a sharp",
+         Page("<p><img src=\"p.png\" alt=\"C\u266f \u2013 D\">"
+              "</p>"),
+         "", true},
         {"a letter of a block the manual does not use", Page("<p>\u0101</p>"), "", false},
-        {"an em dash", Page("<p>a \u2014 b</p>"), "", false},
-        {"an em dash by reference", Page("<p>a &#8212; b</p>"), "", false},
+        {"a euro sign", Page("<p>5 \u20ac</p>"), "", false},
+        {"a Greek letter", Page("<p>\u03b1</p>"), "", false},
+        {"a Greek letter by reference", Page("<p>&#x3C9;</p>"), "", false},
+        {"an e with a combining accent", Page("<p>e\u0301</p>"), "", false},
+        {"a one dot leader that DejaVu Sans Mono does not draw", Page("<p>a\u2024b</p>"), "", false},
+        {"a hyphenation point that DejaVu Serif does not draw", Page("<p>a&#x2027;b</p>"), "", false},
+        {"a sign of Miscellaneous Symbols beside the music signs", Page("<p>\u266c</p>"), "", false},
+        {"a right-to-left override", Page("<p>a\u202eb</p>"), "", false},
         {"an operator that DejaVu Serif does not draw", Page("<p>\u2201</p>"), "", false},
         {"an operator that no face of DejaVu draws in full", Page("<p>&#x22FF;</p>"), "", false},
         {"a picture of a face", Page("<p>&#x1F600;</p>"), "", false},
@@ -299,6 +316,63 @@ TEST(PageCheck, TextHoldsOnlyTheManualsRepertoire)
     CheckCases(cases);
 }
 
+// A refused page is told why, for its author: the place where it breaks a
+// rule, as its line and the character in that line (a character of any
+// length in UTF-8 or UTF-16 counting one), and the rule, in ASCII.
+TEST(PageCheck, ARefusalNamesTheLineAndCharacterAndTheRule)
+{
+    const struct
+    {
+        const char* what;
+        std::string page;
+        std::string styleSheet;
+        // The start of the refusal.
+        std::string refusal;
+    } cases[] = {
+        {"a euro sign", Page("<p>a \u20ac b</p>"), "",
+         "line 9, character 6: U+20AC, a character outside the manual's repertoire"},
+        {"a Greek letter after letters of two and three bytes", Page("<p>\u00e9\u2014\u03b1</p>"), "",
+         "line 9, character 6: U+03B1, a character outside"},
+        {"a letter of two UTF-16 units", Page("<p>\U0001F600</p>"), "", "line 9, character 4: U+1F600, a character"},
+        {"a line separator by reference", Page("<p>a &#x2028; b</p>"), "", "line 9, character 6: U+2028, a character"},
+        {"a reference the manual does not use", Page("<p>&eacute;</p>"), "",
+         "line 9, character 4: the character reference \"&eacute;\", which is neither"},
+        {"text in a list outside its items", Page("<p>x</p>\n<ul>x<li>y</li></ul>"), "",
+         "line 10, character 5: text in <ul>, where the manual has none"},
+        {"an element the manual does not use", Page("<p>x</p>\n  <div>x</div>"), "",
+         "line 10, character 3: <div, which is no element of the manual's"},
+        {"a style element", Page("<p>x</p>", "<style>p {}</style>\n"), "",
+         "line 7, character 1: <style, which is no element"},
+        {"elements closed out of order", Page("<p>\n<b>x</i></p>"), "",
+         "line 10, character 5: the end tag </i> where <b> is open"},
+        {"an element left open", Page("<p>x"), "", "line 10, character 1: the end tag </body> where <p> is open"},
+        {"a page that ends inside its html element", "<html><head><title>x</title></head><body><p>x</p></body>", "",
+         "line 1, character 57: the page ends with <html> open"},
+        {"an attribute the manual does not give", Page("<p class=\"nav\" style=\"x\">x</p>"), "",
+         "line 9, character 16: the attribute style, which the manual does not give <p>"},
+        {"a table border past its bound", Page("<table border=\"5\"><tr><td>x</td></tr></table>"), "",
+         "line 9, character 8: a value of border other than a whole number from 0 to 4"},
+        {"a word of 65 characters", Page("<p>" + std::string(65, 'w') + "</p>"), "",
+         "line 9, character 68: a word of more than 64 characters"},
+        {"a colour by its name in the style sheet", Page("<p>x</p>"), "p {\n  color: red;\n}\n",
+         "line 6, character 40: the style sheet style.css, at its line 2, character 10: a value of color other "
+         "than \"#\" and six hexadecimal digits"},
+        {"bytes that are no UTF-8", Page("<p>x\xffy</p>"), "", "line 9, character 5: bytes that are no UTF-8"},
+        {"a page of 16 KiB and one byte", PageOfSize(16 * 1024 + 1), "", "a page of more than 16384 bytes"},
+    };
+    const QUrl address = QUrl::fromLocalFile("/manual/page.html");
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        const QByteArray sheet = QByteArray::fromStdString(test.styleSheet);
+        QString refusal;
+        EXPECT_FALSE(ShowablePage(
+            test.page, address, [&](const QUrl&) { return sheet; }, &refusal));
+        EXPECT_EQ(refusal.toStdString().substr(0, test.refusal.size()), test.refusal) << refusal.toStdString();
+        for (const QChar c : refusal)
+            EXPECT_TRUE(c.unicode() >= 0x20 && c.unicode() < 0x7f) << refusal.toStdString();
+    }
+}
+
 // Every character of the repertoire is drawn by every face of the fonts that
 // the program's packages install (fonts-dejavu-core), whichever the page's
 // style sheet and elements choose: Qt never looks for it in another font.
@@ -316,7 +390,9 @@ TEST(PageCheck, EveryFaceOfTheProgramsFontsDrawsTheRepertoire)
                 EXPECT_TRUE(font.supportsCharacter(c)) << std::hex << static_cast<unsigned>(c);
                 ++drawn;
             }
-        EXPECT_EQ(drawn, 95 + 96 + 86);
+        // Basic Latin, Latin-1 Supplement, General Punctuation, Mathematical
+        // Operators and the music signs.
+        EXPECT_EQ(drawn, 95 + 96 + 21 + 86 + 3);
     }
 }
 

@@ -107,9 +107,9 @@ TEST(HelpPages, TheRepertoireOfThePageCheckIsTheBlocksThatThePagesUse)
         bool used = false;
     };
     TBlock blocks[] = {
-        {"Basic Latin", 0x0000, 0x007f},
-        {"Latin-1 Supplement", 0x0080, 0x00ff},
-        {"Mathematical Operators", 0x2200, 0x22ff},
+        {"Basic Latin", 0x0000, 0x007f},           {"Latin-1 Supplement", 0x0080, 0x00ff},
+        {"General Punctuation", 0x2000, 0x206f},   {"Mathematical Operators", 0x2200, 0x22ff},
+        {"Miscellaneous Symbols", 0x2600, 0x26ff},
     };
     const auto blockOf = [&](char32_t c) -> TBlock* {
         for (TBlock& block : blocks)

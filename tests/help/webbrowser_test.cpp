@@ -258,6 +258,64 @@ TEST(WebBrowser, APageThatIsANamedPipeIsShownAsNotFoundAtOnce)
     EXPECT_EQ(title, "Page not found");
 }
 
+// A page that the page check refuses says so, and why, apart from one that
+// is not there: the rule it breaks and where, on the page and on the
+// standard error, for its author.
+TEST(WebBrowser, ARefusedPageSaysWhyAndAMissingOneThatItIsNotFound)
+{
+    TPageFolder folder;
+    TWebBrowser browser(nullptr);
+    const std::string dash =
+        folder.Page("dash.html", "Dash", "", "<p>Major \u2013 or minor \u2014 \u201cso\u201d\u2026</p>");
+    Show(browser, dash);
+    EXPECT_EQ(Title(browser), "Dash");
+    EXPECT_EQ(browser.toPlainText().toStdString(), "Major \u2013 or minor \u2014 \u201cso\u201d\u2026");
+
+    const struct
+    {
+        const char* what;
+        std::string body;
+        std::string head;
+        std::string reason;
+    } refused[] = {
+        {"a euro sign in the second line", "<p>x</p>\n<p>1 \u20ac</p>", "",
+         "line 2, character 6: U+20AC, a character outside the manual's repertoire"},
+        {"a Greek letter by its number", "<p>&#945;</p>", "", "line 1, character 51: U+03B1, a character outside"},
+        {"an element the manual does not use", "<div>x</div>", "", "line 1, character 48: <div, which is no element"},
+        {"a style sheet of a property the manual does not use", "<p>x</p>",
+         "<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">",
+         "line 1, character 74: the style sheet style.css, at its line 2, character 3: a property that the manual "
+         "does not use"},
+    };
+    std::ofstream(folder.path / "style.css") << "p {\n  float: left;\n}\n";
+    int pages = 0;
+    for (const auto& test : refused) {
+        SCOPED_TRACE(test.what);
+        const std::string page =
+            folder.Page("refused" + std::to_string(++pages) + ".html", "Refused", test.head, test.body);
+        testing::internal::CaptureStderr();
+        Show(browser, page);
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Title(browser), "Page refused");
+        const std::string shown = browser.toPlainText().toStdString();
+        EXPECT_NE(shown.find(page), std::string::npos) << shown;
+        EXPECT_NE(shown.find(test.reason), std::string::npos) << shown;
+        EXPECT_EQ(error.rfind("Page refused: file://" + page + ": " + test.reason, 0), 0u) << error;
+    }
+
+    const std::string large = folder.Page("large.html", "Large", "", "<p>" + std::string(16 * 1024, 'x') + "</p>");
+    testing::internal::CaptureStderr();
+    Show(browser, large);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(large + ": a page of more than 16384 bytes"),
+              std::string::npos);
+    EXPECT_EQ(Title(browser), "Page refused");
+
+    testing::internal::CaptureStderr();
+    Show(browser, (folder.path / "missing.html").string());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Title(browser), "Page not found");
+}
+
 // Every file a page refers to is read as its pages are: only a regular file
 // of at most its bound (a picture's: MAX_PICTURE_BYTES). Anything else is not read at all, and the page shows
 // without it.
@@ -407,7 +465,7 @@ TEST(WebBrowser, APageNamesTheFilesOfItsOwnFolderWhateverTheWorkingFolder)
         TWebBrowser browser(nullptr);
         Show(browser, page);
         EXPECT_EQ(counter.Opens(), 0);
-        EXPECT_EQ(Title(browser), test.shown ? "Names" : "Page not found");
+        EXPECT_EQ(Title(browser), test.shown ? "Names" : "Page refused");
         if (test.shown) {
             EXPECT_EQ(browser.document()->find("Heading").charFormat().foreground().color(), QColor("#123456"));
         }
@@ -535,7 +593,7 @@ TEST(WebBrowser, APageIsReadAsHtmlWhateverItsNameEndsWith)
     EXPECT_EQ(Title(browser), "Page");
     std::ofstream(folder.path / "page.md", std::ios::app) << std::string(1024, '\0');
     browser.reload();
-    EXPECT_EQ(Title(browser), "Page not found");
+    EXPECT_EQ(Title(browser), "Page refused");
 }
 
 // A page that Qt could not lay out at once is shown as one that cannot be
@@ -687,7 +745,7 @@ TEST(WebBrowser, APageThatWouldHoldTheViewerIsShownAsNotFound)
         if (test.shown) {
             EXPECT_EQ(Title(browser), "Page");
         } else {
-            EXPECT_EQ(Title(browser), "Page not found");
+            EXPECT_EQ(Title(browser), "Page refused");
             EXPECT_NE(browser.toPlainText().toStdString().find(path), std::string::npos);
         }
     }
@@ -785,7 +843,7 @@ TEST(WebBrowser, WhatOnePageLoadsIsBounded)
         Show(browser, page);
         const std::uint64_t read = BytesRead() - before;
         EXPECT_FALSE(watchdog.Stop());
-        EXPECT_EQ(Title(browser), test.shown ? "Loads" : "Page not found");
+        EXPECT_EQ(Title(browser), test.shown ? "Loads" : "Page refused");
         EXPECT_LE(counter.Opens(), test.maxOpens);
         EXPECT_LT(read, test.maxBytes);
     }
