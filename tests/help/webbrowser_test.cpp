@@ -26,6 +26,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "help/pagecheck.h"
 #include "help/pngcheck.h"
 #include "help/webbrowser.h"
 #include "platform/programdir.h"
@@ -1024,5 +1025,242 @@ TEST(WebBrowser, APageLaysOutItsPicturesFromItsOwnFolderAtOnce)
         browser.grab();
         EXPECT_EQ(counter.Opens(), 1);
     }
+}
+} // namespace
+
+namespace {
+// What this process writes on stderr while the capture lasts.
+class TCapturedStderr
+{
+public:
+    TCapturedStderr() : file(std::tmpfile()), saved(::dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        ::dup2(::fileno(file), STDERR_FILENO);
+    }
+    ~TCapturedStderr()
+    {
+        Restore();
+        std::fclose(file);
+    }
+    TCapturedStderr(const TCapturedStderr&) = delete;
+    TCapturedStderr& operator=(const TCapturedStderr&) = delete;
+
+    // What was written; the capture ends.
+    std::string Text()
+    {
+        Restore();
+        std::string text;
+        std::rewind(file);
+        for (int c; (c = std::fgetc(file)) != EOF;)
+            text += static_cast<char>(c);
+        return text;
+    }
+
+private:
+    void Restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        saved = -1;
+    }
+
+    std::FILE* const file;
+    int saved;
+};
+
+// The lines of the text that hold the part.
+int LinesHolding(const std::string& text, const std::string& part)
+{
+    int lines = 0;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines += text.substr(start, end - start).find(part) != std::string::npos;
+    return lines;
+}
+
+// The rows of a picture of 1,536 x 1,024 pixels of red, green, blue and
+// alpha, as many pixels as a page decodes, each row of Paeth's filter; and
+// extra rows after them.
+std::string LargestRows(int extraRows = 0)
+{
+    const std::string row = '\x04' + std::string(1536 * 4, '\0');
+    std::string rows;
+    for (int y = 0; y < 1024 + extraRows; ++y)
+        rows += row;
+    return rows;
+}
+
+std::string LargestPng(const std::string& stream, char interlace = 0)
+{
+    return Png(1536, 1024, 8, 6, stream, "", interlace);
+}
+
+// The picture of the largest page, refused only once its last row has been
+// decoded: its zlib check has one bit wrong.
+std::string LateRefusedPng()
+{
+    std::string stream = Zlib(LargestRows());
+    stream.back() ^= 1;
+    return LargestPng(stream);
+}
+
+// A picture's pixels are taken from the page's before the picture is
+// decoded, whether it is then shown or refused: a page of pictures refused
+// after their last row decodes no more than one page of pixels, as a page of
+// pictures that are shown does. A picture refused at its header costs none.
+TEST(WebBrowser, APicturesPixelsAreTakenFromThePageBeforeItIsDecoded)
+{
+    const struct
+    {
+        const char* what;
+        std::string first;
+        // Whether a small picture after it shows.
+        bool smallShown;
+    } cases[] = {
+        {"a picture of the page's pixels whose zlib check has one bit wrong", LateRefusedPng(), false},
+        {"a picture of the page's pixels with a byte after its zlib stream", LargestPng(Zlib(LargestRows()) + '\0'),
+         false},
+        {"a picture of the page's pixels with a row more than its header gives", LargestPng(Zlib(LargestRows(1))),
+         false},
+        {"a picture of the page's pixels that is shown", LargestPng(Zlib(LargestRows())), false},
+        {"a picture of the page's pixels refused at its header, being interlaced", LargestPng(Zlib(LargestRows()), 1),
+         true},
+    };
+    TPageFolder folder;
+    ASSERT_TRUE(Filled(40, 30).save(QString::fromStdString((folder.path / "small.png").string()), "PNG"));
+    const std::string page =
+        folder.Page("page.html", "Pictures", "", "<p><img src=\"first.png\"> <img src=\"small.png\"></p>");
+    const QUrl small = QUrl::fromLocalFile(QString::fromStdString((folder.path / "small.png").string()));
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::ofstream(folder.path / "first.png", std::ios::binary | std::ios::trunc) << test.first;
+        TWebBrowser browser(nullptr);
+        Show(browser, page);
+        const QSize shown = browser.document()->resource(QTextDocument::ImageResource, small).value<QPixmap>().size();
+        EXPECT_EQ(shown, test.smallShown ? QSize(40, 30) : QSize(16, 16));
+    }
+}
+
+// One picture refused after its last row, under 32 addresses or as 32
+// files: only the first is decoded, and stderr says why each is not shown.
+TEST(WebBrowser, APictureRefusedLateUnderManyNamesIsDecodedOnce)
+{
+    TPageFolder folder;
+    const std::string late = LateRefusedPng();
+    for (const bool files : {false, true}) {
+        SCOPED_TRACE(files ? "32 files" : "32 addresses of one file");
+        std::string pictures;
+        for (int copy = 0; copy < 32; ++copy) {
+            const std::string name =
+                files ? "late" + std::to_string(copy) + ".png" : "late.png?" + std::to_string(copy);
+            if (files || copy == 0)
+                std::ofstream(folder.path / (files ? name : "late.png"), std::ios::binary | std::ios::trunc) << late;
+            pictures += "<img src=\"" + name + "\">";
+        }
+        TWebBrowser browser(nullptr);
+        TCapturedStderr captured;
+        Show(browser, folder.Page("page.html", "Pictures", "", "<p>" + pictures + "</p>"));
+        const std::string said = captured.Text();
+        EXPECT_EQ(LinesHolding(said, "is not shown"), 32) << said;
+        EXPECT_EQ(LinesHolding(said, "its picture data is not exactly the rows that its header gives"), 1) << said;
+        EXPECT_EQ(LinesHolding(said, "the page's pictures come to more than 1572864 pixels"), 31) << said;
+    }
+}
+
+// A picture that is not shown shows as the file icon followed by its
+// alternative text, once however the page is moved in; stderr names the
+// page, the picture and the rule that it breaks. A picture that is shown
+// shows no text.
+TEST(WebBrowser, ARefusedPictureShowsItsAlternativeTextAndIsNamedOnStderr)
+{
+    TPageFolder folder;
+    std::ofstream(folder.path / "broken.png") << "no picture";
+    ASSERT_TRUE(Filled(40, 30).save(QString::fromStdString((folder.path / "shown.png").string()), "PNG"));
+    const std::string page =
+        folder.Page("page.html", "Pictures", "",
+                    "<p>Before <img src=\"broken.png\" alt=\"The chord editor\"> after</p>"
+                    "<table><tr><td><img src=\"missing.png\" alt=\"The New dialog\"><img src=\"missing.png\"> <img "
+                    "src=\"missing.png\" alt=\""
+                        + std::string(100, 'w')
+                        + "\"></td></tr></table>"
+                          "<p><a href=\"#end\"><img src=\"shown.png\" alt=\"A picture shown\"></a></p><p><a "
+                          "name=\"end\">End</a></p>");
+    const auto address = [&](const std::string& name) {
+        return QUrl::fromLocalFile(QString::fromStdString((folder.path / name).string()));
+    };
+    TWebBrowser browser(nullptr);
+    TCapturedStderr captured;
+    Show(browser, page);
+    const std::string said = captured.Text();
+    browser.setSource(address("page.html").resolved(QUrl("#end")));
+
+    const QString text = browser.toPlainText();
+    EXPECT_EQ(text.count(u"The chord editor"), 1) << text.toStdString();
+    EXPECT_EQ(text.count(u"The New dialog"), 1) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"A picture shown")) << text.toStdString();
+    // A word longer than a page's words is broken where it reaches their
+    // length.
+    EXPECT_TRUE(text.contains(QString(" %1 %2").arg(QString(64, 'w'), QString(36, 'w')))) << text.toStdString();
+    EXPECT_LT(text.indexOf(u"Before"), text.indexOf(u"The chord editor"));
+    EXPECT_LT(text.indexOf(u"The chord editor"), text.indexOf(u"after"));
+    // Shown as text, right after the icon.
+    const QTextCursor alternative = browser.document()->find("The chord editor");
+    ASSERT_FALSE(alternative.isNull());
+    EXPECT_FALSE(alternative.charFormat().isImageFormat());
+    // The format of the character before the space, the picture's.
+    QTextCursor icon(browser.document());
+    icon.setPosition(alternative.selectionStart() - 1);
+    ASSERT_TRUE(icon.charFormat().isImageFormat());
+    EXPECT_EQ(icon.charFormat().toImageFormat().name(), "broken.png");
+    const QPixmap shown =
+        browser.document()->resource(QTextDocument::ImageResource, address("broken.png")).value<QPixmap>();
+    EXPECT_TRUE(shown.toImage() == browser.style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16).toImage());
+
+    const std::string pageAddress = address("page.html").toString().toStdString();
+    EXPECT_EQ(LinesHolding(said, pageAddress + ": the picture " + address("broken.png").toString().toStdString()
+                                     + " is not shown: it is no PNG file"),
+              1)
+        << said;
+    EXPECT_EQ(LinesHolding(said, pageAddress + ": the picture " + address("missing.png").toString().toStdString()
+                                     + " is not shown: it is no regular file"),
+              1)
+        << said;
+    EXPECT_EQ(LinesHolding(said, "is not shown"), 2) << said;
+}
+
+// The page that tells that a page cannot be shown writes the page's address
+// in the characters that a page may hold: each other character as its UTF-8
+// bytes in percent-encoding. A character that no installed font draws would
+// send Qt through every font that the system knows.
+TEST(WebBrowser, APageNotFoundWritesItsAddressInTheCharactersOfPages)
+{
+    // Six letters of each of 16 scripts that no installed font draws.
+    std::string uncovered;
+    std::string encoded;
+    for (const char32_t script : {0x1200, 0x0B85, 0x1780, 0x0F40, 0xA000, 0x1820, 0x13A0, 0x0D85, 0x1000, 0x0A85,
+                                  0x0C05, 0x0C85, 0x0D05, 0x0985, 0x0A05, 0x0905})
+        for (char32_t letter = script; letter < script + 6; ++letter) {
+            const QByteArray bytes = QString::fromUcs4(&letter, 1).toUtf8();
+            uncovered += bytes.toStdString();
+            for (const char byte : bytes) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(byte));
+                encoded += hex;
+            }
+        }
+    TWebBrowser browser(nullptr);
+    Show(browser, GetProgramDir() + "Seiten " + uncovered + "/caf\u00e9.html");
+    EXPECT_EQ(Title(browser), "Page not found");
+    const QString text = browser.toPlainText();
+    EXPECT_TRUE(text.contains(QString::fromStdString(GetProgramDir() + "Seiten " + encoded + "/caf\u00e9.html")))
+        << text.toStdString();
+    int outside = 0;
+    for (const char32_t c : text.toUcs4())
+        outside += !PageCheck::IsRepertoireCharacter(c);
+    EXPECT_EQ(outside, 0) << text.toStdString();
 }
 } // namespace
