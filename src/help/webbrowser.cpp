@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -326,7 +327,10 @@ void TWebBrowser::ShowAlternativeTexts()
                     refused.push_back({fragment.fragment().position() + at, format.toImageFormat()});
         }
     // From the end, so that each place stays where it was until its text is
-    // written; laid out once, when all are written.
+    // written; laid out once, when all are written. The document does not
+    // tell that it changed: QTextBrowser would then read the page again
+    // whenever the browser moves to a place in it.
+    const QSignalBlocker quiet(document());
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     for (auto picture = refused.rbegin(); picture != refused.rend(); ++picture) {

@@ -259,82 +259,133 @@ TEST(WebBrowser, APageThatIsANamedPipeIsShownAsNotFoundAtOnce)
     EXPECT_EQ(title, "Page not found");
 }
 
+// The markup of a page's head and body that refers to files.
+struct TMarkup
+{
+    std::string head;
+    std::string body;
+};
+
+// The folder of a page that refers to files, and the working folder while
+// it is shown.
+struct TFolders
+{
+    fs::path page;
+    fs::path working;
+};
+
+// A page that refers to files, as a row of a table: the files, and what
+// showing the page may cost.
+struct TReferringPage
+{
+    const char* what;
+    // Makes the files and returns the markup that refers to them.
+    std::function<TMarkup(const TFolders&)> make;
+    // Opens of files other than pages while the page is shown.
+    int minOpens = 0;
+    int maxOpens = std::numeric_limits<int>::max();
+    // More bytes than the browser reads while the page is shown.
+    std::uint64_t maxBytes = MAX_PICTURE_BYTES;
+    // Whether the page shows; one whose style sheet the check reads and
+    // refuses shows as not found.
+    bool shown = true;
+};
+
+// Shows each page as the program does, after a page before it, in the
+// working folder, then again at another size, with a watchdog on every
+// named pipe of the two folders; checks that the browser waits for none of
+// them and what the page cost.
+void ShowReferringPages(const std::vector<TReferringPage>& pages)
+{
+    for (const TReferringPage& test : pages) {
+        SCOPED_TRACE(test.what);
+        TPageFolder folder;
+        const TFolders folders{folder.path / "pages", folder.path / "working"};
+        fs::create_directories(folders.page);
+        fs::create_directories(folders.working);
+        const TMarkup markup = test.make(folders);
+        ASSERT_NE(markup.head + markup.body, "");
+        TWebBrowser browser(nullptr);
+        Show(browser, folder.Page("first.html", "First", "", "<p>Text</p>"));
+        const std::string page = (folders.page / "page.html").string();
+        std::ofstream(page) << "<html><head><title>Refers</title>" << markup.head << "</head><body><p>Text</p>"
+                            << markup.body << "</body></html>";
+
+        std::vector<std::string> pipes;
+        for (const fs::path& files : {folders.page, folders.working})
+            for (const fs::directory_entry& file : fs::recursive_directory_iterator(files))
+                if (file.is_fifo())
+                    pipes.push_back(file.path().string());
+        TWorkingFolder working(folders.working);
+        TOpenCounter counter({folders.page, folders.working});
+        TWatchdog watchdog(pipes);
+        const std::uint64_t before = BytesRead();
+        Show(browser, page);
+        browser.resize(500, 400);
+        Show(browser, page);
+        const std::uint64_t read = BytesRead() - before;
+        EXPECT_FALSE(watchdog.Stop()) << "the browser waited for a writer";
+        EXPECT_EQ(Title(browser), test.shown ? "Refers" : "Page not found");
+        const int opens = counter.Opens();
+        EXPECT_GE(opens, test.minOpens);
+        EXPECT_LE(opens, test.maxOpens);
+        EXPECT_LT(read, test.maxBytes);
+    }
+}
+
 // Every file a page refers to is read as its pages are: only a regular file
-// of at most its bound (a picture's: MAX_PICTURE_BYTES). Anything else is not read at all, and the page shows
-// without it.
+// of at most its bound (a picture's: MAX_PICTURE_BYTES). Anything else is
+// not read at all, and the page shows without it.
 TEST(WebBrowser, APageShowsWithoutAPictureOrStyleSheetThatIsNoSmallRegularFile)
 {
-    // The markup of the page's head and body that refers to the file.
-    struct TMarkup
-    {
-        std::string head;
-        std::string body;
-    };
-    struct TCase
-    {
-        const char* what;
-        // Makes the file in the page's folder and returns the markup that
-        // refers to it (none when the file cannot be made).
-        std::function<TMarkup(const fs::path& folder)> make;
-    };
+    // The markup, or none when the named pipe cannot be made.
     const auto pipe = [](const fs::path& path, const TMarkup& markup) {
         fs::create_directories(path.parent_path());
         return ::mkfifo(path.c_str(), 0644) == 0 ? markup : TMarkup();
     };
-    const TCase cases[] = {
-        {"a picture that is a named pipe",
-         [&](const fs::path& folder) {
-             return pipe(folder / "picture.png", {"", "<img src=\"picture.png\">"});
-         }},
-        {"a picture in a folder that is a named pipe",
-         [&](const fs::path& folder) {
-             return pipe(folder / "pictures" / "picture.png", {"", "<img src=\"pictures/picture.png\">"});
-         }},
-        {"a picture named by its full path that is a named pipe",
-         [&](const fs::path& folder) {
-             return pipe(folder / "picture.png", {"", "<img src=\"" + (folder / "picture.png").string() + "\">"});
-         }},
-        {"a picture named by its file address that is a named pipe",
-         [&](const fs::path& folder) {
-             const QUrl address = QUrl::fromLocalFile(QString::fromStdString((folder / "picture.png").string()));
-             return pipe(folder / "picture.png", {"", "<img src=\"" + address.toString().toStdString() + "\">"});
-         }},
-        {"a style sheet that is a named pipe",
-         [&](const fs::path& folder) {
-             return pipe(folder / "style.css", {"<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">", ""});
-         }},
-        {"a picture larger than its bound",
-         [](const fs::path& folder) {
-             QImage picture(1300, 1300, QImage::Format_RGB32);
-             picture.fill(Qt::darkGreen);
-             const bool made = picture.save(QString::fromStdString((folder / "large.bmp").string()), "BMP")
-                               && fs::file_size(folder / "large.bmp") > MAX_PICTURE_BYTES;
-             return made ? TMarkup{"", "<img src=\"large.bmp\">"} : TMarkup();
-         }},
-        {"a device as a picture",
-         [](const fs::path&) {
-             return TMarkup{"", "<img src=\"/dev/zero\">"};
-         }},
-    };
-    for (const TCase& test : cases) {
-        SCOPED_TRACE(test.what);
-        TPageFolder folder;
-        const TMarkup markup = test.make(folder.path);
-        ASSERT_NE(markup.head + markup.body, "");
-        // The browser has shown a page before, as in the program.
-        TWebBrowser browser(nullptr);
-        Show(browser, folder.Page("first.html", "First", "", "<p>Text</p>"));
-        const std::string page = folder.Page("page.html", "Refers", markup.head, "<p>Text</p>" + markup.body);
-
-        TWatchdog watchdog({(folder.path / "picture.png").string(), (folder.path / "pictures" / "picture.png").string(),
-                            (folder.path / "style.css").string()});
-        const std::uint64_t before = BytesRead();
-        Show(browser, page);
-        const std::uint64_t read = BytesRead() - before;
-        EXPECT_FALSE(watchdog.Stop()) << "the browser waited for a writer";
-        EXPECT_EQ(Title(browser), "Refers");
-        EXPECT_LT(read, MAX_PICTURE_BYTES);
-    }
+    ShowReferringPages({
+        {.what = "a picture that is a named pipe",
+         .make =
+             [&](const TFolders& folders) {
+                 return pipe(folders.page / "picture.png", {.body = "<img src=\"picture.png\">"});
+             }},
+        {.what = "a picture in a folder that is a named pipe",
+         .make =
+             [&](const TFolders& folders) {
+                 return pipe(folders.page / "pictures" / "picture.png", {.body = "<img src=\"pictures/picture.png\">"});
+             }},
+        {.what = "a picture named by its full path that is a named pipe",
+         .make =
+             [&](const TFolders& folders) {
+                 const fs::path path = folders.page / "picture.png";
+                 return pipe(path, {.body = "<img src=\"" + path.string() + "\">"});
+             }},
+        {.what = "a picture named by its file address that is a named pipe",
+         .make =
+             [&](const TFolders& folders) {
+                 const fs::path path = folders.page / "picture.png";
+                 const QUrl address = QUrl::fromLocalFile(QString::fromStdString(path.string()));
+                 return pipe(path, {.body = "<img src=\"" + address.toString().toStdString() + "\">"});
+             }},
+        {.what = "a style sheet that is a named pipe",
+         .make =
+             [&](const TFolders& folders) {
+                 return pipe(folders.page / "style.css",
+                             {.head = "<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">"});
+             }},
+        {.what = "a picture larger than its bound",
+         .make =
+             [](const TFolders& folders) {
+                 QImage picture(1300, 1300, QImage::Format_RGB32);
+                 picture.fill(Qt::darkGreen);
+                 const fs::path path = folders.page / "large.bmp";
+                 const bool made = picture.save(QString::fromStdString(path.string()), "BMP")
+                                   && fs::file_size(path) > MAX_PICTURE_BYTES;
+                 return made ? TMarkup{.body = "<img src=\"large.bmp\">"} : TMarkup();
+             }},
+        {.what = "a device as a picture",
+         .make = [](const TFolders&) { return TMarkup{.body = "<img src=\"/dev/zero\">"}; }},
+    });
 }
 
 // A page's own pictures and style sheet, named relative to it, are read.
@@ -424,38 +475,20 @@ TEST(WebBrowser, APageNamesTheFilesOfItsOwnFolderWhateverTheWorkingFolder)
 // for a named pipe after the check is never opened.
 TEST(WebBrowser, PicturesAreDrawnOnlyFromWhatTheBrowserRead)
 {
-    struct TFolders
-    {
-        fs::path page;
-        fs::path working;
-    };
-    struct TMarkup
-    {
-        std::string head;
-        std::string body;
-    };
-    struct TCase
-    {
-        const char* what;
-        // Makes the files and returns the markup that refers to them.
-        std::function<TMarkup(const TFolders&)> make;
-        // Opens of files other than pages while the page is shown.
-        int opens;
-    };
     const auto pipe = [](const fs::path& path) { EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0); };
     const auto noPicture = [](const fs::path& path) { std::ofstream(path) << "no picture"; };
     const auto both = [](const std::string& address) {
         return TMarkup{"<link rel=\"stylesheet\" type=\"text/css\" href=\"" + address + "\">",
                        "<img src=\"" + address + "\">"};
     };
-    const TCase cases[] = {
+    ShowReferringPages({
         {.what = "one named pipe as style sheet and picture, by its full path",
          .make =
              [&](const TFolders& folders) {
                  pipe(folders.page / "both.png");
                  return both((folders.page / "both.png").string());
              },
-         .opens = 0},
+         .maxOpens = 0},
         {.what = "one named pipe as style sheet and picture, relatively, and one of its name in the working folder",
          .make =
              [&](const TFolders& folders) {
@@ -463,65 +496,41 @@ TEST(WebBrowser, PicturesAreDrawnOnlyFromWhatTheBrowserRead)
                  pipe(folders.working / "both.png");
                  return both("both.png");
              },
-         .opens = 0},
+         .maxOpens = 0},
         {.what = "a picture that does not decode, a named pipe of its name in the working folder",
          .make =
              [&](const TFolders& folders) {
                  noPicture(folders.page / "picture.png");
                  pipe(folders.working / "picture.png");
-                 return TMarkup{"", "<img src=\"picture.png\">"};
+                 return TMarkup{.body = "<img src=\"picture.png\">"};
              },
-         .opens = 1},
+         .minOpens = 1,
+         .maxOpens = 1},
         {.what = "a picture that does not decode, a 20 MB picture of its name in the working folder",
          .make =
              [&](const TFolders& folders) {
                  noPicture(folders.page / "picture.bmp");
                  SaveBmp(folders.working / "picture.bmp", 2600, 2600);
-                 return TMarkup{"", "<img src=\"picture.bmp\">"};
+                 return TMarkup{.body = "<img src=\"picture.bmp\">"};
              },
-         .opens = 1},
+         .minOpens = 1,
+         .maxOpens = 1},
         {.what = "one address as style sheet and as a 25 MB picture",
          .make =
              [&](const TFolders& folders) {
                  SaveBmp(folders.page / "large.bmp", 2900, 2900);
                  return both((folders.page / "large.bmp").string());
              },
-         .opens = 0},
+         .maxOpens = 0},
         {.what = "a regular file that does not decode, which a named pipe could replace after the check",
          .make =
              [&](const TFolders& folders) {
                  noPicture(folders.page / "picture.png");
-                 return TMarkup{"", "<img src=\"" + (folders.page / "picture.png").string() + "\">"};
+                 return TMarkup{.body = "<img src=\"" + (folders.page / "picture.png").string() + "\">"};
              },
-         .opens = 1},
-    };
-    for (const TCase& test : cases) {
-        SCOPED_TRACE(test.what);
-        TPageFolder folder;
-        const TFolders folders{folder.path / "pages", folder.path / "working"};
-        fs::create_directories(folders.page);
-        fs::create_directories(folders.working);
-        const TMarkup markup = test.make(folders);
-        TWebBrowser browser(nullptr);
-        Show(browser, folder.Page("first.html", "First", "", "<p>Text</p>"));
-        const std::string page = (folders.page / "page.html").string();
-        std::ofstream(page) << "<html><head><title>Refers</title>" << markup.head << "</head><body><p>Text</p>"
-                            << markup.body << "</body></html>";
-
-        TWorkingFolder working(folders.working);
-        TOpenCounter counter({folders.page, folders.working});
-        TWatchdog watchdog({(folders.page / "both.png").string(), (folders.working / "both.png").string(),
-                            (folders.working / "picture.png").string()});
-        const std::uint64_t before = BytesRead();
-        Show(browser, page);
-        browser.resize(500, 400);
-        Show(browser, page);
-        const std::uint64_t read = BytesRead() - before;
-        EXPECT_FALSE(watchdog.Stop()) << "the browser waited for a writer";
-        EXPECT_EQ(Title(browser), "Refers");
-        EXPECT_LT(read, MAX_PICTURE_BYTES);
-        EXPECT_EQ(counter.Opens(), test.opens);
-    }
+         .minOpens = 1,
+         .maxOpens = 1},
+    });
 }
 } // namespace
 
@@ -699,23 +708,6 @@ TEST(WebBrowser, APageThatWouldHoldTheViewerIsShownAsNotFound)
 // picture the icon.
 TEST(WebBrowser, WhatOnePageLoadsIsBounded)
 {
-    struct TMarkup
-    {
-        std::string head;
-        std::string body;
-    };
-    struct TCase
-    {
-        const char* what;
-        // Makes the files in the folder and returns the markup of the page's
-        // head and body that refers to them.
-        std::function<TMarkup(const fs::path& folder)> make;
-        int maxOpens;
-        std::uint64_t maxBytes;
-        // A page whose style sheet the check reads and refuses shows as not
-        // found.
-        bool shown = true;
-    };
     const auto styleSheet = [](const std::string& address) {
         return "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + address + "\">";
     };
@@ -727,21 +719,21 @@ TEST(WebBrowser, WhatOnePageLoadsIsBounded)
         sheet << "p { color: #123456; }\n";
         return TMarkup{.head = styleSheet("a.css")};
     };
-    const TCase cases[] = {
+    ShowReferringPages({
         {.what = "a style sheet of 48 KB that imports itself under 3,000 addresses",
-         .make = [&](const fs::path& folder) { return selfImporting(folder, 3000); },
+         .make = [&](const TFolders& folders) { return selfImporting(folders.page, 3000); },
          .maxOpens = 0,
          .maxBytes = 1024 * 1024},
         {.what = "a style sheet of 19 KB that imports itself under 1,000 addresses",
-         .make = [&](const fs::path& folder) { return selfImporting(folder, 1000); },
+         .make = [&](const TFolders& folders) { return selfImporting(folders.page, 1000); },
          .maxOpens = 1,
          .maxBytes = 1024 * 1024,
          .shown = false},
         {.what = "100 style sheets, each importing the next",
          .make =
-             [&](const fs::path& folder) {
+             [&](const TFolders& folders) {
                  for (int sheet = 1; sheet <= 100; ++sheet)
-                     std::ofstream(folder / ("s" + std::to_string(sheet) + ".css"))
+                     std::ofstream(folders.page / ("s" + std::to_string(sheet) + ".css"))
                          << "@import \"s" << sheet + 1 << ".css\";\n";
                  return TMarkup{.head = styleSheet("s1.css")};
              },
@@ -750,8 +742,8 @@ TEST(WebBrowser, WhatOnePageLoadsIsBounded)
          .shown = false},
         {.what = "a picture under 60 addresses",
          .make =
-             [](const fs::path& folder) {
-                 SaveBmp(folder / "p.bmp", 2, 2);
+             [](const TFolders& folders) {
+                 SaveBmp(folders.page / "p.bmp", 2, 2);
                  std::string pictures;
                  for (int address = 1; address <= 60; ++address)
                      pictures += "<img src=\"p.bmp?" + std::to_string(address) + "\">";
@@ -761,35 +753,17 @@ TEST(WebBrowser, WhatOnePageLoadsIsBounded)
          .maxBytes = 1024 * 1024},
         {.what = "five pictures of 480 KB",
          .make =
-             [](const fs::path& folder) {
+             [](const TFolders& folders) {
                  std::string pictures;
                  for (const char* name : {"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp"}) {
-                     SaveBmp(folder / name, 400, 400);
+                     SaveBmp(folders.page / name, 400, 400);
                      pictures += "<img src=\"" + std::string(name) + "\">";
                  }
                  return TMarkup{.body = pictures};
              },
          .maxOpens = 4,
          .maxBytes = 2 * 1024 * 1024},
-    };
-    for (const TCase& test : cases) {
-        SCOPED_TRACE(test.what);
-        TPageFolder folder;
-        const TMarkup markup = test.make(folder.path);
-        TWebBrowser browser(nullptr);
-        Show(browser, folder.Page("first.html", "First", "", "<p>Text</p>"));
-        const std::string page = folder.Page("page.html", "Loads", markup.head, "<p>Text</p>" + markup.body);
-
-        TOpenCounter counter({folder.path});
-        TWatchdog watchdog({});
-        const std::uint64_t before = BytesRead();
-        Show(browser, page);
-        const std::uint64_t read = BytesRead() - before;
-        EXPECT_FALSE(watchdog.Stop());
-        EXPECT_EQ(Title(browser), test.shown ? "Loads" : "Page not found");
-        EXPECT_LE(counter.Opens(), test.maxOpens);
-        EXPECT_LT(read, test.maxBytes);
-    }
+    });
 }
 
 // A page decodes at most 1.5 million pixels of pictures, and no picture is
@@ -1172,31 +1146,31 @@ TEST(WebBrowser, APictureRefusedLateUnderManyNamesIsDecodedOnce)
 }
 
 // A picture that is not shown shows as the file icon followed by its
-// alternative text, once however the page is moved in; stderr names the
-// page, the picture and the rule that it breaks. A picture that is shown
+// alternative text, once however the page is moved in (which reads nothing
+// again); stderr names the page, the picture and the rule that it breaks. A picture that is shown
 // shows no text.
 TEST(WebBrowser, ARefusedPictureShowsItsAlternativeTextAndIsNamedOnStderr)
 {
     TPageFolder folder;
     std::ofstream(folder.path / "broken.png") << "no picture";
     ASSERT_TRUE(Filled(40, 30).save(QString::fromStdString((folder.path / "shown.png").string()), "PNG"));
+    const std::string longWord(100, 'w');
     const std::string page =
         folder.Page("page.html", "Pictures", "",
                     "<p>Before <img src=\"broken.png\" alt=\"The chord editor\"> after</p>"
-                    "<table><tr><td><img src=\"missing.png\" alt=\"The New dialog\"><img src=\"missing.png\"> <img "
-                    "src=\"missing.png\" alt=\""
-                        + std::string(100, 'w')
-                        + "\"></td></tr></table>"
-                          "<p><a href=\"#end\"><img src=\"shown.png\" alt=\"A picture shown\"></a></p><p><a "
-                          "name=\"end\">End</a></p>");
+                    "<table><tr><td><img src=\"missing.png\" alt=\"The New dialog\"><img src=\"missing.png\"> "
+                    "<img src=\"missing.png\" alt=\""
+                        + longWord + "\"></td></tr></table>"
+                        + "<p><a href=\"#end\"><img src=\"shown.png\" alt=\"A picture shown\"></a></p>"
+                          "<p><a name=\"end\">End</a></p>");
     const auto address = [&](const std::string& name) {
         return QUrl::fromLocalFile(QString::fromStdString((folder.path / name).string()));
     };
     TWebBrowser browser(nullptr);
     TCapturedStderr captured;
     Show(browser, page);
-    const std::string said = captured.Text();
     browser.setSource(address("page.html").resolved(QUrl("#end")));
+    const std::string said = captured.Text();
 
     const QString text = browser.toPlainText();
     EXPECT_EQ(text.count(u"The chord editor"), 1) << text.toStdString();
