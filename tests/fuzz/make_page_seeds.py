@@ -163,14 +163,14 @@ def slow_pages():
         # cell by its whole width from the column it stands in.
         # Pictures of as many pixels as a page decodes, shown, refused after
         # their last row or at their header, under as many addresses as a page
-        # reads files; a picture of the program's; and pictures not shown,
-        # each showing a long alternative text, as many as a page holds.
+        # reads files; a picture of the program's; and pictures not shown, as
+        # many as a page reads, each showing a long alternative text.
         'largest_picture': (page(pictures('largest.png', 1)), ''),
         'largest_picture_under_32_names': (page(pictures('largest.png', 32)), ''),
         'late_refused_pictures': (page(pictures('late.png', 32)), ''),
         'header_refused_pictures': (page(pictures('header.png', 32)), ''),
         'own_picture_under_32_names': (page(pictures('pictures/main_window.png', 32)), ''),
-        'alternative_texts': (page(pictures('late.png', 64, 'w' * 200)), ''),
+        'alternative_texts': (page(pictures('late.png', 32, 'w' * 200)), ''),
         'spans_from_within': (page('<table>' + ''.join(
             '<tr><td>a</td><td rowspan="8" colspan="6">b</td><td>c</td></tr>'
             + '<tr><td colspan="2">d</td><td>e</td></tr>' * 7 for _ in range(12)) + '</table>\n'), ''),
