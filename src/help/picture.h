@@ -25,7 +25,7 @@ enum class TPictureFault {
 struct TPagePicture
 {
     // A null image unless the fault is NONE.
-    QImage picture;
+    QImage picture{};
     TPictureFault fault = TPictureFault::NONE;
 };
 

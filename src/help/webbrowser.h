@@ -30,7 +30,8 @@ public:
     // itself: the browser draws every picture from what it read, never from
     // what the document holds for the address. What one shown page loads is
     // bounded (PAGE_BUDGET): past that, a picture shows as the icon and a
-    // style sheet as none.
+    // style sheet as none. A picture's pixels count against the page's from
+    // its header, before it is decoded, whether it is then shown or refused.
     void Navigate(const std::string& path);
     void GoBack();
     void GoForward();

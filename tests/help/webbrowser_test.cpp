@@ -262,8 +262,8 @@ TEST(WebBrowser, APageThatIsANamedPipeIsShownAsNotFoundAtOnce)
 // The markup of a page's head and body that refers to files.
 struct TMarkup
 {
-    std::string head;
-    std::string body;
+    std::string head{};
+    std::string body{};
 };
 
 // The folder of a page that refers to files, and the working folder while
@@ -593,7 +593,7 @@ TEST(WebBrowser, APageThatWouldHoldTheViewerIsShownAsNotFound)
         const char* what;
         std::string content;
         // The page's style sheet.
-        std::string styleSheet;
+        std::string styleSheet{};
         bool shown;
     };
     const TCase cases[] = {
