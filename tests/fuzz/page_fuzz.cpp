@@ -1,7 +1,7 @@
 // Fuzz target of the manual viewer's page check: the bytes are a page and,
 // after the first form feed (a character that no page shown holds), its
 // style sheet, written as a page of a new name and style.css into a folder
-// of their own. The folder holds pictures that a page may name (Pictures):
+// of their own. The folder holds pictures that a page may name (WritePictures):
 // the program's own, and pictures of the most pixels that a page decodes,
 // shown or refused early or late.
 // The viewer of the manual window and the one of the demonstration overlay
@@ -93,11 +93,16 @@ void WritePictures()
     for (int y = 0; y < 1024; ++y)
         rows += row;
     // The most empty blocks that leave the picture shown.
-    int blocks = static_cast<int>(EXTRA_BLOCKS + rows.size() / ROW_BYTES_PER_BLOCK);
     std::string stream;
-    do
-        stream = ZlibAfterEmptyBlocks(rows, blocks--);
-    while (DecodePicture(Png(1536, 1024, 8, 6, stream), MAX_PAGE_PICTURE_PIXELS).isNull() && blocks > 0);
+    for (auto blocks = static_cast<int>(EXTRA_BLOCKS + rows.size() / ROW_BYTES_PER_BLOCK);; --blocks) {
+        stream = ZlibAfterEmptyBlocks(rows, blocks);
+        if (!DecodePicture(Png(1536, 1024, 8, 6, stream), MAX_PAGE_PICTURE_PIXELS).isNull())
+            break;
+        if (blocks == 0) {
+            std::fprintf(stderr, "The viewer does not show the largest picture.\n");
+            std::abort();
+        }
+    }
     WriteFile(viewers->folder / "largest.png", Png(1536, 1024, 8, 6, stream));
     WriteFile(viewers->folder / "header.png", Png(1536, 1024, 8, 6, stream, "", 1));
     stream.back() ^= 1;
