@@ -2,10 +2,13 @@
 // page_fuzz's own code: each file is what page_fuzz takes (a page, then after
 // a form feed its style sheet, as its seeds are written), shown in the manual
 // window and in the demonstration overlay, laid out and drawn at its top and
-// at its end, after an empty input as libFuzzer runs one first. Built in the
-// release tree, it gives the figures of src/help/pagecheck.h; built in the
-// fuzz tree (build-asan), the time of each seed under AddressSanitizer
-// against page_fuzz's limit.
+// at its end, after an empty input as libFuzzer runs one first. A page may
+// name the pictures that page_fuzz writes beside it (its seeds name them:
+// largest_picture, late_refused_pictures, ...), each decoded in each viewer.
+// Built in the release tree, it gives the figures of src/help/pagecheck.h
+// and of pictures on a page (help/picture.h); built in the fuzz tree
+// (build-asan), the time of each seed under AddressSanitizer against
+// page_fuzz's limit.
 //
 //   page_bench FILE...
 //
@@ -13,9 +16,19 @@
 // time in seconds and whether the page check shows the page or refuses it;
 // then the slowest. Goal: every page under a third of page_fuzz's limit
 // under AddressSanitizer on two busy cores (0.67 s), and in a release build
-// within the figures of help/pagecheck.h (0.06 s). Run one file a process
-// as well as all in one: a page that a process shows first pays for what
-// Qt keeps from one page to the next.
+// within the figures of help/pagecheck.h (0.06 s) and the decoding of the
+// page's pictures in each viewer: no page of refused pictures slower than
+// largest_picture, the slowest picture shown. Run one file a process as
+// well as all in one: a page that a process shows first pays for what Qt
+// keeps from one page to the next. On two busy cores, as the fuzz stage
+// runs:
+//
+//   tests/fuzz/make_page_seeds.py /tmp/page_seeds assets
+//   taskset -c 0 sh -c 'while :; do :; done' &
+//   taskset -c 1 sh -c 'while :; do :; done' &
+//   for seed in largest_picture late_refused_pictures; do
+//       taskset -c 0,1 build/bench/page_bench /tmp/page_seeds/$seed
+//   done
 
 #include <QUrl>
 #include <cstdint>
@@ -64,7 +77,7 @@ int main(int argc, char** argv)
         }
     }
     std::printf("slowest: %s, %.3f s (goal: under 0.67 s under AddressSanitizer on two busy cores, 0.06 s in a "
-                "release build)\n",
+                "release build and the decoding of the page's pictures)\n",
                 slowestFile, slowest);
     return 0;
 }

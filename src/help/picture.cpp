@@ -6,11 +6,22 @@
 
 QImage DecodePicture(const std::string& bytes, long long maxPixels)
 {
-    const TShowablePng png(bytes, maxPixels);
+    return DecodePagePicture(bytes, maxPixels).picture;
+}
+
+TPagePicture DecodePagePicture(const std::string& bytes, long long& pixelsLeft)
+{
+    // Checked for any size within the sides, so that a picture refused for
+    // the page's pixels alone is told apart.
+    const TShowablePng png(bytes, static_cast<long long>(MAX_PICTURE_SIDE) * MAX_PICTURE_SIDE);
     if (!png.Passed())
-        return {};
+        return {.fault = TPictureFault::CHUNKS};
+    const long long pixels = static_cast<long long>(png.Width()) * png.Height();
+    if (pixels > pixelsLeft)
+        return {.fault = TPictureFault::PAGE_PIXELS};
+    pixelsLeft -= pixels;
     QImage picture(png.Width(), png.Height(), QImage::Format_RGBA8888);
     if (picture.isNull() || !png.Decode(picture.bits(), static_cast<std::size_t>(picture.bytesPerLine())))
-        return {};
-    return picture;
+        return {.fault = TPictureFault::DATA};
+    return {.picture = picture};
 }

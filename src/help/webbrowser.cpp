@@ -2,15 +2,21 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFormat>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "help/pagecheck.h"
 #include "help/picture.h"
@@ -18,12 +24,52 @@
 #include "platform/textfile.h"
 
 namespace {
+// The address as the page check's characters write it: each other character
+// as its UTF-8 bytes in percent-encoding, as an address may write it. A
+// character that no installed font draws would send Qt's font fallback
+// through every family that the font configuration knows.
+QString ShownAddress(const QUrl& url)
+{
+    QString shown;
+    for (const char32_t c : url.toString().toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        shown += PageCheck::IsRepertoireCharacter(c) ? character
+                                                     : QString::fromLatin1(character.toUtf8().toPercentEncoding());
+    }
+    return shown;
+}
+
 QString MissingPage(const QUrl& url)
 {
     return QStringLiteral("<html><head><title>Page not found</title></head><body>"
                           "<h2>Page not found</h2><p>This page cannot be shown:</p><p><tt>%1</tt></p>"
                           "</body></html>")
-        .arg(url.toString().toHtmlEscaped());
+        .arg(ShownAddress(url).toHtmlEscaped());
+}
+
+// The alternative text of a picture, shown as text: a word longer than the
+// words of a page's text (PageCheck::MAX_WORD), which the layout would lay
+// out again for each line that it fills, is broken by a space where it
+// reaches that length.
+QString AlternativeText(const QString& text)
+{
+    QString shown;
+    int word = 0;
+    for (const QChar c : text) {
+        word = c.isSpace() ? 0 : word + 1;
+        if (word > PageCheck::MAX_WORD) {
+            shown += u' ';
+            word = 1;
+        }
+        shown += c;
+    }
+    return shown;
+}
+
+// The address of a picture as Qt's handler reads the picture's name.
+QUrl PictureName(const QString& name)
+{
+    return QUrl::fromEncoded(name.toUtf8());
 }
 
 // What shows in place of a page that the page check refuses: the rule that
@@ -94,7 +140,7 @@ private:
 const TWebBrowser::TLoadBudget TWebBrowser::PAGE_BUDGET{
     .files = 32,
     .styleSheetBytes = 32 * 1024,
-    .pictureBytes = 4 * MAX_PICTURE_BYTES,
+    .pictureBytes = MAX_PAGE_PICTURE_BYTES,
     .picturePixels = MAX_PAGE_PICTURE_PIXELS,
 };
 
@@ -102,11 +148,9 @@ TWebBrowser::TWebBrowser(QWidget* parent) : QTextBrowser(parent)
 {
     setOpenLinks(true);
     setOpenExternalLinks(true);
-    document()->documentLayout()->registerHandler(QTextFormat::ImageObject,
-                                                  new TPictureHandler(this, [this](const QString& name) {
-                                                      // The address as Qt's handler reads a picture's name.
-                                                      return Picture(Resolve(QUrl::fromEncoded(name.toUtf8())));
-                                                  }));
+    document()->documentLayout()->registerHandler(
+        QTextFormat::ImageObject,
+        new TPictureHandler(this, [this](const QString& name) { return Picture(Resolve(PictureName(name))); }));
 }
 
 void TWebBrowser::Navigate(const std::string& path)
@@ -134,6 +178,12 @@ void TWebBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType)
     // Every page is read as HTML: Qt would take a name ending in ".md" for
     // Markdown, which the page check does not read.
     QTextBrowser::doSetSource(name, QTextDocument::HtmlResource);
+    // Only when a page was read: not when the browser only moved to a place
+    // in the page shown.
+    if (pageRead) {
+        pageRead = false;
+        ShowAlternativeTexts();
+    }
 }
 
 QVariant TWebBrowser::loadResource(int type, const QUrl& name)
@@ -141,14 +191,20 @@ QVariant TWebBrowser::loadResource(int type, const QUrl& name)
     // Every value returned is one that Qt takes as loaded: given nothing,
     // the document would open the file itself.
     const QUrl url = Resolve(name);
-    switch (type) {
+    switch (static_cast<QTextDocument::ResourceType>(type)) {
     case QTextDocument::HtmlResource:
         return Page(url);
     case QTextDocument::ImageResource:
         return Picture(url);
-    default:
+    case QTextDocument::StyleSheetResource:
         return StyleSheet(url);
+    case QTextDocument::UnknownResource:
+    case QTextDocument::MarkdownResource:
+    case QTextDocument::UserResource:
+        // Asked for by nothing that a checked page holds: empty.
+        break;
     }
+    return QByteArray("");
 }
 
 QUrl TWebBrowser::Resolve(const QUrl& name) const
@@ -162,6 +218,8 @@ QString TWebBrowser::Page(const QUrl& url)
     budget = PAGE_BUDGET;
     styleSheets.clear();
     pictures.clear();
+    refusedPictures.clear();
+    pageRead = true;
     checkingPage = true;
     std::string bytes;
     std::optional<QString> page;
@@ -207,24 +265,57 @@ QPixmap TWebBrowser::Picture(const QUrl& url)
     const auto known = pictures.constFind(url);
     if (known != pictures.cend())
         return *known;
-    QPixmap picture = QPixmap::fromImage(ReadPicture(url));
-    if (picture.isNull())
+    std::string refusal;
+    QPixmap picture = QPixmap::fromImage(ReadPicture(url, refusal));
+    if (picture.isNull()) {
         picture = style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16);
+        refusedPictures.insert(url);
+        // For the author of the page, who finds out here before a reader of
+        // the page does.
+        std::fprintf(stderr, "%s: the picture %s is not shown: %s.\n", address.toString().toUtf8().constData(),
+                     url.toString().toUtf8().constData(), refusal.c_str());
+    }
     pictures.insert(url, picture);
     return picture;
 }
 
-QImage TWebBrowser::ReadPicture(const QUrl& url)
+QImage TWebBrowser::ReadPicture(const QUrl& url, std::string& refusal)
 {
+    const std::size_t maxBytes = std::min(MAX_PICTURE_BYTES, budget.pictureBytes);
     std::string bytes;
-    if (!ReadFile(url, std::min(MAX_PICTURE_BYTES, budget.pictureBytes), bytes))
+    if (budget.files == 0) {
+        refusal = "the page names more than " + std::to_string(PAGE_BUDGET.files) + " files";
         return {};
+    }
+    if (!ReadFile(url, maxBytes, bytes)) {
+        const std::string path = url.toLocalFile().toStdString();
+        refusal =
+            url.isLocalFile() && !IsRegularFileWithin(path, maxBytes) && IsRegularFileWithin(path, MAX_PICTURE_BYTES)
+                ? "the page's pictures come to more than " + std::to_string(MAX_PAGE_PICTURE_BYTES) + " bytes"
+                : "it is no regular file of at most " + std::to_string(MAX_PICTURE_BYTES) + " bytes that can be read";
+        return {};
+    }
     budget.pictureBytes -= bytes.size();
     // The picture is decoded from the bytes that were read, once: what is
     // checked is what is decoded, and what is decoded is what is counted.
-    QImage picture = DecodePicture(bytes, budget.picturePixels);
-    budget.picturePixels -= static_cast<long long>(picture.width()) * picture.height();
-    return picture;
+    TPagePicture picture = DecodePagePicture(bytes, budget.picturePixels);
+    switch (picture.fault) {
+    case TPictureFault::NONE:
+        break;
+    case TPictureFault::CHUNKS:
+        refusal = "it is no PNG file that the viewer shows (help/pngcheck.h: at most "
+                  + std::to_string(MAX_PICTURE_SIDE)
+                  + " pixels a side and 8 bits a channel, not interlaced, no chunk but those named there, each "
+                    "chunk's CRC right)";
+        break;
+    case TPictureFault::PAGE_PIXELS:
+        refusal = "the page's pictures come to more than " + std::to_string(MAX_PAGE_PICTURE_PIXELS) + " pixels";
+        break;
+    case TPictureFault::DATA:
+        refusal = "its picture data is not exactly the rows that its header gives, in a zlib stream that checks";
+        break;
+    }
+    return picture.picture;
 }
 
 bool TWebBrowser::ReadFile(const QUrl& url, std::size_t maxBytes, std::string& bytes)
@@ -236,4 +327,43 @@ bool TWebBrowser::ReadFile(const QUrl& url, std::size_t maxBytes, std::string& b
         return false;
     --budget.files;
     return ReadRegularFile(url.toLocalFile().toStdString(), bytes, maxBytes);
+}
+
+void TWebBrowser::ShowAlternativeTexts()
+{
+    struct TRefused
+    {
+        int position;
+        QTextImageFormat format;
+    };
+    std::vector<TRefused> refused;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QUrl url = Resolve(PictureName(format.toImageFormat().name()));
+            Picture(url);
+            if (refusedPictures.contains(url) && format.hasProperty(QTextFormat::ImageAltText))
+                // A fragment holds the pictures of one format side by side.
+                for (int at = 0; at < fragment.fragment().length(); ++at)
+                    refused.push_back({fragment.fragment().position() + at, format.toImageFormat()});
+        }
+    // From the end, so that each place stays where it was until its text is
+    // written; laid out once, when all are written. The document does not
+    // tell that it changed: QTextBrowser would then read the page again
+    // whenever the browser moves to a place in it.
+    const QSignalBlocker quiet(document());
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    for (auto picture = refused.rbegin(); picture != refused.rend(); ++picture) {
+        QTextCharFormat text = picture->format;
+        text.setObjectType(QTextFormat::NoObject);
+        for (const int property : {QTextFormat::ImageName, QTextFormat::ImageTitle, QTextFormat::ImageAltText,
+                                   QTextFormat::ImageWidth, QTextFormat::ImageHeight})
+            text.clearProperty(property);
+        cursor.setPosition(picture->position + 1);
+        cursor.insertText(" " + AlternativeText(picture->format.stringProperty(QTextFormat::ImageAltText)), text);
+    }
+    cursor.endEditBlock();
 }

@@ -2,10 +2,13 @@
 
 #include <QHash>
 #include <QPixmap>
+#include <QSet>
 #include <QTextBrowser>
 #include <QUrl>
 #include <cstddef>
 #include <string>
+
+#include "help/pngcheck.h"
 
 // The embedded browser of the manual and of the demonstration overlay: shows
 // local HTML pages, follows their links and keeps a history of every page
@@ -21,19 +24,26 @@ public:
     // short page that names it; one that ShowablePage (help/pagecheck.h)
     // refuses, as "Page refused" with why, which also goes to the standard
     // error. Pictures and style sheets are read the same way: a picture
-    // that cannot be read, or that DecodePicture (help/picture.h) does not
-    // decode, shows as a small file icon, and a style sheet as none, as is one
-    // that the page check did not read. Qt opens no file itself: the browser
-    // draws every picture from what it read, never from what the document
-    // holds for the address. What one shown page loads is bounded
-    // (PAGE_BUDGET): past that, a picture shows as the icon and a style sheet
-    // as none.
+    // that cannot be read, or that DecodePagePicture (help/picture.h) does
+    // not decode, shows as a small file icon followed by its alternative
+    // text, and stderr names it and the rule it breaks; a style sheet shows
+    // as none, as is one that the page check did not read. Qt opens no file
+    // itself: the browser draws every picture from what it read, never from
+    // what the document holds for the address. What one shown page loads is
+    // bounded (PAGE_BUDGET): past that, a picture shows as the icon and a
+    // style sheet as none. A picture's pixels count against the page's from
+    // its header, before it is decoded, whether it is then shown or refused.
     void Navigate(const std::string& path);
     void GoBack();
     void GoForward();
 
     // The address shown now.
     std::string LocationUrl() const;
+
+    // The bytes of pictures that one page reads: four of the largest
+    // picture files (the manual: 21 KB). Reading and checking them costs
+    // little beside decoding, which MAX_PAGE_PICTURE_PIXELS bounds.
+    static constexpr std::size_t MAX_PAGE_PICTURE_BYTES = 4 * MAX_PICTURE_BYTES;
 
 protected:
     void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
@@ -55,8 +65,12 @@ private:
     QString Page(const QUrl& url);
     QByteArray StyleSheet(const QUrl& url);
     QPixmap Picture(const QUrl& url);
-    QImage ReadPicture(const QUrl& url);
+    // The picture at the address, or a null image with why it is not shown.
+    QImage ReadPicture(const QUrl& url, std::string& refusal);
     bool ReadFile(const QUrl& url, std::size_t maxBytes, std::string& bytes);
+    // Writes the alternative text of each picture of the page that is not
+    // shown after its icon.
+    void ShowAlternativeTexts();
 
     // The address of the page shown, from the moment it is loaded: the names
     // of its pictures and style sheets are taken relative to it. Qt's source()
@@ -65,7 +79,11 @@ private:
     TLoadBudget budget = PAGE_BUDGET;
     // Whether the page check is reading the page's style sheets.
     bool checkingPage = false;
-    // The style sheets and the decoded pictures of the page shown now.
+    // Whether a page has been read since its document was last set.
+    bool pageRead = false;
+    // The style sheets and the decoded pictures of the page shown now, and
+    // the addresses of its pictures that show as the icon.
     QHash<QUrl, QByteArray> styleSheets;
     QHash<QUrl, QPixmap> pictures;
+    QSet<QUrl> refusedPictures;
 };

@@ -5,7 +5,11 @@ slowly, at the size that makes it slow, or that the viewer must refuse.
 
 A seed is a page, a form feed and the page's style sheet, which page_fuzz
 writes as style.css beside the page: the program's pages are given that
-name for their style sheet.
+name for their style sheet. Pages may name the pictures that page_fuzz
+writes beside them: the program's own (pictures/*.png, as its pages name
+them), largest.png, the slowest picture that a page shows, and the same
+picture refused after its last row (late.png) and at its header
+(header.png).
 
 Usage: make_page_seeds.py SEED_FOLDER ASSETS_FOLDER
 """
@@ -50,6 +54,13 @@ def variants(letters):
 
 
 TABLE_AT_BOUNDS = '<table border="4" cellpadding="16" cellspacing="16" width="100%">'
+
+
+def pictures(name, count, alternative=''):
+    """The picture under count addresses of its own, each with the
+    alternative text."""
+    alt = ' alt="%s"' % alternative if alternative else ''
+    return '<p>' + ''.join('<img src="%s?%d"%s>' % (name, i, alt) for i in range(count)) + '</p>\n'
 
 
 def slow_pages():
@@ -151,6 +162,16 @@ def slow_pages():
         'line_separators': (page('<p>' + '\u2028' * 5400 + '</p>\n'), ''),
         # A cell that stands across a cell spanning rows: Qt skips the spanning
         # cell by its whole width from the column it stands in.
+        # Pictures of as many pixels as a page decodes, shown, refused after
+        # their last row or at their header, under as many addresses as a page
+        # reads files; a picture of the program's; and pictures not shown, as
+        # many as a page reads, each showing a long alternative text.
+        'largest_picture': (page(pictures('largest.png', 1)), ''),
+        'largest_picture_under_32_names': (page(pictures('largest.png', 32)), ''),
+        'late_refused_pictures': (page(pictures('late.png', 32)), ''),
+        'header_refused_pictures': (page(pictures('header.png', 32)), ''),
+        'own_picture_under_32_names': (page(pictures('pictures/main_window.png', 32)), ''),
+        'alternative_texts': (page(pictures('late.png', 32, 'w' * 200)), ''),
         'spans_from_within': (page('<table>' + ''.join(
             '<tr><td>a</td><td rowspan="8" colspan="6">b</td><td>c</td></tr>'
             + '<tr><td colspan="2">d</td><td>e</td></tr>' * 7 for _ in range(12)) + '</table>\n'), ''),

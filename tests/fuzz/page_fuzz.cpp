@@ -1,7 +1,9 @@
 // Fuzz target of the manual viewer's page check: the bytes are a page and,
 // after the first form feed (a character that no page shown holds), its
 // style sheet, written as a page of a new name and style.css into a folder
-// of their own.
+// of their own. The folder holds pictures that a page may name (WritePictures):
+// the program's own, and pictures of the most pixels that a page decodes,
+// shown or refused early or late.
 // The viewer of the manual window and the one of the demonstration overlay
 // show the page as the program does: read through the check, laid out at
 // their widths and drawn, at the top and at the end. Whatever the bytes,
@@ -11,17 +13,22 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 
 #include "help/helpform.h"
 #include "help/pagecheck.h"
+#include "help/picture.h"
+#include "help/pngcheck.h"
+#include "help/pngfiles.h"
 #include "help/theoryform.h"
 #include "help/webbrowser.h"
 #include "inputtime.h"
@@ -59,6 +66,48 @@ void RemoveFolder()
 void WriteFile(const fs::path& path, std::string_view bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<long>(bytes.size()));
+}
+
+// Writes the pictures that a page may name into the folder:
+// - pictures/*.png: the program's own, as its pages name them;
+// - largest.png: the slowest picture found that a page shows (help/pngcheck.h):
+//   1,536 x 1,024 pixels of red, green, blue and alpha, as many as a page
+//   decodes, every row of Paeth's filter over random bytes, behind as many
+//   empty blocks as the rows allow;
+// - late.png: the same, its zlib check one bit wrong, refused only after its
+//   last row has been decoded;
+// - header.png: the same, interlaced, refused at its header.
+void WritePictures()
+{
+    fs::create_directories(viewers->folder / "pictures");
+    std::error_code error;
+    fs::copy(fs::path(MORVANE_PROGRAM_DIR) / "manual" / "pictures", viewers->folder / "pictures", error);
+    if (error || fs::is_empty(viewers->folder / "pictures")) {
+        std::fprintf(stderr, "The program's pictures are missing from %s/manual/pictures.\n", MORVANE_PROGRAM_DIR);
+        std::abort();
+    }
+    std::mt19937 random(58);
+    std::string row = "\x04";
+    for (int byte = 0; byte < 1536 * 4; ++byte)
+        row += static_cast<char>(random());
+    std::string rows;
+    for (int y = 0; y < 1024; ++y)
+        rows += row;
+    // The most empty blocks that leave the picture shown.
+    std::string stream;
+    for (auto blocks = static_cast<int>(EXTRA_BLOCKS + rows.size() / ROW_BYTES_PER_BLOCK);; --blocks) {
+        stream = ZlibAfterEmptyBlocks(rows, blocks);
+        if (!DecodePicture(Png(1536, 1024, 8, 6, stream), MAX_PAGE_PICTURE_PIXELS).isNull())
+            break;
+        if (blocks == 0) {
+            std::fprintf(stderr, "The viewer does not show the largest picture.\n");
+            std::abort();
+        }
+    }
+    WriteFile(viewers->folder / "largest.png", Png(1536, 1024, 8, 6, stream));
+    WriteFile(viewers->folder / "header.png", Png(1536, 1024, 8, 6, stream, "", 1));
+    stream.back() ^= 1;
+    WriteFile(viewers->folder / "late.png", Png(1536, 1024, 8, 6, stream));
 }
 
 // Shows the page, lays it out and draws it at its top and at its end.
@@ -137,6 +186,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     viewers->folder = fs::temp_directory_path() / ("page_fuzz-" + std::to_string(::getpid()));
     fs::create_directories(viewers->folder);
     std::atexit(RemoveFolder);
+    WritePictures();
     viewers->application = std::make_unique<QApplication>(argc, argv);
     viewers->manual = std::make_unique<TTheoryForm>(nullptr, nullptr);
     viewers->manual->show();

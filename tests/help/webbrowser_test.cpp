@@ -26,6 +26,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "help/pagecheck.h"
 #include "help/pngcheck.h"
 #include "help/webbrowser.h"
 #include "platform/programdir.h"
@@ -316,82 +317,133 @@ TEST(WebBrowser, ARefusedPageSaysWhyAndAMissingOneThatItIsNotFound)
     EXPECT_EQ(Title(browser), "Page not found");
 }
 
+// The markup of a page's head and body that refers to files.
+struct TMarkup
+{
+    std::string head{};
+    std::string body{};
+};
+
+// The folder of a page that refers to files, and the working folder while
+// it is shown.
+struct TFolders
+{
+    fs::path page;
+    fs::path working;
+};
+
+// A page that refers to files, as a row of a table: the files, and what
+// showing the page may cost.
+struct TReferringPage
+{
+    const char* what;
+    // Makes the files and returns the markup that refers to them.
+    std::function<TMarkup(const TFolders&)> make;
+    // Opens of files other than pages while the page is shown.
+    int minOpens = 0;
+    int maxOpens = std::numeric_limits<int>::max();
+    // More bytes than the browser reads while the page is shown.
+    std::uint64_t maxBytes = MAX_PICTURE_BYTES;
+    // Whether the page shows; one whose style sheet the check reads and
+    // refuses shows as not found.
+    bool shown = true;
+};
+
+// Shows each page as the program does, after a page before it, in the
+// working folder, then again at another size, with a watchdog on every
+// named pipe of the two folders; checks that the browser waits for none of
+// them and what the page cost.
+void ShowReferringPages(const std::vector<TReferringPage>& pages)
+{
+    for (const TReferringPage& test : pages) {
+        SCOPED_TRACE(test.what);
+        TPageFolder folder;
+        const TFolders folders{folder.path / "pages", folder.path / "working"};
+        fs::create_directories(folders.page);
+        fs::create_directories(folders.working);
+        const TMarkup markup = test.make(folders);
+        ASSERT_NE(markup.head + markup.body, "");
+        TWebBrowser browser(nullptr);
+        Show(browser, folder.Page("first.html", "First", "", "<p>Text</p>"));
+        const std::string page = (folders.page / "page.html").string();
+        std::ofstream(page) << "<html><head><title>Refers</title>" << markup.head << "</head><body><p>Text</p>"
+                            << markup.body << "</body></html>";
+
+        std::vector<std::string> pipes;
+        for (const fs::path& files : {folders.page, folders.working})
+            for (const fs::directory_entry& file : fs::recursive_directory_iterator(files))
+                if (file.is_fifo())
+                    pipes.push_back(file.path().string());
+        TWorkingFolder working(folders.working);
+        TOpenCounter counter({folders.page, folders.working});
+        TWatchdog watchdog(pipes);
+        const std::uint64_t before = BytesRead();
+        Show(browser, page);
+        browser.resize(500, 400);
+        Show(browser, page);
+        const std::uint64_t read = BytesRead() - before;
+        EXPECT_FALSE(watchdog.Stop()) << "the browser waited for a writer";
+        EXPECT_EQ(Title(browser), test.shown ? "Refers" : "Page refused");
+        const int opens = counter.Opens();
+        EXPECT_GE(opens, test.minOpens);
+        EXPECT_LE(opens, test.maxOpens);
+        EXPECT_LT(read, test.maxBytes);
+    }
+}
+
 // Every file a page refers to is read as its pages are: only a regular file
-// of at most its bound (a picture's: MAX_PICTURE_BYTES). Anything else is not read at all, and the page shows
-// without it.
+// of at most its bound (a picture's: MAX_PICTURE_BYTES). Anything else is
+// not read at all, and the page shows without it.
 TEST(WebBrowser, APageShowsWithoutAPictureOrStyleSheetThatIsNoSmallRegularFile)
 {
-    // The markup of the page's head and body that refers to the file.
-    struct TMarkup
-    {
-        std::string head;
-        std::string body;
-    };
-    struct TCase
-    {
-        const char* what;
-        // Makes the file in the page's folder and returns the markup that
-        // refers to it (none when the file cannot be made).
-        std::function<TMarkup(const fs::path& folder)> make;
-    };
+    // The markup, or none when the named pipe cannot be made.
     const auto pipe = [](const fs::path& path, const TMarkup& markup) {
         fs::create_directories(path.parent_path());
         return ::mkfifo(path.c_str(), 0644) == 0 ? markup : TMarkup();
     };
-    const TCase cases[] = {
-        {"a picture that is a named pipe",
-         [&](const fs::path& folder) {
-             return pipe(folder / "picture.png", {"", "<img src=\"picture.png\">"});
-         }},
-        {"a picture in a folder that is a named pipe",
-         [&](const fs::path& folder) {
-             return pipe(folder / "pictures" / "picture.png", {"", "<img src=\"pictures/picture.png\">"});
-         }},
-        {"a picture named by its full path that is a named pipe",
-         [&](const fs::path& folder) {
-             return pipe(folder / "picture.png", {"", "<img src=\"" + (folder / "picture.png").string() + "\">"});
-         }},
-        {"a picture named by its file address that is a named pipe",
-         [&](const fs::path& folder) {
-             const QUrl address = QUrl::fromLocalFile(QString::fromStdString((folder / "picture.png").string()));
-             return pipe(folder / "picture.png", {"", "<img src=\"" + address.toString().toStdString() + "\">"});
-         }},
-        {"a style sheet that is a named pipe",
-         [&](const fs::path& folder) {
-             return pipe(folder / "style.css", {"<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">", ""});
-         }},
-        {"a picture larger than its bound",
-         [](const fs::path& folder) {
-             QImage picture(1300, 1300, QImage::Format_RGB32);
-             picture.fill(Qt::darkGreen);
-             const bool made = picture.save(QString::fromStdString((folder / "large.bmp").string()), "BMP")
-                               && fs::file_size(folder / "large.bmp") > MAX_PICTURE_BYTES;
-             return made ? TMarkup{"", "<img src=\"large.bmp\">"} : TMarkup();
-         }},
-        {"a device as a picture",
-         [](const fs::path&) {
-             return TMarkup{"", "<img src=\"/dev/zero\">"};
-         }},
-    };
-    for (const TCase& test : cases) {
-        SCOPED_TRACE(test.what);
-        TPageFolder folder;
-        const TMarkup markup = test.make(folder.path);
-        ASSERT_NE(markup.head + markup.body, "");
-        // The browser has shown a page before, as in the program.
-        TWebBrowser browser(nullptr);
-        Show(browser, folder.Page("first.html", "First", "", "<p>Text</p>"));
-        const std::string page = folder.Page("page.html", "Refers", markup.head, "<p>Text</p>" + markup.body);
-
-        TWatchdog watchdog({(folder.path / "picture.png").string(), (folder.path / "pictures" / "picture.png").string(),
-                            (folder.path / "style.css").string()});
-        const std::uint64_t before = BytesRead();
-        Show(browser, page);
-        const std::uint64_t read = BytesRead() - before;
-        EXPECT_FALSE(watchdog.Stop()) << "the browser waited for a writer";
-        EXPECT_EQ(Title(browser), "Refers");
-        EXPECT_LT(read, MAX_PICTURE_BYTES);
-    }
+    ShowReferringPages({
+        {.what = "a picture that is a named pipe",
+         .make =
+             [&](const TFolders& folders) {
+                 return pipe(folders.page / "picture.png", {.body = "<img src=\"picture.png\">"});
+             }},
+        {.what = "a picture in a folder that is a named pipe",
+         .make =
+             [&](const TFolders& folders) {
+                 return pipe(folders.page / "pictures" / "picture.png", {.body = "<img src=\"pictures/picture.png\">"});
+             }},
+        {.what = "a picture named by its full path that is a named pipe",
+         .make =
+             [&](const TFolders& folders) {
+                 const fs::path path = folders.page / "picture.png";
+                 return pipe(path, {.body = "<img src=\"" + path.string() + "\">"});
+             }},
+        {.what = "a picture named by its file address that is a named pipe",
+         .make =
+             [&](const TFolders& folders) {
+                 const fs::path path = folders.page / "picture.png";
+                 const QUrl address = QUrl::fromLocalFile(QString::fromStdString(path.string()));
+                 return pipe(path, {.body = "<img src=\"" + address.toString().toStdString() + "\">"});
+             }},
+        {.what = "a style sheet that is a named pipe",
+         .make =
+             [&](const TFolders& folders) {
+                 return pipe(folders.page / "style.css",
+                             {.head = "<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">"});
+             }},
+        {.what = "a picture larger than its bound",
+         .make =
+             [](const TFolders& folders) {
+                 QImage picture(1300, 1300, QImage::Format_RGB32);
+                 picture.fill(Qt::darkGreen);
+                 const fs::path path = folders.page / "large.bmp";
+                 const bool made = picture.save(QString::fromStdString(path.string()), "BMP")
+                                   && fs::file_size(path) > MAX_PICTURE_BYTES;
+                 return made ? TMarkup{.body = "<img src=\"large.bmp\">"} : TMarkup();
+             }},
+        {.what = "a device as a picture",
+         .make = [](const TFolders&) { return TMarkup{.body = "<img src=\"/dev/zero\">"}; }},
+    });
 }
 
 // A page's own pictures and style sheet, named relative to it, are read.
@@ -481,38 +533,20 @@ TEST(WebBrowser, APageNamesTheFilesOfItsOwnFolderWhateverTheWorkingFolder)
 // for a named pipe after the check is never opened.
 TEST(WebBrowser, PicturesAreDrawnOnlyFromWhatTheBrowserRead)
 {
-    struct TFolders
-    {
-        fs::path page;
-        fs::path working;
-    };
-    struct TMarkup
-    {
-        std::string head;
-        std::string body;
-    };
-    struct TCase
-    {
-        const char* what;
-        // Makes the files and returns the markup that refers to them.
-        std::function<TMarkup(const TFolders&)> make;
-        // Opens of files other than pages while the page is shown.
-        int opens;
-    };
     const auto pipe = [](const fs::path& path) { EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0); };
     const auto noPicture = [](const fs::path& path) { std::ofstream(path) << "no picture"; };
     const auto both = [](const std::string& address) {
         return TMarkup{"<link rel=\"stylesheet\" type=\"text/css\" href=\"" + address + "\">",
                        "<img src=\"" + address + "\">"};
     };
-    const TCase cases[] = {
+    ShowReferringPages({
         {.what = "one named pipe as style sheet and picture, by its full path",
          .make =
              [&](const TFolders& folders) {
                  pipe(folders.page / "both.png");
                  return both((folders.page / "both.png").string());
              },
-         .opens = 0},
+         .maxOpens = 0},
         {.what = "one named pipe as style sheet and picture, relatively, and one of its name in the working folder",
          .make =
              [&](const TFolders& folders) {
@@ -520,65 +554,41 @@ TEST(WebBrowser, PicturesAreDrawnOnlyFromWhatTheBrowserRead)
                  pipe(folders.working / "both.png");
                  return both("both.png");
              },
-         .opens = 0},
+         .maxOpens = 0},
         {.what = "a picture that does not decode, a named pipe of its name in the working folder",
          .make =
              [&](const TFolders& folders) {
                  noPicture(folders.page / "picture.png");
                  pipe(folders.working / "picture.png");
-                 return TMarkup{"", "<img src=\"picture.png\">"};
+                 return TMarkup{.body = "<img src=\"picture.png\">"};
              },
-         .opens = 1},
+         .minOpens = 1,
+         .maxOpens = 1},
         {.what = "a picture that does not decode, a 20 MB picture of its name in the working folder",
          .make =
              [&](const TFolders& folders) {
                  noPicture(folders.page / "picture.bmp");
                  SaveBmp(folders.working / "picture.bmp", 2600, 2600);
-                 return TMarkup{"", "<img src=\"picture.bmp\">"};
+                 return TMarkup{.body = "<img src=\"picture.bmp\">"};
              },
-         .opens = 1},
+         .minOpens = 1,
+         .maxOpens = 1},
         {.what = "one address as style sheet and as a 25 MB picture",
          .make =
              [&](const TFolders& folders) {
                  SaveBmp(folders.page / "large.bmp", 2900, 2900);
                  return both((folders.page / "large.bmp").string());
              },
-         .opens = 0},
+         .maxOpens = 0},
         {.what = "a regular file that does not decode, which a named pipe could replace after the check",
          .make =
              [&](const TFolders& folders) {
                  noPicture(folders.page / "picture.png");
-                 return TMarkup{"", "<img src=\"" + (folders.page / "picture.png").string() + "\">"};
+                 return TMarkup{.body = "<img src=\"" + (folders.page / "picture.png").string() + "\">"};
              },
-         .opens = 1},
-    };
-    for (const TCase& test : cases) {
-        SCOPED_TRACE(test.what);
-        TPageFolder folder;
-        const TFolders folders{folder.path / "pages", folder.path / "working"};
-        fs::create_directories(folders.page);
-        fs::create_directories(folders.working);
-        const TMarkup markup = test.make(folders);
-        TWebBrowser browser(nullptr);
-        Show(browser, folder.Page("first.html", "First", "", "<p>Text</p>"));
-        const std::string page = (folders.page / "page.html").string();
-        std::ofstream(page) << "<html><head><title>Refers</title>" << markup.head << "</head><body><p>Text</p>"
-                            << markup.body << "</body></html>";
-
-        TWorkingFolder working(folders.working);
-        TOpenCounter counter({folders.page, folders.working});
-        TWatchdog watchdog({(folders.page / "both.png").string(), (folders.working / "both.png").string(),
-                            (folders.working / "picture.png").string()});
-        const std::uint64_t before = BytesRead();
-        Show(browser, page);
-        browser.resize(500, 400);
-        Show(browser, page);
-        const std::uint64_t read = BytesRead() - before;
-        EXPECT_FALSE(watchdog.Stop()) << "the browser waited for a writer";
-        EXPECT_EQ(Title(browser), "Refers");
-        EXPECT_LT(read, MAX_PICTURE_BYTES);
-        EXPECT_EQ(counter.Opens(), test.opens);
-    }
+         .minOpens = 1,
+         .maxOpens = 1},
+    });
 }
 } // namespace
 
@@ -641,7 +651,7 @@ TEST(WebBrowser, APageThatWouldHoldTheViewerIsShownAsNotFound)
         const char* what;
         std::string content;
         // The page's style sheet.
-        std::string styleSheet;
+        std::string styleSheet{};
         bool shown;
     };
     const TCase cases[] = {
@@ -756,23 +766,6 @@ TEST(WebBrowser, APageThatWouldHoldTheViewerIsShownAsNotFound)
 // picture the icon.
 TEST(WebBrowser, WhatOnePageLoadsIsBounded)
 {
-    struct TMarkup
-    {
-        std::string head;
-        std::string body;
-    };
-    struct TCase
-    {
-        const char* what;
-        // Makes the files in the folder and returns the markup of the page's
-        // head and body that refers to them.
-        std::function<TMarkup(const fs::path& folder)> make;
-        int maxOpens;
-        std::uint64_t maxBytes;
-        // A page whose style sheet the check reads and refuses shows as not
-        // found.
-        bool shown = true;
-    };
     const auto styleSheet = [](const std::string& address) {
         return "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + address + "\">";
     };
@@ -784,21 +777,21 @@ TEST(WebBrowser, WhatOnePageLoadsIsBounded)
         sheet << "p { color: #123456; }\n";
         return TMarkup{.head = styleSheet("a.css")};
     };
-    const TCase cases[] = {
+    ShowReferringPages({
         {.what = "a style sheet of 48 KB that imports itself under 3,000 addresses",
-         .make = [&](const fs::path& folder) { return selfImporting(folder, 3000); },
+         .make = [&](const TFolders& folders) { return selfImporting(folders.page, 3000); },
          .maxOpens = 0,
          .maxBytes = 1024 * 1024},
         {.what = "a style sheet of 19 KB that imports itself under 1,000 addresses",
-         .make = [&](const fs::path& folder) { return selfImporting(folder, 1000); },
+         .make = [&](const TFolders& folders) { return selfImporting(folders.page, 1000); },
          .maxOpens = 1,
          .maxBytes = 1024 * 1024,
          .shown = false},
         {.what = "100 style sheets, each importing the next",
          .make =
-             [&](const fs::path& folder) {
+             [&](const TFolders& folders) {
                  for (int sheet = 1; sheet <= 100; ++sheet)
-                     std::ofstream(folder / ("s" + std::to_string(sheet) + ".css"))
+                     std::ofstream(folders.page / ("s" + std::to_string(sheet) + ".css"))
                          << "@import \"s" << sheet + 1 << ".css\";\n";
                  return TMarkup{.head = styleSheet("s1.css")};
              },
@@ -807,8 +800,8 @@ TEST(WebBrowser, WhatOnePageLoadsIsBounded)
          .shown = false},
         {.what = "a picture under 60 addresses",
          .make =
-             [](const fs::path& folder) {
-                 SaveBmp(folder / "p.bmp", 2, 2);
+             [](const TFolders& folders) {
+                 SaveBmp(folders.page / "p.bmp", 2, 2);
                  std::string pictures;
                  for (int address = 1; address <= 60; ++address)
                      pictures += "<img src=\"p.bmp?" + std::to_string(address) + "\">";
@@ -818,35 +811,17 @@ TEST(WebBrowser, WhatOnePageLoadsIsBounded)
          .maxBytes = 1024 * 1024},
         {.what = "five pictures of 480 KB",
          .make =
-             [](const fs::path& folder) {
+             [](const TFolders& folders) {
                  std::string pictures;
                  for (const char* name : {"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp"}) {
-                     SaveBmp(folder / name, 400, 400);
+                     SaveBmp(folders.page / name, 400, 400);
                      pictures += "<img src=\"" + std::string(name) + "\">";
                  }
                  return TMarkup{.body = pictures};
              },
          .maxOpens = 4,
          .maxBytes = 2 * 1024 * 1024},
-    };
-    for (const TCase& test : cases) {
-        SCOPED_TRACE(test.what);
-        TPageFolder folder;
-        const TMarkup markup = test.make(folder.path);
-        TWebBrowser browser(nullptr);
-        Show(browser, folder.Page("first.html", "First", "", "<p>Text</p>"));
-        const std::string page = folder.Page("page.html", "Loads", markup.head, "<p>Text</p>" + markup.body);
-
-        TOpenCounter counter({folder.path});
-        TWatchdog watchdog({});
-        const std::uint64_t before = BytesRead();
-        Show(browser, page);
-        const std::uint64_t read = BytesRead() - before;
-        EXPECT_FALSE(watchdog.Stop());
-        EXPECT_EQ(Title(browser), test.shown ? "Loads" : "Page refused");
-        EXPECT_LE(counter.Opens(), test.maxOpens);
-        EXPECT_LT(read, test.maxBytes);
-    }
+    });
 }
 
 // A page decodes at most 1.5 million pixels of pictures, and no picture is
@@ -1082,5 +1057,242 @@ TEST(WebBrowser, APageLaysOutItsPicturesFromItsOwnFolderAtOnce)
         browser.grab();
         EXPECT_EQ(counter.Opens(), 1);
     }
+}
+} // namespace
+
+namespace {
+// What this process writes on stderr while the capture lasts.
+class TCapturedStderr
+{
+public:
+    TCapturedStderr() : file(std::tmpfile()), saved(::dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        ::dup2(::fileno(file), STDERR_FILENO);
+    }
+    ~TCapturedStderr()
+    {
+        Restore();
+        std::fclose(file);
+    }
+    TCapturedStderr(const TCapturedStderr&) = delete;
+    TCapturedStderr& operator=(const TCapturedStderr&) = delete;
+
+    // What was written; the capture ends.
+    std::string Text()
+    {
+        Restore();
+        std::string text;
+        std::rewind(file);
+        for (int c; (c = std::fgetc(file)) != EOF;)
+            text += static_cast<char>(c);
+        return text;
+    }
+
+private:
+    void Restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        saved = -1;
+    }
+
+    std::FILE* const file;
+    int saved;
+};
+
+// The lines of the text that hold the part.
+int LinesHolding(const std::string& text, const std::string& part)
+{
+    int lines = 0;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines += text.substr(start, end - start).find(part) != std::string::npos;
+    return lines;
+}
+
+// The rows of a picture of 1,536 x 1,024 pixels of red, green, blue and
+// alpha, as many pixels as a page decodes, each row of Paeth's filter; and
+// extra rows after them.
+std::string LargestRows(int extraRows = 0)
+{
+    const std::string row = '\x04' + std::string(1536 * 4, '\0');
+    std::string rows;
+    for (int y = 0; y < 1024 + extraRows; ++y)
+        rows += row;
+    return rows;
+}
+
+std::string LargestPng(const std::string& stream, char interlace = 0)
+{
+    return Png(1536, 1024, 8, 6, stream, "", interlace);
+}
+
+// The picture of the largest page, refused only once its last row has been
+// decoded: its zlib check has one bit wrong.
+std::string LateRefusedPng()
+{
+    std::string stream = Zlib(LargestRows());
+    stream.back() ^= 1;
+    return LargestPng(stream);
+}
+
+// A picture's pixels are taken from the page's before the picture is
+// decoded, whether it is then shown or refused: a page of pictures refused
+// after their last row decodes no more than one page of pixels, as a page of
+// pictures that are shown does. A picture refused at its header costs none.
+TEST(WebBrowser, APicturesPixelsAreTakenFromThePageBeforeItIsDecoded)
+{
+    const struct
+    {
+        const char* what;
+        std::string first;
+        // Whether a small picture after it shows.
+        bool smallShown;
+    } cases[] = {
+        {"a picture of the page's pixels whose zlib check has one bit wrong", LateRefusedPng(), false},
+        {"a picture of the page's pixels with a byte after its zlib stream", LargestPng(Zlib(LargestRows()) + '\0'),
+         false},
+        {"a picture of the page's pixels with a row more than its header gives", LargestPng(Zlib(LargestRows(1))),
+         false},
+        {"a picture of the page's pixels that is shown", LargestPng(Zlib(LargestRows())), false},
+        {"a picture of the page's pixels refused at its header, being interlaced", LargestPng(Zlib(LargestRows()), 1),
+         true},
+    };
+    TPageFolder folder;
+    ASSERT_TRUE(Filled(40, 30).save(QString::fromStdString((folder.path / "small.png").string()), "PNG"));
+    const std::string page =
+        folder.Page("page.html", "Pictures", "", "<p><img src=\"first.png\"> <img src=\"small.png\"></p>");
+    const QUrl small = QUrl::fromLocalFile(QString::fromStdString((folder.path / "small.png").string()));
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::ofstream(folder.path / "first.png", std::ios::binary | std::ios::trunc) << test.first;
+        TWebBrowser browser(nullptr);
+        Show(browser, page);
+        const QSize shown = browser.document()->resource(QTextDocument::ImageResource, small).value<QPixmap>().size();
+        EXPECT_EQ(shown, test.smallShown ? QSize(40, 30) : QSize(16, 16));
+    }
+}
+
+// One picture refused after its last row, under 32 addresses or as 32
+// files: only the first is decoded, and stderr says why each is not shown.
+TEST(WebBrowser, APictureRefusedLateUnderManyNamesIsDecodedOnce)
+{
+    TPageFolder folder;
+    const std::string late = LateRefusedPng();
+    for (const bool files : {false, true}) {
+        SCOPED_TRACE(files ? "32 files" : "32 addresses of one file");
+        std::string pictures;
+        for (int copy = 0; copy < 32; ++copy) {
+            const std::string name =
+                files ? "late" + std::to_string(copy) + ".png" : "late.png?" + std::to_string(copy);
+            if (files || copy == 0)
+                std::ofstream(folder.path / (files ? name : "late.png"), std::ios::binary | std::ios::trunc) << late;
+            pictures += "<img src=\"" + name + "\">";
+        }
+        TWebBrowser browser(nullptr);
+        TCapturedStderr captured;
+        Show(browser, folder.Page("page.html", "Pictures", "", "<p>" + pictures + "</p>"));
+        const std::string said = captured.Text();
+        EXPECT_EQ(LinesHolding(said, "is not shown"), 32) << said;
+        EXPECT_EQ(LinesHolding(said, "its picture data is not exactly the rows that its header gives"), 1) << said;
+        EXPECT_EQ(LinesHolding(said, "the page's pictures come to more than 1572864 pixels"), 31) << said;
+    }
+}
+
+// A picture that is not shown shows as the file icon followed by its
+// alternative text, once however the page is moved in (which reads nothing
+// again); stderr names the page, the picture and the rule that it breaks. A picture that is shown
+// shows no text.
+TEST(WebBrowser, ARefusedPictureShowsItsAlternativeTextAndIsNamedOnStderr)
+{
+    TPageFolder folder;
+    std::ofstream(folder.path / "broken.png") << "no picture";
+    ASSERT_TRUE(Filled(40, 30).save(QString::fromStdString((folder.path / "shown.png").string()), "PNG"));
+    const std::string longWord(100, 'w');
+    const std::string page =
+        folder.Page("page.html", "Pictures", "",
+                    "<p>Before <img src=\"broken.png\" alt=\"The chord editor\"> after</p>"
+                    "<table><tr><td><img src=\"missing.png\" alt=\"The New dialog\"><img src=\"missing.png\"> "
+                    "<img src=\"missing.png\" alt=\""
+                        + longWord + "\"></td></tr></table>"
+                        + "<p><a href=\"#end\"><img src=\"shown.png\" alt=\"A picture shown\"></a></p>"
+                          "<p><a name=\"end\">End</a></p>");
+    const auto address = [&](const std::string& name) {
+        return QUrl::fromLocalFile(QString::fromStdString((folder.path / name).string()));
+    };
+    TWebBrowser browser(nullptr);
+    TCapturedStderr captured;
+    Show(browser, page);
+    browser.setSource(address("page.html").resolved(QUrl("#end")));
+    const std::string said = captured.Text();
+
+    const QString text = browser.toPlainText();
+    EXPECT_EQ(text.count(u"The chord editor"), 1) << text.toStdString();
+    EXPECT_EQ(text.count(u"The New dialog"), 1) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"A picture shown")) << text.toStdString();
+    // A word longer than a page's words is broken where it reaches their
+    // length.
+    EXPECT_TRUE(text.contains(QString(" %1 %2").arg(QString(64, 'w'), QString(36, 'w')))) << text.toStdString();
+    EXPECT_LT(text.indexOf(u"Before"), text.indexOf(u"The chord editor"));
+    EXPECT_LT(text.indexOf(u"The chord editor"), text.indexOf(u"after"));
+    // Shown as text, right after the icon.
+    const QTextCursor alternative = browser.document()->find("The chord editor");
+    ASSERT_FALSE(alternative.isNull());
+    EXPECT_FALSE(alternative.charFormat().isImageFormat());
+    // The format of the character before the space, the picture's.
+    QTextCursor icon(browser.document());
+    icon.setPosition(alternative.selectionStart() - 1);
+    ASSERT_TRUE(icon.charFormat().isImageFormat());
+    EXPECT_EQ(icon.charFormat().toImageFormat().name(), "broken.png");
+    const QPixmap shown =
+        browser.document()->resource(QTextDocument::ImageResource, address("broken.png")).value<QPixmap>();
+    EXPECT_TRUE(shown.toImage() == browser.style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16).toImage());
+
+    const std::string pageAddress = address("page.html").toString().toStdString();
+    EXPECT_EQ(LinesHolding(said, pageAddress + ": the picture " + address("broken.png").toString().toStdString()
+                                     + " is not shown: it is no PNG file"),
+              1)
+        << said;
+    EXPECT_EQ(LinesHolding(said, pageAddress + ": the picture " + address("missing.png").toString().toStdString()
+                                     + " is not shown: it is no regular file"),
+              1)
+        << said;
+    EXPECT_EQ(LinesHolding(said, "is not shown"), 2) << said;
+}
+
+// The page that tells that a page cannot be shown writes the page's address
+// in the characters that a page may hold: each other character as its UTF-8
+// bytes in percent-encoding. A character that no installed font draws would
+// send Qt through every font that the system knows.
+TEST(WebBrowser, APageNotFoundWritesItsAddressInTheCharactersOfPages)
+{
+    // Six letters of each of 16 scripts that no installed font draws.
+    std::string uncovered;
+    std::string encoded;
+    for (const char32_t script : {0x1200, 0x0B85, 0x1780, 0x0F40, 0xA000, 0x1820, 0x13A0, 0x0D85, 0x1000, 0x0A85,
+                                  0x0C05, 0x0C85, 0x0D05, 0x0985, 0x0A05, 0x0905})
+        for (char32_t letter = script; letter < script + 6; ++letter) {
+            const QByteArray bytes = QString::fromUcs4(&letter, 1).toUtf8();
+            uncovered += bytes.toStdString();
+            for (const char byte : bytes) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(byte));
+                encoded += hex;
+            }
+        }
+    TWebBrowser browser(nullptr);
+    Show(browser, GetProgramDir() + "Seiten " + uncovered + "/caf\u00e9.html");
+    EXPECT_EQ(Title(browser), "Page not found");
+    const QString text = browser.toPlainText();
+    EXPECT_TRUE(text.contains(QString::fromStdString(GetProgramDir() + "Seiten " + encoded + "/caf\u00e9.html")))
+        << text.toStdString();
+    int outside = 0;
+    for (const char32_t c : text.toUcs4())
+        outside += !PageCheck::IsRepertoireCharacter(c);
+    EXPECT_EQ(outside, 0) << text.toStdString();
 }
 } // namespace
