@@ -329,3 +329,21 @@ TEST(StaffEdges, TheSplitNoteOfTheFuzzInputStaysOnTheStaff)
     EXPECT_EQ(FindRoundTripFault(draws, scheme, accepted), "");
     EXPECT_TRUE(accepted);
 }
+
+// The fuzz input that found New Rhythm putting a note under one held across
+// the bar line: a 2/4 motive with an upbeat of a sixteenth, its note at 210
+// held for a quarter, developed on the Rhythm tab, a result dropped on its
+// cell.
+TEST(StaffEdges, TheNewRhythmOfTheFuzzInputLeavesTheHeldNoteAlone)
+{
+    const std::vector<std::uint8_t> input = {
+        0x07, 0x01, 0x01, 0x02, 0x00, 0x00, 0x02, 0x00, 0x02, 0x04, 0x02, 0x01, 0x01,
+        0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x02, 0x01, 0x01, 0x07, 0x28, 0x02, 0x01,
+        0x01, 0x01, 0x01, 0x0b, 0x2a, 0x02, 0x01, 0x01, 0x00, 0x00, 0x00, 0x05, 0x00,
+    };
+    TScheme scheme;
+    TByteDraws draws(input.data(), input.size());
+    bool accepted = false;
+    EXPECT_EQ(FindRoundTripFault(draws, scheme, accepted), "");
+    EXPECT_TRUE(accepted);
+}
