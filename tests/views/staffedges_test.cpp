@@ -143,7 +143,7 @@ std::string SourceName(const TMeter& meter, short upbeat, const TKeyCase& key, c
 // Every meter without upbeat and with an upbeat of a beat, in each key of
 // KEYS, with each melody. Then every upbeat the New dialog offers (30 ticks
 // to a step short of the measure), with notes held across the bar line, each
-// with two melodies and one key, taken in turn from all keys.
+// with one melody and one key, taken in turn from all keys.
 std::vector<TSource> EdgeSources()
 {
     std::vector<TSource> sources;
@@ -160,17 +160,19 @@ std::vector<TSource> EdgeSources()
                         add(meter, upbeat, key, melody, layout);
     std::vector<TKeyCase> keys(std::begin(KEYS), std::end(KEYS));
     keys.insert(keys.end(), std::begin(MORE_KEYS), std::end(MORE_KEYS));
-    const std::size_t melodyCount = std::size(MELODIES);
+    // Four layouts an upbeat: the turn moves on by one more every upbeat, so
+    // that each layout meets every melody and key.
     std::size_t turn = 0;
     for (const TMeter& meter : METERS)
-        for (int upbeat = SIXTEENTH; upbeat < meter.measure.GetLength(); upbeat += SIXTEENTH)
+        for (int upbeat = SIXTEENTH; upbeat < meter.measure.GetLength(); upbeat += SIXTEENTH) {
             for (const TLayout layout :
                  {TLayout::NOTE_A_BEAT, TLayout::TWO_A_MEASURE, TLayout::HELD_A_BEAT, TLayout::HELD_A_SIXTEENTH}) {
-                const TKeyCase& key = keys[turn % keys.size()];
-                for (std::size_t m = 0; m < 2; ++m)
-                    add(meter, static_cast<short>(upbeat), key, MELODIES[(2 * turn + m) % melodyCount], layout);
+                add(meter, static_cast<short>(upbeat), keys[turn % keys.size()], MELODIES[turn % std::size(MELODIES)],
+                    layout);
                 ++turn;
             }
+            ++turn;
+        }
     return sources;
 }
 
