@@ -46,6 +46,9 @@ void TMGenerator::Generate(const dur_vector& rhythmScheme, const std::vector<TTu
     motive.notes.clear();
     // One position for the whole call: the scheme runs on across the bar line.
     int rhythmPosition = 0;
+    // A measure without chord keeps its notes, which may be held across the
+    // bar line: the measure after it is written from where they end.
+    int heldUntil = start;
     for (int i = 0; i < measureCount; ++i) {
         const int bar = length * (position / length);
         const int end = std::min(start + length, bar + length);
@@ -53,8 +56,10 @@ void TMGenerator::Generate(const dur_vector& rhythmScheme, const std::vector<TTu
         const auto chord = FindChordAt(motive.chords, bar);
         if (chord == motive.chords.end()) {
             CollectNotesInMeasure(oldNotes, motive.measure, notes, position);
+            for (const TNote& note : notes)
+                heldUntil = std::max(heldUntil, note.time + note.duration);
         } else {
-            MakeMeasureRhythm(notes, position, end, rhythmScheme, rhythmPosition);
+            MakeMeasureRhythm(notes, std::max(position, heldUntil), end, rhythmScheme, rhythmPosition);
             if (!notes.empty()) {
                 const std::size_t light = static_cast<std::size_t>(i);
                 GenerateMeasure(notes, light < lightScheme.size() ? lightScheme[light].pitch : DEFAULT_LIGHT, *chord,

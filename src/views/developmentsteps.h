@@ -23,17 +23,24 @@ inline constexpr int RESULT_ATTEMPTS = 10;
 // equal notes and chords (key, meter and upbeat are not compared).
 bool IsDuplicateResult(const TMotive& candidate, const TMotive& source, const std::vector<TMotive>& earlier);
 
-// Draws a result into the motive until it is no duplicate of the source and
-// the earlier results, at most RESULT_ATTEMPTS times; the last draw stays
-// when every one was a duplicate.
+// Draws a result into the motive until it is a motive a document may hold
+// (FindMotiveFault) and no duplicate of the source and the earlier results,
+// at most RESULT_ATTEMPTS times. A draw that breaks the rule is drawn again
+// and never kept: when no draw was both, the last draw that keeps the rule
+// stays (a duplicate), and when none did, the motive as it was given.
 template <typename Draw>
 void DrawDistinctResult(TMotive& result, const TMotive& source, const std::vector<TMotive>& earlier, Draw draw)
 {
+    TMotive kept = result;
     for (int attempt = 0; attempt < RESULT_ATTEMPTS; ++attempt) {
         draw(result);
+        if (FindMotiveFault(result) != nullptr)
+            continue;
         if (!IsDuplicateResult(result, source, earlier))
             return;
+        kept = result;
     }
+    result = kept;
 }
 
 void MarkAllChordNotes(std::list<TNote>& notes);

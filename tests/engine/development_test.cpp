@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/development.h"
 #include "engine_support.h"
 
@@ -83,6 +85,52 @@ TEST(NewRhythm, EachMeasureOfAnUpbeatMotiveOnItsOwn)
     MakeNewRhythm(0, motive);
     EXPECT_EQ(Shapes(motive.notes), (std::vector<Shape>{{180, 20, 60, T}, {270, 22, 60, T}, {330, 24, 90, T}}));
     EXPECT_EQ(DrawsMadeSince(3), 2);
+}
+
+// A 2/4 motive with an upbeat of a sixteenth whose note at 210 is held for a
+// quarter, to 330, across the bar line at 240: the main measure's list runs
+// from where the held note ends, 330, to 450. Its 30, 90 are swapped by 48 %
+// 2 = 0; the upbeat's one entry takes no draw.
+TEST(NewRhythm, AMeasureStartsWhereANoteHeldIntoItEnds)
+{
+    TMotive motive = MotiveWith(NoteList({{210, 20, 120}, {330, 22, 30}, {360, 24, 90}}), 30);
+    SeedRandom(3);
+    MakeNewRhythm(0, motive);
+    EXPECT_EQ(Shapes(motive.notes), (std::vector<Shape>{{210, 20, 120, T}, {330, 22, 90, T}, {420, 24, 30, T}}));
+    EXPECT_EQ(DrawsMadeSince(3), 1);
+}
+
+// Every draw of both modes on motives whose note is held across the bar line
+// gives notes a document may hold, with the pitches in their order.
+TEST(NewRhythm, NotesHeldAcrossTheBarLineLeaveNoOverlap)
+{
+    struct Case
+    {
+        const char* what;
+        short upbeat;
+        std::list<TNote> notes;
+    };
+    const Case cases[] = {
+        {"a sixteenth upbeat held for a quarter", 30, NoteList({{210, 20, 120}, {330, 22, 30}, {360, 24, 90}})},
+        {"a held note after a rest, then a rest", 90,
+         NoteList({{150, 20, 30}, {210, 22, 90}, {330, 24, 30}, {360, 25, 30}})},
+        {"the upbeat's last note held to the motive's end", 60, NoteList({{180, 20, 30}, {210, 22, 210}})},
+        {"two notes in the upbeat, a long one held", 120,
+         NoteList({{120, 20, 30}, {150, 21, 150}, {300, 22, 30}, {330, 23, 30}})},
+    };
+    for (const Case& c : cases) {
+        const TMotive source = MotiveWith(c.notes, c.upbeat);
+        ASSERT_EQ(FindMotiveFault(source), nullptr) << c.what;
+        for (std::uint8_t mode = 0; mode < 2; ++mode)
+            for (unsigned seed = 1; seed <= 40; ++seed) {
+                TMotive motive = source;
+                SeedRandom(seed);
+                MakeNewRhythm(mode, motive);
+                const char* fault = FindMotiveFault(motive);
+                EXPECT_EQ(std::string(fault ? fault : ""), "") << c.what << ", mode " << int{mode} << ", seed " << seed;
+                EXPECT_EQ(Pitches(motive.notes), Pitches(source.notes)) << c.what;
+            }
+    }
 }
 
 TEST(NewRhythm, RedistributionKeepsTheTotal)

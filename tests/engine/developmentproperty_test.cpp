@@ -1,11 +1,13 @@
 // Every development method and the melody generator over random motives:
 // random keys, the four meters, upbeats, chords (some missing, some without
-// tones) and melodies with off-grid lengths and empty measures. Each must
-// return, keep the notes inside the motive's span in time order without
-// overlap, and keep every pitch in the melody range.
+// tones) and melodies with off-grid lengths, empty measures and notes held
+// across the bar line. Each must return, keep the notes inside the motive's
+// span in time order without overlap, and keep every pitch in the melody
+// range.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -41,6 +43,7 @@ public:
         const short upbeat = Chance(50) ? 0 : static_cast<short>(30 * Between(1, length / 30 - 1));
         TMotive motive(key, meter, upbeat);
         const int start = motive.GetStartTime();
+        int heldUntil = start;
         for (int m = 0; m < motive.GetMeasureCount(); ++m) {
             const int bar = meter.RoundDownToMeasure(start) + m * length;
             if (Chance(90)) {
@@ -50,15 +53,20 @@ public:
             }
             if (Chance(12))
                 continue;
-            // The notes of the measure stay inside it, as the editors keep them.
-            const int from = std::max(bar, start);
-            const int to = std::min(bar + length, start + length);
+            // The notes of the measure start inside it and after a note held
+            // into it; now and then the upbeat's last note is held across the
+            // bar line, as the editors allow.
+            const int from = std::max({bar, start, heldUntil});
+            const int barEnd = std::min(bar + length, start + length);
+            const bool held = m == 0 && upbeat != 0 && Chance(25);
+            const int to = held ? std::min(barEnd + 30 * Between(1, 4), start + length) : barEnd;
             int time = from + Gap();
-            while (time < to) {
+            while (time < barEnd) {
                 const int duration = std::min(Length(), to - time);
                 TNote note(time, Between(13, 34), static_cast<short>(duration));
                 note.isChordNote = Chance(60);
                 motive.notes.push_back(note);
+                heldUntil = time + duration;
                 time += duration + Gap();
             }
         }

@@ -330,6 +330,17 @@ TEST_F(GeneratorTest, MeasureWithoutChordKeepsItsNotesAndGetsSharpsFromTheKey)
     EXPECT_EQ(listener.changed, 1);
 }
 
+// The kept note of the upbeat measure is held across the bar line to 300:
+// the main measure is written from there, its 90-tick entries cut at 420.
+TEST_F(GeneratorTest, MeasureAfterAKeptNoteHeldIntoItStartsWhereTheNoteEnds)
+{
+    TMotive motive(A_MINOR, TWO_FOUR, 60);
+    motive.notes = NoteList({{180, 24, 120, F}, {300, 20, 60, F}});
+    motive.chords = {ChordAt(tonic, 240)};
+    generator.Generate({90}, {{}, {TTurnRoundWithDir(TURN_SINGLE)}}, {TLight(30), TLight(25)}, motive);
+    EXPECT_EQ(Shapes(motive.notes), (std::vector<Shape>{{180, 24, 120, F}, {300, 25, 90, T}, {390, 25, 30, T}}));
+}
+
 TEST_F(GeneratorTest, MeasureWithOnlyRestsEndsEmpty)
 {
     TMotive motive(A_MINOR, TWO_FOUR);

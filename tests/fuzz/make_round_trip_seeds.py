@@ -2,7 +2,8 @@
 """Writes the seeds of round_trip_fuzz: documents of one motive whose notes lie
 on the staff's lowest and highest steps, in each meter of the program, with
 and without upbeat, with and without sharps, developed by Variation and by
-each of the other methods, a result dropped on the motive's cell.
+each of the other methods, a result dropped on the motive's cell; and motives
+whose first note is held across the bar line, developed by each method.
 
 A seed is the bytes from which tests/support/documentroundtrip.h draws its
 choices (TByteDraws, FindRoundTripFault), written here in the order that code
@@ -17,8 +18,10 @@ import sys
 MEASURE, KEY, MOTIVE_TYPE, SENTENCE = 0, 1, 2, 4
 # Indices into round_trip::BEAT_VALUES and round_trip::DURATIONS.
 BEAT_VALUE_INDEX = {60: 1, 120: 2}
-DURATION_INDEX = {60: 1, 120: 2}
+DURATION_INDEX = {30: 0, 60: 1, 120: 2, 240: 3, 90: 4, 180: 5, 150: 6}
 VARIATION = 3
+RHYTHM = 5
+RELATIVE_RHYTHM = 11
 DEVELOPMENT_METHODS = 13
 
 
@@ -51,10 +54,19 @@ def open_period(draws):
     draws.pick(101, 50)
 
 
-def document(draws, beats, beat, upbeat, minor, steps, sharp):
+def beat_notes(beats, beat, upbeat, steps):
+    """One note a beat over the motive's span with the steps in turn, as
+    (time, step, duration)."""
+    length = beats * beat
+    start = length - upbeat if upbeat else 0
+    times = range(start, start + length, beat)
+    return [(time, steps[index % len(steps)], beat) for index, time in enumerate(times)]
+
+
+def document(draws, beats, beat, upbeat, minor, notes, sharp):
     """DrawDocument: the meter, key and upbeat, then one sentence of one phrase
-    of one motive without chords, one note a beat over its span with the
-    steps in turn (-1 a note without pitch)."""
+    of one motive without chords holding the notes, given as (time, step,
+    duration), step -1 a note without pitch."""
     length = beats * beat
     draws.pick(9, 3)
     for kind in (MEASURE, KEY, MOTIVE_TYPE, SENTENCE):
@@ -73,16 +85,14 @@ def document(draws, beats, beat, upbeat, minor, steps, sharp):
     draws.pick(6, 0)
     draws.pick(3, 0)
     draws.one_in(3, True)
-    start = length - upbeat if upbeat else 0
-    times = range(start, start + length, beat)
-    draws.pick(7, len(times))
+    draws.pick(7, len(notes))
     span = (2 if upbeat else 1) * length
-    for index, time in enumerate(times):
+    for time, step, duration in notes:
         draws.one_in(16, False)
         draws.one_in(16, False)
         draws.pick(span // 30, time // 30)
-        draws.pick(43, steps[index % len(steps)] + 1)
-        draws.pick(9, DURATION_INDEX[beat])
+        draws.pick(43, step + 1)
+        draws.pick(9, DURATION_INDEX[duration])
         draws.one_in(4, sharp)
         draws.one_in(3, False)
 
@@ -98,10 +108,10 @@ def edits(draws, seed, method, result):
     draws.pick(3, result)
 
 
-def seed(beats, beat, upbeat, minor, steps, sharp, method, number):
+def seed(beats, beat, upbeat, minor, notes, sharp, method, number):
     draws = Draws()
     open_period(draws)
-    document(draws, beats, beat, upbeat, minor, steps, sharp)
+    document(draws, beats, beat, upbeat, minor, notes, sharp)
     edits(draws, number, method, number % 3)
     # The period the saved document opens over: as the first one.
     open_period(draws)
@@ -115,6 +125,16 @@ MELODIES = {
     "no_pitch": [-1, 0],
 }
 METERS = {"2-4": (2, 120), "3-4": (3, 120), "2-8": (2, 60), "3-8": (3, 60)}
+# Motives whose first note is held across the bar line, by meter and upbeat:
+# the (time, duration) of their notes, the last ending at the motive's end.
+HELD = {
+    ("2-4", 30): [(210, 120), (330, 120)],
+    ("2-4", 60): [(180, 90), (270, 150)],
+    ("2-4", 90): [(150, 150), (300, 90)],
+    ("3-4", 120): [(240, 180), (420, 180)],
+    ("2-8", 60): [(60, 90), (150, 30)],
+    ("3-8", 30): [(150, 60), (210, 120)],
+}
 
 
 def main():
@@ -130,14 +150,28 @@ def main():
                 for sharp in (False, True):
                     number += 1
                     path = folder / f"variation_{meter}{'_upbeat' if upbeat else ''}_{name}{'_sharp' if sharp else ''}"
-                    path.write_bytes(seed(beats, beat, upbeat, sharp, steps, sharp, VARIATION, number))
+                    notes = beat_notes(beats, beat, upbeat, steps)
+                    path.write_bytes(seed(beats, beat, upbeat, sharp, notes, sharp, VARIATION, number))
     # Every method on the top and on the bottom steps.
     for method in range(DEVELOPMENT_METHODS):
         number += 1
-        (folder / f"method{method}_2-4_top").write_bytes(seed(2, 120, 0, True, MELODIES["top"], True, method, number))
+        (folder / f"method{method}_2-4_top").write_bytes(
+            seed(2, 120, 0, True, beat_notes(2, 120, 0, MELODIES["top"]), True, method, number))
         number += 1
         (folder / f"method{method}_3-8_upbeat_bottom").write_bytes(
-            seed(3, 60, 60, False, MELODIES["bottom"], False, method, number))
+            seed(3, 60, 60, False, beat_notes(3, 60, 60, MELODIES["bottom"]), False, method, number))
+    # Notes held across the bar line: every method on the sixteenth upbeat of
+    # 2/4, New Rhythm and its relative method on the others.
+    for (meter, upbeat), held in HELD.items():
+        beats, beat = METERS[meter]
+        methods = range(DEVELOPMENT_METHODS) if (meter, upbeat) == ("2-4", 30) else (RHYTHM, RELATIVE_RHYTHM)
+        for method in methods:
+            number += 1
+            name = ("top", "bottom", "edges")[number % 3]
+            steps = MELODIES[name]
+            notes = [(time, steps[index % len(steps)], duration) for index, (time, duration) in enumerate(held)]
+            (folder / f"method{method}_{meter}_upbeat{upbeat}_held_{name}").write_bytes(
+                seed(beats, beat, upbeat, False, notes, False, method, number))
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,23 @@ std::vector<TSource> Sources()
          MakeMotive(G_MINOR, TWO_FOUR, 60, {{180, 21, 60}, {240, 24, 60}, {300, 23, 60}, {360, 22, 60}})},
         {"three-four with upbeat",
          MakeMotive(C_MAJOR, THREE_FOUR, 120, {{240, 20, 120}, {360, 24, 120}, {480, 27, 60}, {540, 26, 60}})},
+    };
+}
+
+// Sources whose note is held across the bar line into the main measure:
+// a sixteenth upbeat held for a quarter, as a user writes it; a held note
+// after a rest in the upbeat; an upbeat held to the motive's end; and 3/4 with
+// two notes of the upbeat, the second held.
+std::vector<TSource> HeldSources()
+{
+    return {
+        {"two-four, a sixteenth upbeat held for a quarter",
+         MakeMotive(C_MAJOR, TWO_FOUR, 30, {{210, 20, 120}, {330, 22, 30}, {360, 24, 60}, {420, 23, 30}})},
+        {"two-four, held after a rest",
+         MakeMotive(G_MINOR, TWO_FOUR, 90, {{150, 21, 30}, {210, 24, 90}, {300, 23, 30}, {360, 22, 30}})},
+        {"two-four, held to the end", MakeMotive(C_MAJOR, TWO_FOUR, 60, {{180, 27, 30}, {210, 25, 210}})},
+        {"three-four, the upbeat's second note held",
+         MakeMotive(C_MAJOR, THREE_FOUR, 120, {{240, 20, 60}, {300, 24, 120}, {420, 27, 60}, {480, 26, 120}})},
     };
 }
 
@@ -140,6 +158,40 @@ TEST(RetryRule, KeepsTheTenthDrawWhenAllAreDuplicates)
     });
     EXPECT_EQ(draws, 10);
     EXPECT_EQ(result.id, 10);
+}
+
+// A draw whose notes overlap is drawn again like a duplicate; when no draw
+// is a motive a document may hold, the result stays as it was given, and when
+// the draws that are end as duplicates, the last of those stays.
+TEST(RetryRule, DrawsAgainAResultADocumentMayNotHold)
+{
+    const TMotive source = MakeMotive(C_MAJOR, TWO_FOUR, 0, {{0, 20, 120}, {120, 22, 120}});
+    const TMotive overlapping = MakeMotive(C_MAJOR, TWO_FOUR, 0, {{0, 20, 180}, {120, 22, 120}});
+    const TMotive fresh = MakeMotive(C_MAJOR, TWO_FOUR, 0, {{0, 20, 60}, {60, 22, 180}});
+    const TMotive given = MakeMotive(C_MAJOR, TWO_FOUR, 0, {{0, 24, 240}});
+    ASSERT_NE(FindMotiveFault(overlapping), nullptr);
+    struct TCase
+    {
+        const char* what;
+        std::vector<TMotive> draws;
+        TMotive expected;
+        int drawn;
+    };
+    const TCase cases[] = {
+        {"an overlap, then a new result", {overlapping, overlapping, fresh}, fresh, 3},
+        {"only overlaps", {overlapping}, given, RESULT_ATTEMPTS},
+        {"a duplicate, then overlaps", {source, overlapping}, source, RESULT_ATTEMPTS},
+    };
+    for (const TCase& c : cases) {
+        int drawn = 0;
+        TMotive result = given;
+        DrawDistinctResult(result, source, {}, [&](TMotive& draw) {
+            draw = c.draws[std::min(static_cast<std::size_t>(drawn++), c.draws.size() - 1)];
+        });
+        EXPECT_EQ(drawn, c.drawn) << c.what;
+        EXPECT_TRUE(result == c.expected) << c.what;
+        EXPECT_EQ(FindMotiveFault(result), nullptr) << c.what;
+    }
 }
 
 TEST(RetryRule, DuplicatesIgnoreKeyMeterAndUpbeat)
@@ -382,6 +434,91 @@ TEST_F(RelativeResults, RepeatLeavesAResultEmptyWhenItsLightsLeaveTheRange)
     EXPECT_TRUE(holders[1].notes.empty()); // 31 + 7 leaves the range
     EXPECT_FALSE(holders[2].notes.empty());
     ExpectHarmonyKept(source);
+}
+
+// Each panel's three results, as its holders show them, from the source as
+// the panel is given it: the plain panels by the methods that fill their
+// holders, the relative ones under the chords of the source.
+TEST(PanelResults, EveryPanelOffersOnlyMotivesADocumentMayHold)
+{
+    using TPanelResults = std::function<std::vector<TMotive>(const TMotive&, TScheme&)>;
+    const auto shifted = [](std::array<int, RESULT_COUNT> shifts) {
+        return [shifts](const TMotive& source, TScheme&) {
+            std::vector<TMotive> results;
+            for (int shift : shifts)
+                results.push_back(ShiftMotive(source, shift));
+            return results;
+        };
+    };
+    const auto withoutChords = [](TMotive source) {
+        source.chords.clear();
+        return source;
+    };
+    const auto regenerated = [](void (*regenerate)(const THarmSchemes&, const TResultMotives&, const TMotive&)) {
+        return [regenerate](const TMotive& source, TScheme& scheme) {
+            THarmSchemes schemes;
+            schemes.Analyse(source, scheme.vocabulary);
+            std::vector<TMotive> results(RESULT_COUNT, source);
+            if (!schemes.CanRegenerate(source))
+                return results;
+            for (TMotive& result : results)
+                result.notes.clear();
+            regenerate(schemes, {&results[0], &results[1], &results[2]}, source);
+            return results;
+        };
+    };
+    struct TPanel
+    {
+        const char* name;
+        TPanelResults results;
+    };
+    const TPanel panels[] = {
+        {"Sequence Up", shifted({1, 2, 3})},
+        {"Sequence Down", shifted({-1, -2, -3})},
+        {"Repeat", shifted({0, -7, 7})},
+        {"Variation",
+         [&](const TMotive& source, TScheme& scheme) { return VaryResults(withoutChords(source), scheme.vocabulary); }},
+        {"Parts", [&](const TMotive& source, TScheme&) { return PieceResults(withoutChords(source)); }},
+        {"Rhythm", [&](const TMotive& source, TScheme&) { return NewRhythmResults(withoutChords(source)); }},
+        {"Other",
+         [](const TMotive& source, TScheme&) {
+             std::vector<TMotive> results;
+             for (std::uint8_t type : OTHER_TYPES)
+                 results.push_back(OtherResult(source, type));
+             return results;
+         }},
+        {"Rel. Sequence Up", regenerated([](const THarmSchemes& s, const TResultMotives& r, const TMotive&) {
+             RegenerateSequence(s, r, true);
+         })},
+        {"Rel. Sequence Down", regenerated([](const THarmSchemes& s, const TResultMotives& r, const TMotive&) {
+             RegenerateSequence(s, r, false);
+         })},
+        {"Rel. Repeat",
+         regenerated([](const THarmSchemes& s, const TResultMotives& r, const TMotive&) { RegenerateRepeat(s, r); })},
+        {"Rel. Parts", regenerated(RegeneratePiece)},
+        {"Rel. Rhythm", regenerated(RegenerateRhythm)},
+        {"Rel. Other",
+         regenerated([](const THarmSchemes& s, const TResultMotives& r, const TMotive&) { RegenerateOther(s, r); })},
+    };
+    TScheme scheme;
+    std::vector<TSource> sources = Sources();
+    const std::vector<TSource> held = HeldSources();
+    sources.insert(sources.end(), held.begin(), held.end());
+    for (const TSource& plain : sources) {
+        ASSERT_EQ(FindMotiveFault(plain.motive), nullptr) << plain.name;
+        for (unsigned seed = 1; seed <= 8; ++seed) {
+            SeedRandom(seed);
+            const TMotive source = Harmonised(plain.motive, scheme);
+            for (const TPanel& panel : panels) {
+                const std::vector<TMotive> results = panel.results(source, scheme);
+                for (std::size_t i = 0; i < results.size(); ++i) {
+                    const char* fault = FindMotiveFault(results[i]);
+                    EXPECT_EQ(std::string(fault ? fault : ""), "")
+                        << plain.name << ", " << panel.name << ", seed " << seed << ", result " << i;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

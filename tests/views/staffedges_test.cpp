@@ -2,11 +2,14 @@
 // document may hold them, developed by each of the thirteen methods and by
 // each of Variation's rewrites alone: every pitch of every result stays on
 // the staff, and a document holding the result, saved, opens again equal.
+// The motives take every upbeat the New dialog offers, notes held across the
+// bar line and keys of many sharps and flats.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,15 @@ const TKeyCase KEYS[] = {
     {"A flat minor, natural", TKey(-7, true), true},
 };
 
+// More keys of many sharps and flats, taken in turn with the others by the
+// motives of every upbeat.
+const TKeyCase MORE_KEYS[] = {
+    {"C sharp major, double sharp", TKey(7, false), true},
+    {"C flat major, natural", TKey(-7, false), true},
+    {"F sharp major", TKey(6, false), false},
+    {"E flat minor, natural", TKey(-6, true), true},
+};
+
 struct TMelody
 {
     const char* name;
@@ -62,19 +74,52 @@ const TMelody MELODIES[] = {
     {"bottom steps again", {0, 1, 0, 2}},  {"both edges", {0, 41}},         {"no pitch beside the bottom", {-1, 0}},
 };
 
-// The motive's measures filled with the melody's steps in turn: one note a
-// beat, or two notes a measure (a beat, then the rest of the measure).
-TMotive EdgeMotive(const TMeter& meter, short upbeat, const TKeyCase& key, const TMelody& melody, bool twoAMeasure)
+// How the motive's span is filled with notes.
+enum class TLayout {
+    NOTE_A_BEAT,
+    // A beat, then the rest of the measure.
+    TWO_A_MEASURE,
+    // The first note held across the bar line for a beat (a sixteenth), then
+    // one note a beat.
+    HELD_A_BEAT,
+    HELD_A_SIXTEENTH,
+};
+
+const char* LayoutName(TLayout layout)
+{
+    switch (layout) {
+    case TLayout::NOTE_A_BEAT:
+        return "a note a beat";
+    case TLayout::TWO_A_MEASURE:
+        return "two notes a measure";
+    case TLayout::HELD_A_BEAT:
+        return "held a beat across the bar line";
+    case TLayout::HELD_A_SIXTEENTH:
+        return "held a sixteenth across the bar line";
+    }
+    return "";
+}
+
+// The motive's span filled with the melody's steps in turn, the last note
+// ending at the motive's end.
+TMotive EdgeMotive(const TMeter& meter, short upbeat, const TKeyCase& key, const TMelody& melody, TLayout layout)
 {
     TMotive motive(key.key, meter.measure, upbeat);
     const int beat = meter.measure.beatValue;
     const int length = meter.measure.GetLength();
+    const int end = motive.GetEndTime();
     std::size_t next = 0;
     int time = motive.GetStartTime();
-    while (time < motive.GetEndTime()) {
-        const int barEnd = std::min((time / length + 1) * length, motive.GetEndTime());
-        const bool restOfMeasure = twoAMeasure && time % length != 0;
-        const int duration = restOfMeasure ? barEnd - time : beat;
+    while (time < end) {
+        const int barEnd = std::min((time / length + 1) * length, end);
+        int duration = beat;
+        if (layout == TLayout::TWO_A_MEASURE && time % length != 0)
+            duration = barEnd - time;
+        if (time == motive.GetStartTime() && upbeat != 0 && layout == TLayout::HELD_A_BEAT)
+            duration = length - time + beat;
+        if (time == motive.GetStartTime() && upbeat != 0 && layout == TLayout::HELD_A_SIXTEENTH)
+            duration = length - time + SIXTEENTH;
+        duration = std::min(duration, end - time);
         TNote note(time, melody.steps[next++ % melody.steps.size()], static_cast<short>(duration));
         note.isSharp = key.sharp;
         motive.notes.push_back(note);
@@ -89,18 +134,45 @@ struct TSource
     TMotive motive;
 };
 
+std::string SourceName(const TMeter& meter, short upbeat, const TKeyCase& key, const TMelody& melody, TLayout layout)
+{
+    return std::string(meter.name) + (upbeat != 0 ? ", upbeat " + std::to_string(upbeat) : std::string()) + ", "
+           + key.name + ", " + melody.name + ", " + LayoutName(layout);
+}
+
+// Every meter without upbeat and with an upbeat of a beat, in each key of
+// KEYS, with each melody. Then every upbeat the New dialog offers (30 ticks
+// to a step short of the measure), with notes held across the bar line, each
+// with one melody and one key, taken in turn from all keys.
 std::vector<TSource> EdgeSources()
 {
     std::vector<TSource> sources;
+    const auto add = [&](const TMeter& meter, short upbeat, const TKeyCase& key, const TMelody& melody,
+                         TLayout layout) {
+        sources.push_back(
+            {SourceName(meter, upbeat, key, melody, layout), EdgeMotive(meter, upbeat, key, melody, layout)});
+    };
     for (const TMeter& meter : METERS)
         for (const short upbeat : {short{0}, meter.measure.beatValue})
             for (const TKeyCase& key : KEYS)
                 for (const TMelody& melody : MELODIES)
-                    for (const bool twoAMeasure : {false, true})
-                        sources.push_back({std::string(meter.name) + (upbeat != 0 ? " with upbeat, " : ", ") + key.name
-                                               + ", " + melody.name
-                                               + (twoAMeasure ? ", two notes a measure" : ", a note a beat"),
-                                           EdgeMotive(meter, upbeat, key, melody, twoAMeasure)});
+                    for (const TLayout layout : {TLayout::NOTE_A_BEAT, TLayout::TWO_A_MEASURE})
+                        add(meter, upbeat, key, melody, layout);
+    std::vector<TKeyCase> keys(std::begin(KEYS), std::end(KEYS));
+    keys.insert(keys.end(), std::begin(MORE_KEYS), std::end(MORE_KEYS));
+    // Four layouts an upbeat: the turn moves on by one more every upbeat, so
+    // that each layout meets every melody and key.
+    std::size_t turn = 0;
+    for (const TMeter& meter : METERS)
+        for (int upbeat = SIXTEENTH; upbeat < meter.measure.GetLength(); upbeat += SIXTEENTH) {
+            for (const TLayout layout :
+                 {TLayout::NOTE_A_BEAT, TLayout::TWO_A_MEASURE, TLayout::HELD_A_BEAT, TLayout::HELD_A_SIXTEENTH}) {
+                add(meter, static_cast<short>(upbeat), keys[turn % keys.size()], MELODIES[turn % std::size(MELODIES)],
+                    layout);
+                ++turn;
+            }
+            ++turn;
+        }
     return sources;
 }
 
@@ -252,6 +324,24 @@ TEST(StaffEdges, TheSplitNoteOfTheFuzzInputStaysOnTheStaff)
         0x4a, 0xec, 0x4a, 0x4a, 0xed, 0x06, 0x0a, 0xed, 0x4a, 0xed, 0x00, 0x00, 0x00,
         0x00, 0x00, 0x00, 0xff, 0x41, 0xff, 0xff, 0x00, 0xff, 0x00, 0xa4, 0xd6, 0xd6,
         0x2b, 0xd6, 0xd6, 0x57, 0xd6, 0xd6, 0xd6, 0x27, 0xed, 0xed, 0xf6,
+    };
+    TScheme scheme;
+    TByteDraws draws(input.data(), input.size());
+    bool accepted = false;
+    EXPECT_EQ(FindRoundTripFault(draws, scheme, accepted), "");
+    EXPECT_TRUE(accepted);
+}
+
+// The fuzz input that found New Rhythm putting a note under one held across
+// the bar line: a 2/4 motive with an upbeat of a sixteenth, its note at 210
+// held for a quarter, developed on the Rhythm tab, a result dropped on its
+// cell.
+TEST(StaffEdges, TheNewRhythmOfTheFuzzInputLeavesTheHeldNoteAlone)
+{
+    const std::vector<std::uint8_t> input = {
+        0x07, 0x01, 0x01, 0x02, 0x00, 0x00, 0x02, 0x00, 0x02, 0x04, 0x02, 0x01, 0x01,
+        0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x02, 0x01, 0x01, 0x07, 0x28, 0x02, 0x01,
+        0x01, 0x01, 0x01, 0x0b, 0x2a, 0x02, 0x01, 0x01, 0x00, 0x00, 0x00, 0x05, 0x00,
     };
     TScheme scheme;
     TByteDraws draws(input.data(), input.size());
