@@ -1,42 +1,44 @@
 #!/bin/sh
 # The time each fuzz target takes for its slowest seed, as a fraction of the
-# limit that the fuzz stage of .ci/run holds it to, on the first two cores
-# with both of them kept busy by other work, as on a loaded CI machine.
+# limit that the fuzz stage of .ci/run holds it to, on two cores with both of
+# them kept busy by other work, as on a loaded CI machine.
 #
-#   bench/fuzz_seeds.sh [BUILD]      BUILD: the sanitizer build (build-asan)
+#   [FUZZ_SEEDS_CORES=LIST] bench/fuzz_seeds.sh [BUILD]
 #
+# BUILD: the sanitizer build (build-asan). LIST: the cores to run on, as
+# taskset -c takes them (0,1 unless given; on a shared machine, two that the
+# others' work leaves, e.g. FUZZ_SEEDS_CORES=6,7).
 # Every seed of the target (tests/fuzz/corpus_<name>/ and BUILD/tests/seeds_<name>/)
-# is run once, as .ci/run's inputs are. The limit is .ci/run's -timeout of
-# 10 s of wall time, which libFuzzer prints for each input, or, for the page
-# and picture targets, the processor time they hold each input to, 2 s and
-# 1 s (tests/fuzz/page_fuzz.cpp, tests/fuzz/inputtime.h), whose slowest they
-# print as they end.
+# is run once, as .ci/run's inputs are. The limits are those of
+# tests/fuzz/time_limits.txt: the wall time of .ci/run's -timeout, which
+# libFuzzer prints for each input, or, for a target with a line of its own,
+# the processor time it holds each input to, whose slowest it prints as it
+# ends.
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build-asan}
+cores=${FUZZ_SEEDS_CORES:-0,1}
+limits=tests/fuzz/time_limits.txt
 
-busy() {
-    taskset -c "$1" sh -c 'while :; do :; done' >/dev/null 2>&1 &
-    echo $!
-}
-first=$(busy 0)
-second=$(busy 1)
-trap 'kill $first $second 2>/dev/null' EXIT
+# One busy loop for each of the cores.
+busy=""
+for _ in $(seq "$(taskset -c "$cores" nproc)"); do
+    taskset -c "$cores" sh -c 'while :; do :; done' >/dev/null 2>&1 &
+    busy="$busy $!"
+done
+trap 'kill $busy 2>/dev/null' EXIT
 
 echo "Goal: every target's slowest seed under a third of its limit."
 printf "%-18s %6s %10s %8s %9s %5s  %s\n" "Target" "Seeds" "Slowest" "Limit" "Fraction" "Met" "Slowest seed"
 for target in $(cat "$build/tests/fuzzers.txt"); do
     name=${target%_fuzz}
-    case $target in
-    page_fuzz) limit=2000 ;;
-    picture_fuzz) limit=1000 ;;
-    *) limit=10000 ;;
-    esac
+    limit=$(awk -v target="$target" '$1 == "wall" { wall = $2 } $1 == target { own = $2 }
+        END { print (own != "" ? own : wall) * 1000 }' "$limits")
     seeds=$(find "tests/fuzz/corpus_$name" "$build/tests/seeds_$name" -type f 2>/dev/null | sort)
     [ -n "$seeds" ] || continue
     log=$(mktemp)
     # shellcheck disable=SC2086
-    if ! taskset -c 0,1 "$build/tests/$target" -timeout=60 -rss_limit_mb=1024 $seeds >"$log" 2>&1; then
+    if ! taskset -c "$cores" "$build/tests/$target" -timeout=60 -rss_limit_mb=1024 $seeds >"$log" 2>&1; then
         failed=$(grep '^Running: ' "$log" | tail -n 1)
         printf "%-18s failed on %s:\n" "$target" "${failed#Running: }"
         grep -v '^ *#\|^INFO\|^Running\|^Executed' "$log" | head -n 5

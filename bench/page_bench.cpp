@@ -15,13 +15,13 @@
 // Prints, for each file in the order given, the calling thread's processor
 // time in seconds and whether the page check shows the page or refuses it;
 // then the slowest. Goal: every page under a third of page_fuzz's limit
-// under AddressSanitizer on two busy cores (0.67 s), and in a release build
-// within the figures of help/pagecheck.h (0.06 s) and the decoding of the
-// page's pictures in each viewer: no page of refused pictures slower than
-// largest_picture, the slowest picture shown. Run one file a process as
-// well as all in one: a page that a process shows first pays for what Qt
-// keeps from one page to the next. On two busy cores, as the fuzz stage
-// runs:
+// (tests/fuzz/time_limits.txt) under AddressSanitizer on two busy cores,
+// and in a release build within the figures of help/pagecheck.h (0.06 s)
+// and the decoding of the page's pictures in each viewer: no page of refused
+// pictures slower than largest_picture, the slowest picture shown. Run one
+// file a process as well as all in one: a page that a process shows first
+// pays for what Qt keeps from one page to the next. On two busy cores, as
+// the fuzz stage runs:
 //
 //   tests/fuzz/make_page_seeds.py /tmp/page_seeds assets
 //   taskset -c 0 sh -c 'while :; do :; done' &
@@ -76,8 +76,8 @@ int main(int argc, char** argv)
             slowestFile = argv[file];
         }
     }
-    std::printf("slowest: %s, %.3f s (goal: under 0.67 s under AddressSanitizer on two busy cores, 0.06 s in a "
+    std::printf("slowest: %s, %.3f s (goal: under %.2f s under AddressSanitizer on two busy cores, 0.06 s in a "
                 "release build and the decoding of the page's pictures)\n",
-                slowestFile, slowest);
+                slowestFile, slowest, MORVANE_INPUT_SECONDS / 3.0);
     return 0;
 }

@@ -9,7 +9,8 @@
 # Only clang builds use them: GCC's, with their debug information, cost about
 # as much time to load as they save in parsing, and more to build.
 # Configure with -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON to check that every
-# source file includes what it uses.
+# source file includes what it uses (.ci/run builds every target with GCC,
+# without them).
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
 endif()
@@ -78,8 +79,8 @@ function(morvane_precompile target)
 endfunction()
 
 # morvane_precompile_test(TARGET): the test program TARGET reuses the
-# precompiled headers of test programs of its flavour; one with Qt links Qt's
-# test library, as all of them in its folder do.
+# precompiled headers of test programs of its flavour; those with Qt include
+# Qt's test library, which each of them links (morvane_test).
 function(morvane_precompile_test target)
   if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
     return()
@@ -101,7 +102,6 @@ function(morvane_precompile_test target)
     target_precompile_headers(${donor} PRIVATE ${MORVANE_PCH_STD} ${MORVANE_PCH_QT} ${MORVANE_PCH_TEST} <QTest>)
     target_link_libraries(${donor} PRIVATE Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
   endif()
-  target_link_libraries(${target} PRIVATE Qt6::Test)
   target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()
 

@@ -28,8 +28,9 @@ inline double& SlowestInput()
 }
 
 // Ends the run as a failure, naming the input, when the thread has taken more
-// than limit seconds since start (a second unless the target gives its own).
-inline void FailIfSlow(double start, const std::string& input, double limit = 1.0)
+// than limit seconds since start: the target's line of
+// tests/fuzz/time_limits.txt, which the build gives it as MORVANE_INPUT_SECONDS.
+inline void FailIfSlow(double start, const std::string& input, double limit)
 {
     const double taken = ThreadSeconds() - start;
     double& slowest = SlowestInput();

@@ -43,7 +43,7 @@ namespace fs = std::filesystem;
 // 0.31 s, with the rest of the machine loaded too up to 0.34 s and 0.57 s
 // (in a release build 0.04 s and 0.06 s). A third of the limit stays above
 // each.
-constexpr double PAGE_LIMIT = 2.0;
+constexpr double PAGE_LIMIT = MORVANE_INPUT_SECONDS;
 
 struct TViewers
 {

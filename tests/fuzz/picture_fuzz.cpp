@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double start = ThreadSeconds();
     const QImage picture =
         DecodePicture(std::string(reinterpret_cast<const char*>(data), size), MAX_PAGE_PICTURE_PIXELS);
-    FailIfSlow(start, "Decoding or refusing a picture of " + std::to_string(size) + " bytes");
+    FailIfSlow(start, "Decoding or refusing a picture of " + std::to_string(size) + " bytes", MORVANE_INPUT_SECONDS);
     if (picture.isNull())
         return 0;
     if (picture.width() > MAX_PICTURE_SIDE || picture.height() > MAX_PICTURE_SIDE

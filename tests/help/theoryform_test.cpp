@@ -17,6 +17,7 @@
 #include "help/webbrowser.h"
 #include "helppages.h"
 #include "model/messagebundle.h"
+#include "platform/gui/windows.h"
 #include "platform/programdir.h"
 #include "support/deliveredinput.h"
 #include "support/screenshot.h"
@@ -168,13 +169,11 @@ TEST_F(ManualAmongWindows, StandsAboveTheMainWindowAgainOnceTheModalDialogCloses
     EXPECT_EQ(manual.webBrowser->LocationUrl(), ManualUrl("introduction.html"));
 }
 
-// The manual opens beside the window asking for it where the screen has room
-// for it: on the right, else on the left, level with the window's top; else
-// below, else above, level with its left edge. Without room on any side it
-// lies where it covers the least of the window, flush with the sides of the
-// screen where more is free (the right and the bottom when they are even).
-// It always lies wholly on the screen's available area, and the user's later
-// moves are kept.
+// The manual opens beside the window asking for it, where PlaceBeside puts a
+// window (its rule: tests/platform_gui/windows_test.cpp): covering nothing of
+// the window on whichever side the screen has room, else covering the least
+// of it. It always lies wholly on the screen's available area, and the
+// user's later moves are kept.
 TEST_F(ManualAmongWindows, OpensBesideTheWindowAskingOrWhereItCoversTheLeast)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -182,22 +181,21 @@ TEST_F(ManualAmongWindows, OpensBesideTheWindowAskingOrWhereItCoversTheLeast)
     // Room beside the window on one side only.
     const int narrow = area.width() - manualSize.width() - 30;
     const int low = area.height() - manualSize.height() - 30;
-    enum TPlace { RIGHT, LEFT, BELOW, ABOVE, LEFT_TOP, RIGHT_BOTTOM };
     const struct
     {
         const char* where;
         QRect asking;
-        TPlace place;
+        bool room;
     } cases[] = {
-        {"room on the right", QRect(area.left() + 5, area.top() + 30, narrow, 200), RIGHT},
-        {"room on the left only", QRect(area.right() - narrow - 4, area.top() + 40, narrow, 200), LEFT},
-        {"room below only", QRect(area.left() + 10, area.top() + 20, area.width() - 20, low), BELOW},
-        {"room above only", QRect(area.left() + 10, area.bottom() - low - 4, area.width() - 20, low), ABOVE},
-        {"room on the right, low on the screen", QRect(area.left(), area.bottom() - 60, narrow, 50), RIGHT},
+        {"room on the right", QRect(area.left() + 5, area.top() + 30, narrow, 200), true},
+        {"room on the left only", QRect(area.right() - narrow - 4, area.top() + 40, narrow, 200), true},
+        {"room below only", QRect(area.left() + 10, area.top() + 20, area.width() - 20, low), true},
+        {"room above only", QRect(area.left() + 10, area.bottom() - low - 4, area.width() - 20, low), true},
+        {"room on the right, low on the screen", QRect(area.left(), area.bottom() - 60, narrow, 50), true},
         {"no room, more free left and above",
-         QRect(area.left() + 100, area.top() + 80, area.width() - 130, area.height() - 100), LEFT_TOP},
+         QRect(area.left() + 100, area.top() + 80, area.width() - 130, area.height() - 100), false},
         {"no room, as much free on each side",
-         QRect(area.left() + 40, area.top() + 40, area.width() - 80, area.height() - 80), RIGHT_BOTTOM},
+         QRect(area.left() + 40, area.top() + 40, area.width() - 80, area.height() - 80), false},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.where);
@@ -211,30 +209,13 @@ TEST_F(ManualAmongWindows, OpensBesideTheWindowAskingOrWhereItCoversTheLeast)
         manual.ShowPage("introduction.html");
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&manual));
 
-        const QRect asking = mainWindow.frameGeometry();
+        // Placed beside the window again, it stays where it opened.
         const QRect shown = manual.frameGeometry();
-        const QPoint expected = [&]() -> QPoint {
-            switch (test.place) {
-            case RIGHT:
-                return {asking.right() + 1, asking.top()};
-            case LEFT:
-                return {asking.left() - shown.width(), asking.top()};
-            case BELOW:
-                return {asking.left(), asking.bottom() + 1};
-            case ABOVE:
-                return {asking.left(), asking.top() - shown.height()};
-            case LEFT_TOP:
-                return area.topLeft();
-            case RIGHT_BOTTOM:
-                break;
-            }
-            return {area.right() + 1 - shown.width(), area.bottom() + 1 - shown.height()};
-        }();
-        EXPECT_EQ(shown.x(), std::min(expected.x(), area.right() + 1 - shown.width()));
-        EXPECT_EQ(shown.y(), std::min(expected.y(), area.bottom() + 1 - shown.height()));
+        PlaceBeside(&manual, &mainWindow);
+        EXPECT_EQ(manual.frameGeometry(), shown);
         EXPECT_TRUE(area.contains(shown));
-        if (test.place != LEFT_TOP && test.place != RIGHT_BOTTOM)
-            EXPECT_FALSE(shown.intersects(asking));
+        if (test.room)
+            EXPECT_FALSE(shown.intersects(mainWindow.frameGeometry()));
 
         // Moved by the user, it stays there when the next topic is shown.
         const QPoint moved = area.topLeft() + QPoint(3, 4);
