@@ -51,7 +51,7 @@ public:
             size = {image.width(), own.height() * image.width() / own.width()};
         else if (height)
             size = {own.width() * image.height() / own.height(), image.height()};
-        return size.boundedTo({MAX_PICTURE_SIDE, MAX_PICTURE_SIDE});
+        return size.boundedTo({PictureCheck::MAX_PICTURE_SIDE, PictureCheck::MAX_PICTURE_SIDE});
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override
@@ -82,8 +82,8 @@ private:
 const TWebBrowser::TLoadBudget TWebBrowser::PAGE_BUDGET{
     .files = 32,
     .styleSheetBytes = 32 * 1024,
-    .pictureBytes = 4 * MAX_PICTURE_BYTES,
-    .picturePixels = MAX_PAGE_PICTURE_PIXELS,
+    .pictureBytes = 4 * PictureCheck::MAX_PICTURE_BYTES,
+    .picturePixels = PictureCheck::MAX_PAGE_PICTURE_PIXELS,
 };
 
 TWebBrowser::TWebBrowser(QWidget* parent) : QTextBrowser(parent)
@@ -194,7 +194,7 @@ QPixmap TWebBrowser::Picture(const QUrl& url)
 QImage TWebBrowser::ReadPicture(const QUrl& url)
 {
     std::string bytes;
-    if (!ReadFile(url, std::min(MAX_PICTURE_BYTES, budget.pictureBytes), bytes))
+    if (!ReadFile(url, std::min(PictureCheck::MAX_PICTURE_BYTES, budget.pictureBytes), bytes))
         return {};
     budget.pictureBytes -= bytes.size();
     // The picture is decoded from the bytes that were read, once: what is

@@ -1,14 +1,21 @@
 // Fuzz target of the manual viewer's pictures: any bytes, decoded as the
 // viewer decodes a picture file's bytes for a page that has its whole
 // budget of pixels left, give either nothing (the viewer's file icon) or a
-// picture within that budget and MAX_PICTURE_SIDE on a side, and either
-// within a second of processor time: a slower input ends the run as a failure,
-// whatever the limits libFuzzer was given.
+// picture within that budget and PictureCheck::MAX_PICTURE_SIDE on a side,
+// and either within a second of processor time: a slower input ends the run
+// as a failure, whatever the limits libFuzzer was given. A picture that is
+// given has the pixels that Qt's PNG reader (libpng) reads from the bytes,
+// as drawn: the viewer hands no bytes to Qt, so the target does, to find
+// where the two differ (a file that they read otherwise than PNG says is
+// refused).
 
+#include <QByteArray>
 #include <QImage>
 #include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <zlib.h>
 
@@ -39,6 +46,37 @@ void RightCrcs(std::uint8_t* data, std::size_t size)
         at += 12 + length;
     }
 }
+
+// The picture as drawn: its pixels premultiplied by their alpha, so that
+// the colour of a transparent pixel does not count.
+QImage Drawn(const QImage& picture)
+{
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// Ends the run as a failure when Qt's PNG reader reads other pixels from
+// the bytes than the picture's, naming the first.
+void FailIfNotAsQtReads(const QImage& picture, const std::uint8_t* data, std::size_t size)
+{
+    const QImage byQt = QImage::fromData(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), "PNG");
+    if (byQt.size() != picture.size()) {
+        std::fprintf(stderr, "Qt reads a picture of %d x %d pixels, decoded %d x %d\n", byQt.width(), byQt.height(),
+                     picture.width(), picture.height());
+        __builtin_trap();
+    }
+    const QImage drawn = Drawn(picture);
+    const QImage drawnByQt = Drawn(byQt);
+    const auto rowBytes = static_cast<std::size_t>(drawn.width()) * 4;
+    for (int y = 0; y < drawn.height(); ++y)
+        if (std::memcmp(drawn.constScanLine(y), drawnByQt.constScanLine(y), rowBytes) != 0)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixel(x, y) != drawnByQt.pixel(x, y)) {
+                    std::fprintf(stderr, "At %d, %d decoded %08x, Qt reads %08x\n", x, y, drawn.pixel(x, y),
+                                 drawnByQt.pixel(x, y));
+                    __builtin_trap();
+                }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -63,12 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const double start = ThreadSeconds();
     const QImage picture =
-        DecodePicture(std::string(reinterpret_cast<const char*>(data), size), MAX_PAGE_PICTURE_PIXELS);
+        DecodePicture(std::string(reinterpret_cast<const char*>(data), size), PictureCheck::MAX_PAGE_PICTURE_PIXELS);
     FailIfSlow(start, "Decoding or refusing a picture of " + std::to_string(size) + " bytes");
     if (picture.isNull())
         return 0;
-    if (picture.width() > MAX_PICTURE_SIDE || picture.height() > MAX_PICTURE_SIDE
-        || static_cast<long long>(picture.width()) * picture.height() > MAX_PAGE_PICTURE_PIXELS)
+    if (picture.width() > PictureCheck::MAX_PICTURE_SIDE || picture.height() > PictureCheck::MAX_PICTURE_SIDE
+        || static_cast<long long>(picture.width()) * picture.height() > PictureCheck::MAX_PAGE_PICTURE_PIXELS)
         __builtin_trap();
+    FailIfNotAsQtReads(picture, data, size);
     return 0;
 }

@@ -259,8 +259,8 @@ TEST(WebBrowser, APageThatIsANamedPipeIsShownAsNotFoundAtOnce)
 }
 
 // Every file a page refers to is read as its pages are: only a regular file
-// of at most its bound (a picture's: MAX_PICTURE_BYTES). Anything else is not read at all, and the page shows
-// without it.
+// of at most its bound (a picture's: PictureCheck::MAX_PICTURE_BYTES). Anything else is not read at all, and the page
+// shows without it.
 TEST(WebBrowser, APageShowsWithoutAPictureOrStyleSheetThatIsNoSmallRegularFile)
 {
     // The markup of the page's head and body that refers to the file.
@@ -307,7 +307,7 @@ TEST(WebBrowser, APageShowsWithoutAPictureOrStyleSheetThatIsNoSmallRegularFile)
              QImage picture(1300, 1300, QImage::Format_RGB32);
              picture.fill(Qt::darkGreen);
              const bool made = picture.save(QString::fromStdString((folder / "large.bmp").string()), "BMP")
-                               && fs::file_size(folder / "large.bmp") > MAX_PICTURE_BYTES;
+                               && fs::file_size(folder / "large.bmp") > PictureCheck::MAX_PICTURE_BYTES;
              return made ? TMarkup{"", "<img src=\"large.bmp\">"} : TMarkup();
          }},
         {"a device as a picture",
@@ -332,7 +332,7 @@ TEST(WebBrowser, APageShowsWithoutAPictureOrStyleSheetThatIsNoSmallRegularFile)
         const std::uint64_t read = BytesRead() - before;
         EXPECT_FALSE(watchdog.Stop()) << "the browser waited for a writer";
         EXPECT_EQ(Title(browser), "Refers");
-        EXPECT_LT(read, MAX_PICTURE_BYTES);
+        EXPECT_LT(read, PictureCheck::MAX_PICTURE_BYTES);
     }
 }
 
@@ -518,7 +518,7 @@ TEST(WebBrowser, PicturesAreDrawnOnlyFromWhatTheBrowserRead)
         const std::uint64_t read = BytesRead() - before;
         EXPECT_FALSE(watchdog.Stop()) << "the browser waited for a writer";
         EXPECT_EQ(Title(browser), "Refers");
-        EXPECT_LT(read, MAX_PICTURE_BYTES);
+        EXPECT_LT(read, PictureCheck::MAX_PICTURE_BYTES);
         EXPECT_EQ(counter.Opens(), test.opens);
     }
 }
@@ -941,8 +941,8 @@ TEST(WebBrowser, OnlyPngPicturesAreDecodedAndOnlyWithinTheirBounds)
     // The rows of 1,536 x 1,024 pixels of red, green, blue and alpha behind
     // as many empty blocks, each of 90 bits, as the file holds.
     const std::string rows(1024 * (1 + 1536 * 4), '\0');
-    const int emptyBlocks =
-        static_cast<int>((MAX_PICTURE_BYTES - Png(1536, 1024, 8, 6, ZlibAfterEmptyBlocks(rows, 0)).size()) * 8 / 90);
+    const int emptyBlocks = static_cast<int>(
+        (PictureCheck::MAX_PICTURE_BYTES - Png(1536, 1024, 8, 6, ZlibAfterEmptyBlocks(rows, 0)).size()) * 8 / 90);
     const QSize ICON;
     const struct
     {
