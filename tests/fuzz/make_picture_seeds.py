@@ -195,6 +195,24 @@ def seeds():
     yield "empty_blocks_to_the_file_bound.png", rgba_after_empty_blocks((512 * 1024 - base) * 8 // 90, 1536, 1024, 58)
     yield "palette.png", png(4, 2, 8, 3, b"\x00\x00\x01\x00\x01\x00\x00\x01\x00\x01",
                              chunk(b"PLTE", b"\x00\x64\x00\xff\xff\xff") + chunk(b"tRNS", b"\xff\x00"))
+    # Each colour type at each bit depth that is shown, with a transparent
+    # colour or alphas where it may have them, its rows of each filter in
+    # turn: picture_fuzz compares the pixels of each with Qt's reader.
+    pick = random.Random(61)
+    for colour, depths, channels in ((0, (1, 2, 4, 8), 1), (2, (8,), 3), (3, (1, 2, 4, 8), 1), (4, (8,), 2),
+                                     (6, (8,), 4)):
+        for depth in depths:
+            width, height = 13, 5
+            rows = b"".join(bytes([y]) + pick.randbytes((width * depth * channels + 7) // 8) for y in range(height))
+            extra = b""
+            if colour == 0:
+                extra = chunk(b"tRNS", struct.pack(">H", pick.randrange(1 << depth)))
+            elif colour == 2:
+                extra = chunk(b"tRNS", struct.pack(">HHH", 0, 0, 0))
+            elif colour == 3:
+                colours = 1 << depth
+                extra = chunk(b"PLTE", pick.randbytes(3 * colours)) + chunk(b"tRNS", pick.randbytes(colours // 2 + 1))
+            yield "colour_%d_depth_%d.png" % (colour, depth), png(width, height, depth, colour, rows, extra)
 
 
 def main():

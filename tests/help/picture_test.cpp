@@ -251,8 +251,9 @@ TEST(DecodePicture, TakesTheChunksInTheirOrderNumberAndSizesOnly)
     const std::string secondHalf = PngChunk("IDAT", greyRows.substr(5));
     std::string wrongCrc = greyData;
     wrongCrc.back() = static_cast<char>(wrongCrc.back() ^ 1);
+    // The largest length that PNG allows.
     std::string endPastTheFile = end;
-    endPastTheFile[3] = 1;
+    endPastTheFile.replace(0, 4, BigEndian(0x7fffffff));
     const struct
     {
         const char* what;
