@@ -373,8 +373,8 @@ TEST(DecodePicture, RefusesAPaletteLongerThanTheBitDepthIndexesOrAPixelPastIt)
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         const QImage decoded = DecodePicture(test.file, PictureCheck::MAX_PAGE_PICTURE_PIXELS);
-        ASSERT_EQ(!decoded.isNull(), test.shown);
-        if (test.shown)
+        EXPECT_EQ(!decoded.isNull(), test.shown);
+        if (test.shown && !decoded.isNull())
             EXPECT_EQ(FirstDifference(Drawn(decoded), Drawn(ReadByQt(test.file))), "none");
     }
 }
