@@ -70,8 +70,15 @@ int BitsPerPixel(int colourType, int bitDepth)
 // The bytes of a pixel, at most four: as they are stored, and as lanes of
 // 16 bits to work on. A byte of a row is filtered from the same byte of the
 // pixels around it, so all the bytes of a pixel are worked on at once, each
-// in its lane, and read and written as one: a picture's bytes cost a few
-// operations a pixel, in an instrumented build too.
+// in its lane, and read and written as one. What that buys, against a plain
+// loop over the bytes, on the slowest picture (help/pngcheck.h: Paeth's
+// filter over random bytes), in processor time to check and decode it on a
+// busy machine: 17 ms instead of 34 with clang, 20 instead of 52 with GCC,
+// both optimized, and 0.06 to 0.09 s instead of 0.23 to 0.36 s in
+// picture_fuzz, where AddressSanitizer checks and coverage counts every
+// read and write (its seeds are to stay under a third of its limit of 1 s).
+// The manual's own pictures, of simpler filters that a compiler vectorizes
+// in a plain loop, take 6 ms that way and 10 to 14 ms this way.
 using TPixel = std::uint8_t __attribute__((vector_size(4)));
 using TLanes = std::int16_t __attribute__((vector_size(8)));
 
