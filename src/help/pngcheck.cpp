@@ -75,8 +75,8 @@ int BitsPerPixel(int colourType, int bitDepth)
 // filter over random bytes), in processor time to check and decode it on a
 // busy machine: 17 ms instead of 34 with clang, 20 instead of 52 with GCC,
 // both optimized, and 0.06 to 0.09 s instead of 0.23 to 0.36 s in
-// picture_fuzz, where AddressSanitizer checks and coverage counts every
-// read and write (its seeds are to stay under a third of its limit of 1 s).
+// picture_fuzz, where AddressSanitizer checks every read and write (its
+// seeds are to stay under a third of its limit of 1 s).
 // The manual's own pictures, of simpler filters that a compiler vectorizes
 // in a plain loop, take 6 ms that way and 10 to 14 ms this way.
 using TPixel = std::uint8_t __attribute__((vector_size(4)));
