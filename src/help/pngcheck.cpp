@@ -293,7 +293,7 @@ bool TShowablePng::Chunk(std::string_view type, std::string_view body)
         ended = true;
         return body.empty();
     }
-    // Every other chunk comes before the picture data, whose chunks so
+    // Every other chunk comes before the picture data, so the data's chunks
     // follow one another.
     if (!data.empty())
         return false;

@@ -18,7 +18,7 @@
 //   interlaced picture is decoded in seven passes over the whole of it);
 // - a palette (PLTE) of at most as many colours as the bit depth indexes,
 //   only for a picture of palette colours, which needs one, and no pixel's
-//   index past it. Neither is a valid PNG file, and libpng writes neither;
+//   index past it. Neither is a valid PNG file, nor made by the writers below;
 //   reading them, libpng and Qt cut the palette and then drop a tRNS that
 //   is longer than what is left (a rule of their reader, not of PNG), and
 //   show a pixel past the palette each in a colour of its own;
