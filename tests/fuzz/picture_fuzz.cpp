@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <zlib.h>
 
 #include "help/picture.h"
@@ -45,6 +46,52 @@ void RightCrcs(std::uint8_t* data, std::size_t size)
             data[at + 8 + length + byte] = static_cast<std::uint8_t>(crc >> (24 - 8 * byte));
         at += 12 + length;
     }
+}
+
+// Writes the Adler-32 check of the zlib stream that the IDAT chunks hold,
+// when it inflates to its end within the rows of the largest picture shown,
+// as it should be: a mutation of the rows of stored blocks (the seeds' own)
+// so reaches the pixels.
+void RightAdler(std::uint8_t* data, std::size_t size)
+{
+    // Where each byte of the stream stands in the file.
+    std::vector<std::size_t> places;
+    for (std::size_t at = 8; size >= 12 && at <= size - 12;) {
+        const std::uint32_t length = BigEndian(data + at);
+        if (length > size - 12 - at)
+            break;
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0)
+            for (std::size_t byte = 0; byte < length; ++byte)
+                places.push_back(at + 8 + byte);
+        at += 12 + length;
+    }
+    std::vector<Bytef> stream;
+    for (std::size_t place : places)
+        stream.push_back(data[place]);
+    if (stream.size() < 2)
+        return;
+    // A raw stream after the zlib header; its output counted by its check.
+    z_stream inflater{};
+    if (inflateInit2(&inflater, -15) != Z_OK)
+        return;
+    inflater.next_in = stream.data() + 2;
+    inflater.avail_in = static_cast<uInt>(stream.size() - 2);
+    uLong check = adler32(0, nullptr, 0);
+    std::vector<Bytef> out(1 << 16);
+    const uLong mostRows = 4 * PictureCheck::MAX_PAGE_PICTURE_PIXELS + PictureCheck::MAX_PICTURE_SIDE;
+    int result = Z_OK;
+    while (result == Z_OK && inflater.total_out <= mostRows) {
+        inflater.next_out = out.data();
+        inflater.avail_out = static_cast<uInt>(out.size());
+        result = inflate(&inflater, Z_NO_FLUSH);
+        check = adler32(check, out.data(), static_cast<uInt>(out.size() - inflater.avail_out));
+    }
+    const std::size_t end = 2 + inflater.total_in;
+    inflateEnd(&inflater);
+    if (result != Z_STREAM_END || end + 4 > stream.size())
+        return;
+    for (int byte = 0; byte < 4; ++byte)
+        data[places[end + byte]] = static_cast<std::uint8_t>(check >> (24 - 8 * byte));
 }
 
 // The picture as drawn: its pixels premultiplied by their alpha, so that
@@ -91,7 +138,10 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
                                                unsigned int seed)
 {
     size = LLVMFuzzerMutate(data, size, maxSize);
-    // One mutation in eight keeps its CRCs, wrong or not.
+    // One mutation in eight keeps its CRCs, wrong or not; one in four keeps
+    // its Adler-32 check.
+    if (seed % 4 != 0)
+        RightAdler(data, size);
     if (seed % 8 != 0)
         RightCrcs(data, size);
     return size;
