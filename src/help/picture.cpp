@@ -13,7 +13,8 @@ TPagePicture DecodePagePicture(const std::string& bytes, long long& pixelsLeft)
 {
     // Checked for any size within the sides, so that a picture refused for
     // the page's pixels alone is told apart.
-    const TShowablePng png(bytes, static_cast<long long>(MAX_PICTURE_SIDE) * MAX_PICTURE_SIDE);
+    const TShowablePng png(bytes,
+                           static_cast<long long>(PictureCheck::MAX_PICTURE_SIDE) * PictureCheck::MAX_PICTURE_SIDE);
     if (!png.Passed())
         return {.fault = TPictureFault::CHUNKS};
     const long long pixels = static_cast<long long>(png.Width()) * png.Height();

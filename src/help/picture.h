@@ -7,14 +7,14 @@
 // a null image for bytes it does not show (the viewer shows the file icon in
 // their place): the pixels of a PNG file that TShowablePng (help/pngcheck.h)
 // passes with maxPixels and decodes, so within maxPixels pixels and
-// MAX_PICTURE_SIDE on a side. No image reader of Qt sees the bytes.
+// PictureCheck::MAX_PICTURE_SIDE on a side. No image reader of Qt sees the bytes.
 QImage DecodePicture(const std::string& bytes, long long maxPixels);
 
 // Why the viewer shows no picture for the bytes of a picture file.
 enum class TPictureFault {
     NONE,
     // Chunks that TShowablePng does not pass for a picture of at most
-    // MAX_PICTURE_SIDE on a side.
+    // PictureCheck::MAX_PICTURE_SIDE on a side.
     CHUNKS,
     // More pixels than the page has left.
     PAGE_PIXELS,

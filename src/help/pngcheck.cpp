@@ -70,8 +70,15 @@ int BitsPerPixel(int colourType, int bitDepth)
 // The bytes of a pixel, at most four: as they are stored, and as lanes of
 // 16 bits to work on. A byte of a row is filtered from the same byte of the
 // pixels around it, so all the bytes of a pixel are worked on at once, each
-// in its lane, and read and written as one: a picture's bytes cost a few
-// operations a pixel, in an instrumented build too.
+// in its lane, and read and written as one. What that buys, against a plain
+// loop over the bytes, on the slowest picture (help/pngcheck.h: Paeth's
+// filter over random bytes), in processor time to check and decode it on a
+// busy machine: 17 ms instead of 34 with clang, 20 instead of 52 with GCC,
+// both optimized, and 0.06 to 0.09 s instead of 0.23 to 0.36 s in
+// picture_fuzz, where AddressSanitizer checks every read and write (its
+// seeds are to stay under a third of its limit of 1 s).
+// The manual's own pictures, of simpler filters that a compiler vectorizes
+// in a plain loop, take 6 ms that way and 10 to 14 ms this way.
 using TPixel = std::uint8_t __attribute__((vector_size(4)));
 using TLanes = std::int16_t __attribute__((vector_size(8)));
 
@@ -162,13 +169,14 @@ public:
           bitDepth(bitDepth)
     {
         if (colourType == PALETTE) {
-            // Indices past the palette stay transparent.
-            for (std::size_t index = 0; index < palette.size() / PALETTE_ENTRY; ++index) {
+            indices = palette.size() / PALETTE_ENTRY;
+            for (std::size_t index = 0; index < indices; ++index) {
                 for (std::size_t channel = 0; channel < PALETTE_ENTRY; ++channel)
                     colours[index][channel] = static_cast<std::uint8_t>(palette[PALETTE_ENTRY * index + channel]);
                 colours[index][3] = index < transparency.size() ? static_cast<std::uint8_t>(transparency[index]) : 255;
             }
         } else if (colourType == GREY) {
+            indices = std::size_t{1} << bitDepth;
             const int most = (1 << bitDepth) - 1;
             for (int sample = 0; sample <= most; ++sample) {
                 const auto grey = static_cast<std::uint8_t>(sample * 255 / most);
@@ -185,7 +193,8 @@ public:
         }
     }
 
-    void Write(const std::uint8_t* row, std::uint8_t* pixels, std::size_t width) const
+    // False for a pixel whose index is past the palette.
+    bool Write(const std::uint8_t* row, std::uint8_t* pixels, std::size_t width) const
     {
         TPixel pixel;
         switch (colourType) {
@@ -210,17 +219,22 @@ public:
         default: // grey or palette colours, bitDepth bits a pixel
             for (std::size_t x = 0; x < width; ++x, pixels += sizeof pixel) {
                 const std::size_t bit = x * bitDepth;
-                pixel = colours[row[bit / 8] >> (8 - bitDepth - bit % 8) & ((1 << bitDepth) - 1)];
+                const std::size_t index = row[bit / 8] >> (8 - bitDepth - bit % 8) & ((1 << bitDepth) - 1);
+                if (index >= indices)
+                    return false;
+                pixel = colours[index];
                 std::memcpy(pixels, &pixel, sizeof pixel);
             }
         }
+        return true;
     }
 
 private:
     const int colourType;
     const int bitDepth;
-    // By sample, for grey or palette colours.
+    // By sample, for grey or palette colours, and how many there are.
     std::array<TPixel, PALETTE_COLOURS> colours{};
+    std::size_t indices = 0;
     // The one colour of RGB pixels that is transparent, if any.
     TPixel key{};
     bool keyed = false;
@@ -246,7 +260,7 @@ public:
 
 TShowablePng::TShowablePng(std::string_view bytes, long long maxPixels) : maxPixels(maxPixels)
 {
-    if (bytes.size() > MAX_PICTURE_BYTES || !bytes.starts_with(SIGNATURE))
+    if (bytes.size() > PictureCheck::MAX_PICTURE_BYTES || !bytes.starts_with(SIGNATURE))
         return;
     // Each chunk: its length, its type, its body and the CRC of type and body.
     for (std::size_t at = SIGNATURE.size(); at < bytes.size();) {
@@ -272,30 +286,29 @@ bool TShowablePng::Chunk(std::string_view type, std::string_view body)
     if (bitsPerPixel == 0)
         return type == "IHDR" && Header(body);
     if (type == "IDAT") {
-        if (!data.empty() && !inData)
-            return false;
-        inData = true;
         data.push_back(body);
         return true;
     }
-    const bool beforeData = data.empty();
-    inData = false;
     if (type == "IEND") {
         ended = true;
         return body.empty();
     }
+    // Every other chunk comes before the picture data, so the data's chunks
+    // follow one another.
+    if (!data.empty())
+        return false;
     if (type == "PLTE") {
-        const bool fits = beforeData && colourType == PALETTE && palette.empty() && !body.empty()
-                          && body.size() % PALETTE_ENTRY == 0 && body.size() <= PALETTE_COLOURS * PALETTE_ENTRY;
+        const bool fits = colourType == PALETTE && palette.empty() && !body.empty() && body.size() % PALETTE_ENTRY == 0
+                          && body.size() / PALETTE_ENTRY <= std::size_t{1} << bitDepth;
         palette = body;
         return fits;
     }
     if (type == "tRNS")
-        return beforeData && Transparency(body);
+        return Transparency(body);
     for (std::size_t kind = 0; kind < FIXED_CHUNK_COUNT; ++kind)
         if (type == FIXED_CHUNKS[kind].type) {
             const unsigned bit = 1U << kind;
-            const bool fits = beforeData && (seen & bit) == 0 && body.size() <= FIXED_CHUNKS[kind].maxLength;
+            const bool fits = (seen & bit) == 0 && body.size() <= FIXED_CHUNKS[kind].maxLength;
             seen |= bit;
             return fits;
         }
@@ -312,7 +325,7 @@ bool TShowablePng::Header(std::string_view body)
     colourType = static_cast<unsigned char>(body[9]);
     const bool methods = body[10] == 0 && body[11] == 0;
     const bool interlaced = body[12] != 0;
-    const std::uint32_t maxSide = MAX_PICTURE_SIDE;
+    const std::uint32_t maxSide = PictureCheck::MAX_PICTURE_SIDE;
     if (width == 0 || height == 0 || width > maxSide || height > maxSide
         || static_cast<long long>(width) * height > maxPixels || !methods || interlaced)
         return false;
@@ -343,8 +356,8 @@ bool TShowablePng::Transparency(std::string_view body)
     case RGB:
         return colour(3);
     case PALETTE:
-        // An alpha for each of the first colours of the palette.
-        return !palette.empty() && body.size() <= palette.size() / PALETTE_ENTRY;
+        // An alpha for each of the first colours of the palette, so after it.
+        return body.size() <= palette.size() / PALETTE_ENTRY;
     default:
         return false;
     }
@@ -376,7 +389,8 @@ bool TShowablePng::Decode(std::uint8_t* pixels, std::size_t stride) const
     std::uint8_t past = 0;
     // Inflate returns once after the zlib header, then at the end of each
     // block.
-    const std::uint64_t maxBoundaries = 1 + EXTRA_BLOCKS + (1 + rowBytes) * height / ROW_BYTES_PER_BLOCK;
+    const std::uint64_t maxBoundaries =
+        1 + PictureCheck::EXTRA_BLOCKS + (1 + rowBytes) * height / PictureCheck::ROW_BYTES_PER_BLOCK;
     std::uint64_t boundaries = 0;
     std::size_t given = 0;
     int result = Z_OK;
@@ -401,7 +415,8 @@ bool TShowablePng::Decode(std::uint8_t* pixels, std::size_t stride) const
                 // A whole row, and maybe more of the stream waiting.
                 if (!Unfilter(row[0], row + 1, above + 1, rowBytes, distance))
                     return false;
-                writer.Write(row + 1, pixels + y * stride, width);
+                if (!writer.Write(row + 1, pixels + y * stride, width))
+                    return false;
                 std::swap(row, above);
                 filled = 0;
                 ++y;

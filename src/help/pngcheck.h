@@ -16,9 +16,12 @@
 //   bounds below, of any colour type at a bit depth of at most 8 (16 bits a
 //   channel doubles the work, and the manual has none), not interlaced (an
 //   interlaced picture is decoded in seven passes over the whole of it);
-// - a palette (PLTE) of at most 256 colours, only for a picture of palette
-//   colours, which needs one; a pixel whose index is past the palette is
-//   transparent;
+// - a palette (PLTE) of at most as many colours as the bit depth indexes,
+//   only for a picture of palette colours, which needs one, and no pixel's
+//   index past it. Neither is a valid PNG file, nor made by the writers below;
+//   reading them, libpng and Qt cut the palette and then drop a tRNS that
+//   is longer than what is left (a rule of their reader, not of PNG), and
+//   show a pixel past the palette each in a colour of its own;
 // - before the picture data, at most once each and within its size, the
 //   chunks of fixed size that tell how to show the pixels: pHYs, gAMA,
 //   sRGB, cHRM (the pixels are shown as they are, as Qt shows them), and
@@ -45,6 +48,7 @@
 // time to check and decode on a busy core, 0.07 s in the fuzzers' build with
 // AddressSanitizer (the manual's largest picture: 0.01 s and 0.05 s).
 
+namespace PictureCheck {
 // The largest picture file that the viewer reads (the manual: 21 KB).
 constexpr std::size_t MAX_PICTURE_BYTES = 512 * 1024;
 
@@ -58,6 +62,11 @@ constexpr int MAX_PICTURE_SIDE = 4096;
 // written to memory never used before, much of the cost.
 constexpr long long MAX_PAGE_PICTURE_PIXELS = 1536 * 1024;
 
+// The bytes of pictures that one page reads: four of the largest picture
+// files (the manual: 21 KB). Reading and checking them costs little beside
+// decoding, which MAX_PAGE_PICTURE_PIXELS bounds.
+constexpr std::size_t MAX_PAGE_PICTURE_BYTES = 4 * MAX_PICTURE_BYTES;
+
 // The compressed blocks that a picture's data may hold: one for each
 // ROW_BYTES_PER_BLOCK bytes of its rows, and EXTRA_BLOCKS more. Each block
 // costs the inflater the reading of its own codes however little it holds:
@@ -67,6 +76,7 @@ constexpr long long MAX_PAGE_PICTURE_PIXELS = 1536 * 1024;
 // byte of rows (the manual: one block for 0.7 to 2 MB of rows).
 constexpr std::uint64_t ROW_BYTES_PER_BLOCK = 4096;
 constexpr std::uint64_t EXTRA_BLOCKS = 8;
+} // namespace PictureCheck
 
 // A PNG file's bytes, checked as the viewer shows them; the bytes must
 // outlive it.
@@ -85,7 +95,8 @@ public:
     // four bytes each, red, green, blue and alpha (not premultiplied), in
     // rows stride bytes apart from pixels on. False, with the pixels written
     // so far, when the data is not exactly the rows in at most the blocks
-    // that they allow, or a row's filter is none of PNG's.
+    // that they allow, a row's filter is none of PNG's or a pixel's index is
+    // past the palette.
     bool Decode(std::uint8_t* pixels, std::size_t stride) const;
 
 private:
@@ -107,7 +118,6 @@ private:
     // The fixed chunks read so far, a bit each.
     unsigned seen = 0;
     std::vector<std::string_view> data;
-    bool inData = false;
     bool ended = false;
     bool passed = false;
 };

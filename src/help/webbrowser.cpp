@@ -109,7 +109,7 @@ public:
             size = {image.width(), own.height() * image.width() / own.width()};
         else if (height)
             size = {own.width() * image.height() / own.height(), image.height()};
-        return size.boundedTo({MAX_PICTURE_SIDE, MAX_PICTURE_SIDE});
+        return size.boundedTo({PictureCheck::MAX_PICTURE_SIDE, PictureCheck::MAX_PICTURE_SIDE});
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override
@@ -140,8 +140,8 @@ private:
 const TWebBrowser::TLoadBudget TWebBrowser::PAGE_BUDGET{
     .files = 32,
     .styleSheetBytes = 32 * 1024,
-    .pictureBytes = MAX_PAGE_PICTURE_BYTES,
-    .picturePixels = MAX_PAGE_PICTURE_PIXELS,
+    .pictureBytes = PictureCheck::MAX_PAGE_PICTURE_BYTES,
+    .picturePixels = PictureCheck::MAX_PAGE_PICTURE_PIXELS,
 };
 
 TWebBrowser::TWebBrowser(QWidget* parent) : QTextBrowser(parent)
@@ -281,7 +281,7 @@ QPixmap TWebBrowser::Picture(const QUrl& url)
 
 QImage TWebBrowser::ReadPicture(const QUrl& url, std::string& refusal)
 {
-    const std::size_t maxBytes = std::min(MAX_PICTURE_BYTES, budget.pictureBytes);
+    const std::size_t maxBytes = std::min(PictureCheck::MAX_PICTURE_BYTES, budget.pictureBytes);
     std::string bytes;
     if (budget.files == 0) {
         refusal = "the page names more than " + std::to_string(PAGE_BUDGET.files) + " files";
@@ -289,10 +289,12 @@ QImage TWebBrowser::ReadPicture(const QUrl& url, std::string& refusal)
     }
     if (!ReadFile(url, maxBytes, bytes)) {
         const std::string path = url.toLocalFile().toStdString();
-        refusal =
-            url.isLocalFile() && !IsRegularFileWithin(path, maxBytes) && IsRegularFileWithin(path, MAX_PICTURE_BYTES)
-                ? "the page's pictures come to more than " + std::to_string(MAX_PAGE_PICTURE_BYTES) + " bytes"
-                : "it is no regular file of at most " + std::to_string(MAX_PICTURE_BYTES) + " bytes that can be read";
+        refusal = url.isLocalFile() && !IsRegularFileWithin(path, maxBytes)
+                          && IsRegularFileWithin(path, PictureCheck::MAX_PICTURE_BYTES)
+                      ? "the page's pictures come to more than " + std::to_string(PictureCheck::MAX_PAGE_PICTURE_BYTES)
+                            + " bytes"
+                      : "it is no regular file of at most " + std::to_string(PictureCheck::MAX_PICTURE_BYTES)
+                            + " bytes that can be read";
         return {};
     }
     budget.pictureBytes -= bytes.size();
@@ -304,12 +306,13 @@ QImage TWebBrowser::ReadPicture(const QUrl& url, std::string& refusal)
         break;
     case TPictureFault::CHUNKS:
         refusal = "it is no PNG file that the viewer shows (help/pngcheck.h: at most "
-                  + std::to_string(MAX_PICTURE_SIDE)
+                  + std::to_string(PictureCheck::MAX_PICTURE_SIDE)
                   + " pixels a side and 8 bits a channel, not interlaced, no chunk but those named there, each "
                     "chunk's CRC right)";
         break;
     case TPictureFault::PAGE_PIXELS:
-        refusal = "the page's pictures come to more than " + std::to_string(MAX_PAGE_PICTURE_PIXELS) + " pixels";
+        refusal = "the page's pictures come to more than " + std::to_string(PictureCheck::MAX_PAGE_PICTURE_PIXELS)
+                  + " pixels";
         break;
     case TPictureFault::DATA:
         refusal = "its picture data is not exactly the rows that its header gives, in a zlib stream that checks";

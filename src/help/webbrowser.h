@@ -40,11 +40,6 @@ public:
     // The address shown now.
     std::string LocationUrl() const;
 
-    // The bytes of pictures that one page reads: four of the largest
-    // picture files (the manual: 21 KB). Reading and checking them costs
-    // little beside decoding, which MAX_PAGE_PICTURE_PIXELS bounds.
-    static constexpr std::size_t MAX_PAGE_PICTURE_BYTES = 4 * MAX_PICTURE_BYTES;
-
 protected:
     void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
     QVariant loadResource(int type, const QUrl& name) override;

@@ -19,9 +19,10 @@ def chunk(kind, body):
     return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
 
-def png(width, height, depth, colour, rows, extra=b"", interlace=0, parts=1):
-    """A PNG file; rows is the bytes its data inflates to, cut into parts."""
-    data = zlib.compress(rows, 9)
+def png(width, height, depth, colour, rows, extra=b"", interlace=0, parts=1, level=9):
+    """A PNG file; rows is the bytes its data inflates to, cut into parts,
+    compressed at the level (0: stored as they are)."""
+    data = zlib.compress(rows, level)
     step = -(-len(data) // parts)
     header = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, interlace)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + extra
@@ -195,6 +196,32 @@ def seeds():
     yield "empty_blocks_to_the_file_bound.png", rgba_after_empty_blocks((512 * 1024 - base) * 8 // 90, 1536, 1024, 58)
     yield "palette.png", png(4, 2, 8, 3, b"\x00\x00\x01\x00\x01\x00\x00\x01\x00\x01",
                              chunk(b"PLTE", b"\x00\x64\x00\xff\xff\xff") + chunk(b"tRNS", b"\xff\x00"))
+    # Each colour type at each bit depth that is shown, with a transparent
+    # colour or alphas where it may have them, its rows of each filter in
+    # turn and stored, so that a mutation of a byte changes pixels:
+    # picture_fuzz compares the pixels of each with Qt's reader.
+    pick = random.Random(61)
+    for colour, depths, channels in ((0, (1, 2, 4, 8), 1), (2, (8,), 3), (3, (1, 2, 4, 8), 1), (4, (8,), 2),
+                                     (6, (8,), 4)):
+        for depth in depths:
+            width, height = 13, 5
+            rows = b"".join(bytes([y]) + pick.randbytes((width * depth * channels + 7) // 8) for y in range(height))
+            extra = b""
+            if colour == 0:
+                extra = chunk(b"tRNS", struct.pack(">H", pick.randrange(1 << depth)))
+            elif colour == 2:
+                extra = chunk(b"tRNS", struct.pack(">HHH", 0, 0, 0))
+            elif colour == 3:
+                colours = 1 << depth
+                extra = chunk(b"PLTE", pick.randbytes(3 * colours)) + chunk(b"tRNS", pick.randbytes(colours // 2 + 1))
+            yield "colour_%d_depth_%d.png" % (colour, depth), png(width, height, depth, colour, rows, extra, level=0)
+    # Palettes of fewer colours than the bit depth indexes, whose pixels are
+    # within them: a pixel's index changed, or the bit depth made 1 (the
+    # rows of one pixel keep their size), breaks the palette's bounds.
+    for depth, colours in ((2, 3), (4, 9), (8, 200)):
+        rows = bytes([0, 0, 2, (colours - 1) << (8 - depth)])
+        extra = chunk(b"PLTE", pick.randbytes(3 * colours)) + chunk(b"tRNS", bytes(3))
+        yield "palette_of_%d_at_depth_%d.png" % (colours, depth), png(1, 2, depth, 3, rows, extra, level=0)
 
 
 def main():

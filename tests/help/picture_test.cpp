@@ -8,6 +8,7 @@
 #include <QRgb>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,6 +52,35 @@ std::string FirstDifference(const QImage& decoded, const QImage& expected)
                 return "at " + std::to_string(x) + ", " + std::to_string(y) + ": " + std::to_string(decoded.pixel(x, y))
                        + " instead of " + std::to_string(expected.pixel(x, y));
     return "none";
+}
+
+// A PNG file of the signature and the chunks.
+std::string PngOf(std::initializer_list<std::string> chunks)
+{
+    std::string file("\x89PNG\r\n\x1a\n", 8);
+    for (const std::string& chunk : chunks)
+        file += chunk;
+    return file;
+}
+
+std::string Header(int width, int height, int bitDepth, int colourType)
+{
+    return PngChunk("IHDR", BigEndian(width) + BigEndian(height)
+                                + std::string{static_cast<char>(bitDepth), static_cast<char>(colourType), 0, 0, 0});
+}
+
+// A picture of palette colours, one row of pixels of the indices, the
+// palette of the colours given (three bytes each) and their alphas, if any.
+std::string PalettePng(int bitDepth, const std::string& colours, const std::string& alphas,
+                       const std::vector<int>& indices)
+{
+    std::string row((indices.size() * bitDepth + 7) / 8, '\0');
+    for (std::size_t x = 0; x < indices.size(); ++x) {
+        const std::size_t bit = x * bitDepth;
+        row[bit / 8] = static_cast<char>(row[bit / 8] | indices[x] << (8 - bitDepth - bit % 8));
+    }
+    return Png(static_cast<int>(indices.size()), 1, bitDepth, 3, Zlib('\0' + row),
+               PngChunk("PLTE", colours) + (alphas.empty() ? "" : PngChunk("tRNS", alphas)));
 }
 
 // Each kind of PNG file that the viewer shows decodes to the pixels that
@@ -148,7 +178,7 @@ TEST(DecodePicture, GivesThePixelsThatQtsPngReaderReads)
         SCOPED_TRACE(test.what);
         const QImage expected = ReadByQt(test.file);
         ASSERT_FALSE(expected.isNull());
-        const QImage decoded = DecodePicture(test.file, MAX_PAGE_PICTURE_PIXELS);
+        const QImage decoded = DecodePicture(test.file, PictureCheck::MAX_PAGE_PICTURE_PIXELS);
         ASSERT_FALSE(decoded.isNull());
         EXPECT_EQ(FirstDifference(Drawn(decoded), Drawn(expected)), "none");
     }
@@ -168,7 +198,8 @@ TEST(DecodePicture, RefusesDataOfMoreBlocksThanTheRowsAllowOrOtherThanTheRows)
             made += std::string(1, static_cast<char>(y % 5)) + std::string(64 * 3, static_cast<char>(y));
         return made;
     }();
-    const int emptyBlocks = static_cast<int>(EXTRA_BLOCKS + rows.size() / ROW_BYTES_PER_BLOCK) - 2;
+    const int emptyBlocks =
+        static_cast<int>(PictureCheck::EXTRA_BLOCKS + rows.size() / PictureCheck::ROW_BYTES_PER_BLOCK) - 2;
     std::string filterPastPng = rows;
     filterPastPng[47 * (1 + 64 * 3)] = 5;
     const struct
@@ -189,11 +220,166 @@ TEST(DecodePicture, RefusesDataOfMoreBlocksThanTheRowsAllowOrOtherThanTheRows)
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
-        EXPECT_EQ(!DecodePicture(test.file, MAX_PAGE_PICTURE_PIXELS).isNull(), test.shown);
+        EXPECT_EQ(!DecodePicture(test.file, PictureCheck::MAX_PAGE_PICTURE_PIXELS).isNull(), test.shown);
     }
 }
 
-// A picture file of at most MAX_PICTURE_BYTES is read, one larger is not;
+// The chunks of a file in the order, number and sizes that the check takes,
+// each refused row breaking one rule of the check in a file that the check
+// otherwise takes. The check refuses them before a byte of picture data is
+// inflated; a file that it takes decodes as Qt's PNG reader reads it.
+TEST(DecodePicture, TakesTheChunksInTheirOrderNumberAndSizesOnly)
+{
+    // 3 x 2 pixels of grey, 8 bits each, and 3 x 2 of palette colours, 2
+    // bits each, of the indices 0, 1, 2 and 2, 1, 0.
+    const std::string grey = Header(3, 2, 8, 0);
+    const std::string greyRows = Zlib(std::string("\0\x10\x20\x30\0\x40\x50\x60", 8));
+    const std::string greyData = PngChunk("IDAT", greyRows);
+    const std::string palette = Header(3, 2, 2, 3);
+    const std::string paletteData = PngChunk("IDAT", Zlib(std::string("\0\x18\0\x90", 4)));
+    const std::string colours = PngChunk("PLTE", "\x10\x20\x30\x40\x50\x60\x70\x80\x90");
+    const std::string alphas = PngChunk("tRNS", "\x80\x40");
+    const std::string end = PngChunk("IEND", "");
+    const std::string gamma = PngChunk("gAMA", BigEndian(45455));
+    const std::string physical = PngChunk("pHYs", BigEndian(3780) + BigEndian(3780) + '\1');
+    const std::string rendering = PngChunk("sRGB", std::string(1, '\0'));
+    const std::string primaries =
+        PngChunk("cHRM", BigEndian(31270) + BigEndian(32900) + BigEndian(64000) + BigEndian(33000) + BigEndian(30000)
+                             + BigEndian(60000) + BigEndian(15000) + BigEndian(6000));
+    const std::string greyKey = PngChunk("tRNS", BigEndian(0x20).substr(2));
+    const std::string firstHalf = PngChunk("IDAT", greyRows.substr(0, 5));
+    const std::string secondHalf = PngChunk("IDAT", greyRows.substr(5));
+    std::string wrongCrc = greyData;
+    wrongCrc.back() = static_cast<char>(wrongCrc.back() ^ 1);
+    // The largest length that PNG allows.
+    std::string endPastTheFile = end;
+    endPastTheFile.replace(0, 4, BigEndian(0x7fffffff));
+    const struct
+    {
+        const char* what;
+        std::string file;
+        bool taken;
+    } cases[] = {
+        // Taken.
+        {"header, data, end", PngOf({grey, greyData, end}), true},
+        {"each chunk of fixed size and a transparent grey, in any order before the data",
+         PngOf({grey, rendering, physical, greyKey, primaries, gamma, greyData, end}), true},
+        {"the data in chunks one after another, one of them empty",
+         PngOf({grey, firstHalf, PngChunk("IDAT", ""), secondHalf, end}), true},
+        {"the palette, then alphas for its first colours, chunks of fixed size around them",
+         PngOf({palette, gamma, rendering, colours, physical, alphas, paletteData, end}), true},
+        // Order.
+        {"a chunk of fixed size before the header", PngOf({gamma, grey, greyData, end}), false},
+        {"a chunk of fixed size after the data", PngOf({grey, greyData, gamma, end}), false},
+        {"a chunk of fixed size between chunks of the data", PngOf({grey, firstHalf, gamma, secondHalf, end}), false},
+        {"the palette after the data", PngOf({palette, paletteData, colours, end}), false},
+        {"the alphas before the palette", PngOf({palette, alphas, colours, paletteData, end}), false},
+        {"an empty data chunk after the end", PngOf({grey, greyData, end, PngChunk("IDAT", "")}), false},
+        // Repeats.
+        {"the header twice", PngOf({grey, grey, greyData, end}), false},
+        {"the palette twice", PngOf({palette, colours, colours, paletteData, end}), false},
+        {"the transparent grey twice", PngOf({grey, greyKey, greyKey, greyData, end}), false},
+        {"gAMA twice", PngOf({grey, gamma, gamma, greyData, end}), false},
+        {"pHYs twice, apart", PngOf({grey, physical, gamma, physical, greyData, end}), false},
+        {"the end twice", PngOf({grey, greyData, end, end}), false},
+        // Missing.
+        {"no header", PngOf({greyData, end}), false},
+        {"no data", PngOf({grey, end}), false},
+        {"no end", PngOf({grey, greyData}), false},
+        {"no palette for palette colours", PngOf({palette, paletteData, end}), false},
+        // Unknown, critical and ancillary.
+        {"an unknown critical chunk", PngOf({grey, PngChunk("ABCD", "x"), greyData, end}), false},
+        {"an unknown ancillary chunk", PngOf({grey, PngChunk("abcd", "x"), greyData, end}), false},
+        {"text", PngOf({grey, PngChunk("tEXt", std::string("Title\0Grey", 10)), greyData, end}), false},
+        {"a palette for grey", PngOf({grey, colours, greyData, end}), false},
+        {"alphas for red, green, blue and alpha",
+         PngOf({Header(1, 1, 8, 6), PngChunk("tRNS", std::string(6, '\0')),
+                PngChunk("IDAT", Zlib(std::string(5, '\0'))), end}),
+         false},
+        // Sizes.
+        {"an end of a byte", PngOf({grey, greyData, PngChunk("IEND", "x")}), false},
+        {"gAMA of five bytes", PngOf({grey, PngChunk("gAMA", BigEndian(45455) + '\0'), greyData, end}), false},
+        {"an empty palette, then the palette", PngOf({palette, PngChunk("PLTE", ""), colours, paletteData, end}),
+         false},
+        {"a palette of three colours and a byte",
+         PngOf({palette, PngChunk("PLTE", std::string(10, '\x40')), paletteData, end}), false},
+        {"empty alphas", PngOf({palette, colours, PngChunk("tRNS", ""), paletteData, end}), false},
+        {"more alphas than colours", PngOf({palette, colours, PngChunk("tRNS", "\1\2\3\4"), paletteData, end}), false},
+        {"a transparent grey of three bytes",
+         PngOf({grey, PngChunk("tRNS", std::string("\0\x20\0", 3)), greyData, end}), false},
+        {"a transparent grey past the bit depth",
+         PngOf({grey, PngChunk("tRNS", BigEndian(0x120).substr(2)), greyData, end}), false},
+        {"a transparent colour of four samples",
+         PngOf({Header(1, 1, 8, 2), PngChunk("tRNS", std::string(8, '\0')),
+                PngChunk("IDAT", Zlib(std::string(4, '\0'))), end}),
+         false},
+        // The chunks themselves.
+        {"a wrong signature", "\x89PNG\r\n\x1a\r" + PngOf({grey, greyData, end}).substr(8), false},
+        {"a chunk's CRC wrong", PngOf({grey, wrongCrc, end}), false},
+        {"the end longer than the file", PngOf({grey, greyData, endPastTheFile}), false},
+        {"a byte after the end", PngOf({grey, greyData, end, std::string(1, '\0')}), false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        EXPECT_EQ(TShowablePng(test.file, PictureCheck::MAX_PAGE_PICTURE_PIXELS).Passed(), test.taken);
+        if (test.taken)
+            EXPECT_EQ(FirstDifference(Drawn(DecodePicture(test.file, PictureCheck::MAX_PAGE_PICTURE_PIXELS)),
+                                      Drawn(ReadByQt(test.file))),
+                      "none");
+    }
+}
+
+// A palette holds at most as many colours as the bit depth indexes, and
+// every pixel's index is within it: libpng and Qt cut a longer palette and
+// then drop alphas longer than what is left (a 1-bit picture of three
+// colours and three alphas shows opaque), and each shows a pixel past the
+// palette in a colour of its own. Neither is a valid file; the viewer
+// refuses both, and shows the palettes and indices at the bounds as Qt does.
+TEST(DecodePicture, RefusesAPaletteLongerThanTheBitDepthIndexesOrAPixelPastIt)
+{
+    const auto colours = [](int count) {
+        std::string made;
+        for (int colour = 0; colour < count; ++colour)
+            made +=
+                std::string{static_cast<char>(colour), static_cast<char>(255 - colour), static_cast<char>(7 * colour)};
+        return made;
+    };
+    std::vector<int> all(256);
+    for (int index = 0; index < 256; ++index)
+        all[index] = index;
+    std::vector<int> pastTwoHundred = all;
+    pastTwoHundred.resize(201);
+    std::vector<int> toTwoHundred = all;
+    toTwoHundred.resize(200);
+    const struct
+    {
+        const char* what;
+        std::string file;
+        bool shown;
+    } cases[] = {
+        {"1 bit, 3 colours and 3 alphas", PalettePng(1, colours(3), std::string(3, '\0'), {0, 1, 0, 1}), false},
+        {"1 bit, 3 colours", PalettePng(1, colours(3), "", {0, 1, 1}), false},
+        {"2 bits, 5 colours", PalettePng(2, colours(5), "", {0, 1, 2, 3}), false},
+        {"4 bits, 17 colours and 17 alphas", PalettePng(4, colours(17), std::string(17, '\x80'), {0, 15}), false},
+        {"1 bit, 2 colours and 2 alphas", PalettePng(1, colours(2), std::string("\0\x80", 2), {0, 1, 1, 0}), true},
+        {"2 bits, 4 colours", PalettePng(2, colours(4), "", {0, 1, 2, 3}), true},
+        {"8 bits, 256 colours and alphas", PalettePng(8, colours(256), std::string(256, '\x40'), all), true},
+        {"1 bit, 1 colour, a pixel of index 1", PalettePng(1, colours(1), "", {0, 0, 1}), false},
+        {"2 bits, 3 colours and alphas, a pixel of index 3", PalettePng(2, colours(3), "\0\1\2", {3, 0, 1}), false},
+        {"4 bits, 9 colours, a pixel of index 15", PalettePng(4, colours(9), "", {0, 8, 15}), false},
+        {"8 bits, 200 colours, a pixel of index 200", PalettePng(8, colours(200), "", pastTwoHundred), false},
+        {"8 bits, 200 colours, a pixel of each", PalettePng(8, colours(200), "", toTwoHundred), true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        const QImage decoded = DecodePicture(test.file, PictureCheck::MAX_PAGE_PICTURE_PIXELS);
+        EXPECT_EQ(!decoded.isNull(), test.shown);
+        if (test.shown && !decoded.isNull())
+            EXPECT_EQ(FirstDifference(Drawn(decoded), Drawn(ReadByQt(test.file))), "none");
+    }
+}
+
+// A picture file of at most PictureCheck::MAX_PICTURE_BYTES is read, one larger is not;
 // the file is made as large as that with IDAT chunks that hold nothing.
 TEST(DecodePicture, ReadsAFileOfAtMostTheBound)
 {
@@ -213,7 +399,9 @@ TEST(DecodePicture, ReadsAFileOfAtMostTheBound)
         EXPECT_EQ(file.size(), size);
         return file;
     };
-    EXPECT_FALSE(DecodePicture(ofSize(MAX_PICTURE_BYTES), MAX_PAGE_PICTURE_PIXELS).isNull());
-    EXPECT_TRUE(DecodePicture(ofSize(MAX_PICTURE_BYTES + 1), MAX_PAGE_PICTURE_PIXELS).isNull());
+    EXPECT_FALSE(
+        DecodePicture(ofSize(PictureCheck::MAX_PICTURE_BYTES), PictureCheck::MAX_PAGE_PICTURE_PIXELS).isNull());
+    EXPECT_TRUE(
+        DecodePicture(ofSize(PictureCheck::MAX_PICTURE_BYTES + 1), PictureCheck::MAX_PAGE_PICTURE_PIXELS).isNull());
 }
 } // namespace

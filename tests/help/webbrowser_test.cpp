@@ -343,7 +343,7 @@ struct TReferringPage
     int minOpens = 0;
     int maxOpens = std::numeric_limits<int>::max();
     // More bytes than the browser reads while the page is shown.
-    std::uint64_t maxBytes = MAX_PICTURE_BYTES;
+    std::uint64_t maxBytes = PictureCheck::MAX_PICTURE_BYTES;
     // Whether the page shows; one whose style sheet the check reads and
     // refuses shows as not found.
     bool shown = true;
@@ -392,7 +392,7 @@ void ShowReferringPages(const std::vector<TReferringPage>& pages)
 }
 
 // Every file a page refers to is read as its pages are: only a regular file
-// of at most its bound (a picture's: MAX_PICTURE_BYTES). Anything else is
+// of at most its bound (a picture's: PictureCheck::MAX_PICTURE_BYTES). Anything else is
 // not read at all, and the page shows without it.
 TEST(WebBrowser, APageShowsWithoutAPictureOrStyleSheetThatIsNoSmallRegularFile)
 {
@@ -438,7 +438,7 @@ TEST(WebBrowser, APageShowsWithoutAPictureOrStyleSheetThatIsNoSmallRegularFile)
                  picture.fill(Qt::darkGreen);
                  const fs::path path = folders.page / "large.bmp";
                  const bool made = picture.save(QString::fromStdString(path.string()), "BMP")
-                                   && fs::file_size(path) > MAX_PICTURE_BYTES;
+                                   && fs::file_size(path) > PictureCheck::MAX_PICTURE_BYTES;
                  return made ? TMarkup{.body = "<img src=\"large.bmp\">"} : TMarkup();
              }},
         {.what = "a device as a picture",
@@ -974,8 +974,8 @@ TEST(WebBrowser, OnlyPngPicturesAreDecodedAndOnlyWithinTheirBounds)
     // The rows of 1,536 x 1,024 pixels of red, green, blue and alpha behind
     // as many empty blocks, each of 90 bits, as the file holds.
     const std::string rows(1024 * (1 + 1536 * 4), '\0');
-    const int emptyBlocks =
-        static_cast<int>((MAX_PICTURE_BYTES - Png(1536, 1024, 8, 6, ZlibAfterEmptyBlocks(rows, 0)).size()) * 8 / 90);
+    const int emptyBlocks = static_cast<int>(
+        (PictureCheck::MAX_PICTURE_BYTES - Png(1536, 1024, 8, 6, ZlibAfterEmptyBlocks(rows, 0)).size()) * 8 / 90);
     const QSize ICON;
     const struct
     {
