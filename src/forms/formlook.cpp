@@ -1,11 +1,14 @@
 #include "forms/formlook.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
 
 #include "platform/gui/canvas.h"
@@ -18,6 +21,21 @@ int CaptionWidth(const std::string& caption)
     const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
     const int barHeight = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     return metrics.horizontalAdvance(QString::fromStdString(caption)) + 2 * BUTTONS_EACH_SIDE * barHeight;
+}
+
+int FixedDialogWidth(int laidOut, const std::string& caption)
+{
+    return std::max(laidOut, CaptionWidth(caption));
+}
+
+void CentreOkCancel(QPushButton* ok, QPushButton* cancel, int dialogWidth, int top)
+{
+    constexpr int BUTTON_WIDTH = 75;
+    constexpr int BUTTON_HEIGHT = 25;
+    constexpr int BUTTON_GAP = 7;
+    const int left = (dialogWidth - (2 * BUTTON_WIDTH + BUTTON_GAP) + 1) / 2;
+    ok->setGeometry(left, top, BUTTON_WIDTH, BUTTON_HEIGHT);
+    cancel->setGeometry(left + BUTTON_WIDTH + BUTTON_GAP, top, BUTTON_WIDTH, BUTTON_HEIGHT);
 }
 
 void SetUpFixedDialog(QDialog* dialog, QWidget* owner, int clientWidth, int clientHeight, const std::string& caption)

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <algorithm>
 
 #include "forms/formlook.h"
 #include "model/messagebundle.h"
@@ -17,8 +16,6 @@ namespace {
 constexpr char NEW_SET_CAPTION[] = "New Set of Instruments.";
 constexpr int NARROWEST_NEW_SET = 214;
 constexpr int NEW_SET_MARGIN = 5;
-constexpr int NEW_SET_BUTTON_WIDTH = 75;
-constexpr int NEW_SET_BUTTON_GAP = 7;
 
 } // namespace
 
@@ -34,7 +31,7 @@ TNewInstrForm::TNewInstrForm(QWidget* owner, TBaseService* service)
 {
     // As wide as the caption needs, the name's box and the list as wide as
     // the dialog inside its margins.
-    const int width = std::max(NARROWEST_NEW_SET, CaptionWidth(NEW_SET_CAPTION));
+    const int width = FixedDialogWidth(NARROWEST_NEW_SET, NEW_SET_CAPTION);
     const int inner = width - 2 * NEW_SET_MARGIN;
     SetUpFixedDialog(this, owner, width, 366, NEW_SET_CAPTION);
     PlaceLabel(Label1, NEW_SET_MARGIN, 5, inner);
@@ -46,11 +43,8 @@ TNewInstrForm::TNewInstrForm(QWidget* owner, TBaseService* service)
     const TInstrConfList storedSets;
     for (const std::string& setName : storedSets.GetNames())
         existList->addItem(QString::fromStdString(setName));
-    // The buttons side by side in the middle.
-    const int okLeft = (width - (2 * NEW_SET_BUTTON_WIDTH + NEW_SET_BUTTON_GAP) + 1) / 2;
-    okButton->setGeometry(okLeft, 332, NEW_SET_BUTTON_WIDTH, 25);
+    CentreOkCancel(okButton, cancelButton, width, 332);
     okButton->setDefault(true);
-    cancelButton->setGeometry(okLeft + NEW_SET_BUTTON_WIDTH + NEW_SET_BUTTON_GAP, 332, NEW_SET_BUTTON_WIDTH, 25);
     cancelButton->setAutoDefault(false);
     connect(okButton, &QPushButton::clicked, this, [this] { okButtonClick(); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -10,6 +10,14 @@
 #include "model/utilities.h"
 #include "playback/instrconflist.h"
 
+namespace {
+
+constexpr char OPEN_SET_CAPTION[] = "Open the Set of Instruments";
+constexpr int NARROWEST_OPEN_SET = 167;
+constexpr int OPEN_SET_MARGIN = 5;
+
+} // namespace
+
 TOpenInstrumentForm::TOpenInstrumentForm(QWidget* owner, const TMessageBundle* bundle)
     : QDialog(owner),
       Label1(new QLabel("Select the Set of Instruments:", this)),
@@ -18,18 +26,21 @@ TOpenInstrumentForm::TOpenInstrumentForm(QWidget* owner, const TMessageBundle* b
       cancelButton(new QPushButton("Cancel", this)),
       bundle(bundle)
 {
-    SetUpFixedDialog(this, owner, 167, 85, "Open the Set of Instruments");
-    PlaceLabel(Label1, 5, 5, 157);
+    // As wide as the caption needs, the list as wide as the dialog inside its
+    // margins.
+    const int width = FixedDialogWidth(NARROWEST_OPEN_SET, OPEN_SET_CAPTION);
+    const int inner = width - 2 * OPEN_SET_MARGIN;
+    SetUpFixedDialog(this, owner, width, 85, OPEN_SET_CAPTION);
+    PlaceLabel(Label1, OPEN_SET_MARGIN, 5, inner);
     SetFaceColor(Label1);
-    existsList->setGeometry(5, 23, 157, 21);
+    existsList->setGeometry(OPEN_SET_MARGIN, 23, inner, 21);
     existsList->setEditable(false);
     const TInstrConfList storedSets;
     for (const std::string& setName : storedSets.GetNames())
         existsList->addItem(QString::fromStdString(setName));
     existsList->setCurrentIndex(-1);
-    okButton->setGeometry(5, 55, 75, 25);
+    CentreOkCancel(okButton, cancelButton, width, 55);
     okButton->setDefault(true);
-    cancelButton->setGeometry(87, 55, 75, 25);
     cancelButton->setAutoDefault(false);
     connect(okButton, &QPushButton::clicked, this, [this] { okButtonClick(); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);

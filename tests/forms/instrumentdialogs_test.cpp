@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyleOption>
 #include <cstdlib>
+#include <functional>
 
 #include "forms/newinstrumentform.h"
 #include "forms/openinstrform.h"
@@ -185,24 +186,37 @@ TEST_F(InstrumentDialogsTest, NewSetDialogListsTheStoredSets)
 }
 
 // A title bar drawn by Qt itself (a window inside an MDI area: its icon,
-// three buttons and the caption shortened to the room left) shows the
+// three buttons and the caption shortened to the room left) shows each set
 // dialog's caption whole.
-TEST_F(InstrumentDialogsTest, NewSetDialogIsWideEnoughForItsCaption)
+TEST_F(InstrumentDialogsTest, SetDialogsAreWideEnoughForTheirCaptions)
 {
-    QMdiArea area;
-    area.resize(800, 600);
-    auto* form = new TNewInstrForm(nullptr, &service);
-    QMdiSubWindow* frame = area.addSubWindow(form);
-    TTitleRecorder recorder;
-    frame->setStyle(&recorder);
-    area.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
-    frame->grab();
-    ASSERT_FALSE(recorder.captions.empty());
-    EXPECT_EQ(recorder.captions.back(), "New Set of Instruments.");
-    const QImage picture = WriteScreenshot(*frame, MORVANE_BUILD_DIR "/new_set_dialog_in_frame.png");
-    EXPECT_EQ(picture.size(), frame->size());
-    frame->setStyle(nullptr);
+    const struct
+    {
+        const char* caption;
+        std::function<QDialog*()> make;
+        const char* screenshot;
+    } dialogs[] = {
+        {"New Set of Instruments.", [&] { return new TNewInstrForm(nullptr, &service); },
+         MORVANE_BUILD_DIR "/new_set_dialog_in_frame.png"},
+        {"Open the Set of Instruments", [&] { return new TOpenInstrumentForm(nullptr, &bundle); },
+         MORVANE_BUILD_DIR "/open_set_dialog_in_frame.png"},
+    };
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.caption);
+        QMdiArea area;
+        area.resize(800, 600);
+        QMdiSubWindow* frame = area.addSubWindow(dialog.make());
+        TTitleRecorder recorder;
+        frame->setStyle(&recorder);
+        area.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+        frame->grab();
+        ASSERT_FALSE(recorder.captions.empty());
+        EXPECT_EQ(recorder.captions.back(), dialog.caption);
+        const QImage picture = WriteScreenshot(*frame, dialog.screenshot);
+        EXPECT_EQ(picture.size(), frame->size());
+        frame->setStyle(nullptr);
+    }
 }
 
 TEST_F(InstrumentDialogsTest, NewSetDialogChecksTheName)
@@ -315,15 +329,25 @@ TEST_F(InstrumentDialogsTest, OpenDialogNeedsAChoiceAndGivesItsName)
     StoreSet("Default", set);
     TOpenInstrumentForm form(nullptr, &bundle);
     EXPECT_EQ(form.windowTitle(), "Open the Set of Instruments");
-    EXPECT_EQ(form.size(), QSize(167, 85));
+    // As wide as its caption needs and at least as laid out (167), the list
+    // as wide as the dialog inside its margins, the buttons in the middle.
+    const int width = form.width();
+    EXPECT_GE(width, 167);
+    EXPECT_EQ(form.height(), 85);
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_EQ(form.Label1->text(), "Select the Set of Instruments:");
-    EXPECT_EQ(form.existsList->geometry(), QRect(5, 23, 157, 21));
+    EXPECT_EQ(form.existsList->geometry(), QRect(5, 23, width - 10, 21));
     EXPECT_FALSE(form.existsList->isEditable());
     ASSERT_EQ(form.existsList->count(), 2);
     EXPECT_EQ(form.existsList->currentIndex(), -1);
-    EXPECT_EQ(form.okButton->geometry(), QRect(5, 55, 75, 25));
-    EXPECT_EQ(form.cancelButton->geometry(), QRect(87, 55, 75, 25));
+    const QRect ok = form.okButton->geometry();
+    const QRect cancel = form.cancelButton->geometry();
+    EXPECT_EQ(ok.size(), QSize(75, 25));
+    EXPECT_EQ(cancel.size(), QSize(75, 25));
+    EXPECT_EQ(ok.top(), 55);
+    EXPECT_EQ(cancel.top(), 55);
+    EXPECT_EQ(cancel.left() - ok.left(), 82);
+    EXPECT_LE(std::abs(ok.left() - (width - 1 - cancel.right())), 1);
 
     bool stayedOpen = false;
     WhenModal<TOpenInstrumentForm>([&](TOpenInstrumentForm* dialog) {

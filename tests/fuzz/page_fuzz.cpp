@@ -7,8 +7,8 @@
 // The viewer of the manual window and the one of the demonstration overlay
 // show the page as the program does: read through the check, laid out at
 // their widths and drawn, at the top and at the end. Whatever the bytes,
-// that takes less than PAGE_LIMIT of processor time (two seconds, the
-// fonts loaded first); a slower input aborts the run.
+// that takes less than PAGE_LIMIT of processor time (the fonts loaded
+// first); a slower input aborts the run.
 
 #include <QApplication>
 #include <QScrollBar>

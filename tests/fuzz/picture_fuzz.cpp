@@ -2,8 +2,9 @@
 // viewer decodes a picture file's bytes for a page that has its whole
 // budget of pixels left, give either nothing (the viewer's file icon) or a
 // picture within that budget and PictureCheck::MAX_PICTURE_SIDE on a side,
-// and either within a second of processor time: a slower input ends the run
-// as a failure, whatever the limits libFuzzer was given. A picture that is
+// and either within its limit of processor time (tests/fuzz/time_limits.txt):
+// a slower input ends the run as a failure, whatever the limits libFuzzer
+// was given. A picture that is
 // given has the pixels that Qt's PNG reader (libpng) reads from the bytes,
 // as drawn: the viewer hands no bytes to Qt, so the target does, to find
 // where the two differ (a file that they read otherwise than PNG says is
