@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "model/motives.h"
 #include "model/notelist.h"
 #include "platform/random.h"
+#include "support/documentroundtrip.h"
 #include "support/motivebuilders.h"
 #include "views/chordchoice.h"
 #include "views/developmentsteps.h"
@@ -436,70 +436,16 @@ TEST_F(RelativeResults, RepeatLeavesAResultEmptyWhenItsLightsLeaveTheRange)
     ExpectHarmonyKept(source);
 }
 
-// Each panel's three results, as its holders show them, from the source as
-// the panel is given it: the plain panels by the methods that fill their
-// holders, the relative ones under the chords of the source.
+// Each panel's three results, as its holders show them (Develop in
+// support/documentroundtrip.h: the plain panels by the methods that fill
+// their holders, the relative ones under the chords of the source), are
+// motives a document may hold.
 TEST(PanelResults, EveryPanelOffersOnlyMotivesADocumentMayHold)
 {
-    using TPanelResults = std::function<std::vector<TMotive>(const TMotive&, TScheme&)>;
-    const auto shifted = [](std::array<int, RESULT_COUNT> shifts) {
-        return [shifts](const TMotive& source, TScheme&) {
-            std::vector<TMotive> results;
-            for (int shift : shifts)
-                results.push_back(ShiftMotive(source, shift));
-            return results;
-        };
-    };
-    const auto withoutChords = [](TMotive source) {
-        source.chords.clear();
-        return source;
-    };
-    const auto regenerated = [](void (*regenerate)(const THarmSchemes&, const TResultMotives&, const TMotive&)) {
-        return [regenerate](const TMotive& source, TScheme& scheme) {
-            THarmSchemes schemes;
-            schemes.Analyse(source, scheme.vocabulary);
-            std::vector<TMotive> results(RESULT_COUNT, source);
-            if (!schemes.CanRegenerate(source))
-                return results;
-            for (TMotive& result : results)
-                result.notes.clear();
-            regenerate(schemes, {&results[0], &results[1], &results[2]}, source);
-            return results;
-        };
-    };
-    struct TPanel
-    {
-        const char* name;
-        TPanelResults results;
-    };
-    const TPanel panels[] = {
-        {"Sequence Up", shifted({1, 2, 3})},
-        {"Sequence Down", shifted({-1, -2, -3})},
-        {"Repeat", shifted({0, -7, 7})},
-        {"Variation",
-         [&](const TMotive& source, TScheme& scheme) { return VaryResults(withoutChords(source), scheme.vocabulary); }},
-        {"Parts", [&](const TMotive& source, TScheme&) { return PieceResults(withoutChords(source)); }},
-        {"Rhythm", [&](const TMotive& source, TScheme&) { return NewRhythmResults(withoutChords(source)); }},
-        {"Other",
-         [](const TMotive& source, TScheme&) {
-             std::vector<TMotive> results;
-             for (std::uint8_t type : OTHER_TYPES)
-                 results.push_back(OtherResult(source, type));
-             return results;
-         }},
-        {"Rel. Sequence Up", regenerated([](const THarmSchemes& s, const TResultMotives& r, const TMotive&) {
-             RegenerateSequence(s, r, true);
-         })},
-        {"Rel. Sequence Down", regenerated([](const THarmSchemes& s, const TResultMotives& r, const TMotive&) {
-             RegenerateSequence(s, r, false);
-         })},
-        {"Rel. Repeat",
-         regenerated([](const THarmSchemes& s, const TResultMotives& r, const TMotive&) { RegenerateRepeat(s, r); })},
-        {"Rel. Parts", regenerated(RegeneratePiece)},
-        {"Rel. Rhythm", regenerated(RegenerateRhythm)},
-        {"Rel. Other",
-         regenerated([](const THarmSchemes& s, const TResultMotives& r, const TMotive&) { RegenerateOther(s, r); })},
-    };
+    // In the order of the methods that Develop numbers.
+    static constexpr std::array<const char*, DEVELOPMENT_METHODS> PANELS = {
+        "Sequence Up",      "Sequence Down",      "Repeat",      "Variation",  "Parts",       "Rhythm",    "Other",
+        "Rel. Sequence Up", "Rel. Sequence Down", "Rel. Repeat", "Rel. Parts", "Rel. Rhythm", "Rel. Other"};
     TScheme scheme;
     std::vector<TSource> sources = Sources();
     const std::vector<TSource> held = HeldSources();
@@ -509,12 +455,13 @@ TEST(PanelResults, EveryPanelOffersOnlyMotivesADocumentMayHold)
         for (unsigned seed = 1; seed <= 8; ++seed) {
             SeedRandom(seed);
             const TMotive source = Harmonised(plain.motive, scheme);
-            for (const TPanel& panel : panels) {
-                const std::vector<TMotive> results = panel.results(source, scheme);
+            for (int method = 0; method < DEVELOPMENT_METHODS; ++method) {
+                const std::vector<TMotive> results = Develop(method, source, scheme);
                 for (std::size_t i = 0; i < results.size(); ++i) {
                     const char* fault = FindMotiveFault(results[i]);
                     EXPECT_EQ(std::string(fault ? fault : ""), "")
-                        << plain.name << ", " << panel.name << ", seed " << seed << ", result " << i;
+                        << plain.name << ", " << PANELS[static_cast<std::size_t>(method)] << ", seed " << seed
+                        << ", result " << i;
                 }
             }
         }
