@@ -82,22 +82,14 @@ void CheckKeyAndMeter(const TKey& key, const TMeasure& measure, int upbeat)
         throw TDocumentError("upbeat off the time grid or not shorter than the measure");
 }
 
-// A motive the program could not hold: see FindMotiveFault.
-void CheckMotive(const TMotive& motive)
-{
-    if (const char* fault = FindMotiveFault(motive))
-        throw TDocumentError(fault);
-}
-
 // The limits every period of the program keeps (the number of motives is
 // checked while reading).
 void CheckPeriod(const TPeriodData& period)
 {
     CheckKeyAndMeter(period.key, period.measure, period.upbeat);
-    for (const TSentenceData& sentence : period.sentences)
-        for (const TPhraseData& phrase : sentence.phrases)
-            for (const TMotive& motive : phrase.motives)
-                CheckMotive(motive);
+    // The rule that every save asks before it writes.
+    if (const std::optional<TRefusedMotive> refused = period.FindRefusedMotive())
+        throw TDocumentError(refused->fault);
 }
 
 // The motives a SENTENCE element will give, counted without reading them.

@@ -181,10 +181,11 @@ public:
     void ReadMotiveType(const TXmlNode& node);
     void ReadTempo(const TXmlNode& node);
 
-    // The first motive, in period order, that the document reader would
-    // refuse in what a save writes: FindMotiveFault is asked of each motive
-    // as the reader makes it, with the period's key, meter and upbeat and
-    // its notes and chords in time order. None when the reader takes all.
+    // The first motive, in period order, that the document reader refuses
+    // (it asks this of the period it read) and so a save does not write:
+    // FindMotiveFault is asked of each motive as the reader makes it, with
+    // the period's key, meter and upbeat and its notes and chords in time
+    // order. None when the reader takes all.
     std::optional<TRefusedMotive> FindRefusedMotive() const;
 
     // Writes the document to the file with CR LF line ends without ever
