@@ -11,10 +11,9 @@ QImage DecodePicture(const std::string& bytes, long long maxPixels)
 
 TPagePicture DecodePagePicture(const std::string& bytes, long long& pixelsLeft)
 {
-    // Checked for any size within the sides, so that a picture refused for
-    // the page's pixels alone is told apart.
-    const TShowablePng png(bytes,
-                           static_cast<long long>(PictureCheck::MAX_PICTURE_SIDE) * PictureCheck::MAX_PICTURE_SIDE);
+    // The page's pixels apart from the chunks, so that a picture refused for
+    // them alone is told apart.
+    const TShowablePng png(bytes);
     if (!png.Passed())
         return {.fault = TPictureFault::CHUNKS};
     const long long pixels = static_cast<long long>(png.Width()) * png.Height();

@@ -258,7 +258,7 @@ public:
 };
 } // namespace
 
-TShowablePng::TShowablePng(std::string_view bytes, long long maxPixels) : maxPixels(maxPixels)
+TShowablePng::TShowablePng(std::string_view bytes)
 {
     if (bytes.size() > PictureCheck::MAX_PICTURE_BYTES || !bytes.starts_with(SIGNATURE))
         return;
@@ -326,8 +326,7 @@ bool TShowablePng::Header(std::string_view body)
     const bool methods = body[10] == 0 && body[11] == 0;
     const bool interlaced = body[12] != 0;
     const std::uint32_t maxSide = PictureCheck::MAX_PICTURE_SIDE;
-    if (width == 0 || height == 0 || width > maxSide || height > maxSide
-        || static_cast<long long>(width) * height > maxPixels || !methods || interlaced)
+    if (width == 0 || height == 0 || width > maxSide || height > maxSide || !methods || interlaced)
         return false;
     bitsPerPixel = BitsPerPixel(colourType, bitDepth);
     return bitsPerPixel != 0;

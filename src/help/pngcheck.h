@@ -13,9 +13,11 @@
 // end. Accepted, chunk by chunk, each chunk's length within the file and its
 // CRC right:
 // - the PNG signature, then the header (IHDR) first: a picture within the
-//   bounds below, of any colour type at a bit depth of at most 8 (16 bits a
-//   channel doubles the work, and the manual has none), not interlaced (an
-//   interlaced picture is decoded in seven passes over the whole of it);
+//   sides below (a page takes the pixels of its pictures from its own bound
+//   before it decodes one: help/picture.h), of any colour type at a bit
+//   depth of at most 8 (16 bits a channel doubles the work, and the manual
+//   has none), not interlaced (an interlaced picture is decoded in seven
+//   passes over the whole of it);
 // - a palette (PLTE) of at most as many colours as the bit depth indexes,
 //   only for a picture of palette colours, which needs one, and no pixel's
 //   index past it. Neither is a valid PNG file, nor made by the writers below;
@@ -83,8 +85,8 @@ constexpr std::uint64_t EXTRA_BLOCKS = 8;
 class TShowablePng
 {
 public:
-    // Checks the file's chunks, for a picture of at most maxPixels pixels.
-    TShowablePng(std::string_view bytes, long long maxPixels);
+    // Checks the file's chunks.
+    explicit TShowablePng(std::string_view bytes);
 
     // Whether the chunks passed; the picture's size is known from then on.
     bool Passed() const { return passed; }
@@ -105,7 +107,6 @@ private:
     bool Transparency(std::string_view body);
     bool Complete() const;
 
-    const long long maxPixels;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     int colourType = 0;

@@ -321,7 +321,7 @@ TEST(DecodePicture, TakesTheChunksInTheirOrderNumberAndSizesOnly)
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
-        EXPECT_EQ(TShowablePng(test.file, PictureCheck::MAX_PAGE_PICTURE_PIXELS).Passed(), test.taken);
+        EXPECT_EQ(TShowablePng(test.file).Passed(), test.taken);
         if (test.taken)
             EXPECT_EQ(FirstDifference(Drawn(DecodePicture(test.file, PictureCheck::MAX_PAGE_PICTURE_PIXELS)),
                                       Drawn(ReadByQt(test.file))),
