@@ -73,14 +73,14 @@ QUrl PictureName(const QString& name)
 }
 
 // What shows in place of a page that the page check refuses: the rule that
-// it breaks and where, for its author. All of it is ASCII, the address's
-// other characters percent-encoded.
+// it breaks and where, for its author, in ASCII (ShowablePage), and the
+// address as a missing page writes it.
 QString RefusedPage(const QUrl& url, const QString& refusal)
 {
     return QStringLiteral("<html><head><title>Page refused</title></head><body>"
                           "<h2>Page refused</h2><p>The manual viewer does not show this page:</p><p><tt>%1</tt></p>"
                           "<p>%2</p></body></html>")
-        .arg(url.toString(QUrl::EncodeUnicode).toHtmlEscaped(), refusal.toHtmlEscaped());
+        .arg(ShownAddress(url).toHtmlEscaped(), refusal.toHtmlEscaped());
 }
 
 // Lays out and draws the pictures of a page (its image objects) in place of
