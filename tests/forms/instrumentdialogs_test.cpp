@@ -121,6 +121,20 @@ TEST_F(InstrumentDialogsTest, VolumeDialogAcceptsOnly0To127)
 
 namespace {
 
+// OK and Cancel, 75 x 25 pixels and 7 apart, side by side in the middle of
+// a dialog width wide, from top.
+void ExpectOkCancelInTheMiddle(const QPushButton* okButton, const QPushButton* cancelButton, int width, int top)
+{
+    const QRect ok = okButton->geometry();
+    const QRect cancel = cancelButton->geometry();
+    EXPECT_EQ(ok.size(), QSize(75, 25));
+    EXPECT_EQ(cancel.size(), QSize(75, 25));
+    EXPECT_EQ(ok.top(), top);
+    EXPECT_EQ(cancel.top(), top);
+    EXPECT_EQ(cancel.left() - ok.left(), 82);
+    EXPECT_LE(std::abs(ok.left() - (width - 1 - cancel.right())), 1);
+}
+
 // The controls keep their places from the top and their heights; the
 // dialog is as wide as its caption needs (below), and at least as wide as
 // it was laid out (214); the name's box and the list as wide as the dialog
@@ -136,14 +150,7 @@ void ExpectNewSetLayout(const TNewInstrForm& form)
     EXPECT_LE(form.Label1->geometry().right(), width - 5);
     EXPECT_EQ(form.newName->geometry(), QRect(5, 23, width - 10, 21));
     EXPECT_EQ(form.existList->geometry(), QRect(5, 67, width - 10, 254));
-    const QRect ok = form.okButton->geometry();
-    const QRect cancel = form.cancelButton->geometry();
-    EXPECT_EQ(ok.size(), QSize(75, 25));
-    EXPECT_EQ(cancel.size(), QSize(75, 25));
-    EXPECT_EQ(ok.top(), 332);
-    EXPECT_EQ(cancel.top(), 332);
-    EXPECT_EQ(cancel.left() - ok.left(), 82);
-    EXPECT_LE(std::abs(ok.left() - (width - 1 - cancel.right())), 1);
+    ExpectOkCancelInTheMiddle(form.okButton, form.cancelButton, width, 332);
 }
 
 // The style of a window frame, keeping the caption each title bar it draws
@@ -340,14 +347,7 @@ TEST_F(InstrumentDialogsTest, OpenDialogNeedsAChoiceAndGivesItsName)
     EXPECT_FALSE(form.existsList->isEditable());
     ASSERT_EQ(form.existsList->count(), 2);
     EXPECT_EQ(form.existsList->currentIndex(), -1);
-    const QRect ok = form.okButton->geometry();
-    const QRect cancel = form.cancelButton->geometry();
-    EXPECT_EQ(ok.size(), QSize(75, 25));
-    EXPECT_EQ(cancel.size(), QSize(75, 25));
-    EXPECT_EQ(ok.top(), 55);
-    EXPECT_EQ(cancel.top(), 55);
-    EXPECT_EQ(cancel.left() - ok.left(), 82);
-    EXPECT_LE(std::abs(ok.left() - (width - 1 - cancel.right())), 1);
+    ExpectOkCancelInTheMiddle(form.okButton, form.cancelButton, width, 55);
 
     bool stayedOpen = false;
     WhenModal<TOpenInstrumentForm>([&](TOpenInstrumentForm* dialog) {
