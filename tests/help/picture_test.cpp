@@ -322,10 +322,11 @@ TEST(DecodePicture, TakesTheChunksInTheirOrderNumberAndSizesOnly)
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         EXPECT_EQ(TShowablePng(test.file).Passed(), test.taken);
-        if (test.taken)
+        if (test.taken) {
             EXPECT_EQ(FirstDifference(Drawn(DecodePicture(test.file, PictureCheck::MAX_PAGE_PICTURE_PIXELS)),
                                       Drawn(ReadByQt(test.file))),
                       "none");
+        }
     }
 }
 
@@ -374,8 +375,9 @@ TEST(DecodePicture, RefusesAPaletteLongerThanTheBitDepthIndexesOrAPixelPastIt)
         SCOPED_TRACE(test.what);
         const QImage decoded = DecodePicture(test.file, PictureCheck::MAX_PAGE_PICTURE_PIXELS);
         EXPECT_EQ(!decoded.isNull(), test.shown);
-        if (test.shown && !decoded.isNull())
+        if (test.shown && !decoded.isNull()) {
             EXPECT_EQ(FirstDifference(Drawn(decoded), Drawn(ReadByQt(test.file))), "none");
+        }
     }
 }
 

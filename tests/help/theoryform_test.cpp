@@ -214,8 +214,9 @@ TEST_F(ManualAmongWindows, OpensBesideTheWindowAskingOrWhereItCoversTheLeast)
         PlaceBeside(&manual, &mainWindow);
         EXPECT_EQ(manual.frameGeometry(), shown);
         EXPECT_TRUE(area.contains(shown));
-        if (test.room)
+        if (test.room) {
             EXPECT_FALSE(shown.intersects(mainWindow.frameGeometry()));
+        }
 
         // Moved by the user, it stays there when the next topic is shown.
         const QPoint moved = area.topLeft() + QPoint(3, 4);
@@ -458,8 +459,9 @@ TEST_F(ManualWindow, WritesScreenshotsOfPages)
         // The page area holds text, and another page than the one before.
         const QRect pageArea(form.webBrowser->mapTo(&form, QPoint(0, 0)), form.webBrowser->size());
         EXPECT_GT(DarkPixels(shot, pageArea), 2000);
-        if (!previous.isNull())
+        if (!previous.isNull()) {
             EXPECT_TRUE(DiffersIn(previous, shot, pageArea));
+        }
         previous = shot;
     }
 }
