@@ -485,8 +485,9 @@ TEST_F(VariantView, OpeningKeepsClearOfTheWindowItIsToLeaveVisible)
                          : c.side == TSide::RightOfIt ? keptFrame.right() + 1
                                                       : press.x();
         EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(left, top));
-        if (c.side != TSide::AtThePress)
+        if (c.side != TSide::AtThePress) {
             EXPECT_FALSE(form->frameGeometry().intersects(keptFrame));
+        }
         const TPoint origin = view->GetScreenOrigin();
         EXPECT_EQ(pointer->Moves().back(), (TPoint{origin.x + 190, origin.y + 225}));
         EXPECT_EQ(pointer->GetClipCursor(), (TRect{origin.x, origin.y, origin.x + 479, origin.y + 450}));

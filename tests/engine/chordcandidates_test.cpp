@@ -80,8 +80,8 @@ struct CandidateCase
     const char* name;
     const TKey* key;
     int threshold;
-    Names main;
-    Names extra;
+    Names main = {};
+    Names extra = {};
 };
 
 class ChordCandidatesTest : public ::testing::TestWithParam<CandidateCase>

@@ -147,7 +147,7 @@ const Scheme RUN_WITH_A_REST{.turns = {TURN_STEP_RUN}, .rhythm = {120, 60, -60}}
 // schemes.
 struct Situation
 {
-    Scheme scheme;
+    Scheme scheme = {};
     std::vector<Melody> melody = STEP_FROM_C;
     bool nextTurn = false;
     bool nextRhythm = false;

@@ -209,8 +209,9 @@ TEST(FramePlacement, KeepsClearOfAShownWindowOnTheNearerSideWithRoom)
                                                       : c.atThePoint.x();
         const QPoint placed = FrameTopLeft(window, TITLE_BAR_FRAME);
         EXPECT_EQ(placed, QPoint(left, c.atThePoint.y()));
-        if (c.side != TSide::AtThePoint)
+        if (c.side != TSide::AtThePoint) {
             EXPECT_FALSE(QRect(placed, size).intersects(otherFrame));
+        }
     }
 }
 

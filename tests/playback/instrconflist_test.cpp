@@ -219,7 +219,8 @@ TEST_F(InstrConfListTest, OnlySetsThatOpenAreListed)
         SCOPED_TRACE(c.fileName);
         TInstrumentConf conf;
         EXPECT_EQ(conf.LoadFromFile(&document, c.fileName.substr(0, c.fileName.size() - 4), &bundle), c.listed);
-        if (c.listed)
+        if (c.listed) {
             EXPECT_EQ(conf.melodyProgram, 20);
+        }
     }
 }

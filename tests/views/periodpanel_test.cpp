@@ -473,11 +473,11 @@ struct TStripLayout
     int keyBoxWidth;
     int contentWidth;
     int scrollMaximum;
-    std::vector<int> headerLefts;
-    std::vector<QRect> cells;
-    std::vector<const TMotive*> motives;
-    std::vector<int> canvasNumbers;
-    std::vector<int> sentenceMarks;
+    std::vector<int> headerLefts = {};
+    std::vector<QRect> cells = {};
+    std::vector<const TMotive*> motives = {};
+    std::vector<int> canvasNumbers = {};
+    std::vector<int> sentenceMarks = {};
     int children;
     bool operator==(const TStripLayout&) const = default;
 };
