@@ -302,6 +302,10 @@ TEST(WebBrowser, ARefusedPageSaysWhyAndAMissingOneThatItIsNotFound)
         EXPECT_NE(shown.find(page), std::string::npos) << shown;
         EXPECT_NE(shown.find(test.reason), std::string::npos) << shown;
         EXPECT_EQ(error.rfind("Page refused: file://" + page + ": " + test.reason, 0), 0u) << error;
+        if (pages == 1) {
+            browser.resize(500, 300);
+            EXPECT_TRUE(browser.grab().save(QString(MORVANE_BUILD_DIR) + "/page_refused.png"));
+        }
     }
 
     const std::string large = folder.Page("large.html", "Large", "", "<p>" + std::string(16 * 1024, 'x') + "</p>");
@@ -1229,6 +1233,9 @@ TEST(WebBrowser, ARefusedPictureShowsItsAlternativeTextAndIsNamedOnStderr)
     Show(browser, page);
     browser.setSource(address("page.html").resolved(QUrl("#end")));
     const std::string said = captured.Text();
+    browser.resize(500, 300);
+    browser.setSource(address("page.html"));
+    EXPECT_TRUE(browser.grab().save(QString(MORVANE_BUILD_DIR) + "/pictures_refused.png"));
 
     const QString text = browser.toPlainText();
     EXPECT_EQ(text.count(u"The chord editor"), 1) << text.toStdString();
