@@ -732,7 +732,8 @@ TEST_F(VariantView, TheModeButtonSwitchesToTheOtherEditorOfTheSameMotive)
     Open(true, 180);
     view->HideVariants();
     ASSERT_EQ(form->GetModeButton()->toolTip(), "To 'Chord Editor' mode");
-    TVariantStrategy* noteColumn = view->GetStrategy(0);
+    ASSERT_NE(view->GetStrategy(0), nullptr);
+    EXPECT_EQ(view->GetStrategy(0)->GetTimerInterval(), parts.noteInterval);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(form->GetModeButton(), &press);
@@ -740,7 +741,10 @@ TEST_F(VariantView, TheModeButtonSwitchesToTheOtherEditorOfTheSameMotive)
     ASSERT_NE(view->GetVariantModel(), nullptr);
     EXPECT_TRUE(view->GetVariantModel()->IsChordMode());
     EXPECT_EQ(view->GetVariantModel()->GetMotive(), &motive);
-    EXPECT_NE(view->GetStrategy(0), noteColumn);
+    // A chord column now; the note column's was freed, so the new one may
+    // take its address.
+    ASSERT_NE(view->GetStrategy(0), nullptr);
+    EXPECT_EQ(view->GetStrategy(0)->GetTimerInterval(), parts.chordInterval);
     EXPECT_EQ(view->GetTimer().period, 50);
     EXPECT_EQ(form->GetModeButton()->toolTip(), "To 'Motive Editor' mode");
     // The new columns are filled for the new model's position.
