@@ -56,8 +56,7 @@ void TMGenerator::Generate(const dur_vector& rhythmScheme, const std::vector<TTu
         const auto chord = FindChordAt(motive.chords, bar);
         if (chord == motive.chords.end()) {
             CollectNotesInMeasure(oldNotes, motive.measure, notes, position);
-            for (const TNote& note : notes)
-                heldUntil = std::max(heldUntil, note.time + note.duration);
+            heldUntil = NotesEnd(notes, heldUntil);
         } else {
             MakeMeasureRhythm(notes, std::max(position, heldUntil), end, rhythmScheme, rhythmPosition);
             if (!notes.empty()) {

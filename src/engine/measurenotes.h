@@ -24,9 +24,7 @@ std::list<TNote> ChangeMeasureNotes(const TMotive& motive, Change change)
     for (int i = 0; i < motive.GetMeasureCount(); ++i) {
         std::vector<TNote> notes;
         CollectMeasureNotes(motive, notes, bar);
-        int heldUntil = bar + length;
-        for (const TNote& note : notes)
-            heldUntil = std::max(heldUntil, note.time + note.duration);
+        const int heldUntil = NotesEnd(notes, bar + length);
         if (!notes.empty())
             change(notes, position, std::min(end, bar + length));
         result.insert(result.end(), notes.begin(), notes.end());

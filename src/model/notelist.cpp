@@ -173,6 +173,14 @@ void CollectNotesInMeasure(const std::list<TNote>& notes, TMeasure measure, std:
             out.push_back(note);
 }
 
+int NotesEnd(const std::vector<TNote>& notes, int from)
+{
+    int end = from;
+    for (const TNote& note : notes)
+        end = std::max(end, note.time + note.duration);
+    return end;
+}
+
 void CollectNotesBefore(std::vector<TNote>& out, std::list<TNote> notes, int count, TMeasure measure, int position)
 {
     auto place = notes.end();

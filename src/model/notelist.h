@@ -44,6 +44,9 @@ std::list<TChord>::const_iterator FindChordAt(const std::list<TChord>& chords, i
 // Appends copies of the notes that start in the measure of the position.
 void CollectMeasureNotes(const TMotive& motive, std::vector<TNote>& out, int position);
 void CollectNotesInMeasure(const std::list<TNote>& notes, TMeasure measure, std::vector<TNote>& out, int position);
+// Where the last of the notes to sound ends, or from when none ends later: a
+// note held across a bar line ends past its measure.
+int NotesEnd(const std::vector<TNote>& notes, int from);
 // Exactly count notes: those just before the position in its measure,
 // nearest first, then default notes.
 void CollectNotesBefore(std::vector<TNote>& out, std::list<TNote> notes, int count, TMeasure measure, int position);
