@@ -14,21 +14,20 @@
 //
 // Prints, for each file in the order given, the calling thread's processor
 // time in seconds and whether the page check shows the page or refuses it;
-// then the slowest. Goal: every page under a third of page_fuzz's limit
-// (tests/fuzz/time_limits.txt) under AddressSanitizer on two busy cores,
-// and in a release build within the figures of help/pagecheck.h (0.06 s)
-// and the decoding of the page's pictures in each viewer: no page of refused
-// pictures slower than largest_picture, the slowest picture shown. Run one
-// file a process as well as all in one: a page that a process shows first
-// pays for what Qt keeps from one page to the next. On two busy cores, as
-// the fuzz stage runs:
+// then the slowest against its goal, and whether it was met. Goal under
+// AddressSanitizer on two busy cores: every page under a third of
+// page_fuzz's limit (tests/fuzz/time_limits.txt). Goals in a release build:
+// a page without pictures within the figures of help/pagecheck.h (0.06 s),
+// and no page that names a refused picture (late.png, header.png) slower
+// than the slowest page whose pictures are all shown, in the same run. Run
+// one file a process as well as all in one: a page that a process shows
+// first pays for what Qt keeps from one page to the next. On two busy
+// cores, as the fuzz stage runs:
 //
 //   tests/fuzz/make_page_seeds.py /tmp/page_seeds assets
 //   taskset -c 0 sh -c 'while :; do :; done' &
 //   taskset -c 1 sh -c 'while :; do :; done' &
-//   for seed in largest_picture late_refused_pictures; do
-//       taskset -c 0,1 build/bench/page_bench /tmp/page_seeds/$seed
-//   done
+//   taskset -c 0,1 build/bench/page_bench /tmp/page_seeds/*
 
 #include <QUrl>
 #include <cstdint>
@@ -55,6 +54,46 @@ bool Shown(const std::string& input)
                         [&](const QUrl&) { return sheet; })
         .has_value();
 }
+
+// Whether this is the fuzz tree's build, where the page check's figures
+// grow by AddressSanitizer's checks.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+constexpr bool SANITIZED = __has_feature(address_sanitizer);
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// A page without pictures in a release build, as help/pagecheck.h gives it.
+constexpr double RELEASE_GOAL = 0.06;
+
+// Whether the page names a picture of page_fuzz's folder that the viewer
+// refuses, after its last row or at its header.
+bool NamesRefusedPicture(const std::string& page)
+{
+    return page.find("src=\"late.png") != std::string::npos || page.find("src=\"header.png") != std::string::npos;
+}
+
+// The slowest of some files.
+struct TSlowest
+{
+    double seconds = 0;
+    const char* file = "none";
+
+    void Take(double taken, const char* name)
+    {
+        if (taken > seconds) {
+            seconds = taken;
+            file = name;
+        }
+    }
+};
+
+const char* Verdict(bool met)
+{
+    return met ? "met" : "not met";
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,8 +101,10 @@ int main(int argc, char** argv)
     LLVMFuzzerInitialize(&argc, &argv);
     const std::uint8_t empty = 0;
     LLVMFuzzerTestOneInput(&empty, 0);
-    double slowest = 0;
-    const char* slowestFile = "";
+    // By what the page shows (all pages under AddressSanitizer).
+    TSlowest withoutPictures;
+    TSlowest shownPictures;
+    TSlowest refusedPictures;
     for (int file = 1; file < argc; ++file) {
         std::ifstream stream(argv[file], std::ios::binary);
         const std::string input((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
@@ -71,13 +112,24 @@ int main(int argc, char** argv)
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
         const double taken = ThreadSeconds() - start;
         std::printf("%-40s %7.3f s  %s\n", argv[file], taken, Shown(input) ? "shown" : "refused");
-        if (taken > slowest) {
-            slowest = taken;
-            slowestFile = argv[file];
-        }
+        if (SANITIZED || input.find("<img") == std::string::npos)
+            withoutPictures.Take(taken, argv[file]);
+        else if (NamesRefusedPicture(input))
+            refusedPictures.Take(taken, argv[file]);
+        else
+            shownPictures.Take(taken, argv[file]);
     }
-    std::printf("slowest: %s, %.3f s (goal: under %.2f s under AddressSanitizer on two busy cores, 0.06 s in a "
-                "release build and the decoding of the page's pictures)\n",
-                slowestFile, slowest, MORVANE_INPUT_SECONDS / 3.0);
+    if (SANITIZED) {
+        const double goal = MORVANE_INPUT_SECONDS / 3.0;
+        std::printf("slowest: %s, %.3f s (goal: under %.2f s under AddressSanitizer on two busy cores): %s\n",
+                    withoutPictures.file, withoutPictures.seconds, goal, Verdict(withoutPictures.seconds < goal));
+        return 0;
+    }
+    std::printf("slowest page without pictures: %s, %.3f s (goal: under %.2f s): %s\n", withoutPictures.file,
+                withoutPictures.seconds, RELEASE_GOAL, Verdict(withoutPictures.seconds < RELEASE_GOAL));
+    std::printf("slowest page of refused pictures: %s, %.3f s (goal: no slower than the slowest page of pictures "
+                "shown, %s, %.3f s): %s\n",
+                refusedPictures.file, refusedPictures.seconds, shownPictures.file, shownPictures.seconds,
+                Verdict(refusedPictures.seconds <= shownPictures.seconds));
     return 0;
 }
