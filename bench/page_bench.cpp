@@ -75,24 +75,27 @@ bool NamesRefusedPicture(const std::string& page)
     return page.find("src=\"late.png") != std::string::npos || page.find("src=\"header.png") != std::string::npos;
 }
 
-// The slowest of some files.
+// The slowest of some files; none until one is taken.
 struct TSlowest
 {
     double seconds = 0;
-    const char* file = "none";
+    const char* file = nullptr;
 
     void Take(double taken, const char* name)
     {
-        if (taken > seconds) {
+        if (file == nullptr || taken > seconds) {
             seconds = taken;
             file = name;
         }
     }
+    const char* Name() const { return file == nullptr ? "none" : file; }
 };
 
-const char* Verdict(bool met)
+// Whether a goal was met, or that it was not measured: no page that it
+// needs was given.
+const char* Verdict(bool measured, bool met)
 {
-    return met ? "met" : "not met";
+    return !measured ? "not measured (no such page given)" : met ? "met" : "not met";
 }
 } // namespace
 
@@ -101,7 +104,8 @@ int main(int argc, char** argv)
     LLVMFuzzerInitialize(&argc, &argv);
     const std::uint8_t empty = 0;
     LLVMFuzzerTestOneInput(&empty, 0);
-    // By what the page shows (all pages under AddressSanitizer).
+    TSlowest every;
+    // By what the page shows.
     TSlowest withoutPictures;
     TSlowest shownPictures;
     TSlowest refusedPictures;
@@ -112,7 +116,8 @@ int main(int argc, char** argv)
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
         const double taken = ThreadSeconds() - start;
         std::printf("%-40s %7.3f s  %s\n", argv[file], taken, Shown(input) ? "shown" : "refused");
-        if (SANITIZED || input.find("<img") == std::string::npos)
+        every.Take(taken, argv[file]);
+        if (input.find("<img") == std::string::npos)
             withoutPictures.Take(taken, argv[file]);
         else if (NamesRefusedPicture(input))
             refusedPictures.Take(taken, argv[file]);
@@ -122,14 +127,16 @@ int main(int argc, char** argv)
     if (SANITIZED) {
         const double goal = MORVANE_INPUT_SECONDS / 3.0;
         std::printf("slowest: %s, %.3f s (goal: under %.2f s under AddressSanitizer on two busy cores): %s\n",
-                    withoutPictures.file, withoutPictures.seconds, goal, Verdict(withoutPictures.seconds < goal));
+                    every.Name(), every.seconds, goal, Verdict(every.file != nullptr, every.seconds < goal));
         return 0;
     }
-    std::printf("slowest page without pictures: %s, %.3f s (goal: under %.2f s): %s\n", withoutPictures.file,
-                withoutPictures.seconds, RELEASE_GOAL, Verdict(withoutPictures.seconds < RELEASE_GOAL));
+    std::printf("slowest page without pictures: %s, %.3f s (goal: under %.2f s): %s\n", withoutPictures.Name(),
+                withoutPictures.seconds, RELEASE_GOAL,
+                Verdict(withoutPictures.file != nullptr, withoutPictures.seconds < RELEASE_GOAL));
     std::printf("slowest page of refused pictures: %s, %.3f s (goal: no slower than the slowest page of pictures "
                 "shown, %s, %.3f s): %s\n",
-                refusedPictures.file, refusedPictures.seconds, shownPictures.file, shownPictures.seconds,
-                Verdict(refusedPictures.seconds <= shownPictures.seconds));
+                refusedPictures.Name(), refusedPictures.seconds, shownPictures.Name(), shownPictures.seconds,
+                Verdict(refusedPictures.file != nullptr && shownPictures.file != nullptr,
+                        refusedPictures.seconds <= shownPictures.seconds));
     return 0;
 }
