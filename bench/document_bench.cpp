@@ -69,7 +69,7 @@ void FileRoundTrip(benchmark::State& state)
     const std::string path =
         (std::filesystem::temp_directory_path() / ("morvane_bench_" + std::to_string(getpid()) + ".ptt")).string();
     for (auto _ : state) {
-        if (!period.SaveToFile(path)) {
+        if (!period.SaveToFile(path).written) {
             state.SkipWithError("cannot write the document");
             break;
         }

@@ -273,7 +273,7 @@ bool WriteDocuments(const TDocuments& documents)
         TPeriodData main = BenchPeriod(shape.sentences, shape.phrases, shape.motives);
         TPeriodData other =
             BenchPeriod(shape.sentences, shape.phrases, shape.motives, TKey(2, false), TMeasure(2, 120), 60);
-        if (!main.SaveToFile(documents.main[i]) || !other.SaveToFile(documents.other[i]))
+        if (!main.SaveToFile(documents.main[i]).written || !other.SaveToFile(documents.other[i]).written)
             return false;
     }
     return true;

@@ -110,7 +110,7 @@ bool WriteDocuments()
 {
     std::filesystem::create_directories(GetProgramDir() + "ptts");
     for (const TShape& shape : SHAPES)
-        if (!BenchPeriod(shape.sentences, shape.phrases, shape.motives).SaveToFile(DocumentPath(shape.Count())))
+        if (!BenchPeriod(shape.sentences, shape.phrases, shape.motives).SaveToFile(DocumentPath(shape.Count())).written)
             return false;
     return true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/commonconsts.h"
+#include "model/documentsize.h"
 #include "model/messagebundle.h"
 #include "model/utilities.h"
 #include "model/xmllines.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr std::int8_t SUFFIX_CODE_A = 5;
+constexpr const char* TOO_MANY_MOTIVES = "too many motives";
 
 // Assigns the elements the target already holds, appends copies of further
 // ones and drops surplus ones from the end: no element that stays moves.
@@ -67,29 +69,31 @@ private:
     bool differs = false;
 };
 
-void CheckKeyAndMeter(const TKey& key, const TMeasure& measure, int upbeat)
+// What the period's key, meter and upbeat break of the model's limits.
+const char* FindHeaderFault(const TKey& key, const TMeasure& measure, int upbeat)
 {
     if (key.GetSign() < -7 || key.GetSign() > 7)
-        throw TDocumentError("key signature out of range");
+        return "key signature out of range";
     if (measure.beats < 1)
-        throw TDocumentError("measure without beats");
+        return "measure without beats";
     if (measure.beatValue <= 0 || measure.beatValue % SIXTEENTH != 0)
-        throw TDocumentError("beat value off the time grid");
+        return "beat value off the time grid";
     const long long length = static_cast<long long>(measure.beats) * measure.beatValue;
     if (length > MAX_MEASURE_LENGTH)
-        throw TDocumentError("measure too long");
+        return "measure too long";
     if (upbeat < 0 || upbeat % SIXTEENTH != 0 || upbeat >= length)
-        throw TDocumentError("upbeat off the time grid or not shorter than the measure");
+        return "upbeat off the time grid or not shorter than the measure";
+    return nullptr;
 }
 
-// The limits every period of the program keeps (the number of motives is
-// checked while reading).
-void CheckPeriod(const TPeriodData& period)
+// The motives the period holds.
+int CountMotives(const TPeriodData& period)
 {
-    CheckKeyAndMeter(period.key, period.measure, period.upbeat);
-    // The rule that every save asks before it writes.
-    if (const std::optional<TRefusedMotive> refused = period.FindRefusedMotive())
-        throw TDocumentError(refused->fault);
+    int count = 0;
+    for (const TSentenceData& sentence : period.sentences)
+        for (const TPhraseData& phrase : sentence.phrases)
+            count += static_cast<int>(phrase.motives.size());
+    return count;
 }
 
 // The motives a SENTENCE element will give, counted without reading them.
@@ -302,7 +306,8 @@ void TPeriodData::ReadXml(const TXmlNode& node)
     TPeriodData scratch;
     scratch.Header() = Header();
     scratch.ReadElements(node);
-    CheckPeriod(scratch);
+    if (const std::optional<TRefusal> refusal = scratch.FindRefusal())
+        throw TDocumentError(refusal->fault);
     sentences = std::move(scratch.sentences);
     Header() = scratch.Header();
 }
@@ -325,9 +330,12 @@ void TPeriodData::ReadElements(const TXmlNode& node)
         } else if (name == TAG_TEMP) {
             ReadTempo(child);
         } else if (name == TAG_SENTENCE) {
+            // Counted before they are read, so that a document of too many
+            // motives costs no more than one of the most; FindRefusal
+            // refuses them with the same words.
             motiveCount += CountMotives(child);
             if (motiveCount > MAX_PERIOD_MOTIVES)
-                throw TDocumentError("too many motives");
+                throw TDocumentError(TOO_MANY_MOTIVES);
             sentenceNodes.push_back(child);
         }
     }
@@ -349,8 +357,12 @@ void TPeriodData::ReadTempo(const TXmlNode& node)
         tempo = std::clamp(WideToInt(*value), MIN_TEMPO, MAX_TEMPO);
 }
 
-std::optional<TRefusedMotive> TPeriodData::FindRefusedMotive() const
+std::optional<TRefusal> TPeriodData::FindRefusal() const
 {
+    if (const char* fault = FindHeaderFault(key, measure, upbeat))
+        return TRefusal{fault, std::nullopt};
+    if (CountMotives(*this) > MAX_PERIOD_MOTIVES)
+        return TRefusal{TOO_MANY_MOTIVES, std::nullopt};
     for (std::size_t s = 0; s < sentences.size(); ++s) {
         const std::deque<TPhraseData>& phrases = sentences[s].phrases;
         for (std::size_t p = 0; p < phrases.size(); ++p) {
@@ -362,8 +374,8 @@ std::optional<TRefusedMotive> TPeriodData::FindRefusedMotive() const
                 read.notes.sort(CompareNotesByTime);
                 read.chords.sort(CompareChordsByTime);
                 if (const char* fault = FindMotiveFault(read))
-                    return TRefusedMotive{static_cast<int>(s), static_cast<int>(p), static_cast<int>(m),
-                                          phrases[p].suffix, fault};
+                    return TRefusal{fault, TMotivePlace{static_cast<int>(s), static_cast<int>(p), static_cast<int>(m),
+                                                        phrases[p].suffix}};
             }
         }
     }
@@ -373,17 +385,28 @@ std::optional<TRefusedMotive> TPeriodData::FindRefusedMotive() const
 TSaveResult TPeriodData::SaveToFile(std::string path)
 {
     TSaveResult result;
-    result.refused = FindRefusedMotive();
-    if (result.refused || !SaveTextFileAtomically(path, ContentText()))
+    result.refusal = FindRefusal();
+    if (result.refusal)
+        return result;
+    const std::string file = ToCrLf(ContentText());
+    // The largest file that is opened: a larger one would never open again.
+    if (file.size() > MAX_DOCUMENT_BYTES) {
+        result.refusal = TRefusal{"document too large", std::nullopt};
+        return result;
+    }
+    if (!SaveFileAtomically(path, file))
         return result;
     SetTitle(path);
     result.written = true;
     return result;
 }
 
-std::string DescribeRefusedMotive(const TRefusedMotive& refused, const TMessageBundle& bundle)
+std::string DescribeRefusal(const TRefusal& refusal, const TMessageBundle& bundle)
 {
-    return bundle.GetText("sentence") + " " + IntToText(refused.sentence + 1) + ", " + bundle.GetText("phrase") + " "
-           + SuffixToLabel(refused.phraseSuffix) + ", " + bundle.GetText("motive") + " " + IntToText(refused.motive + 1)
-           + ": " + refused.fault;
+    if (!refusal.motive)
+        return refusal.fault;
+    const TMotivePlace& place = *refusal.motive;
+    return bundle.GetText("sentence") + " " + IntToText(place.sentence + 1) + ", " + bundle.GetText("phrase") + " "
+           + SuffixToLabel(place.phraseSuffix) + ", " + bundle.GetText("motive") + " " + IntToText(place.motive + 1)
+           + ": " + refusal.fault;
 }

@@ -103,31 +103,36 @@ struct TDocumentHeader
     bool operator==(const TDocumentHeader& other) const = default;
 };
 
-// A motive of a period that the reader of the period's document would
-// refuse: its place (each part counted from 0 in period order), its phrase's
-// letter code, and the first thing in it that FindMotiveFault refuses.
-struct TRefusedMotive
+// Where a motive stands in its period: each part counted from 0 in period
+// order, and its phrase's letter code.
+struct TMotivePlace
 {
     int sentence = 0;
     int phrase = 0;
     int motive = 0;
     std::int8_t phraseSuffix = 0;
-    const char* fault = nullptr;
 };
 
-// The refused motive as the navigation tree names it, but with its
-// sentence's number in the period, and what is wrong with it: "Sentence 2,
-// Phrase A, Motive 1: note pitch off the staff".
-std::string DescribeRefusedMotive(const TRefusedMotive& refused, const TMessageBundle& bundle);
+// The first thing in a period that the reader of its document refuses, in
+// the reader's words, and the motive it is in when it is a motive's.
+struct TRefusal
+{
+    const char* fault = nullptr;
+    std::optional<TMotivePlace> motive;
+};
 
-// What a save did: whether it wrote the file, and the motive that kept it
-// from writing when one did.
+// The refusal as the save error tells it: a motive's as the navigation tree
+// names the motive, but with its sentence's number in the period, "Sentence
+// 2, Phrase A, Motive 1: note pitch off the staff"; the period's as its
+// words alone, "key signature out of range".
+std::string DescribeRefusal(const TRefusal& refusal, const TMessageBundle& bundle);
+
+// What a save did: whether it wrote the file, and what the reader would
+// refuse when that kept it from writing.
 struct TSaveResult
 {
     bool written = false;
-    std::optional<TRefusedMotive> refused;
-
-    explicit operator bool() const { return written; }
+    std::optional<TRefusal> refusal;
 };
 
 // The open document: sentences of phrases of motives, with the header they
@@ -174,25 +179,26 @@ public:
     // key, meter and upbeat the period ends up with, wherever the document
     // names them, as a saved copy of it would give them. Never notifies and
     // never touches the title. Throws TConversionError for a value that is
-    // no number and TDocumentError for a document beyond the model's limits
-    // (notes that overlap or leave their motive's span, and chords outside
-    // its measures, included); the period is then left as it was.
+    // no number and TDocumentError, with FindRefusal's words, for a document
+    // beyond the model's limits; the period is then left as it was.
     void ReadXml(const TXmlNode& node);
     void ReadMotiveType(const TXmlNode& node);
     void ReadTempo(const TXmlNode& node);
 
-    // The first motive, in period order, that the document reader refuses
-    // (it asks this of the period it read) and so a save does not write:
-    // FindMotiveFault is asked of each motive as the reader makes it, with
-    // the period's key, meter and upbeat and its notes and chords in time
-    // order. None when the reader takes all.
-    std::optional<TRefusedMotive> FindRefusedMotive() const;
+    // The first thing the document reader refuses in the period, which it
+    // asks of every period it reads, and so a save does not write: a key,
+    // meter or upbeat out of range, more than MAX_PERIOD_MOTIVES motives,
+    // then the first motive, in period order, that FindMotiveFault refuses
+    // as the reader makes it (with the period's key, meter and upbeat and its
+    // notes and chords in time order). None when the reader takes all.
+    std::optional<TRefusal> FindRefusal() const;
 
     // Writes the document to the file with CR LF line ends without ever
     // damaging a previous file; on success the title becomes the path.
     // Not written, with the title unchanged, when the file cannot be written
-    // or when the reader would refuse a motive (FindRefusedMotive): then
-    // the file is not touched and the result names the motive.
+    // or when the reader would refuse it (FindRefusal, or a file larger than
+    // MAX_DOCUMENT_BYTES): then the file is not touched and the result says
+    // what the reader would refuse.
     TSaveResult SaveToFile(std::string path);
 
     std::deque<TSentenceData> sentences;

@@ -179,15 +179,15 @@ bool TMainWindow::SaveDocument(std::string path)
     TSaveResult saved;
     try {
         // Written beside the target and renamed over it: a failure leaves
-        // any previous file as it was. A motive the reader would refuse
-        // keeps it from being written at all.
+        // any previous file as it was. What the reader would refuse keeps
+        // it from being written at all.
         saved = periodData.SaveToFile(path);
     } catch (...) {
         // Not written: told below as any failed save is.
     }
-    if (!saved)
+    if (!saved.written)
         ShowSaveError(&messageBundle, path,
-                      saved.refused ? DescribeRefusedMotive(*saved.refused, messageBundle) : std::string());
+                      saved.refusal ? DescribeRefusal(*saved.refusal, messageBundle) : std::string());
     return saved.written;
 }
 

@@ -149,7 +149,7 @@ public:
     {
         saved.push_back(path);
         documentSteps.push_back("save " + path);
-        return !failSave && period->SaveToFile(path);
+        return !failSave && period->SaveToFile(path).written;
     }
     bool OpenDocumentFrom(std::string path) override
     {

@@ -80,7 +80,7 @@ protected:
         userTitle = window->GetPeriodData()->title;
         // The file the parking must write, byte for byte.
         TPeriodData copy(*window->GetPeriodData());
-        ASSERT_TRUE(copy.SaveToFile(GetProgramDir() + "expected.ptt"));
+        ASSERT_TRUE(copy.SaveToFile(GetProgramDir() + "expected.ptt").written);
         std::filesystem::remove(GetProgramDir() + "dynamichelp/temp.ptt");
         environment.messages.clear();
     }
@@ -450,7 +450,7 @@ TEST_F(Demonstrations, AStartDocumentWithOneCellEndsTheDemonstrationWithTheMessa
     for (const auto& c : cases) {
         SCOPED_TRACE(c.document);
         ASSERT_TRUE(std::filesystem::exists(folder + c.document));
-        ASSERT_TRUE(c.single().SaveToFile(folder + c.document));
+        ASSERT_TRUE(c.single().SaveToFile(folder + c.document).written);
         environment.messages.clear();
         (window.get()->*c.start)();
         bool reached = false;

@@ -608,7 +608,7 @@ TEST_F(DocumentFile, SavingWritesCrLfAndTakesThePathAsTitle)
     TitleEvents window;
     period.listener = &window;
     const std::string path = (folder / "example.ptt").string();
-    ASSERT_TRUE(period.SaveToFile(path));
+    ASSERT_TRUE(period.SaveToFile(path).written);
     std::string expected = Lines(EXAMPLE_LINES);
     std::string crlf;
     for (char c : expected)
@@ -652,7 +652,7 @@ TEST_F(DocumentFile, TheLargestPeriodFitsTheLargestDocumentThatIsRead)
         motive.chords.push_back(chord);
     }
     const std::string path = (folder / "largest.ptt").string();
-    ASSERT_TRUE(period.SaveToFile(path));
+    ASSERT_TRUE(period.SaveToFile(path).written);
     EXPECT_LE(std::filesystem::file_size(path), MAX_DOCUMENT_BYTES);
     TXmlDocument document;
     document.LoadFromFile(path, MAX_DOCUMENT_BYTES);
@@ -671,78 +671,100 @@ TEST_F(DocumentFile, AFailedSaveSaysSoAndKeepsTitleAndFolder)
     TitleEvents window;
     period.listener = &window;
     period.title = "before.ptt";
-    EXPECT_FALSE(period.SaveToFile((folder / "missing" / "a.ptt").string()));
+    EXPECT_FALSE(period.SaveToFile((folder / "missing" / "a.ptt").string()).written);
 
     const auto blocked = folder / "blocked.ptt";
     std::filesystem::create_directories(blocked / "inner");
-    EXPECT_FALSE(period.SaveToFile(blocked.string()));
+    EXPECT_FALSE(period.SaveToFile(blocked.string()).written);
     EXPECT_TRUE(std::filesystem::is_directory(blocked / "inner"));
     EXPECT_EQ(period.title, "before.ptt");
     EXPECT_TRUE(window.titles.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
-// A save writes only what the reader takes. A motive the reader would refuse
-// keeps the save from touching the file: the previous document stays byte
-// for byte, the title stays, and the result names the motive and what is
-// wrong with it for the message. Each motive is judged as the reader makes
-// it: with the period's meter, and with its notes in time order.
-TEST_F(DocumentFile, ASaveOfAMotiveTheReaderRefusesLeavesTheFileAsItWas)
+// A save writes only what the reader takes: each rule of the reader, broken,
+// keeps the save from touching the file. The previous document stays byte
+// for byte, the title stays, and the result says what the reader refuses
+// for the message, naming the motive when the rule is a motive's. Each
+// motive is judged as the reader makes it: with the period's meter, and with
+// its notes in time order. The reader, given the same period, refuses it
+// with the same words.
+TEST_F(DocumentFile, ASaveOfWhatTheReaderRefusesLeavesTheFileAsItWas)
 {
     TChord lowBass = MakeTonicThreeChord();
     lowBass.SetVoices({24, 19, 14, -2});
+    // Sentence 1 holds phrase A; sentence 2 phrase A, of two motives, and
+    // phrase B1.
+    const auto motiveOf = [](TPeriodData& period, int sentence, int phrase, int motive) -> TMotive& {
+        return period.sentences[static_cast<std::size_t>(sentence)]
+            .phrases[static_cast<std::size_t>(phrase)]
+            .motives[static_cast<std::size_t>(motive)];
+    };
     struct Case
     {
         const char* what;
-        int sentence, phrase, motive;
-        std::list<TNote> notes;
-        std::list<TChord> chords;
-        TMeasure motiveMeasure;
+        std::function<void(TPeriodData&)> plant;
         std::string named;
     };
     const Case cases[] = {
+        {"a key of eight sharps", [](TPeriodData& period) { period.key = TKey(8, false); },
+         "key signature out of range"},
+        {"a key of eight flats", [](TPeriodData& period) { period.key = TKey(-8, false); },
+         "key signature out of range"},
+        {"a meter of no beats", [](TPeriodData& period) { period.measure = TMeasure(0, 120); },
+         "measure without beats"},
+        {"a beat off the sixteenths' grid", [](TPeriodData& period) { period.measure = TMeasure(2, 100); },
+         "beat value off the time grid"},
+        {"4/4, longer than 3/4", [](TPeriodData& period) { period.measure = TMeasure(4, 120); }, "measure too long"},
+        {"an upbeat off the sixteenths' grid", [](TPeriodData& period) { period.upbeat = 45; },
+         "upbeat off the time grid or not shorter than the measure"},
+        {"an upbeat of the whole measure", [](TPeriodData& period) { period.upbeat = 240; },
+         "upbeat off the time grid or not shorter than the measure"},
+        {"one motive more than a period holds",
+         [](TPeriodData& period) {
+             period.sentences[1].phrases[0] =
+                 TPhraseData(MAX_PERIOD_MOTIVES - 1, 5, period.key, period.measure, period.upbeat);
+         },
+         "too many motives"},
         {"a note at step 42, above the staff",
-         1,
-         1,
-         0,
-         {TNote(0, 20, 120), TNote(120, 42, 120)},
-         {},
-         TMeasure(2, 120),
+         [&](TPeriodData& period) {
+             motiveOf(period, 1, 1, 0).notes = {TNote(0, 20, 120), TNote(120, 42, 120)};
+         },
          "Sentence 2, Phrase B1, Motive 1: note pitch off the staff"},
         {"a note that starts before the one before it ends",
-         1,
-         0,
-         1,
-         {TNote(0, 20, 120), TNote(60, 21, 120)},
-         {},
-         TMeasure(2, 120),
+         [&](TPeriodData& period) {
+             motiveOf(period, 1, 0, 1).notes = {TNote(0, 20, 120), TNote(60, 21, 120)};
+         },
          "Sentence 2, Phrase A, Motive 2: note before the end of the note before it"},
-        {"a chord's bass below the staff",
-         0,
-         0,
-         0,
-         {},
-         {lowBass},
-         TMeasure(2, 120),
+        {"a chord's bass below the staff", [&](TPeriodData& period) { motiveOf(period, 0, 0, 0).chords = {lowBass}; },
          "Sentence 1, Phrase A, Motive 1: chord voice off the staff"},
         {"a note inside the motive's own 3/4 but past the period's 2/4",
-         1,
-         1,
-         0,
-         {TNote(300, 20, 60)},
-         {},
-         TMeasure(3, 120),
+         [&](TPeriodData& period) {
+             TMotive& motive = motiveOf(period, 1, 1, 0);
+             motive.measure = TMeasure(3, 120);
+             motive.notes = {TNote(300, 20, 60)};
+         },
          "Sentence 2, Phrase B1, Motive 1: note outside the motive's span"},
+        // Each rule of the reader kept, but more bytes than it reads: chords,
+        // which no rule counts, all at the motive's start, more of them than
+        // the largest document holds even unindented.
+        {"a file larger than the largest document that is read",
+         [&](TPeriodData& period) {
+             const TChord chord = MakeTonicThreeChord();
+             std::ostringstream line;
+             chord.WriteXml(line, 0);
+             motiveOf(period, 0, 0, 0).chords.assign(MAX_DOCUMENT_BYTES / line.str().size() + 1, chord);
+         },
+         "document too large"},
     };
     const std::string path = (folder / "piece.ptt").string();
+    const std::string readBack = (folder / "read.ptt").string();
     const TEngMessageBundle bundle;
     std::vector<std::string> messages;
     const TMessageBoxHandler previous = SetMessageBoxHandler(
         [&messages](const std::string& text, const std::string& caption) { messages.push_back(caption + "|" + text); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Sentence 1 holds phrase A; sentence 2 phrase A, of two motives,
-        // and phrase B1.
         TPeriodData period;
         period.sentences.resize(2);
         period.sentences[0].phrases.emplace_back(1, 5, period.key, period.measure, 0);
@@ -750,18 +772,16 @@ TEST_F(DocumentFile, ASaveOfAMotiveTheReaderRefusesLeavesTheFileAsItWas)
         period.sentences[1].phrases.emplace_back(1, 11, period.key, period.measure, 0);
         FirstMotiveOf(period).notes = {TNote(0, 24, 240)};
         std::filesystem::remove(path);
-        ASSERT_TRUE(period.SaveToFile(path));
+        ASSERT_TRUE(period.SaveToFile(path).written);
         const std::string good = ReadFile(path);
         TitleEvents window;
         period.listener = &window;
 
-        TMotive& planted = period.sentences[c.sentence].phrases[c.phrase].motives[c.motive];
-        planted.notes = c.notes;
-        planted.chords = c.chords;
-        planted.measure = c.motiveMeasure;
+        c.plant(period);
         const TSaveResult result = period.SaveToFile(path);
         EXPECT_FALSE(result.written);
-        const std::string named = result.refused ? DescribeRefusedMotive(*result.refused, bundle) : std::string();
+        ASSERT_TRUE(result.refusal.has_value());
+        const std::string named = DescribeRefusal(*result.refusal, bundle);
         EXPECT_EQ(named, c.named);
         messages.clear();
         ShowSaveError(&bundle, path, named);
@@ -771,6 +791,26 @@ TEST_F(DocumentFile, ASaveOfAMotiveTheReaderRefusesLeavesTheFileAsItWas)
         EXPECT_EQ(period.title, path);
         EXPECT_TRUE(window.titles.empty());
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+
+        // The same period as a file the reader is given.
+        {
+            std::ofstream out(readBack, std::ios::binary);
+            period.WriteXml(out, 0);
+        }
+        TXmlDocument document;
+        TPeriodData back;
+        if (std::filesystem::file_size(readBack) > MAX_DOCUMENT_BYTES) {
+            EXPECT_THROW(document.LoadFromFile(readBack, MAX_DOCUMENT_BYTES), TXmlError);
+        } else {
+            document.LoadFromFile(readBack, MAX_DOCUMENT_BYTES);
+            try {
+                back.ReadXml(document.DocumentElement());
+                ADD_FAILURE() << "the reader takes it";
+            } catch (const TDocumentError& error) {
+                EXPECT_EQ(error.what(), std::string(result.refusal->fault));
+            }
+        }
+        std::filesystem::remove(readBack);
     }
     SetMessageBoxHandler(previous);
 
@@ -779,7 +819,7 @@ TEST_F(DocumentFile, ASaveOfAMotiveTheReaderRefusesLeavesTheFileAsItWas)
     FirstMotiveOf(period).notes.reverse();
     const TSaveResult result = period.SaveToFile(path);
     EXPECT_TRUE(result.written);
-    EXPECT_FALSE(result.refused.has_value());
+    EXPECT_FALSE(result.refusal.has_value());
     TXmlDocument document;
     document.LoadFromFile(path, MAX_DOCUMENT_BYTES);
     TPeriodData back;
@@ -797,7 +837,7 @@ TEST_F(DocumentFile, AReadOnlyDocumentIsNotReplaced)
     std::filesystem::permissions(path, readOnly);
     TPeriodData period = ExamplePeriod();
     period.title = "before.ptt";
-    EXPECT_FALSE(period.SaveToFile(path.string()));
+    EXPECT_FALSE(period.SaveToFile(path.string()).written);
     EXPECT_EQ(ReadFile(path), "<PERIOD/>");
     EXPECT_EQ(std::filesystem::status(path).permissions(), readOnly);
     EXPECT_EQ(period.title, "before.ptt");
