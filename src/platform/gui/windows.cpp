@@ -208,7 +208,8 @@ private:
             return;
         if (scrollArea == nullptr)
             ScrollControls();
-        const QPoint centre = window->geometry().marginsAdded(frame).center();
+        const QRect placed = window->geometry().marginsAdded(frame);
+        const QPoint centre = placed.topLeft() + QPoint(placed.width() / 2, placed.height() / 2);
         const int top = scrollArea->y();
         const QSize scrolled = ScrolledSize(room - QSize(0, top));
         window->setFixedSize(scrolled.width(), scrolled.height() + top);
