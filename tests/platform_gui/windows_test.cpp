@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QWidget>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/gui/windows.h"
