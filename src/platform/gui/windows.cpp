@@ -221,8 +221,10 @@ private:
     // scroll area in their place, where they lie as they did.
     void ScrollControls()
     {
-        const auto* menuBar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
-        const int top = menuBar != nullptr && menuBar->y() == 0 ? menuBar->height() : 0;
+        const QMenuBar* menuBar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (menuBar != nullptr && menuBar->y() != 0)
+            menuBar = nullptr;
+        const int top = menuBar != nullptr ? menuBar->height() : 0;
         auto* controls = new QWidget;
         controls->resize(window->width(), window->height() - top);
         for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
