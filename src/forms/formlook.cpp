@@ -47,6 +47,7 @@ void SetUpFixedDialog(QDialog* dialog, QWidget* owner, int clientWidth, int clie
     dialog->setFixedSize(clientWidth, clientHeight);
     SetFaceColor(dialog);
     CentreInsideScreen(dialog, owner);
+    ScrollInsideScreen(dialog);
 }
 
 void PlaceLabel(QLabel* label, int left, int top, int room)

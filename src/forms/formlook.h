@@ -20,7 +20,9 @@ void CentreOkCancel(QPushButton* ok, QPushButton* cancel, int dialogWidth, int t
 
 // The look every form of the instrument sets shares: the program's fixed
 // font, a fixed client area, a single border and a place centred on the owner
-// (on the screen without one), inside the screen's available area.
+// (on the screen without one), inside the screen's available area; on a
+// screen too small for it, the dialog fits the area and its controls scroll
+// (ScrollInsideScreen).
 void SetUpFixedDialog(QDialog* dialog, QWidget* owner, int clientWidth, int clientHeight, const std::string& caption);
 // Places the label at (left, top) in its own size; a text wider than the
 // room it has gets a smaller face.

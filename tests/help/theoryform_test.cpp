@@ -79,14 +79,17 @@ TEST_F(ManualWindow, LaysOutTheButtonBarAboveTheBrowser)
 {
     form.ShowPage("introduction.html");
     EXPECT_EQ(form.windowTitle().toStdString(), "Manual");
-    EXPECT_EQ(form.size(), QSize(898, 698));
+    // As far as the screen's available area has room for it; without an
+    // owner whose frame it would get, it is measured without a frame.
+    const QSize size = QSize(898, 698).boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size());
+    EXPECT_EQ(form.size(), size);
     EXPECT_EQ(form.contentsBtn->text().toStdString(), "Table of Contents");
     EXPECT_EQ(form.backBtn->text().toStdString(), "<< Back");
     EXPECT_EQ(form.forwardBtn->text().toStdString(), "Forward >>");
     EXPECT_EQ(form.contentsBtn->geometry(), QRect(5, 5, 105, 25));
     EXPECT_EQ(form.backBtn->geometry(), QRect(110, 5, 75, 25));
     EXPECT_EQ(form.forwardBtn->geometry(), QRect(185, 5, 75, 25));
-    EXPECT_EQ(form.webBrowser->geometry(), QRect(0, 35, 898, 698 - 35));
+    EXPECT_EQ(form.webBrowser->geometry(), QRect(0, 35, size.width(), size.height() - 35));
 }
 
 // Every help entry of the program names a topic key; the bundle names its

@@ -2,9 +2,14 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/gui/windows.h"
@@ -211,6 +216,83 @@ TEST(FramePlacement, KeepsClearOfAShownWindowOnTheNearerSideWithRoom)
         EXPECT_EQ(placed, QPoint(left, c.atThePoint.y()));
         if (c.side != TSide::AtThePoint) {
             EXPECT_FALSE(QRect(placed, size).intersects(otherFrame));
+        }
+    }
+}
+
+// A dialog shows whole where the screen's available area has room for it
+// with the frame it gets (its owner's); larger, it takes the area in that
+// direction, with a scroll bar across the other, and its controls scroll in
+// a scroll area, all of them there, where they were laid out; a menu bar
+// along its top stays in place, above them. It fills the area in the
+// direction it is too large for, and stays centred on its owner in the other.
+TEST(ScrollInsideScreen, ADialogLargerThanTheAreaTakesTheAreaAndScrolls)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(area.adjusted(20, 40, -20, -20));
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    const QMargins frame(owner.geometry().left() - owner.frameGeometry().left(),
+                         owner.geometry().top() - owner.frameGeometry().top(),
+                         owner.frameGeometry().right() - owner.geometry().right(),
+                         owner.frameGeometry().bottom() - owner.geometry().bottom());
+    const QSize room = area.size().shrunkBy(frame);
+    const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    constexpr int MENU_HEIGHT = 20;
+    const struct
+    {
+        const char* what;
+        QSize laidOut;
+        bool menuBar;
+        QSize shown;
+    } cases[] = {
+        {"as large as the area", room, false, room},
+        {"taller than the area", {300, room.height() + 1}, false, {300 + bar, room.height()}},
+        {"wider than the area", {room.width() + 1, 200}, false, {room.width(), 200 + bar}},
+        {"larger both ways", room + QSize(1, 1), false, room},
+        {"taller, with a menu bar", {300, room.height() + 1}, true, {300 + bar, room.height()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDialog dialog(&owner);
+        dialog.setFixedSize(c.laidOut);
+        QMenuBar* menuBar = nullptr;
+        const int top = c.menuBar ? MENU_HEIGHT : 0;
+        if (c.menuBar) {
+            menuBar = new QMenuBar(&dialog);
+            menuBar->setGeometry(0, 0, c.laidOut.width(), MENU_HEIGHT);
+        }
+        auto* corner = new QPushButton("OK", &dialog);
+        corner->setGeometry(c.laidOut.width() - 80, c.laidOut.height() - 30, 75, 25);
+        CentreInsideScreen(&dialog, &owner);
+        ScrollInsideScreen(&dialog);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+        EXPECT_EQ(dialog.size(), c.shown);
+        EXPECT_TRUE(area.contains(dialog.frameGeometry()));
+        const QPoint centre = dialog.frameGeometry().center();
+        if (c.shown.width() < room.width()) {
+            EXPECT_LE(std::abs(centre.x() - owner.frameGeometry().center().x()), 1);
+        }
+        if (c.shown.height() < room.height()) {
+            EXPECT_LE(std::abs(centre.y() - owner.frameGeometry().center().y()), 1);
+        }
+        auto* scrollArea = dialog.findChild<QScrollArea*>();
+        if (c.shown == c.laidOut) {
+            EXPECT_EQ(scrollArea, nullptr);
+            continue;
+        }
+        ASSERT_NE(scrollArea, nullptr);
+        EXPECT_EQ(scrollArea->geometry(), QRect(0, top, c.shown.width(), c.shown.height() - top));
+        EXPECT_EQ(scrollArea->widget()->size(), c.laidOut - QSize(0, top));
+        EXPECT_EQ(corner->parentWidget(), scrollArea->widget());
+        EXPECT_EQ(corner->geometry(), QRect(c.laidOut.width() - 80, c.laidOut.height() - 30 - top, 75, 25));
+        EXPECT_TRUE(corner->isVisibleTo(&dialog));
+        if (c.menuBar) {
+            EXPECT_EQ(menuBar->parentWidget(), &dialog);
+            EXPECT_EQ(menuBar->geometry(), QRect(0, 0, c.laidOut.width(), MENU_HEIGHT));
         }
     }
 }

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -178,6 +181,83 @@ void MakeOwnedDialog(QWidget* window)
     window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
 }
 
+// Fits its window into the available area of its screen each time the window
+// shows. Its controls move into a scroll area, below the menu bar along its
+// top if it has one, the first time the area is too small for the window.
+class TScreenFit : public QObject
+{
+public:
+    explicit TScreenFit(QWidget* window) : QObject(window), window(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window && event->type() == QEvent::Show)
+            Fit();
+        return false;
+    }
+
+private:
+    void Fit()
+    {
+        const QRect area = AvailableArea(window->screen());
+        const QMargins frame = ExpectedFrameOf(window);
+        const QSize room = area.size().shrunkBy(frame);
+        if (area.isEmpty()
+            || (scrollArea == nullptr && window->width() <= room.width() && window->height() <= room.height()))
+            return;
+        if (scrollArea == nullptr)
+            ScrollControls();
+        const QRect placed = window->geometry().marginsAdded(frame);
+        const QPoint centre = placed.topLeft() + QPoint(placed.width() / 2, placed.height() / 2);
+        const int top = scrollArea->y();
+        const QSize scrolled = ScrolledSize(room - QSize(0, top));
+        window->setFixedSize(scrolled.width(), scrolled.height() + top);
+        scrollArea->resize(scrolled);
+        TFramePlacement(window, frame, area).CentreAt(centre);
+    }
+
+    // Moves the window's controls, all but a menu bar along its top, into a
+    // scroll area in their place, where they lie as they did.
+    void ScrollControls()
+    {
+        const QMenuBar* menuBar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (menuBar != nullptr && menuBar->y() != 0)
+            menuBar = nullptr;
+        const int top = menuBar != nullptr ? menuBar->height() : 0;
+        auto* controls = new QWidget;
+        controls->resize(window->width(), window->height() - top);
+        for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child == menuBar || child->isWindow())
+                continue;
+            const bool hidden = child->isHidden();
+            child->setParent(controls);
+            child->move(child->pos() - QPoint(0, top));
+            child->setHidden(hidden);
+        }
+        scrollArea = new QScrollArea(window);
+        scrollArea->setFrameShape(QFrame::NoFrame);
+        scrollArea->move(0, top);
+        scrollArea->setWidget(controls);
+        scrollArea->show();
+    }
+
+    // The scroll area's size with the controls whole, with the scroll bars
+    // they need, within the room.
+    QSize ScrolledSize(const QSize& room) const
+    {
+        const QSize whole = scrollArea->widget()->size();
+        const int bar = scrollArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollArea);
+        bool across = whole.width() > room.width();
+        bool down = whole.height() + (across ? bar : 0) > room.height();
+        across = whole.width() + (down ? bar : 0) > room.width();
+        return QSize(whole.width() + (down ? bar : 0), whole.height() + (across ? bar : 0)).boundedTo(room);
+    }
+
+    QWidget* window;
+    QScrollArea* scrollArea = nullptr;
+};
+
 } // namespace
 
 void KeepAboveOwner(QWidget* window, QWidget* owner)
@@ -221,10 +301,14 @@ void TFramePlacement::MoveTo(const QPoint& topLeft) const
     window->setGeometry(QRect(Inside(topLeft) + QPoint(frame.left(), frame.top()), window->size()));
 }
 
+void TFramePlacement::CentreAt(const QPoint& centre) const
+{
+    MoveTo({centre.x() - size.width() / 2, centre.y() - size.height() / 2});
+}
+
 void TFramePlacement::CentreOn(const QWidget* other) const
 {
-    const QPoint centre = other != nullptr ? other->window()->frameGeometry().center() : area.center();
-    MoveTo({centre.x() - size.width() / 2, centre.y() - size.height() / 2});
+    CentreAt(other != nullptr ? other->window()->frameGeometry().center() : area.center());
 }
 
 void TFramePlacement::MoveBeside(const QWidget* other) const
@@ -278,7 +362,15 @@ void CentreInsideScreen(QWidget* window, const QWidget* owner)
 
 void PlaceBeside(QWidget* window, const QWidget* other)
 {
-    TFramePlacement(window, AvailableArea(other != nullptr ? other->window()->screen() : nullptr)).MoveBeside(other);
+    const QRect area = AvailableArea(other != nullptr ? other->window()->screen() : nullptr);
+    const QMargins frame = ExpectedFrameOf(window);
+    window->resize(window->size().boundedTo(area.size().shrunkBy(frame)));
+    TFramePlacement(window, frame, area).MoveBeside(other);
+}
+
+void ScrollInsideScreen(QWidget* window)
+{
+    new TScreenFit(window);
 }
 
 void TOnTopFollower::Follow(QWidget* other)

@@ -60,6 +60,8 @@ public:
     QSize FrameSize() const { return size; }
     // The frame's top-left corner at the point.
     void MoveTo(const QPoint& topLeft) const;
+    // The frame centred on the point.
+    void CentreAt(const QPoint& centre) const;
     // The frame centred on the other window's frame, or on the area without
     // one.
     void CentreOn(const QWidget* other) const;
@@ -95,8 +97,17 @@ void CentreInsideScreen(QWidget* window, const QWidget* owner);
 
 // Places the window, about to be shown, beside the other window, within the
 // available area of the other's screen (TFramePlacement::MoveBeside): the
-// placement of a window read beside the one that asked for it.
+// placement of a window read beside the one that asked for it. A window
+// whose frame is larger than the area first shrinks to it.
 void PlaceBeside(QWidget* window, const QWidget* other);
+
+// Keeps every control of a window of fixed size within reach on a screen too
+// small for it. Each time the window shows on a screen whose available area
+// is smaller than its frame, it shrinks to the area, its frame's centre kept
+// where it was placed as far as the area allows, and its controls scroll
+// inside it; a menu bar along its top stays in place above them. The window
+// takes its full size again where the area has room for it.
+void ScrollInsideScreen(QWidget* window);
 
 // Keeps a window on top of the other windows while a window it follows shows
 // and stays on top itself, so that the two come forward in turn when
