@@ -95,10 +95,10 @@ void WritePictures()
         rows += row;
     // The most empty blocks that leave the picture shown.
     std::string stream;
-    for (auto blocks = static_cast<int>(PictureCheck::EXTRA_BLOCKS + rows.size() / PictureCheck::ROW_BYTES_PER_BLOCK);;
+    for (auto blocks = static_cast<int>(PngCheck::EXTRA_BLOCKS + rows.size() / PngCheck::ROW_BYTES_PER_BLOCK);;
          --blocks) {
         stream = ZlibAfterEmptyBlocks(rows, blocks);
-        if (!DecodePicture(Png(1536, 1024, 8, 6, stream), PictureCheck::MAX_PAGE_PICTURE_PIXELS).isNull())
+        if (!DecodePicture(Png(1536, 1024, 8, 6, stream)).picture.isNull())
             break;
         if (blocks == 0) {
             std::fprintf(stderr, "The viewer does not show the largest picture.\n");
