@@ -18,7 +18,7 @@
 // AddressSanitizer on two busy cores: every page under a third of
 // page_fuzz's limit (tests/fuzz/time_limits.txt). Goals in a release build:
 // a page without pictures within the figures of help/pagecheck.h (0.06 s),
-// and no page that names a refused picture (late.png, header.png) slower
+// and no page that names a refused picture (late.png, header.png, blocks.png) slower
 // than the slowest page whose pictures are all shown, in the same run. Run
 // one file a process as well as all in one: a page that a process shows
 // first pays for what Qt keeps from one page to the next. On two busy
@@ -69,10 +69,11 @@ constexpr bool SANITIZED = false;
 constexpr double RELEASE_GOAL = 0.06;
 
 // Whether the page names a picture of page_fuzz's folder that the viewer
-// refuses, after its last row or at its header.
+// refuses, after its last row, at its header or at a block past its rows'.
 bool NamesRefusedPicture(const std::string& page)
 {
-    return page.find("src=\"late.png") != std::string::npos || page.find("src=\"header.png") != std::string::npos;
+    return page.find("src=\"late.png") != std::string::npos || page.find("src=\"header.png") != std::string::npos
+           || page.find("src=\"blocks.png") != std::string::npos;
 }
 
 // The slowest of some files; none until one is taken.

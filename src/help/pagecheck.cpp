@@ -142,8 +142,8 @@ constexpr TAttributeRule ATTRIBUTES[] = {
     {.element = A, .name = u"name", .value = TValue::NAME},
     {.element = IMG, .name = u"src", .value = TValue::ADDRESS, .required = true},
     {.element = IMG, .name = u"alt", .value = TValue::TEXT},
-    {.element = IMG, .name = u"width", .value = TValue::NUMBER, .least = 1, .most = PictureCheck::MAX_PICTURE_SIDE},
-    {.element = IMG, .name = u"height", .value = TValue::NUMBER, .least = 1, .most = PictureCheck::MAX_PICTURE_SIDE},
+    {.element = IMG, .name = u"width", .value = TValue::NUMBER, .least = 1, .most = PngCheck::MAX_PICTURE_SIDE},
+    {.element = IMG, .name = u"height", .value = TValue::NUMBER, .least = 1, .most = PngCheck::MAX_PICTURE_SIDE},
 };
 static_assert(std::size(ATTRIBUTES) <= 32, "the attributes seen in a tag are kept as bits");
 

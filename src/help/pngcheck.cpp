@@ -23,18 +23,45 @@ constexpr int GREY_ALPHA = 4;
 constexpr int RGBA = 6;
 
 // The chunks of fixed size that may come between the header and the
-// picture data, each with its largest length.
+// picture data, each with its largest length, and the words for one that
+// comes again or is longer.
 constexpr struct
 {
     std::string_view type;
     std::uint32_t maxLength;
+    const char* twice;
+    const char* tooLong;
 } FIXED_CHUNKS[] = {
-    {"pHYs", 9},
-    {"gAMA", 4},
-    {"sRGB", 1},
-    {"cHRM", 32},
+    {"pHYs", 9, "a second pHYs chunk", "a pHYs chunk of more than 9 bytes"},
+    {"gAMA", 4, "a second gAMA chunk", "a gAMA chunk of more than 4 bytes"},
+    {"sRGB", 1, "a second sRGB chunk", "an sRGB chunk of more than 1 byte"},
+    {"cHRM", 32, "a second cHRM chunk", "a cHRM chunk of more than 32 bytes"},
 };
 constexpr std::size_t FIXED_CHUNK_COUNT = std::size(FIXED_CHUNKS);
+
+// The kinds of chunk that a file may hold, and the words for one whose CRC
+// is wrong.
+struct TChunkKind
+{
+    std::string_view type;
+    const char* wrongCrc;
+};
+constexpr TChunkKind CHUNK_KINDS[] = {
+    {"IHDR", "the IHDR chunk's CRC is wrong"}, {"PLTE", "the PLTE chunk's CRC is wrong"},
+    {"tRNS", "a tRNS chunk's CRC is wrong"},   {"pHYs", "a pHYs chunk's CRC is wrong"},
+    {"gAMA", "a gAMA chunk's CRC is wrong"},   {"sRGB", "an sRGB chunk's CRC is wrong"},
+    {"cHRM", "a cHRM chunk's CRC is wrong"},   {"IDAT", "an IDAT chunk's CRC is wrong"},
+    {"IEND", "the IEND chunk's CRC is wrong"},
+};
+
+// The kind of a chunk's type, or null for one that no file shown holds.
+const TChunkKind* KindOf(std::string_view type)
+{
+    for (const TChunkKind& kind : CHUNK_KINDS)
+        if (kind.type == type)
+            return &kind;
+    return nullptr;
+}
 
 std::uint32_t BigEndian(std::string_view bytes)
 {
@@ -81,6 +108,11 @@ int BitsPerPixel(int colourType, int bitDepth)
 // in a plain loop, take 6 ms that way and 10 to 14 ms this way.
 using TPixel = std::uint8_t __attribute__((vector_size(4)));
 using TLanes = std::int16_t __attribute__((vector_size(8)));
+
+// What zlib adds to a stream's data_type when inflate, asked to stop at a
+// block's end (Z_BLOCK), has stopped at the end of a block or of the zlib
+// header.
+constexpr int ZLIB_AT_BLOCK_END = 128;
 
 // The room after a row for a whole pixel read or written at its last byte.
 constexpr std::size_t PIXEL_ROOM = sizeof(TPixel) - 1;
@@ -258,122 +290,182 @@ public:
 };
 } // namespace
 
-TShowablePng::TShowablePng(std::string_view bytes)
+const char* TShowablePng::Check(std::string_view bytes)
 {
-    if (bytes.size() > PictureCheck::MAX_PICTURE_BYTES || !bytes.starts_with(SIGNATURE))
-        return;
+    static_assert(PngCheck::MAX_PICTURE_BYTES == 512 * 1024, "the words below name the bound");
+    if (bytes.size() > PngCheck::MAX_PICTURE_BYTES)
+        return "a file of more than 512 KiB";
+    if (!bytes.starts_with(SIGNATURE))
+        return "no PNG file: its first 8 bytes are not PNG's signature";
     // Each chunk: its length, its type, its body and the CRC of type and body.
     for (std::size_t at = SIGNATURE.size(); at < bytes.size();) {
         if (bytes.size() - at < 12)
-            return;
+            return "a chunk cut short by the end of the file";
         const std::uint32_t length = BigEndian(bytes.substr(at));
         if (length > bytes.size() - at - 12)
-            return;
+            return "a chunk longer than the rest of the file";
+        const std::string_view type = bytes.substr(at + 4, 4);
+        const TChunkKind* kind = KindOf(type);
+        if (kind == nullptr)
+            return "a chunk of a kind that the viewer does not take (only IHDR, PLTE, tRNS, pHYs, gAMA, sRGB, cHRM, "
+                   "IDAT and IEND)";
         const std::string_view typeAndBody = bytes.substr(at + 4, 4 + length);
         const uLong crc =
             crc32(0, reinterpret_cast<const Bytef*>(typeAndBody.data()), static_cast<uInt>(typeAndBody.size()));
-        if (crc != BigEndian(bytes.substr(at + 8 + length)) || !Chunk(typeAndBody.substr(0, 4), typeAndBody.substr(4)))
-            return;
+        if (crc != BigEndian(bytes.substr(at + 8 + length)))
+            return kind->wrongCrc;
+        if (const char* chunkFault = Chunk(type, typeAndBody.substr(4)))
+            return chunkFault;
         at += 12 + length;
     }
-    passed = Complete();
+    return Complete();
 }
 
-bool TShowablePng::Chunk(std::string_view type, std::string_view body)
+const char* TShowablePng::Chunk(std::string_view type, std::string_view body)
 {
     if (ended)
-        return false;
+        return "a chunk after the IEND chunk, which ends the file";
     if (bitsPerPixel == 0)
-        return type == "IHDR" && Header(body);
+        return type == "IHDR" ? Header(body) : "a chunk before the IHDR chunk, which comes first";
+    if (type == "IHDR")
+        return "a second IHDR chunk";
     if (type == "IDAT") {
         data.push_back(body);
-        return true;
+        return nullptr;
     }
     if (type == "IEND") {
         ended = true;
-        return body.empty();
+        return body.empty() ? nullptr : "an IEND chunk that is not empty";
     }
     // Every other chunk comes before the picture data, so the data's chunks
     // follow one another.
     if (!data.empty())
-        return false;
-    if (type == "PLTE") {
-        const bool fits = colourType == PALETTE && palette.empty() && !body.empty() && body.size() % PALETTE_ENTRY == 0
-                          && body.size() / PALETTE_ENTRY <= std::size_t{1} << bitDepth;
-        palette = body;
-        return fits;
-    }
+        return "a chunk other than IDAT or IEND after the picture data (IDAT)";
+    if (type == "PLTE")
+        return Palette(body);
     if (type == "tRNS")
         return Transparency(body);
     for (std::size_t kind = 0; kind < FIXED_CHUNK_COUNT; ++kind)
         if (type == FIXED_CHUNKS[kind].type) {
             const unsigned bit = 1U << kind;
-            const bool fits = (seen & bit) == 0 && body.size() <= FIXED_CHUNKS[kind].maxLength;
+            if ((seen & bit) != 0)
+                return FIXED_CHUNKS[kind].twice;
             seen |= bit;
-            return fits;
+            return body.size() <= FIXED_CHUNKS[kind].maxLength ? nullptr : FIXED_CHUNKS[kind].tooLong;
         }
-    return false;
+    // KindOf took no other type.
+    return nullptr;
 }
 
-bool TShowablePng::Header(std::string_view body)
+const char* TShowablePng::Header(std::string_view body)
 {
     if (body.size() != 13)
-        return false;
+        return "an IHDR chunk of other than 13 bytes";
     width = BigEndian(body.substr(0, 4));
     height = BigEndian(body.substr(4, 4));
     bitDepth = static_cast<unsigned char>(body[8]);
     colourType = static_cast<unsigned char>(body[9]);
-    const bool methods = body[10] == 0 && body[11] == 0;
-    const bool interlaced = body[12] != 0;
-    const std::uint32_t maxSide = PictureCheck::MAX_PICTURE_SIDE;
-    if (width == 0 || height == 0 || width > maxSide || height > maxSide || !methods || interlaced)
-        return false;
+    static_assert(PngCheck::MAX_PICTURE_SIDE == 4096, "the words below name the bound");
+    const std::uint32_t maxSide = PngCheck::MAX_PICTURE_SIDE;
+    if (width == 0 || height == 0)
+        return "a picture of no pixels";
+    if (width > maxSide || height > maxSide)
+        return "a picture of more than 4096 pixels on a side";
+    if (body[10] != 0 || body[11] != 0)
+        return "a compression or filter method that PNG does not have";
+    if (body[12] != 0)
+        return "an interlaced picture";
     bitsPerPixel = BitsPerPixel(colourType, bitDepth);
-    return bitsPerPixel != 0;
+    if (bitsPerPixel != 0)
+        return nullptr;
+    // PNG has 16 bits a channel for every colour type but palette colours.
+    const bool sixteenBits = bitDepth == 16 && colourType != PALETTE && BitsPerPixel(colourType, 8) != 0;
+    return sixteenBits ? "16 bits a channel, where the viewer shows at most 8"
+                       : "a colour type and bit depth that PNG does not have";
 }
 
-bool TShowablePng::Transparency(std::string_view body)
+const char* TShowablePng::Palette(std::string_view body)
 {
-    if (!transparency.empty() || body.empty())
-        return false;
+    if (colourType != PALETTE)
+        return "a palette (PLTE) in a picture that is not of palette colours";
+    if (!palette.empty())
+        return "a second palette (PLTE)";
+    if (body.empty())
+        return "an empty palette (PLTE)";
+    if (body.size() % PALETTE_ENTRY != 0)
+        return "a palette (PLTE) whose length is no multiple of 3";
+    palette = body;
+    if (body.size() / PALETTE_ENTRY <= std::size_t{1} << bitDepth)
+        return nullptr;
+    switch (bitDepth) {
+    case 1:
+        return "a palette of more colours than 1 bit indexes (2)";
+    case 2:
+        return "a palette of more colours than 2 bits index (4)";
+    case 4:
+        return "a palette of more colours than 4 bits index (16)";
+    default:
+        return "a palette of more colours than 8 bits index (256)";
+    }
+}
+
+const char* TShowablePng::Transparency(std::string_view body)
+{
+    if (!transparency.empty())
+        return "a second tRNS chunk";
+    if (body.empty())
+        return "an empty tRNS chunk";
     transparency = body;
     // A colour of grey or red, green and blue: each sample in two bytes,
     // within the bit depth.
-    const auto colour = [&](std::size_t samples) {
+    const auto colour = [&](std::size_t samples, const char* wrongLength, const char* pastDepth) -> const char* {
         if (body.size() != 2 * samples)
-            return false;
+            return wrongLength;
         for (std::size_t sample = 0; sample < samples; ++sample)
             if (((static_cast<unsigned char>(body[2 * sample]) << 8 | static_cast<unsigned char>(body[2 * sample + 1]))
                  >> bitDepth)
                 != 0)
-                return false;
-        return true;
+                return pastDepth;
+        return nullptr;
     };
     switch (colourType) {
     case GREY:
-        return colour(1);
+        return colour(1, "a transparent grey (tRNS) of other than 2 bytes",
+                      "a transparent grey (tRNS) past the bit depth");
     case RGB:
-        return colour(3);
+        return colour(3, "a transparent colour (tRNS) of other than 6 bytes",
+                      "a transparent colour (tRNS) past the bit depth");
     case PALETTE:
         // An alpha for each of the first colours of the palette, so after it.
-        return body.size() <= palette.size() / PALETTE_ENTRY;
+        if (palette.empty())
+            return "alphas (tRNS) before the palette (PLTE)";
+        return body.size() <= palette.size() / PALETTE_ENTRY ? nullptr : "more alphas (tRNS) than palette colours";
     default:
-        return false;
+        return "a tRNS chunk in a picture that has an alpha channel";
     }
 }
 
-bool TShowablePng::Complete() const
+const char* TShowablePng::Complete() const
 {
-    return ended && !data.empty() && (colourType != PALETTE || !palette.empty());
+    if (bitsPerPixel == 0)
+        return "no IHDR chunk";
+    if (colourType == PALETTE && palette.empty())
+        return "no palette (PLTE) for a picture of palette colours";
+    if (data.empty())
+        return "no picture data (IDAT)";
+    if (!ended)
+        return "no IEND chunk at the end of the file";
+    return nullptr;
 }
 
-bool TShowablePng::Decode(std::uint8_t* pixels, std::size_t stride) const
+const char* TShowablePng::Decode(std::uint8_t* pixels, std::size_t stride, std::uint32_t& rowsBegun) const
 {
-    if (!passed)
-        return false;
+    rowsBegun = 0;
+    if (fault != nullptr)
+        return fault;
     TInflater inflater;
     if (!inflater.ready)
-        return false;
+        return "no memory to inflate the picture data";
     z_stream& stream = inflater.stream;
     const TPixelWriter writer(colourType, bitDepth, palette, transparency);
     // Each row: its filter, then its bytes; the row above it is kept.
@@ -389,10 +481,15 @@ bool TShowablePng::Decode(std::uint8_t* pixels, std::size_t stride) const
     // Inflate returns once after the zlib header, then at the end of each
     // block.
     const std::uint64_t maxBoundaries =
-        1 + PictureCheck::EXTRA_BLOCKS + (1 + rowBytes) * height / PictureCheck::ROW_BYTES_PER_BLOCK;
+        1 + PngCheck::EXTRA_BLOCKS + (1 + rowBytes) * height / PngCheck::ROW_BYTES_PER_BLOCK;
     std::uint64_t boundaries = 0;
     std::size_t given = 0;
     int result = Z_OK;
+    // The rows written, and the one that the data reached in part.
+    const auto refuse = [&](const char* rule) {
+        rowsBegun = y + (filled > 0 ? 1 : 0);
+        return rule;
+    };
     for (std::string_view part : data) {
         given += part.size();
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.data()));
@@ -404,18 +501,20 @@ bool TShowablePng::Decode(std::uint8_t* pixels, std::size_t stride) const
             stream.next_out = inRows ? row + filled : &past;
             stream.avail_out = static_cast<uInt>(inRows ? 1 + rowBytes - filled : 1);
             result = inflate(&stream, Z_BLOCK);
-            if ((result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
-                || (!inRows && stream.avail_out == 0)
-                || ((stream.data_type & 128) != 0 && ++boundaries > maxBoundaries))
-                return false;
+            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+                return refuse("the picture data is not a zlib stream that inflates and checks");
+            if (!inRows && stream.avail_out == 0)
+                return refuse("the picture data holds more than the rows that the header gives");
+            if ((stream.data_type & ZLIB_AT_BLOCK_END) != 0 && ++boundaries > maxBoundaries)
+                return refuse("the picture data holds more compressed blocks than its rows allow");
             if (inRows)
                 filled = 1 + rowBytes - stream.avail_out;
             if (inRows && filled == 1 + rowBytes) {
                 // A whole row, and maybe more of the stream waiting.
                 if (!Unfilter(row[0], row + 1, above + 1, rowBytes, distance))
-                    return false;
+                    return refuse("a row's filter is none of PNG's");
                 if (!writer.Write(row + 1, pixels + y * stride, width))
-                    return false;
+                    return refuse("a pixel's index is past the palette");
                 std::swap(row, above);
                 filled = 0;
                 ++y;
@@ -423,5 +522,12 @@ bool TShowablePng::Decode(std::uint8_t* pixels, std::size_t stride) const
                 break;
         }
     }
-    return result == Z_STREAM_END && y == height && stream.total_in == given;
+    if (y < height)
+        return refuse("the picture data holds fewer rows than the header gives");
+    if (result != Z_STREAM_END)
+        return refuse("the picture data's zlib stream does not end");
+    if (stream.total_in != given)
+        return refuse("bytes after the end of the picture data's zlib stream");
+    rowsBegun = height;
+    return nullptr;
 }

@@ -50,7 +50,7 @@
 // time to check and decode on a busy core, 0.07 s in the fuzzers' build with
 // AddressSanitizer (the manual's largest picture: 0.01 s and 0.05 s).
 
-namespace PictureCheck {
+namespace PngCheck {
 // The largest picture file that the viewer reads (the manual: 21 KB).
 constexpr std::size_t MAX_PICTURE_BYTES = 512 * 1024;
 
@@ -58,16 +58,6 @@ constexpr std::size_t MAX_PICTURE_BYTES = 512 * 1024;
 // own or the one that its page gives it (the manual: 1016 x 659 pixels, and
 // gives none).
 constexpr int MAX_PICTURE_SIDE = 4096;
-
-// The most pixels of pictures that one page of the manual viewer decodes
-// (the manual: 0.67 million, on one page). Each decoded pixel is four bytes
-// written to memory never used before, much of the cost.
-constexpr long long MAX_PAGE_PICTURE_PIXELS = 1536 * 1024;
-
-// The bytes of pictures that one page reads: four of the largest picture
-// files (the manual: 21 KB). Reading and checking them costs little beside
-// decoding, which MAX_PAGE_PICTURE_PIXELS bounds.
-constexpr std::size_t MAX_PAGE_PICTURE_BYTES = 4 * MAX_PICTURE_BYTES;
 
 // The compressed blocks that a picture's data may hold: one for each
 // ROW_BYTES_PER_BLOCK bytes of its rows, and EXTRA_BLOCKS more. Each block
@@ -78,34 +68,40 @@ constexpr std::size_t MAX_PAGE_PICTURE_BYTES = 4 * MAX_PICTURE_BYTES;
 // byte of rows (the manual: one block for 0.7 to 2 MB of rows).
 constexpr std::uint64_t ROW_BYTES_PER_BLOCK = 4096;
 constexpr std::uint64_t EXTRA_BLOCKS = 8;
-} // namespace PictureCheck
+} // namespace PngCheck
 
 // A PNG file's bytes, checked as the viewer shows them; the bytes must
-// outlive it.
+// outlive it. Each fault is told in words for the page's author, naming the
+// rule that the file breaks, in ASCII.
 class TShowablePng
 {
 public:
     // Checks the file's chunks.
-    explicit TShowablePng(std::string_view bytes);
+    explicit TShowablePng(std::string_view bytes) : fault(Check(bytes)) {}
 
-    // Whether the chunks passed; the picture's size is known from then on.
-    bool Passed() const { return passed; }
+    // The first rule of the chunks that the file breaks, or null when they
+    // passed; the picture's size is known from then on.
+    const char* Fault() const { return fault; }
     int Width() const { return static_cast<int>(width); }
     int Height() const { return static_cast<int>(height); }
 
     // Inflates the picture data of a file that passed and writes its pixels,
     // four bytes each, red, green, blue and alpha (not premultiplied), in
-    // rows stride bytes apart from pixels on. False, with the pixels written
-    // so far, when the data is not exactly the rows in at most the blocks
-    // that they allow, a row's filter is none of PNG's or a pixel's index is
-    // past the palette.
-    bool Decode(std::uint8_t* pixels, std::size_t stride) const;
+    // rows stride bytes apart from pixels on. Null when the data is exactly
+    // the rows, in at most the blocks that they allow, each row of one of
+    // PNG's filters and no pixel's index past the palette; otherwise the
+    // rule broken, with the pixels written so far and rowsBegun the rows
+    // that the data reached, in whole or in part (all of them when it
+    // passed).
+    const char* Decode(std::uint8_t* pixels, std::size_t stride, std::uint32_t& rowsBegun) const;
 
 private:
-    bool Chunk(std::string_view type, std::string_view body);
-    bool Header(std::string_view body);
-    bool Transparency(std::string_view body);
-    bool Complete() const;
+    const char* Check(std::string_view bytes);
+    const char* Chunk(std::string_view type, std::string_view body);
+    const char* Header(std::string_view body);
+    const char* Palette(std::string_view body);
+    const char* Transparency(std::string_view body);
+    const char* Complete() const;
 
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -113,6 +109,7 @@ private:
     int bitDepth = 0;
     // Zero until the header has been read.
     int bitsPerPixel = 0;
+    // The PLTE chunk's body, or nothing.
     std::string_view palette;
     // The tRNS chunk's body, or nothing.
     std::string_view transparency;
@@ -120,5 +117,6 @@ private:
     unsigned seen = 0;
     std::vector<std::string_view> data;
     bool ended = false;
-    bool passed = false;
+    // Set last, once the members above are.
+    const char* const fault;
 };

@@ -9,7 +9,6 @@
 #include <QTextDocument>
 #include <QTextFormat>
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -37,6 +36,15 @@ QString ShownAddress(const QUrl& url)
                                                      : QString::fromLatin1(character.toUtf8().toPercentEncoding());
     }
     return shown;
+}
+
+// The address as the lines on the standard error write it: in ASCII, each
+// other character as its UTF-8 bytes in percent-encoding, so that no
+// character of a name (a control character, one that turns the text's
+// direction) reaches the terminal as itself.
+std::string TerminalAddress(const QUrl& url)
+{
+    return url.toString(QUrl::EncodeUnicode).toStdString();
 }
 
 QString MissingPage(const QUrl& url)
@@ -109,7 +117,7 @@ public:
             size = {image.width(), own.height() * image.width() / own.width()};
         else if (height)
             size = {own.width() * image.height() / own.height(), image.height()};
-        return size.boundedTo({PictureCheck::MAX_PICTURE_SIDE, PictureCheck::MAX_PICTURE_SIDE});
+        return size.boundedTo({PngCheck::MAX_PICTURE_SIDE, PngCheck::MAX_PICTURE_SIDE});
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override
@@ -132,18 +140,6 @@ private:
 };
 } // namespace
 
-// A page of the manual loads one style sheet of 807 bytes and at most one
-// picture of 21 KB and 0.67 million pixels. A page of 16 KiB with 32 KiB of
-// style sheets takes 0.08 s to show (a style sheet is applied to every
-// element: 1 MiB takes 2.2 s); the pictures' bounds, and what the slowest
-// picture within them takes, are in help/pngcheck.h.
-const TWebBrowser::TLoadBudget TWebBrowser::PAGE_BUDGET{
-    .files = 32,
-    .styleSheetBytes = 32 * 1024,
-    .pictureBytes = PictureCheck::MAX_PAGE_PICTURE_BYTES,
-    .picturePixels = PictureCheck::MAX_PAGE_PICTURE_PIXELS,
-};
-
 TWebBrowser::TWebBrowser(QWidget* parent) : QTextBrowser(parent)
 {
     setOpenLinks(true);
@@ -151,6 +147,12 @@ TWebBrowser::TWebBrowser(QWidget* parent) : QTextBrowser(parent)
     document()->documentLayout()->registerHandler(
         QTextFormat::ImageObject,
         new TPictureHandler(this, [this](const QString& name) { return Picture(Resolve(PictureName(name))); }));
+    // A click on a link names the link's page before the browser follows
+    // it, which it does only to a local file, the others opening outside.
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        if (link.isLocalFile())
+            linkingPage = address;
+    });
 }
 
 void TWebBrowser::Navigate(const std::string& path)
@@ -178,6 +180,8 @@ void TWebBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType)
     // Every page is read as HTML: Qt would take a name ending in ".md" for
     // Markdown, which the page check does not read.
     QTextBrowser::doSetSource(name, QTextDocument::HtmlResource);
+    // A link to a place in the page shown reads no page.
+    linkingPage.clear();
     // Only when a page was read: not when the browser only moved to a place
     // in the page shown.
     if (pageRead) {
@@ -214,8 +218,9 @@ QUrl TWebBrowser::Resolve(const QUrl& name) const
 
 QString TWebBrowser::Page(const QUrl& url)
 {
+    const QUrl linking = std::exchange(linkingPage, QUrl());
     address = url;
-    budget = PAGE_BUDGET;
+    budget = {};
     styleSheets.clear();
     pictures.clear();
     refusedPictures.clear();
@@ -233,10 +238,15 @@ QString TWebBrowser::Page(const QUrl& url)
     checkingPage = false;
     if (page)
         return *page;
-    if (refusal.isEmpty())
+    if (refusal.isEmpty()) {
+        // For the author of the page that holds the link, as a refused
+        // picture is.
+        if (!linking.isEmpty())
+            std::cerr << TerminalAddress(linking) << ": the link to " << TerminalAddress(url)
+                      << " is broken: it is no regular file that can be read." << std::endl;
         return MissingPage(url);
-    std::cerr << "Page refused: " << url.toString(QUrl::EncodeUnicode).toStdString() << ": " << refusal.toStdString()
-              << std::endl;
+    }
+    std::cerr << "Page refused: " << TerminalAddress(url) << ": " << refusal.toStdString() << std::endl;
     return RefusedPage(url, refusal);
 }
 
@@ -269,11 +279,11 @@ QPixmap TWebBrowser::Picture(const QUrl& url)
     QPixmap picture = QPixmap::fromImage(ReadPicture(url, refusal));
     if (picture.isNull()) {
         picture = style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16);
-        refusedPictures.insert(url);
+        refusedPictures.insert(url, QString::fromStdString(refusal));
         // For the author of the page, who finds out here before a reader of
         // the page does.
-        std::fprintf(stderr, "%s: the picture %s is not shown: %s.\n", address.toString().toUtf8().constData(),
-                     url.toString().toUtf8().constData(), refusal.c_str());
+        std::cerr << TerminalAddress(address) << ": the picture " << TerminalAddress(url)
+                  << " is not shown: " << refusal << "." << std::endl;
     }
     pictures.insert(url, picture);
     return picture;
@@ -281,43 +291,27 @@ QPixmap TWebBrowser::Picture(const QUrl& url)
 
 QImage TWebBrowser::ReadPicture(const QUrl& url, std::string& refusal)
 {
-    const std::size_t maxBytes = std::min(PictureCheck::MAX_PICTURE_BYTES, budget.pictureBytes);
+    const std::size_t maxBytes = std::min(PngCheck::MAX_PICTURE_BYTES, budget.pictureBytes);
     std::string bytes;
     if (budget.files == 0) {
-        refusal = "the page names more than " + std::to_string(PAGE_BUDGET.files) + " files";
+        refusal = "the page names more than " + std::to_string(TPageBudget::MAX_FILES) + " files";
         return {};
     }
     if (!ReadFile(url, maxBytes, bytes)) {
         const std::string path = url.toLocalFile().toStdString();
-        refusal = url.isLocalFile() && !IsRegularFileWithin(path, maxBytes)
-                          && IsRegularFileWithin(path, PictureCheck::MAX_PICTURE_BYTES)
-                      ? "the page's pictures come to more than " + std::to_string(PictureCheck::MAX_PAGE_PICTURE_BYTES)
-                            + " bytes"
-                      : "it is no regular file of at most " + std::to_string(PictureCheck::MAX_PICTURE_BYTES)
-                            + " bytes that can be read";
+        refusal =
+            url.isLocalFile() && !IsRegularFileWithin(path, maxBytes)
+                    && IsRegularFileWithin(path, PngCheck::MAX_PICTURE_BYTES)
+                ? "the page's pictures come to more than " + std::to_string(TPageBudget::MAX_PICTURE_BYTES) + " bytes"
+                : "it is no regular file of at most " + std::to_string(PngCheck::MAX_PICTURE_BYTES)
+                      + " bytes that can be read";
         return {};
     }
     budget.pictureBytes -= bytes.size();
     // The picture is decoded from the bytes that were read, once: what is
     // checked is what is decoded, and what is decoded is what is counted.
-    TPagePicture picture = DecodePagePicture(bytes, budget.picturePixels);
-    switch (picture.fault) {
-    case TPictureFault::NONE:
-        break;
-    case TPictureFault::CHUNKS:
-        refusal = "it is no PNG file that the viewer shows (help/pngcheck.h: at most "
-                  + std::to_string(PictureCheck::MAX_PICTURE_SIDE)
-                  + " pixels a side and 8 bits a channel, not interlaced, no chunk but those named there, each "
-                    "chunk's CRC right)";
-        break;
-    case TPictureFault::PAGE_PIXELS:
-        refusal = "the page's pictures come to more than " + std::to_string(PictureCheck::MAX_PAGE_PICTURE_PIXELS)
-                  + " pixels";
-        break;
-    case TPictureFault::DATA:
-        refusal = "its picture data is not exactly the rows that its header gives, in a zlib stream that checks";
-        break;
-    }
+    TPagePicture picture = DecodePagePicture(bytes, budget);
+    refusal = std::move(picture.refusal);
     return picture.picture;
 }
 
@@ -338,6 +332,7 @@ void TWebBrowser::ShowAlternativeTexts()
     {
         int position;
         QTextImageFormat format;
+        QString refusal;
     };
     std::vector<TRefused> refused;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
@@ -347,10 +342,11 @@ void TWebBrowser::ShowAlternativeTexts()
                 continue;
             const QUrl url = Resolve(PictureName(format.toImageFormat().name()));
             Picture(url);
-            if (refusedPictures.contains(url) && format.hasProperty(QTextFormat::ImageAltText))
+            const auto refusal = refusedPictures.constFind(url);
+            if (refusal != refusedPictures.cend())
                 // A fragment holds the pictures of one format side by side.
                 for (int at = 0; at < fragment.fragment().length(); ++at)
-                    refused.push_back({fragment.fragment().position() + at, format.toImageFormat()});
+                    refused.push_back({fragment.fragment().position() + at, format.toImageFormat(), *refusal});
         }
     // From the end, so that each place stays where it was until its text is
     // written; laid out once, when all are written. The document does not
@@ -366,7 +362,10 @@ void TWebBrowser::ShowAlternativeTexts()
                                    QTextFormat::ImageWidth, QTextFormat::ImageHeight})
             text.clearProperty(property);
         cursor.setPosition(picture->position + 1);
-        cursor.insertText(" " + AlternativeText(picture->format.stringProperty(QTextFormat::ImageAltText)), text);
+        const QString alternative = picture->format.stringProperty(QTextFormat::ImageAltText);
+        cursor.insertText(AlternativeText((alternative.isEmpty() ? QString() : " " + alternative)
+                                          + " (not shown: " + picture->refusal + ")"),
+                          text);
     }
     cursor.endEditBlock();
 }

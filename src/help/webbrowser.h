@@ -2,13 +2,12 @@
 
 #include <QHash>
 #include <QPixmap>
-#include <QSet>
 #include <QTextBrowser>
 #include <QUrl>
 #include <cstddef>
 #include <string>
 
-#include "help/pngcheck.h"
+#include "help/picture.h"
 
 // The embedded browser of the manual and of the demonstration overlay: shows
 // local HTML pages, follows their links and keeps a history of every page
@@ -26,13 +25,15 @@ public:
     // error. Pictures and style sheets are read the same way: a picture
     // that cannot be read, or that DecodePagePicture (help/picture.h) does
     // not decode, shows as a small file icon followed by its alternative
-    // text, and stderr names it and the rule it breaks; a style sheet shows
-    // as none, as is one that the page check did not read. Qt opens no file
-    // itself: the browser draws every picture from what it read, never from
-    // what the document holds for the address. What one shown page loads is
-    // bounded (PAGE_BUDGET): past that, a picture shows as the icon and a
-    // style sheet as none. A picture's pixels count against the page's from
-    // its header, before it is decoded, whether it is then shown or refused.
+    // text and the rule it breaks, which stderr gives too, with the page and
+    // the picture; a style sheet shows as none, as is one that the page
+    // check did not read. Qt opens no file itself: the browser draws every
+    // picture from what it read, never from what the document holds for the
+    // address. What one shown page loads is bounded (TPageBudget): past
+    // that, a picture shows as the icon and a style sheet as none. A link
+    // followed to a page that cannot be read is named on stderr with the
+    // page that holds it. Every address on stderr is written in ASCII, each
+    // other character percent-encoded.
     void Navigate(const std::string& path);
     void GoBack();
     void GoForward();
@@ -45,17 +46,6 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
-    // What a page may still load, from its own loading on.
-    struct TLoadBudget
-    {
-        // Files named, whether they are read or not.
-        int files;
-        std::size_t styleSheetBytes;
-        std::size_t pictureBytes;
-        long long picturePixels;
-    };
-    static const TLoadBudget PAGE_BUDGET;
-
     QUrl Resolve(const QUrl& name) const;
     QString Page(const QUrl& url);
     QByteArray StyleSheet(const QUrl& url);
@@ -64,21 +54,24 @@ private:
     QImage ReadPicture(const QUrl& url, std::string& refusal);
     bool ReadFile(const QUrl& url, std::size_t maxBytes, std::string& bytes);
     // Writes the alternative text of each picture of the page that is not
-    // shown after its icon.
+    // shown, and why it is not, after its icon.
     void ShowAlternativeTexts();
 
     // The address of the page shown, from the moment it is loaded: the names
     // of its pictures and style sheets are taken relative to it. Qt's source()
     // names it only once the page has been laid out.
     QUrl address;
-    TLoadBudget budget = PAGE_BUDGET;
+    TPageBudget budget;
+    // The page that holds the link being followed, from its click until the
+    // page it leads to is read; empty otherwise.
+    QUrl linkingPage;
     // Whether the page check is reading the page's style sheets.
     bool checkingPage = false;
     // Whether a page has been read since its document was last set.
     bool pageRead = false;
     // The style sheets and the decoded pictures of the page shown now, and
-    // the addresses of its pictures that show as the icon.
+    // the addresses of its pictures that show as the icon, with why.
     QHash<QUrl, QByteArray> styleSheets;
     QHash<QUrl, QPixmap> pictures;
-    QSet<QUrl> refusedPictures;
+    QHash<QUrl, QString> refusedPictures;
 };

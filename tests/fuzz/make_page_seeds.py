@@ -8,8 +8,9 @@ writes as style.css beside the page: the program's pages are given that
 name for their style sheet. Pages may name the pictures that page_fuzz
 writes beside them: the program's own (pictures/*.png, as its pages name
 them), largest.png, the slowest picture that a page shows, and the same
-picture refused after its last row (late.png) and at its header
-(header.png).
+picture refused after its last row (late.png), at its header
+(header.png) and at the compressed block past those that its rows allow,
+before a row (blocks.png).
 
 Usage: make_page_seeds.py SEED_FOLDER ASSETS_FOLDER
 """
@@ -170,6 +171,9 @@ def slow_pages():
         'largest_picture_under_32_names': (page(pictures('largest.png', 32)), ''),
         'late_refused_pictures': (page(pictures('late.png', 32)), ''),
         'header_refused_pictures': (page(pictures('header.png', 32)), ''),
+        # Pictures refused before a row, their pixels given back, then the
+        # largest picture, which they leave the pixels for.
+        'block_refused_pictures_then_largest': (page(pictures('blocks.png', 31) + pictures('largest.png', 1)), ''),
         'own_picture_under_32_names': (page(pictures('pictures/main_window.png', 32)), ''),
         'alternative_texts': (page(pictures('late.png', 32, 'w' * 200)), ''),
         'spans_from_within': (page('<table>' + ''.join(

@@ -76,7 +76,10 @@ void WriteFile(const fs::path& path, std::string_view bytes)
 //   empty blocks as the rows allow;
 // - late.png: the same, its zlib check one bit wrong, refused only after its
 //   last row has been decoded;
-// - header.png: the same, interlaced, refused at its header.
+// - header.png: the same, interlaced, refused at its header;
+// - blocks.png: the same header, its data more empty blocks than the rows
+//   allow and no row, refused at the block past them, its pixels given back
+//   to the page.
 void WritePictures()
 {
     fs::create_directories(viewers->folder / "pictures");
@@ -95,10 +98,10 @@ void WritePictures()
         rows += row;
     // The most empty blocks that leave the picture shown.
     std::string stream;
-    for (auto blocks = static_cast<int>(PictureCheck::EXTRA_BLOCKS + rows.size() / PictureCheck::ROW_BYTES_PER_BLOCK);;
+    for (auto blocks = static_cast<int>(PngCheck::EXTRA_BLOCKS + rows.size() / PngCheck::ROW_BYTES_PER_BLOCK);;
          --blocks) {
         stream = ZlibAfterEmptyBlocks(rows, blocks);
-        if (!DecodePicture(Png(1536, 1024, 8, 6, stream), PictureCheck::MAX_PAGE_PICTURE_PIXELS).isNull())
+        if (!DecodePicture(Png(1536, 1024, 8, 6, stream)).picture.isNull())
             break;
         if (blocks == 0) {
             std::fprintf(stderr, "The viewer does not show the largest picture.\n");
@@ -107,6 +110,8 @@ void WritePictures()
     }
     WriteFile(viewers->folder / "largest.png", Png(1536, 1024, 8, 6, stream));
     WriteFile(viewers->folder / "header.png", Png(1536, 1024, 8, 6, stream, "", 1));
+    const auto mostBlocks = static_cast<int>(PngCheck::EXTRA_BLOCKS + rows.size() / PngCheck::ROW_BYTES_PER_BLOCK);
+    WriteFile(viewers->folder / "blocks.png", Png(1536, 1024, 8, 6, ZlibAfterEmptyBlocks("", mostBlocks + 1)));
     stream.back() ^= 1;
     WriteFile(viewers->folder / "late.png", Png(1536, 1024, 8, 6, stream));
 }

@@ -1,18 +1,19 @@
 // Fuzz target of the manual viewer's pictures: any bytes, decoded as the
 // viewer decodes a picture file's bytes for a page that has its whole
-// budget of pixels left, give either nothing (the viewer's file icon) or a
-// picture within that budget and PictureCheck::MAX_PICTURE_SIDE on a side,
-// and either within its limit of processor time (tests/fuzz/time_limits.txt):
-// a slower input ends the run as a failure, whatever the limits libFuzzer
-// was given. A picture that is
-// given has the pixels that Qt's PNG reader (libpng) reads from the bytes,
-// as drawn: the viewer hands no bytes to Qt, so the target does, to find
-// where the two differ (a file that they read otherwise than PNG says is
-// refused).
+// budget of pixels left, give either a picture within that budget and
+// PngCheck::MAX_PICTURE_SIDE on a side, or none (the viewer's file icon)
+// and the rule that they break, in printable ASCII; and they do so within
+// the target's limit of processor time (tests/fuzz/time_limits.txt): a
+// slower input ends the run as a failure, whatever the limits libFuzzer
+// was given. A picture that is given has the pixels that Qt's PNG reader
+// (libpng) reads from the bytes, as drawn: the viewer hands no bytes to Qt,
+// so the target does, to find where the two differ (a file that they read
+// otherwise than PNG says is refused).
 
 #include <QByteArray>
 #include <QImage>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -79,7 +80,7 @@ void RightAdler(std::uint8_t* data, std::size_t size)
     inflater.avail_in = static_cast<uInt>(stream.size() - 2);
     uLong check = adler32(0, nullptr, 0);
     std::vector<Bytef> out(1 << 16);
-    const uLong mostRows = 4 * PictureCheck::MAX_PAGE_PICTURE_PIXELS + PictureCheck::MAX_PICTURE_SIDE;
+    const uLong mostRows = 4 * TPageBudget::MAX_PICTURE_PIXELS + PngCheck::MAX_PICTURE_SIDE;
     int result = Z_OK;
     while (result == Z_OK && inflater.total_out <= mostRows) {
         inflater.next_out = out.data();
@@ -151,13 +152,16 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const double start = ThreadSeconds();
-    const QImage picture =
-        DecodePicture(std::string(reinterpret_cast<const char*>(data), size), PictureCheck::MAX_PAGE_PICTURE_PIXELS);
+    const TPagePicture decoded = DecodePicture(std::string(reinterpret_cast<const char*>(data), size));
     FailIfSlow(start, "Decoding or refusing a picture of " + std::to_string(size) + " bytes", MORVANE_INPUT_SECONDS);
+    const QImage& picture = decoded.picture;
+    if (picture.isNull() == decoded.refusal.empty()
+        || !std::all_of(decoded.refusal.begin(), decoded.refusal.end(), [](char c) { return c >= 0x20 && c < 0x7f; }))
+        __builtin_trap();
     if (picture.isNull())
         return 0;
-    if (picture.width() > PictureCheck::MAX_PICTURE_SIDE || picture.height() > PictureCheck::MAX_PICTURE_SIDE
-        || static_cast<long long>(picture.width()) * picture.height() > PictureCheck::MAX_PAGE_PICTURE_PIXELS)
+    if (picture.width() > PngCheck::MAX_PICTURE_SIDE || picture.height() > PngCheck::MAX_PICTURE_SIDE
+        || static_cast<long long>(picture.width()) * picture.height() > TPageBudget::MAX_PICTURE_PIXELS)
         __builtin_trap();
     FailIfNotAsQtReads(picture, data, size);
     return 0;

@@ -178,7 +178,7 @@ TEST(DecodePicture, GivesThePixelsThatQtsPngReaderReads)
         SCOPED_TRACE(test.what);
         const QImage expected = ReadByQt(test.file);
         ASSERT_FALSE(expected.isNull());
-        const QImage decoded = DecodePicture(test.file, PictureCheck::MAX_PAGE_PICTURE_PIXELS);
+        const QImage decoded = DecodePicture(test.file).picture;
         ASSERT_FALSE(decoded.isNull());
         EXPECT_EQ(FirstDifference(Drawn(decoded), Drawn(expected)), "none");
     }
@@ -198,29 +198,91 @@ TEST(DecodePicture, RefusesDataOfMoreBlocksThanTheRowsAllowOrOtherThanTheRows)
             made += std::string(1, static_cast<char>(y % 5)) + std::string(64 * 3, static_cast<char>(y));
         return made;
     }();
-    const int emptyBlocks =
-        static_cast<int>(PictureCheck::EXTRA_BLOCKS + rows.size() / PictureCheck::ROW_BYTES_PER_BLOCK) - 2;
+    const int emptyBlocks = static_cast<int>(PngCheck::EXTRA_BLOCKS + rows.size() / PngCheck::ROW_BYTES_PER_BLOCK) - 2;
+    std::string wrongCheck = Zlib(rows);
+    wrongCheck.back() ^= 1;
+    const std::string noCheck = Zlib(rows).substr(0, wrongCheck.size() - 4);
     std::string filterPastPng = rows;
     filterPastPng[47 * (1 + 64 * 3)] = 5;
     const struct
     {
         const char* what;
         std::string file;
-        bool shown;
+        // Why it is not shown, or nothing.
+        std::string refusal;
     } cases[] = {
         {"the rows after as many empty blocks as they allow",
-         Png(64, 48, 8, 2, ZlibAfterEmptyBlocks(rows, emptyBlocks)), true},
-        {"the rows after one empty block more", Png(64, 48, 8, 2, ZlibAfterEmptyBlocks(rows, emptyBlocks + 1)), false},
-        {"the rows in one block", Png(64, 48, 8, 2, Zlib(rows)), true},
-        {"a row of a filter that PNG does not have", Png(64, 48, 8, 2, Zlib(filterPastPng)), false},
-        {"the rows and a byte more", Png(64, 48, 8, 2, Zlib(rows + '\0')), false},
-        {"the rows but their last byte", Png(64, 48, 8, 2, Zlib(rows.substr(0, rows.size() - 1))), false},
-        {"the rows and the data of another picture after them", Png(64, 48, 8, 2, Zlib(rows) + Zlib(rows)), false},
-        {"16 bits a channel", Png(32, 48, 16, 2, Zlib(rows)), false},
+         Png(64, 48, 8, 2, ZlibAfterEmptyBlocks(rows, emptyBlocks)), ""},
+        {"the rows after one empty block more", Png(64, 48, 8, 2, ZlibAfterEmptyBlocks(rows, emptyBlocks + 1)),
+         "the picture data holds more compressed blocks than its rows allow"},
+        {"the rows in one block", Png(64, 48, 8, 2, Zlib(rows)), ""},
+        {"a row of a filter that PNG does not have", Png(64, 48, 8, 2, Zlib(filterPastPng)),
+         "a row's filter is none of PNG's"},
+        {"the rows and a byte more", Png(64, 48, 8, 2, Zlib(rows + '\0')),
+         "the picture data holds more than the rows that the header gives"},
+        {"the rows but their last byte", Png(64, 48, 8, 2, Zlib(rows.substr(0, rows.size() - 1))),
+         "the picture data holds fewer rows than the header gives"},
+        {"the rows and the data of another picture after them", Png(64, 48, 8, 2, Zlib(rows) + Zlib(rows)),
+         "bytes after the end of the picture data's zlib stream"},
+        {"16 bits a channel", Png(32, 48, 16, 2, Zlib(rows)), "16 bits a channel, where the viewer shows at most 8"},
+        {"the rows with their zlib check wrong", Png(64, 48, 8, 2, wrongCheck),
+         "the picture data is not a zlib stream that inflates and checks"},
+        {"the rows without their zlib check", Png(64, 48, 8, 2, noCheck),
+         "the picture data's zlib stream does not end"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
-        EXPECT_EQ(!DecodePicture(test.file, PictureCheck::MAX_PAGE_PICTURE_PIXELS).isNull(), test.shown);
+        const TPagePicture decoded = DecodePicture(test.file);
+        EXPECT_EQ(decoded.refusal, test.refusal);
+        EXPECT_EQ(decoded.picture.isNull(), !test.refusal.empty());
+    }
+}
+
+// A picture's pixels, as its header gives them, are taken from the page's
+// before its data is inflated; when the data is refused, the rows that it
+// never reached are given back, those that it reached (the pixels that it
+// may have written) stay taken. A picture refused before its data costs
+// nothing, and one of more pixels than the page has left is refused so.
+TEST(DecodePagePicture, TakesFromThePageThePixelsOfTheRowsThatItsDataReached)
+{
+    // 64 x 64 pixels of red, green, blue and alpha, a row each of 257 bytes.
+    const std::string row = '\0' + std::string(64 * 4, '\x40');
+    std::string rows;
+    for (int y = 0; y < 64; ++y)
+        rows += row;
+    std::string wrongCheck = Zlib(rows);
+    wrongCheck.back() ^= 1;
+    constexpr long long PAGE = TPageBudget::MAX_PICTURE_PIXELS;
+    const struct
+    {
+        const char* what;
+        std::string file;
+        long long pixelsLeftBefore;
+        long long pixelsLeftAfter;
+        bool shown;
+    } cases[] = {
+        {"shown", Png(64, 64, 8, 6, Zlib(rows)), PAGE, PAGE - 64 * 64, true},
+        {"a header of 1,536 x 1,024 pixels and data of a zlib header alone, 59 bytes in all",
+         Png(1536, 1024, 8, 6, std::string("\x78\xda", 2)), PAGE, PAGE, false},
+        {"data of 10 rows of 64", Png(64, 64, 8, 6, Zlib(rows.substr(0, 10 * row.size()))), PAGE, PAGE - 10 * 64,
+         false},
+        {"data of 10 rows of 64 and a byte", Png(64, 64, 8, 6, Zlib(rows.substr(0, 10 * row.size() + 1))), PAGE,
+         PAGE - 11 * 64, false},
+        {"the 64 rows, their zlib check wrong", Png(64, 64, 8, 6, wrongCheck), PAGE, PAGE - 64 * 64, false},
+        {"a row of 64 pixels that no filter of PNG's reaches, after 5 rows",
+         Png(64, 64, 8, 6, Zlib(rows.substr(0, 5 * row.size()) + '\5' + rows.substr(5 * row.size() + 1))), PAGE,
+         PAGE - 6 * 64, false},
+        {"refused at its header", Png(64, 64, 16, 6, Zlib(rows)), PAGE, PAGE, false},
+        {"one pixel more than the page has left", Png(64, 64, 8, 6, Zlib(rows)), 64 * 64 - 1, 64 * 64 - 1, false},
+        {"as many pixels as the page has left", Png(64, 64, 8, 6, Zlib(rows)), 64 * 64, 0, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        TPageBudget budget;
+        budget.picturePixels = test.pixelsLeftBefore;
+        const TPagePicture decoded = DecodePagePicture(test.file, budget);
+        EXPECT_EQ(!decoded.picture.isNull(), test.shown) << decoded.refusal;
+        EXPECT_EQ(budget.picturePixels, test.pixelsLeftAfter);
     }
 }
 
@@ -251,6 +313,8 @@ TEST(DecodePicture, TakesTheChunksInTheirOrderNumberAndSizesOnly)
     const std::string secondHalf = PngChunk("IDAT", greyRows.substr(5));
     std::string wrongCrc = greyData;
     wrongCrc.back() = static_cast<char>(wrongCrc.back() ^ 1);
+    std::string wrongHeaderCrc = grey;
+    wrongHeaderCrc.back() = static_cast<char>(wrongHeaderCrc.back() ^ 1);
     // The largest length that PNG allows.
     std::string endPastTheFile = end;
     endPastTheFile.replace(0, 4, BigEndian(0x7fffffff));
@@ -258,74 +322,117 @@ TEST(DecodePicture, TakesTheChunksInTheirOrderNumberAndSizesOnly)
     {
         const char* what;
         std::string file;
-        bool taken;
+        // The rule broken, in the check's words, or none.
+        const char* fault;
     } cases[] = {
         // Taken.
-        {"header, data, end", PngOf({grey, greyData, end}), true},
+        {"header, data, end", PngOf({grey, greyData, end}), nullptr},
         {"each chunk of fixed size and a transparent grey, in any order before the data",
-         PngOf({grey, rendering, physical, greyKey, primaries, gamma, greyData, end}), true},
+         PngOf({grey, rendering, physical, greyKey, primaries, gamma, greyData, end}), nullptr},
         {"the data in chunks one after another, one of them empty",
-         PngOf({grey, firstHalf, PngChunk("IDAT", ""), secondHalf, end}), true},
+         PngOf({grey, firstHalf, PngChunk("IDAT", ""), secondHalf, end}), nullptr},
         {"the palette, then alphas for its first colours, chunks of fixed size around them",
-         PngOf({palette, gamma, rendering, colours, physical, alphas, paletteData, end}), true},
+         PngOf({palette, gamma, rendering, colours, physical, alphas, paletteData, end}), nullptr},
         // Order.
-        {"a chunk of fixed size before the header", PngOf({gamma, grey, greyData, end}), false},
-        {"a chunk of fixed size after the data", PngOf({grey, greyData, gamma, end}), false},
-        {"a chunk of fixed size between chunks of the data", PngOf({grey, firstHalf, gamma, secondHalf, end}), false},
-        {"the palette after the data", PngOf({palette, paletteData, colours, end}), false},
-        {"the alphas before the palette", PngOf({palette, alphas, colours, paletteData, end}), false},
-        {"an empty data chunk after the end", PngOf({grey, greyData, end, PngChunk("IDAT", "")}), false},
+        {"a chunk of fixed size before the header", PngOf({gamma, grey, greyData, end}),
+         "a chunk before the IHDR chunk, which comes first"},
+        {"a chunk of fixed size after the data", PngOf({grey, greyData, gamma, end}),
+         "a chunk other than IDAT or IEND after the picture data (IDAT)"},
+        {"a chunk of fixed size between chunks of the data", PngOf({grey, firstHalf, gamma, secondHalf, end}),
+         "a chunk other than IDAT or IEND after the picture data (IDAT)"},
+        {"the palette after the data", PngOf({palette, paletteData, colours, end}),
+         "a chunk other than IDAT or IEND after the picture data (IDAT)"},
+        {"the alphas before the palette", PngOf({palette, alphas, colours, paletteData, end}),
+         "alphas (tRNS) before the palette (PLTE)"},
+        {"an empty data chunk after the end", PngOf({grey, greyData, end, PngChunk("IDAT", "")}),
+         "a chunk after the IEND chunk, which ends the file"},
         // Repeats.
-        {"the header twice", PngOf({grey, grey, greyData, end}), false},
-        {"the palette twice", PngOf({palette, colours, colours, paletteData, end}), false},
-        {"the transparent grey twice", PngOf({grey, greyKey, greyKey, greyData, end}), false},
-        {"gAMA twice", PngOf({grey, gamma, gamma, greyData, end}), false},
-        {"pHYs twice, apart", PngOf({grey, physical, gamma, physical, greyData, end}), false},
-        {"the end twice", PngOf({grey, greyData, end, end}), false},
+        {"the header twice", PngOf({grey, grey, greyData, end}), "a second IHDR chunk"},
+        {"the palette twice", PngOf({palette, colours, colours, paletteData, end}), "a second palette (PLTE)"},
+        {"the transparent grey twice", PngOf({grey, greyKey, greyKey, greyData, end}), "a second tRNS chunk"},
+        {"gAMA twice", PngOf({grey, gamma, gamma, greyData, end}), "a second gAMA chunk"},
+        {"pHYs twice, apart", PngOf({grey, physical, gamma, physical, greyData, end}), "a second pHYs chunk"},
+        {"the end twice", PngOf({grey, greyData, end, end}), "a chunk after the IEND chunk, which ends the file"},
         // Missing.
-        {"no header", PngOf({greyData, end}), false},
-        {"no data", PngOf({grey, end}), false},
-        {"no end", PngOf({grey, greyData}), false},
-        {"no palette for palette colours", PngOf({palette, paletteData, end}), false},
+        {"no header", PngOf({greyData, end}), "a chunk before the IHDR chunk, which comes first"},
+        {"no data", PngOf({grey, end}), "no picture data (IDAT)"},
+        {"no end", PngOf({grey, greyData}), "no IEND chunk at the end of the file"},
+        {"no palette for palette colours", PngOf({palette, paletteData, end}),
+         "no palette (PLTE) for a picture of palette colours"},
         // Unknown, critical and ancillary.
-        {"an unknown critical chunk", PngOf({grey, PngChunk("ABCD", "x"), greyData, end}), false},
-        {"an unknown ancillary chunk", PngOf({grey, PngChunk("abcd", "x"), greyData, end}), false},
-        {"text", PngOf({grey, PngChunk("tEXt", std::string("Title\0Grey", 10)), greyData, end}), false},
-        {"a palette for grey", PngOf({grey, colours, greyData, end}), false},
+        {"an unknown critical chunk", PngOf({grey, PngChunk("ABCD", "x"), greyData, end}),
+         "a chunk of a kind that the viewer does not take (only IHDR, PLTE, tRNS, pHYs, gAMA, sRGB, cHRM, IDAT and "
+         "IEND)"},
+        {"an unknown ancillary chunk", PngOf({grey, PngChunk("abcd", "x"), greyData, end}),
+         "a chunk of a kind that the viewer does not take (only IHDR, PLTE, tRNS, pHYs, gAMA, sRGB, cHRM, IDAT and "
+         "IEND)"},
+        {"text", PngOf({grey, PngChunk("tEXt", std::string("Title\0Grey", 10)), greyData, end}),
+         "a chunk of a kind that the viewer does not take (only IHDR, PLTE, tRNS, pHYs, gAMA, sRGB, cHRM, IDAT and "
+         "IEND)"},
+        {"a palette for grey", PngOf({grey, colours, greyData, end}),
+         "a palette (PLTE) in a picture that is not of palette colours"},
         {"alphas for red, green, blue and alpha",
          PngOf({Header(1, 1, 8, 6), PngChunk("tRNS", std::string(6, '\0')),
                 PngChunk("IDAT", Zlib(std::string(5, '\0'))), end}),
-         false},
+         "a tRNS chunk in a picture that has an alpha channel"},
+        // The header's fields.
+        {"a header of 12 bytes", PngOf({PngChunk("IHDR", BigEndian(3) + BigEndian(2) + std::string(4, '\0')), end}),
+         "an IHDR chunk of other than 13 bytes"},
+        {"no column", PngOf({Header(0, 2, 8, 0), greyData, end}), "a picture of no pixels"},
+        {"4,097 pixels high", PngOf({Header(1, 4097, 8, 0), greyData, end}),
+         "a picture of more than 4096 pixels on a side"},
+        {"16 bits a channel", PngOf({Header(3, 2, 16, 0), greyData, end}),
+         "16 bits a channel, where the viewer shows at most 8"},
+        {"palette colours of 16 bits", PngOf({Header(3, 2, 16, 3), greyData, end}),
+         "a colour type and bit depth that PNG does not have"},
+        {"red, green and blue of 4 bits", PngOf({Header(3, 2, 4, 2), greyData, end}),
+         "a colour type and bit depth that PNG does not have"},
+        {"colour type 5", PngOf({Header(3, 2, 8, 5), greyData, end}),
+         "a colour type and bit depth that PNG does not have"},
+        {"filter method 1",
+         PngOf({PngChunk("IHDR", BigEndian(3) + BigEndian(2) + std::string{8, 0, 0, 1, 0}), greyData, end}),
+         "a compression or filter method that PNG does not have"},
+        {"interlaced",
+         PngOf({PngChunk("IHDR", BigEndian(3) + BigEndian(2) + std::string{8, 0, 0, 0, 1}), greyData, end}),
+         "an interlaced picture"},
         // Sizes.
-        {"an end of a byte", PngOf({grey, greyData, PngChunk("IEND", "x")}), false},
-        {"gAMA of five bytes", PngOf({grey, PngChunk("gAMA", BigEndian(45455) + '\0'), greyData, end}), false},
+        {"an end of a byte", PngOf({grey, greyData, PngChunk("IEND", "x")}), "an IEND chunk that is not empty"},
+        {"gAMA of five bytes", PngOf({grey, PngChunk("gAMA", BigEndian(45455) + '\0'), greyData, end}),
+         "a gAMA chunk of more than 4 bytes"},
         {"an empty palette, then the palette", PngOf({palette, PngChunk("PLTE", ""), colours, paletteData, end}),
-         false},
+         "an empty palette (PLTE)"},
         {"a palette of three colours and a byte",
-         PngOf({palette, PngChunk("PLTE", std::string(10, '\x40')), paletteData, end}), false},
-        {"empty alphas", PngOf({palette, colours, PngChunk("tRNS", ""), paletteData, end}), false},
-        {"more alphas than colours", PngOf({palette, colours, PngChunk("tRNS", "\1\2\3\4"), paletteData, end}), false},
+         PngOf({palette, PngChunk("PLTE", std::string(10, '\x40')), paletteData, end}),
+         "a palette (PLTE) whose length is no multiple of 3"},
+        {"empty alphas", PngOf({palette, colours, PngChunk("tRNS", ""), paletteData, end}), "an empty tRNS chunk"},
+        {"more alphas than colours", PngOf({palette, colours, PngChunk("tRNS", "\1\2\3\4"), paletteData, end}),
+         "more alphas (tRNS) than palette colours"},
         {"a transparent grey of three bytes",
-         PngOf({grey, PngChunk("tRNS", std::string("\0\x20\0", 3)), greyData, end}), false},
+         PngOf({grey, PngChunk("tRNS", std::string("\0\x20\0", 3)), greyData, end}),
+         "a transparent grey (tRNS) of other than 2 bytes"},
         {"a transparent grey past the bit depth",
-         PngOf({grey, PngChunk("tRNS", BigEndian(0x120).substr(2)), greyData, end}), false},
+         PngOf({grey, PngChunk("tRNS", BigEndian(0x120).substr(2)), greyData, end}),
+         "a transparent grey (tRNS) past the bit depth"},
         {"a transparent colour of four samples",
          PngOf({Header(1, 1, 8, 2), PngChunk("tRNS", std::string(8, '\0')),
                 PngChunk("IDAT", Zlib(std::string(4, '\0'))), end}),
-         false},
+         "a transparent colour (tRNS) of other than 6 bytes"},
         // The chunks themselves.
-        {"a wrong signature", "\x89PNG\r\n\x1a\r" + PngOf({grey, greyData, end}).substr(8), false},
-        {"a chunk's CRC wrong", PngOf({grey, wrongCrc, end}), false},
-        {"the end longer than the file", PngOf({grey, greyData, endPastTheFile}), false},
-        {"a byte after the end", PngOf({grey, greyData, end, std::string(1, '\0')}), false},
+        {"a wrong signature", "\x89PNG\r\n\x1a\r" + PngOf({grey, greyData, end}).substr(8),
+         "no PNG file: its first 8 bytes are not PNG's signature"},
+        {"the header's CRC wrong", PngOf({wrongHeaderCrc, greyData, end}), "the IHDR chunk's CRC is wrong"},
+        {"a chunk's CRC wrong", PngOf({grey, wrongCrc, end}), "an IDAT chunk's CRC is wrong"},
+        {"the end longer than the file", PngOf({grey, greyData, endPastTheFile}),
+         "a chunk longer than the rest of the file"},
+        {"a byte after the end", PngOf({grey, greyData, end, std::string(1, '\0')}),
+         "a chunk cut short by the end of the file"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
-        EXPECT_EQ(TShowablePng(test.file).Passed(), test.taken);
-        if (test.taken) {
-            EXPECT_EQ(FirstDifference(Drawn(DecodePicture(test.file, PictureCheck::MAX_PAGE_PICTURE_PIXELS)),
-                                      Drawn(ReadByQt(test.file))),
-                      "none");
+        const char* fault = TShowablePng(test.file).Fault();
+        EXPECT_STREQ(fault, test.fault);
+        if (test.fault == nullptr) {
+            EXPECT_EQ(FirstDifference(Drawn(DecodePicture(test.file).picture), Drawn(ReadByQt(test.file))), "none");
         }
     }
 }
@@ -352,36 +459,43 @@ TEST(DecodePicture, RefusesAPaletteLongerThanTheBitDepthIndexesOrAPixelPastIt)
     pastTwoHundred.resize(201);
     std::vector<int> toTwoHundred = all;
     toTwoHundred.resize(200);
+    const std::string PAST = "a pixel's index is past the palette";
     const struct
     {
         const char* what;
         std::string file;
-        bool shown;
+        // Why it is not shown, or nothing.
+        std::string refusal;
     } cases[] = {
-        {"1 bit, 3 colours and 3 alphas", PalettePng(1, colours(3), std::string(3, '\0'), {0, 1, 0, 1}), false},
-        {"1 bit, 3 colours", PalettePng(1, colours(3), "", {0, 1, 1}), false},
-        {"2 bits, 5 colours", PalettePng(2, colours(5), "", {0, 1, 2, 3}), false},
-        {"4 bits, 17 colours and 17 alphas", PalettePng(4, colours(17), std::string(17, '\x80'), {0, 15}), false},
-        {"1 bit, 2 colours and 2 alphas", PalettePng(1, colours(2), std::string("\0\x80", 2), {0, 1, 1, 0}), true},
-        {"2 bits, 4 colours", PalettePng(2, colours(4), "", {0, 1, 2, 3}), true},
-        {"8 bits, 256 colours and alphas", PalettePng(8, colours(256), std::string(256, '\x40'), all), true},
-        {"1 bit, 1 colour, a pixel of index 1", PalettePng(1, colours(1), "", {0, 0, 1}), false},
-        {"2 bits, 3 colours and alphas, a pixel of index 3", PalettePng(2, colours(3), "\0\1\2", {3, 0, 1}), false},
-        {"4 bits, 9 colours, a pixel of index 15", PalettePng(4, colours(9), "", {0, 8, 15}), false},
-        {"8 bits, 200 colours, a pixel of index 200", PalettePng(8, colours(200), "", pastTwoHundred), false},
-        {"8 bits, 200 colours, a pixel of each", PalettePng(8, colours(200), "", toTwoHundred), true},
+        {"1 bit, 3 colours and 3 alphas", PalettePng(1, colours(3), std::string(3, '\0'), {0, 1, 0, 1}),
+         "a palette of more colours than 1 bit indexes (2)"},
+        {"1 bit, 3 colours", PalettePng(1, colours(3), "", {0, 1, 1}),
+         "a palette of more colours than 1 bit indexes (2)"},
+        {"2 bits, 5 colours", PalettePng(2, colours(5), "", {0, 1, 2, 3}),
+         "a palette of more colours than 2 bits index (4)"},
+        {"4 bits, 17 colours and 17 alphas", PalettePng(4, colours(17), std::string(17, '\x80'), {0, 15}),
+         "a palette of more colours than 4 bits index (16)"},
+        {"1 bit, 2 colours and 2 alphas", PalettePng(1, colours(2), std::string("\0\x80", 2), {0, 1, 1, 0}), ""},
+        {"2 bits, 4 colours", PalettePng(2, colours(4), "", {0, 1, 2, 3}), ""},
+        {"8 bits, 256 colours and alphas", PalettePng(8, colours(256), std::string(256, '\x40'), all), ""},
+        {"1 bit, 1 colour, a pixel of index 1", PalettePng(1, colours(1), "", {0, 0, 1}), PAST},
+        {"2 bits, 3 colours and alphas, a pixel of index 3", PalettePng(2, colours(3), "\0\1\2", {3, 0, 1}), PAST},
+        {"4 bits, 9 colours, a pixel of index 15", PalettePng(4, colours(9), "", {0, 8, 15}), PAST},
+        {"8 bits, 200 colours, a pixel of index 200", PalettePng(8, colours(200), "", pastTwoHundred), PAST},
+        {"8 bits, 200 colours, a pixel of each", PalettePng(8, colours(200), "", toTwoHundred), ""},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
-        const QImage decoded = DecodePicture(test.file, PictureCheck::MAX_PAGE_PICTURE_PIXELS);
-        EXPECT_EQ(!decoded.isNull(), test.shown);
-        if (test.shown && !decoded.isNull()) {
-            EXPECT_EQ(FirstDifference(Drawn(decoded), Drawn(ReadByQt(test.file))), "none");
+        const TPagePicture decoded = DecodePicture(test.file);
+        EXPECT_EQ(decoded.refusal, test.refusal);
+        EXPECT_EQ(decoded.picture.isNull(), !test.refusal.empty());
+        if (test.refusal.empty()) {
+            EXPECT_EQ(FirstDifference(Drawn(decoded.picture), Drawn(ReadByQt(test.file))), "none");
         }
     }
 }
 
-// A picture file of at most PictureCheck::MAX_PICTURE_BYTES is read, one larger is not;
+// A picture file of at most PngCheck::MAX_PICTURE_BYTES is read, one larger is not;
 // the file is made as large as that with IDAT chunks that hold nothing.
 TEST(DecodePicture, ReadsAFileOfAtMostTheBound)
 {
@@ -401,9 +515,7 @@ TEST(DecodePicture, ReadsAFileOfAtMostTheBound)
         EXPECT_EQ(file.size(), size);
         return file;
     };
-    EXPECT_FALSE(
-        DecodePicture(ofSize(PictureCheck::MAX_PICTURE_BYTES), PictureCheck::MAX_PAGE_PICTURE_PIXELS).isNull());
-    EXPECT_TRUE(
-        DecodePicture(ofSize(PictureCheck::MAX_PICTURE_BYTES + 1), PictureCheck::MAX_PAGE_PICTURE_PIXELS).isNull());
+    EXPECT_FALSE(DecodePicture(ofSize(PngCheck::MAX_PICTURE_BYTES)).picture.isNull());
+    EXPECT_TRUE(DecodePicture(ofSize(PngCheck::MAX_PICTURE_BYTES + 1)).picture.isNull());
 }
 } // namespace

@@ -5,8 +5,10 @@
 #include <QImageWriter>
 #include <QPixmap>
 #include <QStyle>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -38,6 +40,59 @@ namespace fs = std::filesystem;
 std::string Title(const TWebBrowser& browser)
 {
     return browser.document()->metaInformation(QTextDocument::DocumentTitle).toStdString();
+}
+
+// What this process writes on stderr while the capture lasts.
+class TCapturedStderr
+{
+public:
+    TCapturedStderr() : file(std::tmpfile()), saved(::dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        ::dup2(::fileno(file), STDERR_FILENO);
+    }
+    ~TCapturedStderr()
+    {
+        Restore();
+        std::fclose(file);
+    }
+    TCapturedStderr(const TCapturedStderr&) = delete;
+    TCapturedStderr& operator=(const TCapturedStderr&) = delete;
+
+    // What was written; the capture ends.
+    std::string Text()
+    {
+        Restore();
+        std::string text;
+        std::rewind(file);
+        for (int c; (c = std::fgetc(file)) != EOF;)
+            text += static_cast<char>(c);
+        return text;
+    }
+
+private:
+    void Restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        saved = -1;
+    }
+
+    std::FILE* const file;
+    int saved;
+};
+
+// The lines of the text that hold the part.
+int LinesHolding(const std::string& text, const std::string& part)
+{
+    int lines = 0;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines += text.substr(start, end - start).find(part) != std::string::npos;
+    return lines;
 }
 
 // Folder names may hold characters that mean something in an address.
@@ -294,9 +349,9 @@ TEST(WebBrowser, ARefusedPageSaysWhyAndAMissingOneThatItIsNotFound)
         SCOPED_TRACE(test.what);
         const std::string page =
             folder.Page("refused" + std::to_string(++pages) + ".html", "Refused", test.head, test.body);
-        testing::internal::CaptureStderr();
+        TCapturedStderr captured;
         Show(browser, page);
-        const std::string error = testing::internal::GetCapturedStderr();
+        const std::string error = captured.Text();
         EXPECT_EQ(Title(browser), "Page refused");
         const std::string shown = browser.toPlainText().toStdString();
         EXPECT_NE(shown.find(page), std::string::npos) << shown;
@@ -309,15 +364,14 @@ TEST(WebBrowser, ARefusedPageSaysWhyAndAMissingOneThatItIsNotFound)
     }
 
     const std::string large = folder.Page("large.html", "Large", "", "<p>" + std::string(16 * 1024, 'x') + "</p>");
-    testing::internal::CaptureStderr();
+    TCapturedStderr capturedLarge;
     Show(browser, large);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(large + ": a page of more than 16384 bytes"),
-              std::string::npos);
+    EXPECT_NE(capturedLarge.Text().find(large + ": a page of more than 16384 bytes"), std::string::npos);
     EXPECT_EQ(Title(browser), "Page refused");
 
-    testing::internal::CaptureStderr();
+    TCapturedStderr capturedMissing;
     Show(browser, (folder.path / "missing.html").string());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capturedMissing.Text(), "");
     EXPECT_EQ(Title(browser), "Page not found");
 }
 
@@ -347,7 +401,7 @@ struct TReferringPage
     int minOpens = 0;
     int maxOpens = std::numeric_limits<int>::max();
     // More bytes than the browser reads while the page is shown.
-    std::uint64_t maxBytes = PictureCheck::MAX_PICTURE_BYTES;
+    std::uint64_t maxBytes = PngCheck::MAX_PICTURE_BYTES;
     // Whether the page shows; one whose style sheet the check reads and
     // refuses shows as not found.
     bool shown = true;
@@ -396,7 +450,7 @@ void ShowReferringPages(const std::vector<TReferringPage>& pages)
 }
 
 // Every file a page refers to is read as its pages are: only a regular file
-// of at most its bound (a picture's: PictureCheck::MAX_PICTURE_BYTES). Anything else is
+// of at most its bound (a picture's: PngCheck::MAX_PICTURE_BYTES). Anything else is
 // not read at all, and the page shows without it.
 TEST(WebBrowser, APageShowsWithoutAPictureOrStyleSheetThatIsNoSmallRegularFile)
 {
@@ -442,7 +496,7 @@ TEST(WebBrowser, APageShowsWithoutAPictureOrStyleSheetThatIsNoSmallRegularFile)
                  picture.fill(Qt::darkGreen);
                  const fs::path path = folders.page / "large.bmp";
                  const bool made = picture.save(QString::fromStdString(path.string()), "BMP")
-                                   && fs::file_size(path) > PictureCheck::MAX_PICTURE_BYTES;
+                                   && fs::file_size(path) > PngCheck::MAX_PICTURE_BYTES;
                  return made ? TMarkup{.body = "<img src=\"large.bmp\">"} : TMarkup();
              }},
         {.what = "a device as a picture",
@@ -979,7 +1033,7 @@ TEST(WebBrowser, OnlyPngPicturesAreDecodedAndOnlyWithinTheirBounds)
     // as many empty blocks, each of 90 bits, as the file holds.
     const std::string rows(1024 * (1 + 1536 * 4), '\0');
     const int emptyBlocks = static_cast<int>(
-        (PictureCheck::MAX_PICTURE_BYTES - Png(1536, 1024, 8, 6, ZlibAfterEmptyBlocks(rows, 0)).size()) * 8 / 90);
+        (PngCheck::MAX_PICTURE_BYTES - Png(1536, 1024, 8, 6, ZlibAfterEmptyBlocks(rows, 0)).size()) * 8 / 90);
     const QSize ICON;
     const struct
     {
@@ -1065,59 +1119,6 @@ TEST(WebBrowser, APageLaysOutItsPicturesFromItsOwnFolderAtOnce)
 } // namespace
 
 namespace {
-// What this process writes on stderr while the capture lasts.
-class TCapturedStderr
-{
-public:
-    TCapturedStderr() : file(std::tmpfile()), saved(::dup(STDERR_FILENO))
-    {
-        std::fflush(stderr);
-        ::dup2(::fileno(file), STDERR_FILENO);
-    }
-    ~TCapturedStderr()
-    {
-        Restore();
-        std::fclose(file);
-    }
-    TCapturedStderr(const TCapturedStderr&) = delete;
-    TCapturedStderr& operator=(const TCapturedStderr&) = delete;
-
-    // What was written; the capture ends.
-    std::string Text()
-    {
-        Restore();
-        std::string text;
-        std::rewind(file);
-        for (int c; (c = std::fgetc(file)) != EOF;)
-            text += static_cast<char>(c);
-        return text;
-    }
-
-private:
-    void Restore()
-    {
-        if (saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(saved, STDERR_FILENO);
-        ::close(saved);
-        saved = -1;
-    }
-
-    std::FILE* const file;
-    int saved;
-};
-
-// The lines of the text that hold the part.
-int LinesHolding(const std::string& text, const std::string& part)
-{
-    int lines = 0;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines += text.substr(start, end - start).find(part) != std::string::npos;
-    return lines;
-}
-
 // The rows of a picture of 1,536 x 1,024 pixels of red, green, blue and
 // alpha, as many pixels as a page decodes, each row of Paeth's filter; and
 // extra rows after them.
@@ -1145,9 +1146,11 @@ std::string LateRefusedPng()
 }
 
 // A picture's pixels are taken from the page's before the picture is
-// decoded, whether it is then shown or refused: a page of pictures refused
-// after their last row decodes no more than one page of pixels, as a page of
-// pictures that are shown does. A picture refused at its header costs none.
+// decoded, and stay taken when it is shown or refused after its last row: a
+// page of pictures refused late decodes no more than one page of pixels, as
+// a page of pictures that are shown does. A picture refused at its header
+// costs none, and one whose data ends before its rows costs only the rows
+// that its data holds: the pictures after it show.
 TEST(WebBrowser, APicturesPixelsAreTakenFromThePageBeforeItIsDecoded)
 {
     const struct
@@ -1165,9 +1168,12 @@ TEST(WebBrowser, APicturesPixelsAreTakenFromThePageBeforeItIsDecoded)
         {"a picture of the page's pixels that is shown", LargestPng(Zlib(LargestRows())), false},
         {"a picture of the page's pixels refused at its header, being interlaced", LargestPng(Zlib(LargestRows()), 1),
          true},
+        {"a file of 59 bytes whose header gives the page's pixels, refused at its data", LargestPng("\x78\xda"), true},
+        {"a picture of the page's pixels whose data holds its first row alone",
+         LargestPng(Zlib(LargestRows().substr(0, 1 + 1536 * 4))), true},
     };
     TPageFolder folder;
-    ASSERT_TRUE(Filled(40, 30).save(QString::fromStdString((folder.path / "small.png").string()), "PNG"));
+    ASSERT_TRUE(Filled(64, 64).save(QString::fromStdString((folder.path / "small.png").string()), "PNG"));
     const std::string page =
         folder.Page("page.html", "Pictures", "", "<p><img src=\"first.png\"> <img src=\"small.png\"></p>");
     const QUrl small = QUrl::fromLocalFile(QString::fromStdString((folder.path / "small.png").string()));
@@ -1177,7 +1183,7 @@ TEST(WebBrowser, APicturesPixelsAreTakenFromThePageBeforeItIsDecoded)
         TWebBrowser browser(nullptr);
         Show(browser, page);
         const QSize shown = browser.document()->resource(QTextDocument::ImageResource, small).value<QPixmap>().size();
-        EXPECT_EQ(shown, test.smallShown ? QSize(40, 30) : QSize(16, 16));
+        EXPECT_EQ(shown, test.smallShown ? QSize(64, 64) : QSize(16, 16));
     }
 }
 
@@ -1202,7 +1208,9 @@ TEST(WebBrowser, APictureRefusedLateUnderManyNamesIsDecodedOnce)
         Show(browser, folder.Page("page.html", "Pictures", "", "<p>" + pictures + "</p>"));
         const std::string said = captured.Text();
         EXPECT_EQ(LinesHolding(said, "is not shown"), 32) << said;
-        EXPECT_EQ(LinesHolding(said, "its picture data is not exactly the rows that its header gives"), 1) << said;
+        EXPECT_EQ(LinesHolding(said, "is not shown: the picture data is not a zlib stream that inflates and checks."),
+                  1)
+            << said;
         EXPECT_EQ(LinesHolding(said, "the page's pictures come to more than 1572864 pixels"), 31) << said;
     }
 }
@@ -1260,14 +1268,23 @@ TEST(WebBrowser, ARefusedPictureShowsItsAlternativeTextAndIsNamedOnStderr)
     EXPECT_TRUE(shown.toImage() == browser.style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16).toImage());
 
     const std::string pageAddress = address("page.html").toString().toStdString();
+    const std::string noPng = "no PNG file: its first 8 bytes are not PNG's signature";
+    const std::string noFile = "it is no regular file of at most 524288 bytes that can be read";
     EXPECT_EQ(LinesHolding(said, pageAddress + ": the picture " + address("broken.png").toString().toStdString()
-                                     + " is not shown: it is no PNG file"),
+                                     + " is not shown: " + noPng + "."),
               1)
         << said;
     EXPECT_EQ(LinesHolding(said, pageAddress + ": the picture " + address("missing.png").toString().toStdString()
-                                     + " is not shown: it is no regular file"),
+                                     + " is not shown: " + noFile + "."),
               1)
         << said;
+    // The page gives the rule after each icon, after the alternative text
+    // when there is one.
+    EXPECT_TRUE(text.contains(QString::fromStdString("The chord editor (not shown: " + noPng + ")")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString("The New dialog (not shown: " + noFile + ")")))
+        << text.toStdString();
+    EXPECT_EQ(text.count(QString::fromStdString("(not shown: " + noFile + ")")), 3) << text.toStdString();
     EXPECT_EQ(LinesHolding(said, "is not shown"), 2) << said;
 }
 
@@ -1301,5 +1318,105 @@ TEST(WebBrowser, APageNotFoundWritesItsAddressInTheCharactersOfPages)
     for (const char32_t c : text.toUcs4())
         outside += !PageCheck::IsRepertoireCharacter(c);
     EXPECT_EQ(outside, 0) << text.toStdString();
+}
+
+// Whether every byte of the text is a printable ASCII character or a line
+// feed: what a terminal shows as itself.
+bool PrintableAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7f); });
+}
+
+// The lines on stderr for the author of a page write its address and those
+// that it names in ASCII, each other character as its UTF-8 bytes in
+// percent-encoding: a character that turns the text's direction, a control
+// character or an invisible one in a name reaches the terminal as its code,
+// never as itself.
+TEST(WebBrowser, TheLinesForAPagesAuthorWriteAddressesInAscii)
+{
+    const struct
+    {
+        const char* what;
+        // The name, as the page writes it and as the line writes it.
+        std::string name;
+        std::string written;
+    } names[] = {
+        {"a right-to-left override", "p%E2%80%AEgnp.exe", "p%E2%80%AEgnp.exe"},
+        {"a control character of the C1 set", "x%C2%9B2Jy.png", "x%C2%9B2Jy.png"},
+        {"a byte order mark", "%EF%BB%BFz.png", "%EF%BB%BFz.png"},
+        {"an escape", "%1B%5B2Jw.png", "%1B%5B2Jw.png"},
+    };
+    TPageFolder folder;
+    const std::string pageName = "p\u202eage.html";
+    const std::string pageWritten =
+        QUrl::fromLocalFile(QString::fromStdString(folder.path.string())).toString().toStdString()
+        + "/p%E2%80%AEage.html";
+    for (const auto& test : names) {
+        SCOPED_TRACE(test.what);
+        const std::string page = folder.Page(pageName, "Names", "", "<p><img src=\"" + test.name + "\"></p>");
+        TWebBrowser browser(nullptr);
+        TCapturedStderr captured;
+        Show(browser, page);
+        const std::string said = captured.Text();
+        EXPECT_TRUE(PrintableAscii(said)) << said;
+        EXPECT_EQ(LinesHolding(said, pageWritten + ": the picture " + pageWritten.substr(0, pageWritten.rfind('/') + 1)
+                                         + test.written + " is not shown: "),
+                  1)
+            << said;
+    }
+}
+
+// A link that leads to no page that can be read is named on stderr when it
+// is followed, with the page that holds it, as a picture that is not shown
+// is; a link to a page that shows says nothing, one to a refused page only
+// that the page is refused, and a page that is not found when the program
+// shows it, not by a link, nothing.
+TEST(WebBrowser, ABrokenLinkIsNamedOnStderrWhenFollowed)
+{
+    TPageFolder folder;
+    folder.Page("good.html", "Good", "", "<p>Good</p>");
+    folder.Page("refused.html", "Refused", "", "<div>x</div>");
+    const std::string page =
+        folder.Page("page.html", "Links", "",
+                    "<p><a href=\"good.html\">to a good page</a></p><p><a href=\"missing%E2%80%AE.html\">to a "
+                    "missing page</a></p><p><a href=\"refused.html\">to a refused page</a></p><p><a "
+                    "href=\"#end\">to the end</a></p><p><a name=\"end\">End</a></p>");
+    const std::string pageAddress = QUrl::fromLocalFile(QString::fromStdString(page)).toString().toStdString();
+    const std::string folderAddress = pageAddress.substr(0, pageAddress.rfind('/') + 1);
+    const struct
+    {
+        const char* link;
+        std::string title;
+        // What stderr says, or nothing.
+        std::string said;
+    } links[] = {
+        {"to a good page", "Good", ""},
+        {"to a missing page", "Page not found",
+         pageAddress + ": the link to " + folderAddress
+             + "missing%E2%80%AE.html is broken: it is no regular file that can be read.\n"},
+        {"to a refused page", "Page refused", "Page refused: " + folderAddress + "refused.html: "},
+        {"to the end", "Links", ""},
+    };
+    TWebBrowser browser(nullptr);
+    browser.resize(500, 400);
+    browser.show();
+    for (const auto& test : links) {
+        SCOPED_TRACE(test.link);
+        browser.Navigate(page);
+        QTextCursor link = browser.document()->find(test.link);
+        ASSERT_FALSE(link.isNull());
+        link.setPosition(link.selectionStart() + 2);
+        const QPoint at = browser.cursorRect(link).center();
+        TCapturedStderr captured;
+        QTest::mouseClick(browser.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        const std::string said = captured.Text();
+        EXPECT_EQ(Title(browser), test.title);
+        EXPECT_EQ(said.substr(0, test.said.size()), test.said) << said;
+        EXPECT_EQ(said.empty(), test.said.empty()) << said;
+        // Shown again, not by a link: nothing more.
+        TCapturedStderr again;
+        browser.reload();
+        EXPECT_EQ(again.Text().find("link"), std::string::npos);
+    }
 }
 } // namespace
