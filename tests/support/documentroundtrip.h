@@ -4,10 +4,11 @@
 // reader takes, in any element order and over whatever period was open
 // before, gets the automatic chord choice, a development and the drop of a
 // result onto a cell; every result must be a motive a document may hold
-// (FindMotiveFault), without a draw that breaks that rule, and what is saved must open again as the same
-// period, every motive with the key, meter and upbeat it had. Documents are
-// drawn from bytes, so the unit tests (from a pseudo-random stream) and the
-// fuzz target (from libFuzzer's inputs) walk the same space.
+// (FindMotiveFault), with no draw on the way that broke that rule, and what
+// is then saved must open again as the same period, every motive with the
+// key, meter and upbeat it had. Documents are drawn from bytes, so the unit
+// tests (from a pseudo-random stream) and the fuzz target (from libFuzzer's
+// inputs) walk the same space.
 
 #include <cstddef>
 #include <cstdint>

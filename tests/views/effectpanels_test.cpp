@@ -510,7 +510,8 @@ TEST_F(PanelResults, EveryPanelOffersOnlyMotivesADocumentMayHold)
                     delivered::Click(more);
                     ExpectOnlyMotivesADocumentMayHold(panel, what + ", more");
                 }
-                EXPECT_EQ(RejectedResultCount() - rejected, 0) << what << ": draws broke the rule";
+                EXPECT_EQ(RejectedResultCount() - rejected, 0)
+                    << what << ": results broke the rule (drawn again or refused)";
             }
         }
     }
