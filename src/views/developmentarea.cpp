@@ -8,27 +8,10 @@ namespace {
 
 using enum TDevelopmentArea::TPanelIndex;
 
-struct TTabEntry
-{
-    const char* key;
-    int panel;
-};
-
-// The tabs in the order of the tab bar.
-constexpr TTabEntry TABS[TDevelopmentArea::PANEL_COUNT] = {
-    {"sequence up", SEQUENCE_UP},
-    {"sequence down", SEQUENCE_DOWN},
-    {"variation", VARIATION},
-    {"repeat", REPEAT},
-    {"piece", PIECE},
-    {"other", OTHER},
-    {"rhythm", RHYTHM},
-    {"rel. sequence up", REL_SEQUENCE_UP},
-    {"rel. sequence down", REL_SEQUENCE_DOWN},
-    {"rel. rhythm", REL_RHYTHM},
-    {"rel. repeat", REL_REPEAT},
-    {"rel. piece", REL_PIECE},
-    {"rel. other", REL_OTHER},
+// The panels in the order of the tab bar.
+constexpr int TABS[TDevelopmentArea::PANEL_COUNT] = {
+    SEQUENCE_UP,     SEQUENCE_DOWN,     VARIATION,  REPEAT,     PIECE,     OTHER,     RHYTHM,
+    REL_SEQUENCE_UP, REL_SEQUENCE_DOWN, REL_RHYTHM, REL_REPEAT, REL_PIECE, REL_OTHER,
 };
 
 constexpr int PAIR_GAP = 6;
@@ -40,23 +23,21 @@ constexpr int LOWER_TAB_Y = 31;
 TDevelopmentArea::TDevelopmentArea(QWidget* owner, QWidget* tabBar, TBaseService* service, TScheme* scheme,
                                    QRect panelPlace)
 {
-    panels = {
-        new TSequenceUpMotivePanel(owner, service, scheme), new TSequenceDownMotivePanel(owner, service, scheme),
-        new TVariationMotivePanel(owner, service, scheme),  new TRepeatMotivePanel(owner, service, scheme),
-        new TPieceMotivePanel(owner, service, scheme),      new TNewRythmMotivePanel(owner, service, scheme),
-        new TOtherEffectsPanel(owner, service, scheme),     new THarmSequenceUpPanel(owner, service, scheme),
-        new THarmSequenceDownPanel(owner, service, scheme), new THarmRepeatPanel(owner, service, scheme),
-        new THarmPiecePanel(owner, service, scheme),        new THarmRhythmPanel(owner, service, scheme),
-        new THarmOtherPanel(owner, service, scheme),
-    };
+    for (const TDevelopmentMethod& method : DEVELOPMENT_METHODS) {
+        if (method.IsRelative())
+            panels.push_back(new THarmEffectPanel(owner, method, service, scheme));
+        else
+            panels.push_back(new TPlainEffectPanel(owner, method, service, scheme));
+    }
     for (TEffectMotivePanel* panel : panels) {
         panel->setGeometry(panelPlace);
         panel->hide();
     }
     TMessageBundle* bundle = service != nullptr ? service->GetMessageBundle() : nullptr;
-    for (const TTabEntry& entry : TABS) {
-        const std::string caption = bundle != nullptr ? bundle->GetText(entry.key) : entry.key;
-        auto* tab = new TPanelChooser(tabBar, panels[static_cast<std::size_t>(entry.panel)], caption, true);
+    for (const int panel : TABS) {
+        const char* key = DEVELOPMENT_METHODS[static_cast<std::size_t>(panel)].caption;
+        const std::string caption = bundle != nullptr ? bundle->GetText(key) : key;
+        auto* tab = new TPanelChooser(tabBar, panels[static_cast<std::size_t>(panel)], caption, true);
         group.AddChooser(tab);
     }
 }

@@ -14,9 +14,9 @@
 class TDevelopmentArea
 {
 public:
-    static constexpr int PANEL_COUNT = 13;
-    // Positions of the panels in creation order; the relative panels come
-    // last.
+    static constexpr int PANEL_COUNT = DEVELOPMENT_METHOD_COUNT;
+    // Positions of the panels in creation order, the rows of their methods
+    // in DEVELOPMENT_METHODS; the relative panels come last.
     enum TPanelIndex : int {
         SEQUENCE_UP,
         SEQUENCE_DOWN,

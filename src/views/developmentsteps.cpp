@@ -1,6 +1,7 @@
 #include "views/developmentsteps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "engine/analysis.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr int LOWEST_STEP = 13;
 constexpr int HIGHEST_STEP = 34;
 constexpr int OCTAVE = 7;
+
+std::atomic<int> rejectedResults = 0;
 
 int ShiftPitch(int pitch, int shift)
 {
@@ -40,6 +43,16 @@ int ChordToneWithin(const TChord& chord, const TKey& key, int step, int shift)
 }
 
 } // namespace
+
+int RejectedResultCount()
+{
+    return rejectedResults.load();
+}
+
+void CountRejectedResult()
+{
+    ++rejectedResults;
+}
 
 bool IsDuplicateResult(const TMotive& candidate, const TMotive& source, const std::vector<TMotive>& earlier)
 {

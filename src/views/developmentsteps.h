@@ -23,19 +23,30 @@ inline constexpr int RESULT_ATTEMPTS = 10;
 // equal notes and chords (key, meter and upbeat are not compared).
 bool IsDuplicateResult(const TMotive& candidate, const TMotive& source, const std::vector<TMotive>& earlier);
 
+// How many results broke the rule of what a motive may hold (FindMotiveFault)
+// since the program started: draws that DrawDistinctResult drew again and
+// results a result holder refused to show. The methods keep the rule by what
+// they write, so the count stays 0; the tests read it to see every result
+// the development steps drew.
+int RejectedResultCount();
+void CountRejectedResult();
+
 // Draws a result into the motive until it is a motive a document may hold
 // (FindMotiveFault) and no duplicate of the source and the earlier results,
-// at most RESULT_ATTEMPTS times. A draw that breaks the rule is drawn again
-// and never kept: when no draw was both, the last draw that keeps the rule
-// stays (a duplicate), and when none did, the motive as it was given.
+// at most RESULT_ATTEMPTS times. A draw that breaks the rule is counted
+// (CountRejectedResult), drawn again and never kept: when no draw was both,
+// the last draw that keeps the rule stays (a duplicate), and when none did,
+// the motive as it was given.
 template <typename Draw>
 void DrawDistinctResult(TMotive& result, const TMotive& source, const std::vector<TMotive>& earlier, Draw draw)
 {
     TMotive kept = result;
     for (int attempt = 0; attempt < RESULT_ATTEMPTS; ++attempt) {
         draw(result);
-        if (FindMotiveFault(result) != nullptr)
+        if (FindMotiveFault(result) != nullptr) {
+            CountRejectedResult();
             continue;
+        }
         if (!IsDuplicateResult(result, source, earlier))
             return;
         kept = result;

@@ -308,6 +308,24 @@ TResultMotives TEffectMotivePanel::ResultMotives()
     return {&holders[0]->motive, &holders[1]->motive, &holders[2]->motive};
 }
 
+std::vector<TMotive> TEffectMotivePanel::ShownResults() const
+{
+    std::vector<TMotive> shown;
+    for (const TRawPanel* holder : holders)
+        shown.push_back(holder->motive);
+    return shown;
+}
+
+void TEffectMotivePanel::KeepShownWhereFaulty(const std::vector<TMotive>& shown)
+{
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        if (FindMotiveFault(holders[i]->motive) == nullptr)
+            continue;
+        CountRejectedResult();
+        holders[i]->motive = shown[i];
+    }
+}
+
 void TEffectMotivePanel::ShowResults(const std::vector<TMotive>& results)
 {
     const std::size_t count = std::min(results.size(), holders.size());

@@ -108,22 +108,36 @@ protected:
     void ShowResults(const std::vector<TMotive>& results);
     // Runs a change of the results with their canvases deaf to the steps in
     // between, then repaints each canvas once; a hidden canvas paints when
-    // it is shown.
+    // it is shown. Every method's results pass here, and each is held to
+    // the rule of what a motive may hold (KeepShownWhereFaulty).
     template <typename Change>
     void ChangeResultsQuietly(Change change)
     {
         std::array<TMotiveListener*, RESULT_COUNT> listeners{};
+        const std::vector<TMotive> shown = ShownResults();
         for (std::size_t i = 0; i < holders.size(); ++i) {
             listeners[i] = holders[i]->motive.listener;
             holders[i]->motive.listener = nullptr;
         }
         change();
+        KeepShownWhereFaulty(shown);
         for (std::size_t i = 0; i < holders.size(); ++i) {
             holders[i]->motive.listener = listeners[i];
             if (holders[i]->canvas->isVisible())
                 holders[i]->motive.NotifyChanged();
         }
     }
+
+    // Copies of the holders' motives.
+    std::vector<TMotive> ShownResults() const;
+    // A holder whose motive breaks the rule (FindMotiveFault) gets back the
+    // one it showed before, and the refusal is counted (CountRejectedResult).
+    // What a holder shows may be dragged into the period, so it must keep the
+    // rule; a holder left as it was tells the user that this one result
+    // could not be given, where anything put in its place (the source, or
+    // nothing) would pass for a result. Random methods draw such a result
+    // again before it gets here, and no method gives one: the count stays 0.
+    void KeepShownWhereFaulty(const std::vector<TMotive>& shown);
 
     TFlatGroup buttonGroup;
     std::array<TRawPanel*, RESULT_COUNT> holders{};

@@ -10,8 +10,10 @@ constexpr std::uint8_t CHORDS_FOR_WHOLE_MOTIVE = 2;
 
 } // namespace
 
-THarmEffectPanel::THarmEffectPanel(QWidget* owner, bool hasMore, TBaseService* service, TScheme* scheme)
-    : TEffectMotivePanel(owner, hasMore, service, scheme)
+THarmEffectPanel::THarmEffectPanel(QWidget* owner, const TDevelopmentMethod& method, TBaseService* service,
+                                   TScheme* scheme)
+    : TEffectMotivePanel(owner, method.hasMore, service, scheme),
+      method(method)
 {
     for (TRawPanel* holder : holders)
         holder->AddCanvasListener(this);
@@ -36,13 +38,7 @@ void THarmEffectPanel::ApplyEffect(TMotive motive)
     SetSourceMotive(motive);
     ChangeResultsQuietly([&] {
         ClearResultHistories();
-        AnalyseSource(source);
-        for (TRawPanel* holder : holders)
-            holder->SetMotive(source);
-        if (CanRegenerate(source)) {
-            ClearResultNotes();
-            RegenerateFromHarmony();
-        }
+        StartRelativeResults(method, schemes, source, scheme->vocabulary, ResultMotives());
     });
 }
 
@@ -83,66 +79,12 @@ void THarmEffectPanel::ClearResultNotes()
         holder->ClearNotes();
 }
 
-void THarmEffectPanel::AnalyseSource(const TMotive& copy)
-{
-    schemes.Analyse(copy, scheme->vocabulary);
-}
-
 bool THarmEffectPanel::CanRegenerate(const TMotive& motive) const
 {
     return schemes.CanRegenerate(motive);
 }
 
-THarmSequenceUpPanel::THarmSequenceUpPanel(QWidget* owner, TBaseService* service, TScheme* scheme)
-    : THarmBaseRepeatPanel(owner, false, service, scheme)
-{}
-
-void THarmSequenceUpPanel::RegenerateFromHarmony()
+void THarmEffectPanel::RegenerateFromHarmony()
 {
-    RegenerateSequence(schemes, ResultMotives(), true);
-}
-
-THarmSequenceDownPanel::THarmSequenceDownPanel(QWidget* owner, TBaseService* service, TScheme* scheme)
-    : THarmBaseRepeatPanel(owner, false, service, scheme)
-{}
-
-void THarmSequenceDownPanel::RegenerateFromHarmony()
-{
-    RegenerateSequence(schemes, ResultMotives(), false);
-}
-
-THarmRepeatPanel::THarmRepeatPanel(QWidget* owner, TBaseService* service, TScheme* scheme)
-    : THarmEffectPanel(owner, false, service, scheme)
-{}
-
-void THarmRepeatPanel::RegenerateFromHarmony()
-{
-    RegenerateRepeat(schemes, ResultMotives());
-}
-
-THarmPiecePanel::THarmPiecePanel(QWidget* owner, TBaseService* service, TScheme* scheme)
-    : THarmEffectPanel(owner, true, service, scheme)
-{}
-
-void THarmPiecePanel::RegenerateFromHarmony()
-{
-    RegeneratePiece(schemes, ResultMotives(), source);
-}
-
-THarmRhythmPanel::THarmRhythmPanel(QWidget* owner, TBaseService* service, TScheme* scheme)
-    : THarmEffectPanel(owner, true, service, scheme)
-{}
-
-void THarmRhythmPanel::RegenerateFromHarmony()
-{
-    RegenerateRhythm(schemes, ResultMotives(), source);
-}
-
-THarmOtherPanel::THarmOtherPanel(QWidget* owner, TBaseService* service, TScheme* scheme)
-    : THarmEffectPanel(owner, false, service, scheme)
-{}
-
-void THarmOtherPanel::RegenerateFromHarmony()
-{
-    RegenerateOther(schemes, ResultMotives());
+    method.regenerate(schemes, ResultMotives(), source);
 }

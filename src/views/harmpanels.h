@@ -1,15 +1,16 @@
 #pragma once
 
+#include "views/developmentmethods.h"
 #include "views/effectpanel.h"
 
-// The relative development methods: the source is analysed into its rhythm,
-// turns and lights, and the melody generator writes the results anew under
-// their own chords. The user may choose new chords on any result: all three
-// take them and are written again.
+// The panel of a relative development method: the source is analysed into
+// its rhythm, turns and lights, and the melody generator writes the results
+// anew under their own chords. The user may choose new chords on any result:
+// all three take them and are written again.
 class THarmEffectPanel : public TEffectMotivePanel
 {
 public:
-    THarmEffectPanel(QWidget* owner, bool hasMore, TBaseService* service, TScheme* scheme);
+    THarmEffectPanel(QWidget* owner, const TDevelopmentMethod& method, TBaseService* service, TScheme* scheme);
 
     void ApplyEffect(TMotive motive) override;
     void ApplyPeriodSettings(const TMeasure& meter, const TKey& key, std::int16_t upbeat) override;
@@ -20,60 +21,12 @@ public:
     void SetResultChordMode(std::uint8_t mode);
     void SetResultChords(std::list<TChord> chords);
     void ClearResultNotes();
-    void AnalyseSource(const TMotive& copy);
     bool CanRegenerate(const TMotive& motive) const;
 
     // Writes the three results under the holders' chords.
-    virtual void RegenerateFromHarmony() = 0;
+    void RegenerateFromHarmony();
 
-protected:
+private:
+    const TDevelopmentMethod& method;
     THarmSchemes schemes;
-};
-
-class THarmBaseRepeatPanel : public THarmEffectPanel
-{
-public:
-    using THarmEffectPanel::THarmEffectPanel;
-};
-
-class THarmSequenceUpPanel : public THarmBaseRepeatPanel
-{
-public:
-    THarmSequenceUpPanel(QWidget* owner, TBaseService* service, TScheme* scheme);
-    void RegenerateFromHarmony() override;
-};
-
-class THarmSequenceDownPanel : public THarmBaseRepeatPanel
-{
-public:
-    THarmSequenceDownPanel(QWidget* owner, TBaseService* service, TScheme* scheme);
-    void RegenerateFromHarmony() override;
-};
-
-class THarmRepeatPanel : public THarmEffectPanel
-{
-public:
-    THarmRepeatPanel(QWidget* owner, TBaseService* service, TScheme* scheme);
-    void RegenerateFromHarmony() override;
-};
-
-class THarmPiecePanel : public THarmEffectPanel
-{
-public:
-    THarmPiecePanel(QWidget* owner, TBaseService* service, TScheme* scheme);
-    void RegenerateFromHarmony() override;
-};
-
-class THarmRhythmPanel : public THarmEffectPanel
-{
-public:
-    THarmRhythmPanel(QWidget* owner, TBaseService* service, TScheme* scheme);
-    void RegenerateFromHarmony() override;
-};
-
-class THarmOtherPanel : public THarmEffectPanel
-{
-public:
-    THarmOtherPanel(QWidget* owner, TBaseService* service, TScheme* scheme);
-    void RegenerateFromHarmony() override;
 };

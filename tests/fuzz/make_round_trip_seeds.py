@@ -19,7 +19,8 @@ MEASURE, KEY, MOTIVE_TYPE, SENTENCE = 0, 1, 2, 4
 # Indices into round_trip::BEAT_VALUES and round_trip::DURATIONS.
 BEAT_VALUE_INDEX = {60: 1, 120: 2}
 DURATION_INDEX = {30: 0, 60: 1, 120: 2, 240: 3, 90: 4, 180: 5, 150: 6}
-VARIATION = 3
+# Rows of DEVELOPMENT_METHODS (src/views/developmentmethods.cpp).
+VARIATION = 2
 RHYTHM = 5
 RELATIVE_RHYTHM = 11
 DEVELOPMENT_METHODS = 13

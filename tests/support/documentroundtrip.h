@@ -4,12 +4,12 @@
 // reader takes, in any element order and over whatever period was open
 // before, gets the automatic chord choice, a development and the drop of a
 // result onto a cell; every result must be a motive a document may hold
-// (FindMotiveFault), and what is then saved must open again as the same
-// period, every motive with the key, meter and upbeat it had. Documents are
-// drawn from bytes, so the unit tests (from a pseudo-random stream) and the
-// fuzz target (from libFuzzer's inputs) walk the same space.
+// (FindMotiveFault), with no draw on the way that broke that rule, and what
+// is then saved must open again as the same period, every motive with the
+// key, meter and upbeat it had. Documents are drawn from bytes, so the unit
+// tests (from a pseudo-random stream) and the fuzz target (from libFuzzer's
+// inputs) walk the same space.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -23,7 +23,7 @@
 #include "platform/random.h"
 #include "platform/xmldocument.h"
 #include "views/chordchoice.h"
-#include "views/developmentsteps.h"
+#include "views/developmentmethods.h"
 
 // Choices drawn from bytes in order; once the bytes run out every choice is 0.
 // A choice of fewer than 257 values takes one byte (the byte modulo the
@@ -280,72 +280,13 @@ inline TMotiveAndListenerPair NeighbourContext(const std::vector<TCell>& cells, 
     return context;
 }
 
-// The three results of one of the thirteen development methods, as their
-// panel's holders would show them.
-inline std::vector<TMotive> Develop(int method, const TMotive& source, TScheme& scheme)
-{
-    static constexpr std::array<std::array<int, RESULT_COUNT>, 3> SHIFTS = {{{1, 2, 3}, {-1, -2, -3}, {0, -7, 7}}};
-    if (method < 3) {
-        std::vector<TMotive> results;
-        for (int shift : SHIFTS[static_cast<std::size_t>(method)])
-            results.push_back(ShiftMotive(source, shift));
-        return results;
-    }
-    TMotive withoutChords = source;
-    withoutChords.chords.clear();
-    switch (method) {
-    case 3:
-        return VaryResults(withoutChords, scheme.vocabulary);
-    case 4:
-        return PieceResults(withoutChords);
-    case 5:
-        return NewRhythmResults(withoutChords);
-    case 6: {
-        std::vector<TMotive> results;
-        for (std::uint8_t type : OTHER_TYPES)
-            results.push_back(OtherResult(source, type));
-        return results;
-    }
-    default:
-        break;
-    }
-    THarmSchemes schemes;
-    schemes.Analyse(source, scheme.vocabulary);
-    std::vector<TMotive> results(RESULT_COUNT, source);
-    if (!schemes.CanRegenerate(source))
-        return results;
-    for (TMotive& result : results)
-        result.notes.clear();
-    const TResultMotives pointers{&results[0], &results[1], &results[2]};
-    switch (method) {
-    case 7:
-        RegenerateSequence(schemes, pointers, true);
-        break;
-    case 8:
-        RegenerateSequence(schemes, pointers, false);
-        break;
-    case 9:
-        RegenerateRepeat(schemes, pointers);
-        break;
-    case 10:
-        RegeneratePiece(schemes, pointers, source);
-        break;
-    case 11:
-        RegenerateRhythm(schemes, pointers, source);
-        break;
-    default:
-        RegenerateOther(schemes, pointers);
-    }
-    return results;
-}
-
-inline constexpr int DEVELOPMENT_METHODS = 13;
-
 // The edits of a user who opens the document: chords chosen automatically
-// for some cells, one development of a cell and a drop of one of its
-// results onto a cell, which takes it as the cell does (a motive the cell
-// may not hold is refused). Answers what was done; sets fault when a result
-// is no motive a document may hold.
+// for some cells, one development of a cell by a method of
+// DEVELOPMENT_METHODS and a drop of one of its results onto a cell, which
+// takes it as the cell does (a motive the cell may not hold is refused).
+// Answers what was done; sets fault when the development drew a result that
+// breaks the rule of what a motive may hold, even one drawn again
+// (RejectedResultCount), or offers one.
 inline std::string EditAsTheProgramDoes(TByteDraws& draws, TPeriodData& period, TScheme& scheme, std::string& fault)
 {
     const std::vector<TCell> cells = CollectCells(period);
@@ -359,9 +300,14 @@ inline std::string EditAsTheProgramDoes(TByteDraws& draws, TPeriodData& period, 
         }
     const int count = static_cast<int>(cells.size());
     const int source = draws.Pick(count);
-    const int method = draws.Pick(DEVELOPMENT_METHODS);
-    const std::vector<TMotive> results = Develop(method, *cells[static_cast<std::size_t>(source)].motive, scheme);
+    const int method = draws.Pick(DEVELOPMENT_METHOD_COUNT);
+    const int rejectedBefore = RejectedResultCount();
+    const std::vector<TMotive> results =
+        DevelopResults(DEVELOPMENT_METHODS[static_cast<std::size_t>(method)],
+                       *cells[static_cast<std::size_t>(source)].motive, scheme.vocabulary);
     done += "; method " + std::to_string(method) + " on cell " + std::to_string(source);
+    if (const int rejected = RejectedResultCount() - rejectedBefore; rejected != 0)
+        fault = "net drew " + std::to_string(rejected) + " results again that break the rule";
     for (std::size_t i = 0; i < results.size() && fault.empty(); ++i)
         if (const char* reason = FindMotiveFault(results[i]))
             fault = "result " + std::to_string(i) + " is no motive a document may hold (" + reason + ")";

@@ -9,7 +9,6 @@
 #include "model/motives.h"
 #include "model/notelist.h"
 #include "platform/random.h"
-#include "support/documentroundtrip.h"
 #include "support/motivebuilders.h"
 #include "views/chordchoice.h"
 #include "views/developmentsteps.h"
@@ -41,23 +40,6 @@ std::vector<TSource> Sources()
          MakeMotive(G_MINOR, TWO_FOUR, 60, {{180, 21, 60}, {240, 24, 60}, {300, 23, 60}, {360, 22, 60}})},
         {"three-four with upbeat",
          MakeMotive(C_MAJOR, THREE_FOUR, 120, {{240, 20, 120}, {360, 24, 120}, {480, 27, 60}, {540, 26, 60}})},
-    };
-}
-
-// Sources whose note is held across the bar line into the main measure:
-// a sixteenth upbeat held for a quarter, as a user writes it; a held note
-// after a rest in the upbeat; an upbeat held to the motive's end; and 3/4 with
-// two notes of the upbeat, the second held.
-std::vector<TSource> HeldSources()
-{
-    return {
-        {"two-four, a sixteenth upbeat held for a quarter",
-         MakeMotive(C_MAJOR, TWO_FOUR, 30, {{210, 20, 120}, {330, 22, 30}, {360, 24, 60}, {420, 23, 30}})},
-        {"two-four, held after a rest",
-         MakeMotive(G_MINOR, TWO_FOUR, 90, {{150, 21, 30}, {210, 24, 90}, {300, 23, 30}, {360, 22, 30}})},
-        {"two-four, held to the end", MakeMotive(C_MAJOR, TWO_FOUR, 60, {{180, 27, 30}, {210, 25, 210}})},
-        {"three-four, the upbeat's second note held",
-         MakeMotive(C_MAJOR, THREE_FOUR, 120, {{240, 20, 60}, {300, 24, 120}, {420, 27, 60}, {480, 26, 120}})},
     };
 }
 
@@ -160,9 +142,10 @@ TEST(RetryRule, KeepsTheTenthDrawWhenAllAreDuplicates)
     EXPECT_EQ(result.id, 10);
 }
 
-// A draw whose notes overlap is drawn again like a duplicate; when no draw
-// is a motive a document may hold, the result stays as it was given, and when
-// the draws that are end as duplicates, the last of those stays.
+// A draw whose notes overlap is drawn again like a duplicate, and counted;
+// when no draw is a motive a document may hold, the result stays as it was
+// given, and when the draws that are end as duplicates, the last of those
+// stays.
 TEST(RetryRule, DrawsAgainAResultADocumentMayNotHold)
 {
     const TMotive source = MakeMotive(C_MAJOR, TWO_FOUR, 0, {{0, 20, 120}, {120, 22, 120}});
@@ -176,19 +159,22 @@ TEST(RetryRule, DrawsAgainAResultADocumentMayNotHold)
         std::vector<TMotive> draws;
         TMotive expected;
         int drawn;
+        int rejected;
     };
     const TCase cases[] = {
-        {"an overlap, then a new result", {overlapping, overlapping, fresh}, fresh, 3},
-        {"only overlaps", {overlapping}, given, RESULT_ATTEMPTS},
-        {"a duplicate, then overlaps", {source, overlapping}, source, RESULT_ATTEMPTS},
+        {"an overlap, then a new result", {overlapping, overlapping, fresh}, fresh, 3, 2},
+        {"only overlaps", {overlapping}, given, RESULT_ATTEMPTS, RESULT_ATTEMPTS},
+        {"a duplicate, then overlaps", {source, overlapping}, source, RESULT_ATTEMPTS, RESULT_ATTEMPTS - 1},
     };
     for (const TCase& c : cases) {
+        const int rejectedBefore = RejectedResultCount();
         int drawn = 0;
         TMotive result = given;
         DrawDistinctResult(result, source, {}, [&](TMotive& draw) {
             draw = c.draws[std::min(static_cast<std::size_t>(drawn++), c.draws.size() - 1)];
         });
         EXPECT_EQ(drawn, c.drawn) << c.what;
+        EXPECT_EQ(RejectedResultCount() - rejectedBefore, c.rejected) << c.what;
         EXPECT_TRUE(result == c.expected) << c.what;
         EXPECT_EQ(FindMotiveFault(result), nullptr) << c.what;
     }
@@ -434,38 +420,6 @@ TEST_F(RelativeResults, RepeatLeavesAResultEmptyWhenItsLightsLeaveTheRange)
     EXPECT_TRUE(holders[1].notes.empty()); // 31 + 7 leaves the range
     EXPECT_FALSE(holders[2].notes.empty());
     ExpectHarmonyKept(source);
-}
-
-// Each panel's three results, as its holders show them (Develop in
-// support/documentroundtrip.h: the plain panels by the methods that fill
-// their holders, the relative ones under the chords of the source), are
-// motives a document may hold.
-TEST(PanelResults, EveryPanelOffersOnlyMotivesADocumentMayHold)
-{
-    // In the order of the methods that Develop numbers.
-    static constexpr std::array<const char*, DEVELOPMENT_METHODS> PANELS = {
-        "Sequence Up",      "Sequence Down",      "Repeat",      "Variation",  "Parts",       "Rhythm",    "Other",
-        "Rel. Sequence Up", "Rel. Sequence Down", "Rel. Repeat", "Rel. Parts", "Rel. Rhythm", "Rel. Other"};
-    TScheme scheme;
-    std::vector<TSource> sources = Sources();
-    const std::vector<TSource> held = HeldSources();
-    sources.insert(sources.end(), held.begin(), held.end());
-    for (const TSource& plain : sources) {
-        ASSERT_EQ(FindMotiveFault(plain.motive), nullptr) << plain.name;
-        for (unsigned seed = 1; seed <= 8; ++seed) {
-            SeedRandom(seed);
-            const TMotive source = Harmonised(plain.motive, scheme);
-            for (int method = 0; method < DEVELOPMENT_METHODS; ++method) {
-                const std::vector<TMotive> results = Develop(method, source, scheme);
-                for (std::size_t i = 0; i < results.size(); ++i) {
-                    const char* fault = FindMotiveFault(results[i]);
-                    EXPECT_EQ(std::string(fault ? fault : ""), "")
-                        << plain.name << ", " << PANELS[static_cast<std::size_t>(method)] << ", seed " << seed
-                        << ", result " << i;
-                }
-            }
-        }
-    }
 }
 
 } // namespace

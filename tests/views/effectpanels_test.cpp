@@ -144,6 +144,30 @@ std::vector<TSourceCase> SourceCases()
     };
 }
 
+// Sources whose note is held across the bar line into the main measure:
+// a sixteenth upbeat held for a quarter, as a user writes it; a held note
+// after a rest in the upbeat; an upbeat held to the motive's end; and 3/4 with
+// two notes of the upbeat, the second held.
+std::vector<TSourceCase> HeldSourceCases()
+{
+    return {
+        {"two-four, a sixteenth upbeat held for a quarter",
+         {{210, 20, 120}, {330, 22, 30}, {360, 24, 60}, {420, 23, 30}},
+         TWO_FOUR,
+         30},
+        {"two-four, held after a rest",
+         {{150, 21, 30}, {210, 24, 90}, {300, 23, 30}, {360, 22, 30}},
+         TWO_FOUR,
+         90,
+         G_MINOR},
+        {"two-four, held to the end", {{180, 27, 30}, {210, 25, 210}}, TWO_FOUR, 60},
+        {"three-four, the upbeat's second note held",
+         {{240, 20, 60}, {300, 24, 120}, {420, 27, 60}, {480, 26, 120}},
+         THREE_FOUR,
+         120},
+    };
+}
+
 TEST_F(EffectPanels, EveryTabDevelopsThreeResultsInTheSourcesMeterAndKey)
 {
     // Methods whose three results cannot coincide with the source or each
@@ -182,6 +206,42 @@ TEST_F(EffectPanels, EveryTabDevelopsThreeResultsInTheSourcesMeterAndKey)
                 }
             }
         }
+    }
+}
+
+// A result that breaks the rule of what a motive may hold is never shown: its
+// holder keeps what it showed, and the refusal is counted. Only a source that
+// breaks the rule itself gives such results: here a second note that runs
+// past the motive's end, which the sequence keeps, and which New Rhythm keeps
+// in each of its ten draws for each result (both orders of the two lengths
+// end past the end), so that it falls back on the source.
+TEST_F(EffectPanels, AHolderKeepsWhatItShowedForAResultADocumentMayNotHold)
+{
+    const TMotive valid = MakeMotive(C_MAJOR, TWO_FOUR, 0, {{0, 20, 120}, {120, 24, 120}});
+    const TMotive pastTheEnd = MakeMotive(C_MAJOR, TWO_FOUR, 0, {{0, 20, 120}, {120, 24, 240}});
+    ASSERT_NE(FindMotiveFault(pastTheEnd), nullptr);
+    struct TCase
+    {
+        int panel;
+        int rejected;
+    };
+    const TCase cases[] = {
+        {SEQUENCE_UP, RESULT_COUNT},
+        {RHYTHM, RESULT_COUNT * RESULT_ATTEMPTS + RESULT_COUNT},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.panel);
+        Drop(c.panel, valid);
+        std::vector<TMotive> shown;
+        for (int i = 0; i < RESULT_COUNT; ++i)
+            shown.push_back(Result(c.panel, i));
+        const int rejected = RejectedResultCount();
+        Drop(c.panel, pastTheEnd);
+        for (int i = 0; i < RESULT_COUNT; ++i) {
+            EXPECT_TRUE(Result(c.panel, i) == shown[static_cast<std::size_t>(i)]) << "result " << i;
+            EXPECT_FALSE(Result(c.panel, i).notes.empty()) << "result " << i;
+        }
+        EXPECT_EQ(RejectedResultCount() - rejected, c.rejected);
     }
 }
 
@@ -408,6 +468,52 @@ TEST_F(EffectPanels, ScreenshotOfAPanelWithThreeResults)
                 if (qGray(shot.pixel(x, y)) < 80)
                     ++dark;
         EXPECT_GT(dark, 200) << "holder " << i;
+    }
+}
+
+// Each panel's results as the user meets them: the source dropped on each
+// tab in turn, and "more" pressed where the panel has it. Every holder shows
+// a motive a document may hold, and no draw broke that rule, not even one
+// drawn again (RejectedResultCount).
+class PanelResults : public EffectPanels
+{
+protected:
+    void ExpectOnlyMotivesADocumentMayHold(int panel, const std::string& what)
+    {
+        for (int i = 0; i < RESULT_COUNT; ++i) {
+            const char* fault = FindMotiveFault(Result(panel, i));
+            EXPECT_EQ(std::string(fault ? fault : ""), "") << what << ", result " << i;
+        }
+    }
+};
+
+TEST_F(PanelResults, EveryPanelOffersOnlyMotivesADocumentMayHold)
+{
+    std::vector<TSourceCase> cases = SourceCases();
+    const std::vector<TSourceCase> held = HeldSourceCases();
+    cases.insert(cases.end(), held.begin(), held.end());
+    for (const TSourceCase& c : cases) {
+        UsePeriod(c.key, c.meter, c.upbeat);
+        const TMotive plain = MakeMotive(c.key, c.meter, c.upbeat, c.notes);
+        ASSERT_EQ(FindMotiveFault(plain), nullptr) << c.name;
+        for (unsigned seed = 1; seed <= 8; ++seed) {
+            SeedRandom(seed);
+            const TMotive source = Harmonised(plain);
+            for (int panel = 0; panel < TDevelopmentArea::PANEL_COUNT; ++panel) {
+                const std::string what = c.name + ", "
+                                         + bundle.GetText(DEVELOPMENT_METHODS[static_cast<std::size_t>(panel)].caption)
+                                         + ", seed " + std::to_string(seed);
+                const int rejected = RejectedResultCount();
+                Drop(panel, source);
+                ExpectOnlyMotivesADocumentMayHold(panel, what);
+                if (TFlatButtonWithID* more = Panel(panel).GetMoreButton()) {
+                    delivered::Click(more);
+                    ExpectOnlyMotivesADocumentMayHold(panel, what + ", more");
+                }
+                EXPECT_EQ(RejectedResultCount() - rejected, 0)
+                    << what << ": results broke the rule (drawn again or refused)";
+            }
+        }
     }
 }
 

@@ -224,24 +224,36 @@ public:
             return;
         checked.push_back(result);
         const std::string fault = CheckResult(source, result);
-        if (fault.empty())
-            return;
-        if (failures.size() < 8)
-            failures.push_back(what + ": " + fault);
-        ++count;
+        if (!fault.empty())
+            Add(what + ": " + fault);
+    }
+
+    // Draws that broke the rule of what a motive may hold fail the table
+    // even when they were drawn again: the net must catch nothing.
+    void CheckNoneRejected(const std::string& what, int rejected)
+    {
+        if (rejected != 0)
+            Add(what + ": " + std::to_string(rejected) + " draws broke the rule and were drawn again");
     }
 
     ::testing::AssertionResult None() const
     {
         if (count == 0)
             return ::testing::AssertionSuccess();
-        auto failure = ::testing::AssertionFailure() << count << " results fail, among them:";
+        auto failure = ::testing::AssertionFailure() << count << " checks fail, among them:";
         for (const std::string& text : failures)
             failure << "\n  " << text;
         return failure;
     }
 
 private:
+    void Add(const std::string& failure)
+    {
+        if (failures.size() < 8)
+            failures.push_back(failure);
+        ++count;
+    }
+
     std::vector<std::string> failures;
     int count = 0;
     const TMotive* checkedSource = nullptr;
@@ -250,10 +262,11 @@ private:
 
 } // namespace
 
-// The thirteen methods of the development panels, as their holders show the
-// results: the plain ones on the source without chords, the relative ones
-// under the chords the automatic choice gives the source, which must stay on
-// the staff itself.
+// The thirteen methods of the development panels (DEVELOPMENT_METHODS), as
+// their holders show the results: the plain ones on the source without
+// chords, the relative ones under the chords the automatic choice gives the
+// source, which must stay on the staff itself. No draw may break the rule
+// of what a motive may hold, not even one drawn again.
 TEST(StaffEdges, EveryDevelopmentMethodKeepsItsResultsOnTheStaff)
 {
     TScheme scheme;
@@ -266,12 +279,13 @@ TEST(StaffEdges, EveryDevelopmentMethodKeepsItsResultsOnTheStaff)
             context.kind = harmonised.GetMeasureCount() == 1 ? CONTEXT_FIRST_WITHOUT_UPBEAT : CONTEXT_FIRST_WITH_UPBEAT;
             ChooseChordsForMotive(harmonised, scheme, context);
             failures.Check(source.name + ", chord choice, draw " + std::to_string(draw), source.motive, harmonised);
-            for (int method = 0; method < DEVELOPMENT_METHODS; ++method) {
-                const std::vector<TMotive> results = Develop(method, harmonised, scheme);
+            for (const TDevelopmentMethod& method : DEVELOPMENT_METHODS) {
+                const std::string what = source.name + ", " + method.caption + ", draw " + std::to_string(draw);
+                const int rejected = RejectedResultCount();
+                const std::vector<TMotive> results = DevelopResults(method, harmonised, scheme.vocabulary);
+                failures.CheckNoneRejected(what, RejectedResultCount() - rejected);
                 for (std::size_t i = 0; i < results.size(); ++i)
-                    failures.Check(source.name + ", method " + std::to_string(method) + ", draw " + std::to_string(draw)
-                                       + ", result " + std::to_string(i),
-                                   source.motive, results[i]);
+                    failures.Check(what + ", result " + std::to_string(i), source.motive, results[i]);
             }
         }
     }
@@ -317,13 +331,14 @@ TEST(StaffEdges, EveryVariationRewriteKeepsTheNotesOnTheStaff)
 
 // The fuzz input that found a variation's split note a step above the staff:
 // a motive of steps 39 (sharp) and 41 in 3/4, A sharp minor, developed by
-// Variation, a result dropped on its cell.
+// Variation (byte 35 picks its row of DEVELOPMENT_METHODS), a result dropped
+// on its cell.
 TEST(StaffEdges, TheSplitNoteOfTheFuzzInputStaysOnTheStaff)
 {
     const std::vector<std::uint8_t> input = {
         0x4a, 0xec, 0x4a, 0x4a, 0xed, 0x06, 0x0a, 0xed, 0x4a, 0xed, 0x00, 0x00, 0x00,
         0x00, 0x00, 0x00, 0xff, 0x41, 0xff, 0xff, 0x00, 0xff, 0x00, 0xa4, 0xd6, 0xd6,
-        0x2b, 0xd6, 0xd6, 0x57, 0xd6, 0xd6, 0xd6, 0x27, 0xed, 0xed, 0xf6,
+        0x2b, 0xd6, 0xd6, 0x57, 0xd6, 0xd6, 0xd6, 0x27, 0xed, 0xec, 0xf6,
     };
     TScheme scheme;
     TByteDraws draws(input.data(), input.size());
