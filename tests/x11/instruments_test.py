@@ -1,7 +1,8 @@
 """Instrument sets in the real program: the editor opens whole on the
 screen; a new set with one instrument changed is stored under its name and
 chosen; deleting it removes its file and the settings go back to a set
-that exists."""
+that exists. On the smallest screen the editor fits it and its OK is
+reached by scrolling."""
 import os
 import sys
 import unittest
@@ -19,6 +20,9 @@ NEW_SET_BUTTON = (889 + 11, 1 + 14)
 # The editor, window coordinates: the play-mode chord's mute box, OK, Cancel.
 CHORD_MUTE = (537, 147)
 OK_BUTTON, CANCEL_BUTTON = (247, 670), (329, 670)
+EDITOR_HEIGHT = 693
+SMALL_SCREEN = "800x600x24"
+SMALL_SCREEN_SIZE = (800, 600)
 NEW_SET = "Quiet Chord"
 
 
@@ -76,6 +80,30 @@ class InstrumentsTest(unittest.TestCase):
             self.assertTrue(os.path.isfile(os.path.join(folder, configured_set(session) + ".xml")))
             session.screenshot("instruments-5-deleted", session.wait_until_still())
 
+            session.check_exit(session.quit())
+
+    def test_editor_scrolls_to_its_ok_on_the_smallest_screen(self):
+        with ProgramSession("instruments-small", screen=SMALL_SCREEN) as session:
+            session.wait_for_window()
+            session.wait_until_drawn()
+            session.menu_command("Tools", "Instruments...")
+            editor = session.wait_for_other_window(EDITOR_TITLE)
+            session.wait_until_still(editor)
+            left, top, width, height = session.frame(editor)
+            self.assertGreaterEqual(left, 0)
+            self.assertGreaterEqual(top, 0)
+            self.assertLessEqual(left + width, SMALL_SCREEN_SIZE[0])
+            self.assertLessEqual(top + height, SMALL_SCREEN_SIZE[1])
+            # The wheel over the scroll bar at the right edge scrolls the
+            # controls to their end: OK is then as far above the client's
+            # bottom as it is above the editor's whole height.
+            client_width, client_height = session.geometry(editor)[2:]
+            self.assertLess(client_height, EDITOR_HEIGHT)
+            for _ in range(20):
+                session.click_in(editor, client_width - 5, client_height // 2, button=5)
+            session.screenshot("instruments-small-scrolled", session.wait_until_still(editor))
+            session.click_in(editor, OK_BUTTON[0], client_height - (EDITOR_HEIGHT - OK_BUTTON[1]))
+            session.wait_until_hidden(editor)
             session.check_exit(session.quit())
 
 
