@@ -94,6 +94,24 @@ protected:
     TTextRecorder* recorder = nullptr;
 };
 
+// Expects TEXT to be NAME shortened in the middle to fill ROOM pixels: its
+// first and last characters with an ellipsis between, narrow enough for the
+// room, and one more character of the name on either side of the ellipsis
+// (the next longer text the shortening tries) not narrower than the room.
+// The widths are those of the box's own font and its fallbacks.
+void ExpectShortenedToFill(const QFont& font, const QString& name, const QString& text, int room)
+{
+    const QFontMetricsF metrics(font);
+    const qsizetype cut = text.indexOf(ELLIPSIS);
+    ASSERT_GT(cut, 0) << text.toStdString();
+    const qsizetype tail = text.size() - cut - 1;
+    ASSERT_GT(tail, 0) << text.toStdString();
+    EXPECT_EQ(text.toStdString(), (name.left(cut) + ELLIPSIS + name.right(tail)).toStdString());
+    EXPECT_LE(metrics.horizontalAdvance(text), room) << text.toStdString();
+    const QString longer = name.left(cut + 1) + ELLIPSIS + name.right(tail + 1);
+    EXPECT_GE(metrics.horizontalAdvance(longer), room) << "the room is used: " << text.toStdString();
+}
+
 } // namespace
 
 // The closed list draws a name that does not fit it shortened in the middle
@@ -116,11 +134,7 @@ TEST_F(SetComboBox, TheClosedListShortensALongNameWithAnEllipsisAndTellsItWholeA
             if (fits) {
                 EXPECT_EQ(text, name);
             } else {
-                EXPECT_TRUE(text.contains(ELLIPSIS)) << text.toStdString();
-                EXPECT_EQ(text.left(1), name.left(1));
-                EXPECT_EQ(text.right(1), name.right(1));
-                EXPECT_LE(box->fontMetrics().horizontalAdvance(text), drawn[0].room.width());
-                EXPECT_GE(text.size(), 8) << "the room is used";
+                ExpectShortenedToFill(box->font(), name, text, drawn[0].room.width());
             }
             // Inside the box, left of its arrow.
             EXPECT_TRUE(box->rect().contains(drawn[0].room));
