@@ -19,11 +19,16 @@ TPagePicture DecodePagePicture(const std::string& bytes, TPageBudget& budget)
     // never come to more than those taken, which never come to more than
     // its bound.
     budget.picturePixels -= pixels;
-    QImage picture(png.Width(), png.Height(), QImage::Format_RGBA8888);
+    // Made at the first whole row: data refused before it costs no memory
+    // for the pixels, however many rows its header claims.
+    QImage picture;
+    const auto pixelsOfRow = [&picture, &png](std::uint32_t y) -> std::uint8_t* {
+        if (picture.isNull())
+            picture = QImage(png.Width(), png.Height(), QImage::Format_RGBA8888);
+        return picture.isNull() ? nullptr : picture.bits() + static_cast<std::size_t>(picture.bytesPerLine()) * y;
+    };
     std::uint32_t rowsBegun = 0;
-    const char* fault = picture.isNull()
-                            ? "no memory for the picture's pixels"
-                            : png.Decode(picture.bits(), static_cast<std::size_t>(picture.bytesPerLine()), rowsBegun);
+    const char* fault = png.Decode(pixelsOfRow, rowsBegun);
     if (fault == nullptr)
         return {.picture = picture};
     budget.picturePixels += rowPixels * (png.Height() - static_cast<long long>(rowsBegun));

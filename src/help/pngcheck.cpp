@@ -458,7 +458,7 @@ const char* TShowablePng::Complete() const
     return nullptr;
 }
 
-const char* TShowablePng::Decode(std::uint8_t* pixels, std::size_t stride, std::uint32_t& rowsBegun) const
+const char* TShowablePng::Decode(const TRowPixels& rowPixels, std::uint32_t& rowsBegun) const
 {
     rowsBegun = 0;
     if (fault != nullptr)
@@ -513,7 +513,10 @@ const char* TShowablePng::Decode(std::uint8_t* pixels, std::size_t stride, std::
                 // A whole row, and maybe more of the stream waiting.
                 if (!Unfilter(row[0], row + 1, above + 1, rowBytes, distance))
                     return refuse("a row's filter is none of PNG's");
-                if (!writer.Write(row + 1, pixels + y * stride, width))
+                std::uint8_t* pixels = rowPixels(y);
+                if (pixels == nullptr)
+                    return refuse("no memory for the picture's pixels");
+                if (!writer.Write(row + 1, pixels, width))
                     return refuse("a pixel's index is past the palette");
                 std::swap(row, above);
                 filled = 0;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -85,15 +86,18 @@ public:
     int Width() const { return static_cast<int>(width); }
     int Height() const { return static_cast<int>(height); }
 
+    // Where the pixels of row y go: Width() of them, four bytes each; null
+    // when there is no memory for them. Asked first once the data has given
+    // a whole row, so that data refused before holds no memory for pixels.
+    using TRowPixels = std::function<std::uint8_t*(std::uint32_t y)>;
     // Inflates the picture data of a file that passed and writes its pixels,
-    // four bytes each, red, green, blue and alpha (not premultiplied), in
-    // rows stride bytes apart from pixels on. Null when the data is exactly
-    // the rows, in at most the blocks that they allow, each row of one of
-    // PNG's filters and no pixel's index past the palette; otherwise the
-    // rule broken, with the pixels written so far and rowsBegun the rows
-    // that the data reached, in whole or in part (all of them when it
-    // passed).
-    const char* Decode(std::uint8_t* pixels, std::size_t stride, std::uint32_t& rowsBegun) const;
+    // red, green, blue and alpha (not premultiplied), row by row where
+    // rowPixels says. Null when the data is exactly the rows, in at most the
+    // blocks that they allow, each row of one of PNG's filters and no
+    // pixel's index past the palette; otherwise the rule broken, with the
+    // rows before it written and rowsBegun the rows that the data reached,
+    // in whole or in part (all of them when it passed).
+    const char* Decode(const TRowPixels& rowPixels, std::uint32_t& rowsBegun) const;
 
 private:
     const char* Check(std::string_view bytes);
