@@ -96,10 +96,11 @@ void WritePictures()
     std::string rows;
     for (int y = 0; y < 1024; ++y)
         rows += row;
-    // The most empty blocks that leave the picture shown.
+    // The most empty blocks that the rows allow, and the most that leave the
+    // picture shown.
+    const auto mostBlocks = static_cast<int>(PngCheck::EXTRA_BLOCKS + rows.size() / PngCheck::ROW_BYTES_PER_BLOCK);
     std::string stream;
-    for (auto blocks = static_cast<int>(PngCheck::EXTRA_BLOCKS + rows.size() / PngCheck::ROW_BYTES_PER_BLOCK);;
-         --blocks) {
+    for (int blocks = mostBlocks;; --blocks) {
         stream = ZlibAfterEmptyBlocks(rows, blocks);
         if (!DecodePicture(Png(1536, 1024, 8, 6, stream)).picture.isNull())
             break;
@@ -110,7 +111,6 @@ void WritePictures()
     }
     WriteFile(viewers->folder / "largest.png", Png(1536, 1024, 8, 6, stream));
     WriteFile(viewers->folder / "header.png", Png(1536, 1024, 8, 6, stream, "", 1));
-    const auto mostBlocks = static_cast<int>(PngCheck::EXTRA_BLOCKS + rows.size() / PngCheck::ROW_BYTES_PER_BLOCK);
     WriteFile(viewers->folder / "blocks.png", Png(1536, 1024, 8, 6, ZlibAfterEmptyBlocks("", mostBlocks + 1)));
     stream.back() ^= 1;
     WriteFile(viewers->folder / "late.png", Png(1536, 1024, 8, 6, stream));
