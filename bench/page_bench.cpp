@@ -18,11 +18,11 @@
 // AddressSanitizer on two busy cores: every page under a third of
 // page_fuzz's limit (tests/fuzz/time_limits.txt). Goals in a release build:
 // a page without pictures within the figures of help/pagecheck.h (0.06 s),
-// and no page that names a refused picture (late.png, header.png, blocks.png) slower
-// than the slowest page whose pictures are all shown, in the same run. Run
-// one file a process as well as all in one: a page that a process shows
-// first pays for what Qt keeps from one page to the next. On two busy
-// cores, as the fuzz stage runs:
+// and no page that names a refused picture (late.png, header.png,
+// blocks.png) slower than the slowest page whose pictures are all shown, in
+// the same run. Run one file a process as well as all in one: a page that a
+// process shows first pays for what Qt keeps from one page to the next. On
+// two busy cores, as the fuzz stage runs:
 //
 //   tests/fuzz/make_page_seeds.py /tmp/page_seeds assets
 //   taskset -c 0 sh -c 'while :; do :; done' &
@@ -72,8 +72,10 @@ constexpr double RELEASE_GOAL = 0.06;
 // refuses, after its last row, at its header or at a block past its rows'.
 bool NamesRefusedPicture(const std::string& page)
 {
-    return page.find("src=\"late.png") != std::string::npos || page.find("src=\"header.png") != std::string::npos
-           || page.find("src=\"blocks.png") != std::string::npos;
+    for (const char* name : {"src=\"late.png", "src=\"header.png", "src=\"blocks.png"})
+        if (page.find(name) != std::string::npos)
+            return true;
+    return false;
 }
 
 // The slowest of some files; none until one is taken.
